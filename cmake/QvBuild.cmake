@@ -1,0 +1,78 @@
+# Build helpers shared by every module: warnings, sanitizers, ccache, libraries, tests, benchmarks.
+
+find_program(QV_CCACHE ccache)
+if(QV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${QV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
+endif()
+
+if(ASAN)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(QV_ASAN=1)
+endif()
+
+set(QV_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+function(qv_add_module_dir dir)
+  if(EXISTS ${QV_SOURCE_ROOT}/${dir}/CMakeLists.txt)
+    add_subdirectory(${QV_SOURCE_ROOT}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+  endif()
+endfunction()
+
+function(qv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# qv_library(<name> SHARED|STATIC SOURCES ... [PUBLIC_DEPENDS ...] [DEPENDS ...])
+# Shared libraries get hidden visibility and the private define <NAME>_LIBRARY, which their
+# *_global.h turns into the export macro.
+function(qv_library name kind)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PUBLIC_DEPENDS;INCLUDES" ${ARGN})
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  string(TOUPPER ${name} upper)
+  target_compile_definitions(${name} PRIVATE ${upper}_LIBRARY)
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  endif()
+  if(ARG_PUBLIC_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPENDS})
+  endif()
+  if(ARG_INCLUDES)
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  qv_warnings(${name})
+endfunction()
+
+# qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...])
+# One GoogleTest executable per module; tests are listed when ctest runs, so building
+# never starts a test binary.
+function(qv_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main
+                        Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    QV_TEST_DATA_DIR="${QV_SOURCE_ROOT}/tests/data"
+    QV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    QV_APP_DIR="${QV_APP_DIR}")
+  qv_warnings(${name})
+  set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT 600)
+endfunction()
+
+# qv_bench(<name> SOURCES ... DEPENDS ...): built with the tree, run by hand (scripts/bench).
+function(qv_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Threads::Threads)
+  qv_warnings(${name})
+endfunction()

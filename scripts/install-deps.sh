@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks need.
+# Idempotent: skips apt entirely when everything is already present.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev-tools libqt5svg5-dev
+  libsqlite3-dev sqlite3
+  libtinyxml2-dev
+  libfreeimage-dev
+  libepoxy-dev libgl-dev libegl-dev libglu1-mesa-dev libx11-dev
+  libopenal-dev
+  libavcodec-dev libavutil-dev libswscale-dev libavformat-dev
+  uuid-dev
+  libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 ffmpeg
+  libbenchmark-dev
+  fonts-dejavu-core fonts-noto-cjk
+  python3 libxml2-utils crudini iproute2 tcpdump
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -q
+"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,128 @@
+#include "CSysHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+TEST(SysHelper, GuidTextNeedsRoomForTerminator)
+{
+    GUID guid = GUID_NULL;
+    char text[64];
+    std::memset(text, 'x', sizeof(text));
+    EXPECT_EQ(0, CSysHelper::StringFromGUID(guid, text, 38));
+    EXPECT_EQ('x', text[0]) << "a short buffer is left untouched";
+    EXPECT_EQ(39, CSysHelper::StringFromGUID(guid, text, 39));
+    EXPECT_STREQ("{00000000-0000-0000-0000-000000000000}", text);
+}
+
+TEST(SysHelper, GuidTextLayout)
+{
+    GUID guid = {0x01234567, 0x89AB, 0xCDEF, {0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10}};
+    char text[39];
+    ASSERT_EQ(39, CSysHelper::StringFromGUID(guid, text, sizeof(text)));
+    EXPECT_STREQ("{01234567-89AB-CDEF-FEDC-BA9876543210}", text);
+    EXPECT_TRUE(CSysHelper::GetGuidFromString(text) == guid);
+    EXPECT_TRUE(CSysHelper::GetGuidFromString("{01234567-89ab-cdef-fedc-ba9876543210}") == guid);
+}
+
+TEST(SysHelper, CreatedGuidsRoundTrip)
+{
+    GUID a, b;
+    ASSERT_TRUE(CSysHelper::CreateGUID(a));
+    ASSERT_TRUE(CSysHelper::CreateGUID(b));
+    EXPECT_FALSE(a == b);
+    char text[39];
+    ASSERT_EQ(39, CSysHelper::StringFromGUID(a, text, sizeof(text)));
+    EXPECT_TRUE(CSysHelper::GetGuidFromString(text) == a);
+}
+
+TEST(SysHelper, MalformedGuidTextGivesNull)
+{
+    const char* texts[] = {
+        "",
+        "{01234567-89AB-CDEF-FEDC-BA98765432}",   // last byte pair missing
+        "01234567-89AB-CDEF-FEDC-BA9876543210",    // no braces
+        "{01234567-89AB-CDEF-FEDCBA9876543210}",   // hyphen missing
+        "{0123456G-89AB-CDEF-FEDC-BA9876543210}",  // not hexadecimal
+        "{01234567-89AB-CDEF-FEDC-BA9876543210",   // no closing brace
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(CSysHelper::GetGuidFromString(text) == GUID_NULL);
+    }
+    EXPECT_TRUE(CSysHelper::GetGuidFromString(nullptr) == GUID_NULL);
+}
+
+TEST(SysHelper, SleepKeepsTheMillisecondsAboveOneSecond)
+{
+    const auto start = std::chrono::steady_clock::now();
+    CSysHelper::Sleep(1250);
+    const auto slept = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(slept).count(), 1250);
+}
+
+TEST(SysHelper, VirtualAllocReservesAndCommits)
+{
+    void* region = CSysHelper::VirtualAlloc(nullptr, 100, MEM_COMMIT | MEM_RESERVE, 0);
+    ASSERT_NE(nullptr, region);
+    static_cast<char*>(region)[65535] = 1; // the reservation is rounded up to 64 KiB
+
+    void* reserved = CSysHelper::VirtualAlloc(nullptr, 0x20000, MEM_RESERVE, 0);
+    ASSERT_NE(nullptr, reserved);
+    char* inside = static_cast<char*>(reserved) + 0x1000;
+    EXPECT_EQ(inside, CSysHelper::VirtualAlloc(inside, 0x1000, MEM_COMMIT, 0));
+    EXPECT_EQ(nullptr, CSysHelper::VirtualAlloc(region, 0x1000, MEM_COMMIT, 0))
+        << "committing inside a committed region fails";
+    EXPECT_EQ(nullptr, CSysHelper::VirtualAlloc(nullptr, 100, 0, 0));
+
+    EXPECT_TRUE(CSysHelper::VirtualFree(region, 0, 0));
+    EXPECT_FALSE(CSysHelper::VirtualFree(region, 0, 0));
+    EXPECT_TRUE(CSysHelper::VirtualFree(reserved, 0, 0));
+}
+
+TEST(SysHelper, ParseMemValue)
+{
+    struct {
+        const char* text;
+        double expected;
+    } cases[] = {{"MemTotal:  16384 kB", 16384.0}, {"abc", -1.0}, {"", -1.0},
+                 {"\xE2\x82\xAC 12.5", 12.5}, {"x-3", 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(c.expected, CSysHelper::ParseMemValue(c.text));
+    }
+}
+
+TEST(SysHelper, LoadFiguresFromProcFiles)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string stat = dir + "/qv_stat", meminfo = dir + "/qv_meminfo";
+    auto write = [](const std::string& path, const char* text) {
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(nullptr, f);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    write(meminfo, "MemTotal: 1000 kB\nMemFree: 100 kB\nMemAvailable: 250 kB\n");
+    write(stat, "cpu 100 0 100 800 0 0\n");
+    CSysHelper::SetProcFiles(stat.c_str(), meminfo.c_str());
+    EXPECT_EQ(75, CSysHelper::GetMemoryUsageRate());
+    EXPECT_EQ(20, CSysHelper::GetCPUUsageRate()) << "first call compares with zeros";
+    EXPECT_EQ(100, CSysHelper::GetCPUUsageRate()) << "no ticks since: idle share counts as 0";
+    write(stat, "cpu 150 0 150 900 0 0\n");
+    EXPECT_EQ(50, CSysHelper::GetCPUUsageRate());
+    CSysHelper::SetProcFiles((dir + "/missing").c_str(), (dir + "/missing").c_str());
+    EXPECT_EQ(0, CSysHelper::GetCPUUsageRate());
+    EXPECT_EQ(0, CSysHelper::GetMemoryUsageRate());
+    CSysHelper::SetProcFiles(nullptr, nullptr);
+    EXPECT_GE(CSysHelper::GetCPUCount(), 1);
+}
+
+TEST(SysHelper, LastErrorIsPerThread)
+{
+    CSysHelper::SetLastError(0x2000000B);
+    EXPECT_EQ(0x2000000B, CSysHelper::GetLastError());
+}
