@@ -1,0 +1,98 @@
+#include "CLanguageSrc.h"
+#include "LexaTestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kEnglishFile = "English (United States).ini";
+
+// Opens the English file of the source tree the way the program does when it finds no
+// index under a locale other than zh_CN.
+void OpenEnglishSource(const CLanguageFixtureDir& dir, CLanguageSrc& src)
+{
+    QFile english(QStringLiteral(LEXA_TEST_LANGUAGE_DIR "/") + kEnglishFile);
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly)) << english.fileName().toStdString();
+    dir.WriteLanguageFile(kEnglishFile, english.readAll());
+    ASSERT_TRUE(src.Initial(dir.AppDir().constData(), 1033, QStringLiteral("en_US")));
+}
+
+bool HasCjk(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(LanguageTexts, DeliveredFilesAnswerInBothLanguages)
+{
+    // The build lays the files into the application directory.
+    const QByteArray appDir = QV_APP_DIR;
+    CLanguageSrc english;
+    ASSERT_TRUE(english.Initial(appDir.constData(), 1033, QStringLiteral("zh_CN")));
+    CLanguageSrc chinese;
+    ASSERT_TRUE(chinese.Initial(appDir.constData(), 2052, QStringLiteral("en_US")));
+
+    for (const char* id : {"IDCS_LIVE_PREVIEW", "IDCS_FUNCTION_PANEL", "IDCS_LOCAL_LOG"}) {
+        SCOPED_TRACE(id);
+        const QString en = english.GetResourceString(id);
+        const QString zh = chinese.GetResourceString(id);
+        EXPECT_FALSE(en.isEmpty());
+        EXPECT_FALSE(HasCjk(en)) << en.toStdString();
+        EXPECT_TRUE(HasCjk(zh)) << "read as UTF-8: " << zh.toStdString();
+    }
+}
+
+TEST(LanguageTexts, EveryStringIdInTheSourcesHasAnEnglishText)
+{
+    CLanguageFixtureDir dir;
+    CLanguageSrc src;
+    OpenEnglishSource(dir, src);
+    ASSERT_FALSE(src.GetResourceString("IDCS_LIVE_PREVIEW").isEmpty()) << "English file not read";
+
+    const QStringList unknown =
+        UnknownStringIds(QStringLiteral(LEXA_TEST_SOURCE_ROOT), QStringLiteral(QV_TEST_BINARY_DIR),
+                         [&src](const QString& id) {
+                             return !src.GetResourceString(id.toUtf8().constData()).isEmpty();
+                         });
+    EXPECT_TRUE(unknown.isEmpty())
+        << "string ids without a text in \"" << kEnglishFile
+        << "\" (a text with a comma must be quoted):\n  "
+        << unknown.join(QStringLiteral("\n  ")).toStdString();
+}
+
+TEST(LanguageTexts, ScanFindsIdsOnlyInSources)
+{
+    // Ids are split in this file so that the scan of the real tree does not see them.
+    CLanguageFixtureDir tree;
+    tree.Write("mod/A.cpp", "QString a = text(\"IDCS" "_KNOWN\"); text(\"IDCS" "_MISSING_1\");\n");
+    tree.Write("mod/sub/B.h", "// IDCS" "_MISSING_2 and IDCS" "_MISSING_1\n");
+    tree.Write("mod/C.txt", "IDCS" "_IN_TEXT_FILE\n");
+    tree.Write("mod/D.cpp", "MY_IDCS" "_PREFIXED IDCS" "_lower IDCS" "_ text(\"IDCS" "_\" + x);\n");
+    tree.Write("build/gen.cpp", "IDCS" "_IN_BUILD\n");
+    tree.Write("build-asan/gen.cpp", "IDCS" "_IN_BUILD\n");
+    tree.Write("out/CMakeCache.txt", "");
+    tree.Write("out/gen.h", "IDCS" "_IN_BUILD\n");
+    tree.Write("elsewhere/gen.h", "IDCS" "_IN_SKIPPED_DIR\n");
+    tree.Write(".git/x.h", "IDCS" "_IN_HIDDEN\n");
+    tree.Write("tests/data/x.cpp", "IDCS" "_IN_TEST_DATA\n");
+    tree.Write("tests/mod/T.cpp", "IDCS" "_IN_TEST\n");
+
+    const QString root = QString::fromUtf8(tree.AppDir());
+    const QStringList unknown =
+        UnknownStringIds(root, root + QStringLiteral("/elsewhere"), [](const QString& id) {
+            return id == QStringLiteral("IDCS" "_KNOWN");
+        });
+    const QStringList expected = {
+        QStringLiteral("IDCS" "_IN_TEST (tests/mod/T.cpp)"),
+        QStringLiteral("IDCS" "_MISSING_1 (mod/A.cpp)"),
+        QStringLiteral("IDCS" "_MISSING_2 (mod/sub/B.h)"),
+    };
+    EXPECT_EQ(expected, unknown) << unknown.join(QStringLiteral(", ")).toStdString();
+}
