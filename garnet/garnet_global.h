@@ -1,0 +1,9 @@
+// Export macro of libGarnet: the GARNET_ functions, CLocalNode, the node iterators and the
+// library's own copy of Interlocked leave the library; everything else stays hidden.
+#pragma once
+
+#if defined(GARNET_LIBRARY)
+#define GARNET_API __attribute__((visibility("default")))
+#else
+#define GARNET_API
+#endif
