@@ -1,0 +1,5 @@
+#include "CCmdProcParamAudioStream.h"
+
+CCmdProcParamAudioStream::CCmdProcParamAudioStream() : m_dwTargetNodeID(0) {}
+
+CCmdProcParamAudioStream::~CCmdProcParamAudioStream() {}

@@ -1,0 +1,123 @@
+#include "CNodeAutoConnectMan.h"
+
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "CLoginManager.h"
+#include "CMySingleLock.h"
+#include "CMyThread.h"
+#include "CPylonTiming.h"
+#include "Courier.h"
+
+CNodeAutoConnectMan* CNodeAutoConnectMan::m_pInstance = nullptr;
+
+CNodeAutoConnectMan* CNodeAutoConnectMan::Instance()
+{
+    if (!m_pInstance)
+        m_pInstance = new CNodeAutoConnectMan;
+    return m_pInstance;
+}
+
+void CNodeAutoConnectMan::DesoryInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+CNodeAutoConnectMan::CNodeAutoConnectMan()
+    : m_hConnectThread(0), m_bRunning(false), m_WakeEvent(0, 1)
+{
+}
+
+CNodeAutoConnectMan::~CNodeAutoConnectMan()
+{
+    Stop();
+}
+
+bool CNodeAutoConnectMan::Initial()
+{
+    return true;
+}
+
+void CNodeAutoConnectMan::Quit() {}
+
+bool CNodeAutoConnectMan::Start()
+{
+    if (m_bRunning)
+        return true;
+    m_bRunning = true;
+    m_WakeEvent.ResetEvent();
+    m_hConnectThread = CMyThread::CreateThd(&CNodeAutoConnectMan::ConnectThread, this, __FILE__,
+                                            __LINE__, "状态处理线程！");
+    return true;
+}
+
+void CNodeAutoConnectMan::Stop()
+{
+    if (!m_bRunning)
+        return;
+    m_bRunning = false;
+    m_WakeEvent.SetEvent();
+    if (m_hConnectThread)
+        CMyThread::DestroyThd(m_hConnectThread, __FILE__, __LINE__, "状态处理线程！");
+    m_hConnectThread = 0;
+}
+
+int CNodeAutoConnectMan::GetNodeConnectTimes(unsigned int nodeID)
+{
+    CMySingleLock guard(&m_CountLock);
+    auto it = m_ConnectTimes.find(nodeID);
+    return it == m_ConnectTimes.end() ? 0 : it->second;
+}
+
+bool CNodeAutoConnectMan::IsNeedConnectNode(const CLocalNode* node)
+{
+    return node && (node->IsPU() || node->IsMDU() || node->IsMSU());
+}
+
+void CNodeAutoConnectMan::OnAcceptCreateSocket(int, unsigned short, unsigned int) {}
+
+void* CNodeAutoConnectMan::ConnectThread(void* param)
+{
+    CNodeAutoConnectMan* manager = static_cast<CNodeAutoConnectMan*>(param);
+    while (manager->m_bRunning) {
+        manager->ConnectPass();
+        // The pause follows the pass: a long pass does not shorten it.
+        manager->m_WakeEvent.WaitEvent(CPylonTiming::ConnectPassMs());
+    }
+    return nullptr;
+}
+
+void CNodeAutoConnectMan::ConnectPass()
+{
+    CLoginManager* logins = CLoginManager::GetInstance();
+    m_PreviousIDs.swap(m_CurrentIDs);
+    m_CurrentIDs.clear();
+    {
+        CAllNodeIterator nodes;
+        while (nodes.HasNext()) {
+            CLocalNode* node = nodes.GetNext();
+            if (!IsNeedConnectNode(node))
+                continue;
+            const unsigned int id = node->GetNodeID();
+            tuint16 port = 0;
+            node->GetPort(port);
+            if (!COURIER_HasNetNode(id) && !logins->HasNode(static_cast<int>(id)) && port != 0) {
+                logins->LoginNode(node);
+                CMySingleLock guard(&m_CountLock);
+                ++m_ConnectTimes[id];
+            }
+            m_PreviousIDs.erase(id);
+            m_CurrentIDs.insert(id);
+        }
+    }
+    // What is left of the previous pass has left the tree.
+    for (unsigned int id : m_PreviousIDs) {
+        logins->StopLogin(static_cast<int>(id));
+        CNetNodeIterator connections(id);
+        if (CNetNode* node = connections.GetNode())
+            COURIER_DelNetNode(node);
+        CMySingleLock guard(&m_CountLock);
+        m_ConnectTimes.erase(id);
+    }
+    m_PreviousIDs.clear();
+}

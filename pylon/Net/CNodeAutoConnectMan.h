@@ -1,0 +1,48 @@
+// Keeps the configured nodes connected: once a second it starts a login for every device,
+// transfer server and storage server that has a port, no connection and no login under way,
+// counts the attempts per node, and tears down the connections of nodes that left the tree.
+#pragma once
+
+#include "CListenSocketObserver.h"
+#include "CLock.h"
+#include "CMyEvent.h"
+
+#include <map>
+#include <pthread.h>
+#include <set>
+
+class CLocalNode;
+
+class CNodeAutoConnectMan : public CListenSocketObserver
+{
+public:
+    static CNodeAutoConnectMan* Instance();
+    static void DesoryInstance();
+
+    bool Initial();
+    void Quit();
+    bool Start();
+    void Stop();
+    int GetNodeConnectTimes(unsigned int nodeID);
+    static bool IsNeedConnectNode(const CLocalNode* node);
+
+    // Never registered as a listener.
+    void OnAcceptCreateSocket(int socket, unsigned short port, unsigned int address) override;
+
+private:
+    CNodeAutoConnectMan();
+    ~CNodeAutoConnectMan() override;
+    static void* ConnectThread(void* param);
+    void ConnectPass();
+
+    static CNodeAutoConnectMan* m_pInstance;
+
+    pthread_t m_hConnectThread;
+    volatile bool m_bRunning;
+    CLock m_CountLock;
+    std::map<unsigned int, int> m_ConnectTimes;
+    // Node ids seen by the previous and by the current pass (connection thread only).
+    std::set<unsigned int> m_PreviousIDs;
+    std::set<unsigned int> m_CurrentIDs;
+    CMyEvent m_WakeEvent; // cuts the pause between passes short when stopping
+};

@@ -1,0 +1,139 @@
+#include "Pylon.h"
+#include "PylonTiming.h"
+
+#include "CAppNetDataCtrl.h"
+#include "CCmdProcParamAudioStream.h"
+#include "CLoginManager.h"
+#include "CNetFactory.h"
+#include "CNodeAutoConnectMan.h"
+#include "CPylonTiming.h"
+#include "CSysHelper.h"
+#include "Conduit.h"
+#include "Courier.h"
+#include "Garnet.h"
+#include "ObelDVR.h"
+#include "ObelIPC.h"
+#include "ObelTarn.h"
+
+namespace {
+
+bool g_bInitialised = false;
+bool g_bStarted = false;
+CNetFactory g_NetFactory;
+
+const unsigned int CMD_TALK_DATA = 0x30001;
+
+} // namespace
+
+bool PYLON_Initial(unsigned int appNodeType, const char* p2pServer, unsigned int p2pPort,
+                   unsigned short dvrPort)
+{
+    // A second call would register every prototype again and replace live controllers.
+    if (g_bInitialised)
+        return true;
+    g_bStarted = false;
+    CAppNetDataCtrl::GetInstance();
+    NET_DEV_DVRSDK_Initial(dvrPort);
+    NET_DEV_IPCSDK_Initial();
+    NET_DEV_TARNSDK_Initial(0);
+    g_NetFactory.RegistCmdProcObject();
+    CONDUIT_Initial(p2pServer, p2pPort);
+    CNodeAutoConnectMan::Instance()->Initial();
+    COURIER_Initial(appNodeType);
+    CLoginManager::GetInstance()->Initial();
+    g_bInitialised = true;
+    return true;
+}
+
+bool PYLON_Start()
+{
+    if (!g_bInitialised)
+        return false;
+    COURIER_Start();
+    CNodeAutoConnectMan::Instance()->Start();
+    CLoginManager::GetInstance()->Start();
+    g_bStarted = true;
+    return true;
+}
+
+bool PYLON_Stop()
+{
+    if (!g_bStarted)
+        return false;
+    CNodeAutoConnectMan::Instance()->Stop();
+    CLoginManager* logins = CLoginManager::GetInstance();
+    logins->StopAllLogin();
+    logins->Stop();
+    COURIER_Stop();
+    GARNET_ClearNodeInfo();
+    g_bStarted = false;
+    return true;
+}
+
+bool PYLON_Quit()
+{
+    if (!g_bInitialised)
+        return false;
+    // Deleting the managers under running threads would crash: stop them first.
+    PYLON_Stop();
+    CLoginManager::GetInstance()->Quit();
+    CNodeAutoConnectMan::Instance()->Quit();
+    COURIER_Quit();
+    CONDUIT_Quit();
+    NET_DEV_DVRSDK_Quit();
+    NET_DEV_IPCSDK_Quit();
+    NET_DEV_TARNSDK_Quit();
+    CNodeAutoConnectMan::DesoryInstance();
+    CLoginManager::ReleaseInstance();
+    CAppNetDataCtrl::ReleaseInstance();
+    g_bInitialised = false;
+    return true;
+}
+
+unsigned int PYLON_GetLastError()
+{
+    return static_cast<unsigned int>(CSysHelper::GetLastError());
+}
+
+void PYLON_SetPeriods(unsigned int loginPassMs, unsigned int connectPassMs,
+                      unsigned int loginReplyLimitMs, unsigned int headWaitMs)
+{
+    CPylonTiming::Set(loginPassMs, connectPassMs, loginReplyLimitMs, headWaitMs);
+}
+
+bool PYLON_SendTalkStreamData(unsigned int nodeID, const void* data, unsigned int length)
+{
+    CNetNodeIterator connections(nodeID);
+    CNetNode* node = connections.GetNode();
+    if (!node)
+        return false;
+    CCmdProcParamAudioStream param;
+    param.SetDataCopy(data, data ? length : 0);
+    param.m_dwTargetNodeID = nodeID;
+    return node->ExecuteCommand(CMD_TALK_DATA, &param) != 0;
+}
+
+int PYLON_GetNodeConnectTimes(unsigned int nodeID)
+{
+    return CNodeAutoConnectMan::Instance()->GetNodeConnectTimes(nodeID);
+}
+
+bool PYLON_StartAutoReport(unsigned short port)
+{
+    return CLoginManager::GetInstance()->StartAutoReport(port);
+}
+
+void PYLON_StopAutoReport()
+{
+    CLoginManager::GetInstance()->StopAutoReport();
+}
+
+void PYLON_AddAutoReportFirstConnectObserver(CAutoReportDevObserver* observer)
+{
+    CLoginManager::GetInstance()->AddAutoReportFirstConnect(observer);
+}
+
+void PYLON_DeleteAutoReportFirstConnectObserver(CAutoReportDevObserver* observer)
+{
+    CLoginManager::GetInstance()->DelAutoReportFirstConnect(observer);
+}

@@ -1,0 +1,168 @@
+// Automatic connection of the configured devices of the node tree, through the SDK's own
+// lifecycle: first logins, reconnection after a device went away, departed nodes, stop.
+#include "Courier.h"
+#include "Garnet.h"
+#include "Pylon.h"
+#include "PylonTestSupport.h"
+#include "PylonTiming.h"
+
+#include "CSimDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <dlfcn.h>
+#include <memory>
+#include <string>
+#include <thread>
+
+using pylontest::DeviceSpec;
+using pylontest::WaitFor;
+
+namespace {
+
+// The shipped shared library, loaded beside the white-box copy the other tests use: the
+// lifecycle calls below run the library exactly as the program links it.
+class SharedPylon
+{
+public:
+    SharedPylon()
+    {
+        m_handle = dlopen((std::string(QV_APP_DIR) + "/libpylon.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle)
+            return;
+        Initial = reinterpret_cast<bool (*)(unsigned int, const char*, unsigned int, unsigned short)>(
+            dlsym(m_handle, "_Z13PYLON_InitialjPKcjt"));
+        Start = reinterpret_cast<bool (*)()>(dlsym(m_handle, "_Z11PYLON_Startv"));
+        Stop = reinterpret_cast<bool (*)()>(dlsym(m_handle, "_Z10PYLON_Stopv"));
+        Quit = reinterpret_cast<bool (*)()>(dlsym(m_handle, "_Z10PYLON_Quitv"));
+        SetPeriods = reinterpret_cast<void (*)(unsigned int, unsigned int, unsigned int, unsigned int)>(
+            dlsym(m_handle, "_Z16PYLON_SetPeriodsjjjj"));
+        ConnectTimes = reinterpret_cast<int (*)(unsigned int)>(
+            dlsym(m_handle, "_Z25PYLON_GetNodeConnectTimesj"));
+    }
+    ~SharedPylon()
+    {
+        if (m_handle)
+            dlclose(m_handle);
+    }
+    bool Loaded() const
+    {
+        return m_handle && Initial && Start && Stop && Quit && SetPeriods && ConnectTimes;
+    }
+
+    bool (*Initial)(unsigned int, const char*, unsigned int, unsigned short) = nullptr;
+    bool (*Start)() = nullptr;
+    bool (*Stop)() = nullptr;
+    bool (*Quit)() = nullptr;
+    void (*SetPeriods)(unsigned int, unsigned int, unsigned int, unsigned int) = nullptr;
+    int (*ConnectTimes)(unsigned int) = nullptr;
+
+private:
+    void* m_handle = nullptr;
+};
+
+class AutoConnectTest : public pylontest::CSdkTest
+{
+protected:
+    void SetUp() override { PYLON_SetPeriods(10, 20, 120000, 5000); }
+
+    // A running simulator and the node tree entry that points at it.
+    DeviceSpec Simulate(tuint32 id, int channelNodes = -1)
+    {
+        devsim::CSimDeviceConfig config;
+        config.name = "sim " + std::to_string(id);
+        DeviceSpec spec;
+        spec.id = id;
+        spec.port = AddSimulator(config)->GetPort();
+        spec.channelNodes = channelNodes;
+        return spec;
+    }
+};
+
+TEST_F(AutoConnectTest, TwoDevicesLogInAndOneComesBackAfterItWasKilled)
+{
+    SharedPylon pylon;
+    ASSERT_TRUE(pylon.Loaded()) << dlerror();
+    pylon.SetPeriods(10, 20, 120000, 5000);
+    ASSERT_TRUE(pylon.Initial(4609, "", 0, 0));
+    const DeviceSpec first = Simulate(100);
+    const DeviceSpec second = Simulate(200);
+    pylontest::AddDevice(first);
+    pylontest::AddDevice(second);
+    ASSERT_TRUE(pylon.Start());
+
+    ASSERT_TRUE(WaitFor([&] {
+        return COURIER_GetConnectState(first.id) && COURIER_GetConnectState(second.id);
+    }));
+    EXPECT_NE(0, COURIER_GetConnectState(first.id + 1)); // its first channel
+    EXPECT_EQ(1, pylon.ConnectTimes(first.id));
+
+    devsim::CSimDevice* killed = m_devices[0].get();
+    const unsigned short port = killed->GetPort();
+    killed->Stop();
+    ASSERT_TRUE(WaitFor([&] { return !COURIER_HasNetNode(first.id); }));
+    EXPECT_EQ(0, COURIER_GetConnectState(first.id));
+    ASSERT_TRUE(killed->Start(port));
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(first.id) != 0; }));
+    EXPECT_GE(pylon.ConnectTimes(first.id), 2);
+    EXPECT_EQ(1, pylon.ConnectTimes(second.id));
+    EXPECT_EQ(1, m_devices[1]->GetStats().loginsAccepted);
+
+    ASSERT_TRUE(pylon.Stop());
+    EXPECT_EQ(0, pylontest::NodeCount());
+    EXPECT_FALSE(COURIER_HasNetNode(first.id));
+    EXPECT_FALSE(COURIER_HasNetNode(second.id));
+    EXPECT_TRUE(pylon.Quit());
+    pylon.SetPeriods(100, 1000, 120000, 5000);
+}
+
+TEST_F(AutoConnectTest, StartAfterStopConnectsNothingWithoutANewTree)
+{
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    const DeviceSpec device = Simulate(100);
+    pylontest::AddDevice(device);
+    ASSERT_TRUE(PYLON_Start());
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device.id) != 0; }));
+    ASSERT_TRUE(PYLON_Stop());
+    ASSERT_TRUE(PYLON_Start());
+    // Many passes later the device still has seen one connection only.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(1, m_devices[0]->GetStats().connections);
+    EXPECT_FALSE(COURIER_HasNetNode(device.id));
+}
+
+TEST_F(AutoConnectTest, DeviceWaitsForAllItsChannelNodes)
+{
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    DeviceSpec partial = Simulate(100, 1);
+    DeviceSpec reporting = Simulate(200);
+    reporting.port = 0; // reports itself: never dialled
+    pylontest::AddDevice(partial);
+    pylontest::AddDevice(reporting);
+    ASSERT_TRUE(PYLON_Start());
+
+    ASSERT_TRUE(WaitFor([&] { return PYLON_GetNodeConnectTimes(partial.id) >= 3; }));
+    EXPECT_EQ(0, m_devices[0]->GetStats().connections);
+    EXPECT_EQ(0, PYLON_GetNodeConnectTimes(reporting.id));
+    EXPECT_EQ(0, m_devices[1]->GetStats().connections);
+
+    pylontest::AddChannel(partial.id, 1);
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(partial.id) != 0; }));
+}
+
+TEST_F(AutoConnectTest, DeviceLeavingTheTreeLosesItsConnection)
+{
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    const DeviceSpec device = Simulate(100);
+    pylontest::AddDevice(device);
+    ASSERT_TRUE(PYLON_Start());
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device.id) != 0; }));
+
+    pylontest::DeleteDevice(device);
+    ASSERT_TRUE(WaitFor([&] { return !COURIER_HasNetNode(device.id); }));
+    EXPECT_TRUE(WaitFor([&] { return PYLON_GetNodeConnectTimes(device.id) == 0; }));
+    EXPECT_TRUE(SessionsClosed(m_devices[0].get()));
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "CSimDevice.h"
+
+#include "CSimSession.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace devsim {
+
+CSimDevice::CSimDevice(const CSimDeviceConfig& config)
+    : m_Config(config), m_wPort(0), m_ListenFd(-1), m_WakePipe{-1, -1}
+{
+    m_Handlers[CMD_LOGIN] = [this](CSimSession& session, const CSimPacket& packet) {
+        HandleLogin(session, packet);
+    };
+}
+
+CSimDevice::~CSimDevice()
+{
+    Stop();
+}
+
+bool CSimDevice::Start(uint16_t port)
+{
+    if (IsRunning())
+        return true;
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    socklen_t len = sizeof(a);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0 ||
+        pipe2(m_WakePipe, O_CLOEXEC) != 0) {
+        close(fd);
+        return false;
+    }
+    m_ListenFd = fd;
+    m_wPort = ntohs(a.sin_port);
+    m_AcceptThread = std::thread(&CSimDevice::AcceptLoop, this);
+    return true;
+}
+
+bool CSimDevice::IsRunning() const
+{
+    return m_AcceptThread.joinable();
+}
+
+void CSimDevice::Stop()
+{
+    if (m_AcceptThread.joinable()) {
+        char c = 1;
+        ssize_t ignored = write(m_WakePipe[1], &c, 1);
+        (void)ignored;
+        m_AcceptThread.join();
+        close(m_ListenFd);
+        close(m_WakePipe[0]);
+        close(m_WakePipe[1]);
+        m_ListenFd = m_WakePipe[0] = m_WakePipe[1] = -1;
+    }
+    std::vector<std::unique_ptr<CSimSession>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        sessions.swap(m_Sessions);
+    }
+    for (auto& session : sessions)
+        session->Shutdown();
+    sessions.clear(); // joins the session threads
+}
+
+void CSimDevice::DropConnections()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (auto& session : m_Sessions)
+        session->Shutdown();
+}
+
+bool CSimDevice::ReportTo(const char* address, uint16_t port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    if (inet_pton(AF_INET, address, &a.sin_addr) != 1 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        close(fd);
+        return false;
+    }
+    AddSession(fd, true);
+    return true;
+}
+
+void CSimDevice::AcceptLoop()
+{
+    for (;;) {
+        pollfd p[2] = {{m_ListenFd, POLLIN, 0}, {m_WakePipe[0], POLLIN, 0}};
+        int n = poll(p, 2, -1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (p[1].revents & POLLIN))
+            return;
+        int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0)
+            AddSession(fd, false);
+    }
+}
+
+void CSimDevice::AddSession(int fd, bool outgoing)
+{
+    ReapFinished();
+    CSimSession* session = new CSimSession(*this, fd, outgoing);
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Sessions.emplace_back(session);
+        ++m_Stats.connections;
+        ++m_Stats.openSessions;
+        session->Start();
+    }
+    m_Changed.notify_all();
+}
+
+void CSimDevice::ReapFinished()
+{
+    std::vector<std::unique_ptr<CSimSession>> finished;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        for (auto it = m_Sessions.begin(); it != m_Sessions.end();) {
+            if ((*it)->IsFinished()) {
+                finished.push_back(std::move(*it));
+                it = m_Sessions.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    finished.clear();
+}
+
+void CSimDevice::OnSessionEnded()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        --m_Stats.openSessions;
+    }
+    m_Changed.notify_all();
+}
+
+CSimDeviceConfig CSimDevice::GetConfig() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Config;
+}
+
+void CSimDevice::SetConfig(const CSimDeviceConfig& config)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Config = config;
+}
+
+void CSimDevice::SetHandler(uint32_t command, Handler handler)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Handlers[command] = handler;
+}
+
+std::vector<CSimLoginRecord> CSimDevice::GetLogins() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Logins;
+}
+
+CSimStats CSimDevice::GetStats() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Stats;
+}
+
+bool CSimDevice::WaitUntil(const std::function<bool(const CSimStats&)>& predicate,
+                           std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> guard(m_Lock);
+    return m_Changed.wait_for(guard, limit, [&] { return predicate(m_Stats); });
+}
+
+void CSimDevice::HandlePacket(CSimSession& session, const CSimPacket& packet)
+{
+    if (packet.kind != PACKET_REQUEST)
+        return; // replies to requests of the device's own: none sent yet
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        auto it = m_Handlers.find(packet.command);
+        if (it != m_Handlers.end())
+            handler = it->second;
+    }
+    if (handler)
+        handler(session, packet);
+    else if (packet.sequence != kNoReplySequence)
+        session.ReplyError(packet, ERR_UNSUPPORTED);
+}
+
+std::string CSimDevice::BuildReplyDocument() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (!m_Config.replyDocument.empty())
+        return m_Config.replyDocument;
+    auto element = [](const char* name, const std::string& value) {
+        return std::string("<") + name + ">" + value + "</" + name + ">\r\n";
+    };
+    return element("DEVICE_NAME", m_Config.name) +
+           element("CHANNEL_COUNT", std::to_string(m_Config.channels)) +
+           element("SENSOR_COUNT", std::to_string(m_Config.sensors)) +
+           element("ALARMOUT_COUNT", std::to_string(m_Config.alarmOutputs)) +
+           element("STREAM_COUNT", std::to_string(m_Config.streams));
+}
+
+void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
+{
+    const CSimDeviceConfig config = GetConfig();
+    if (packet.payload.size() < static_cast<size_t>(kLoginRequestLength)) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    const unsigned char* p = packet.payload.data();
+    CSimLoginRecord record;
+    record.nodeType = Get32(p + kLoginNodeTypeOffset);
+    record.nodeID = Get32(p + kLoginNodeIDOffset);
+    record.userName = GetText(p + kLoginUserOffset, kLoginTextLength);
+    const std::string password = GetText(p + kLoginPasswordOffset, kLoginTextLength);
+    record.emptyPassword = password.empty();
+    record.localPort = Get16(p + kLoginLocalPortOffset);
+    record.localIP = static_cast<uint32_t>(p[kLoginLocalIPOffset]) |
+                     static_cast<uint32_t>(p[kLoginLocalIPOffset + 1]) << 8 |
+                     static_cast<uint32_t>(p[kLoginLocalIPOffset + 2]) << 16 |
+                     static_cast<uint32_t>(p[kLoginLocalIPOffset + 3]) << 24;
+    std::memcpy(record.mac, p + kLoginMACOffset, 6);
+    record.outgoing = session.IsOutgoing();
+    record.peerPort = session.GetPeerPort();
+    record.accepted = (record.outgoing && config.reportLoginWithoutCredentials) ||
+                      (record.userName == config.userName && password == config.password);
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Logins.push_back(record);
+        ++m_Stats.logins;
+        // A login left unanswered counts as neither.
+        if (!config.silentLogin && record.accepted)
+            ++m_Stats.loginsAccepted;
+        else if (!config.silentLogin)
+            ++m_Stats.loginsRefused;
+    }
+    m_Changed.notify_all();
+    if (config.silentLogin)
+        return;
+    if (!record.accepted) {
+        session.ReplyError(packet, config.wrongPasswordCode);
+        return;
+    }
+    std::vector<unsigned char> reply(kLoginRecordLength, 0);
+    Put32(&reply[0], 1); // record version
+    Put32(&reply[4], static_cast<uint32_t>(config.headKind));
+    Put32(&reply[8], static_cast<uint32_t>(config.channels));
+    Put32(&reply[12], static_cast<uint32_t>(config.sensors));
+    Put32(&reply[16], static_cast<uint32_t>(config.alarmOutputs));
+    Put32(&reply[20], static_cast<uint32_t>(config.streams));
+    std::memcpy(&reply[24], config.name.data(), std::min<size_t>(config.name.size(), 63));
+    const std::string document = BuildReplyDocument();
+    reply.insert(reply.end(), document.begin(), document.end());
+    session.Reply(packet, PACKET_SUCCESS, reply.data(), reply.size());
+}
+
+} // namespace devsim

@@ -1,0 +1,34 @@
+// One framed packet: building its bytes and cutting packets out of a received byte stream.
+#pragma once
+
+#include "DevSimProtocol.h"
+
+#include <vector>
+
+namespace devsim {
+
+class CSimPacket
+{
+public:
+    CSimPacket();
+
+    // The whole packet, length word first.
+    std::vector<unsigned char> Encode() const;
+
+    enum ParseResult {
+        PARSE_OK,
+        PARSE_NEED_MORE,
+        PARSE_BAD, // not this framing: the connection should end
+    };
+    // Takes one packet from the front of buffer (removing its bytes) when it is complete.
+    static ParseResult Take(std::vector<unsigned char>& buffer, CSimPacket& packet);
+
+    uint32_t command;
+    uint32_t sequence;
+    uint8_t kind;
+    bool hasExtension;
+    unsigned char extension[kExtensionLength];
+    std::vector<unsigned char> payload;
+};
+
+} // namespace devsim

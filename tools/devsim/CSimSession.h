@@ -1,0 +1,51 @@
+// One connection of a simulated device: sends the head, then reads packets and hands requests
+// to the device's command handlers. Runs one thread; owned by its device.
+#pragma once
+
+#include "CSimPacket.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace devsim {
+
+class CSimDevice;
+
+class CSimSession
+{
+public:
+    // Takes ownership of fd. outgoing: the device opened the connection (automatic report).
+    CSimSession(CSimDevice& device, int fd, bool outgoing);
+    ~CSimSession();
+    CSimSession(const CSimSession&) = delete;
+    CSimSession& operator=(const CSimSession&) = delete;
+
+    void Start();
+    // Drops the connection; the thread ends soon after.
+    void Shutdown();
+    bool IsFinished() const { return m_bFinished; }
+    bool IsOutgoing() const { return m_bOutgoing; }
+    // The port the other side uses for this connection.
+    uint16_t GetPeerPort() const;
+
+    // Writes a whole packet; false when the connection is gone.
+    bool Send(const CSimPacket& packet);
+    // A reply to request with the given kind and payload.
+    bool Reply(const CSimPacket& request, uint8_t kind, const void* data, size_t length);
+    bool ReplyError(const CSimPacket& request, uint32_t code);
+
+private:
+    void Run();
+    bool SendHead();
+    bool WriteAll(const unsigned char* data, size_t length);
+
+    CSimDevice& m_Device;
+    int m_fd;
+    bool m_bOutgoing;
+    std::atomic<bool> m_bFinished;
+    std::mutex m_SendLock;
+    std::thread m_Thread;
+};
+
+} // namespace devsim

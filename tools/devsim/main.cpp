@@ -1,0 +1,95 @@
+// devsim: plays devices on loopback for trying the client by hand.
+//   devsim --port N --devices K --channels C [--kind 0|2|3|4] [--user U] [--password P]
+// Device i listens on 127.0.0.1, port N + i. Runs until interrupted.
+#include "CSimDevice.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int)
+{
+    g_stop = 1;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: devsim --port N --devices K --channels C [--kind 0|2|3|4] "
+                         "[--user U] [--password P]\n");
+    return 2;
+}
+
+bool ParseInt(const char* text, long low, long high, long& out)
+{
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!text[0] || *end || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long port = -1, devices = 1, channels = 4, kind = devsim::KIND_DVR;
+    devsim::CSimDeviceConfig config;
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const char* value = argv[++i];
+        bool ok = true;
+        if (!std::strcmp(option, "--port"))
+            ok = ParseInt(value, 1, 65535, port);
+        else if (!std::strcmp(option, "--devices"))
+            ok = ParseInt(value, 1, 256, devices);
+        else if (!std::strcmp(option, "--channels"))
+            ok = ParseInt(value, 1, 256, channels);
+        else if (!std::strcmp(option, "--kind"))
+            ok = ParseInt(value, 0, 4, kind) && kind != 1;
+        else if (!std::strcmp(option, "--user"))
+            config.userName = value;
+        else if (!std::strcmp(option, "--password"))
+            config.password = value;
+        else
+            ok = false;
+        if (!ok)
+            return Usage();
+    }
+    if (port < 0 || port + devices - 1 > 65535)
+        return Usage();
+    config.channels = static_cast<int>(channels);
+    config.headKind = static_cast<int32_t>(kind);
+
+    std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    for (long i = 0; i < devices; ++i) {
+        config.name = "devsim-" + std::to_string(i + 1);
+        sims.emplace_back(new devsim::CSimDevice(config));
+        const uint16_t devicePort = static_cast<uint16_t>(port + i);
+        if (!sims.back()->Start(devicePort)) {
+            std::fprintf(stderr, "devsim: cannot listen on 127.0.0.1:%u\n", devicePort);
+            return 1;
+        }
+        std::printf("%s on 127.0.0.1:%u, kind %ld, %ld channels\n", config.name.c_str(),
+                    devicePort, kind, channels);
+    }
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop)
+        pause();
+    for (auto& sim : sims)
+        sim->Stop();
+    return 0;
+}
