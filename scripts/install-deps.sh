@@ -12,7 +12,7 @@ PACKAGES=(
   libepoxy-dev libgl-dev libegl-dev libglu1-mesa-dev libx11-dev
   libopenal-dev
   libavcodec-dev libavutil-dev libswscale-dev libavformat-dev
-  uuid-dev
+  uuid-dev libssl-dev
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 ffmpeg
   libbenchmark-dev
   fonts-dejavu-core fonts-noto-cjk

@@ -1,0 +1,32 @@
+// The node id counter kept in "NodeIDValue.dat": the decimal text of the last id handed out.
+// Each draw opens the file, takes an exclusive flock on it, reads, writes the next value and
+// syncs it, so threads and processes sharing the directory never get the same id.
+#pragma once
+
+#include "BaseTypes.h"
+
+#include <mutex>
+#include <string>
+
+class CNodeIDCounter
+{
+public:
+    static const char* const FILE_NAME;
+
+    static CNodeIDCounter& Instance();
+
+    void SetDirectory(const std::string& dir);
+    std::string GetFilePath() const;
+
+    // The next id, or 0 on failure (see TESSEL_GetNodeIDValue).
+    tuint32 Next();
+
+    // Directory of the running executable, "." when it cannot be found.
+    static std::string ExecutableDirectory();
+
+private:
+    CNodeIDCounter();
+
+    mutable std::mutex m_mutex;
+    std::string m_strDirectory;
+};

@@ -1,0 +1,110 @@
+#include "CPasswordHash.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char PREFIX[] = "$pb2$";
+const int MAX_ITERATIONS = 10000000;
+
+std::string Base64(const unsigned char* data, int len)
+{
+    // Lengths here are multiples of 3: no padding.
+    unsigned char out[64];
+    const int n = EVP_EncodeBlock(out, data, len);
+    return std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(n));
+}
+
+bool IsBase64Char(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// Decodes exactly `len` bytes from unpadded base64 text.
+bool FromBase64(const std::string& text, unsigned char* out, int len)
+{
+    if (text.size() != static_cast<size_t>(len / 3 * 4) || len % 3 != 0)
+        return false;
+    for (char c : text)
+        if (!IsBase64Char(c))
+            return false;
+    unsigned char buffer[64];
+    const int n = EVP_DecodeBlock(buffer, reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n != len)
+        return false;
+    std::memcpy(out, buffer, static_cast<size_t>(len));
+    return true;
+}
+
+} // namespace
+
+bool CPasswordHash::DeriveKey(const std::string& password, const unsigned char* salt,
+                              int iterations, unsigned char* key)
+{
+    return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, SALT_LEN,
+                             iterations, EVP_sha256(), KEY_LEN, key) == 1;
+}
+
+std::string CPasswordHash::HashWithSalt(const std::string& password, const unsigned char* salt,
+                                        int iterations)
+{
+    unsigned char key[KEY_LEN];
+    if (iterations < 1 || iterations > MAX_ITERATIONS ||
+        !DeriveKey(password, salt, iterations, key))
+        return std::string();
+    std::string stored = PREFIX + std::to_string(iterations) + "$" + Base64(salt, SALT_LEN) + "$" +
+                         Base64(key, KEY_LEN);
+    OPENSSL_cleanse(key, sizeof(key));
+    return stored;
+}
+
+std::string CPasswordHash::Hash(const std::string& password)
+{
+    unsigned char salt[SALT_LEN];
+    if (RAND_bytes(salt, SALT_LEN) != 1)
+        return std::string();
+    return HashWithSalt(password, salt, ITERATIONS);
+}
+
+bool CPasswordHash::Verify(const std::string& password, const std::string& stored)
+{
+    const size_t prefixLen = sizeof(PREFIX) - 1;
+    if (stored.compare(0, prefixLen, PREFIX) != 0)
+        return false;
+    const size_t saltAt = stored.find('$', prefixLen);
+    if (saltAt == std::string::npos)
+        return false;
+    const size_t keyAt = stored.find('$', saltAt + 1);
+    if (keyAt == std::string::npos)
+        return false;
+
+    const std::string count = stored.substr(prefixLen, saltAt - prefixLen);
+    if (count.empty() || count.size() > 8 || count[0] == '0')
+        return false;
+    for (char c : count)
+        if (c < '0' || c > '9')
+            return false;
+    const int iterations = std::atoi(count.c_str());
+    if (iterations > MAX_ITERATIONS)
+        return false;
+
+    unsigned char salt[SALT_LEN];
+    unsigned char expected[KEY_LEN];
+    if (!FromBase64(stored.substr(saltAt + 1, keyAt - saltAt - 1), salt, SALT_LEN) ||
+        !FromBase64(stored.substr(keyAt + 1), expected, KEY_LEN))
+        return false;
+
+    unsigned char key[KEY_LEN];
+    if (!DeriveKey(password, salt, iterations, key))
+        return false;
+    const bool match = CRYPTO_memcmp(key, expected, KEY_LEN) == 0;
+    OPENSSL_cleanse(key, sizeof(key));
+    return match;
+}

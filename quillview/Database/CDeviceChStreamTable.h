@@ -1,0 +1,19 @@
+// T_CHL_STREAM_INFO: the stream description of each channel.
+#pragma once
+
+#include "CDeviceChStreamItem.h"
+#include "CTableBase.h"
+
+class CDeviceChStreamTable : public CTableBase
+{
+public:
+    explicit CDeviceChStreamTable(CSQLiteConnect& connect) : CTableBase(connect) {}
+
+    int QueryRecord(const CDeviceChStreamItem& filter, std::list<CDeviceChStreamItem>& rows);
+    bool DeleteRecord(const CDeviceChStreamItem& filter);
+    // Finds the row by CHANNEL_ID; the row's mask is the key mask afterwards. A failed
+    // statement also goes to the debug output.
+    bool ModifyRecord(CDeviceChStreamItem& row);
+    bool AddRecord(const CDeviceChStreamItem& row);
+    bool AddRecord(std::list<CDeviceChStreamItem>& rows);
+};

@@ -1,0 +1,18 @@
+// T_PARTITION_GROUP_INFO: the partition groups of the storage servers.
+#pragma once
+
+#include "CPartitionGroupItem.h"
+#include "CTableBase.h"
+
+class CPartitionGroupTable : public CTableBase
+{
+public:
+    explicit CPartitionGroupTable(CSQLiteConnect& connect) : CTableBase(connect) {}
+
+    int QueryRecord(const CPartitionGroupItem& condition, std::list<CPartitionGroupItem>& rows);
+    bool DeleteRecord(const CPartitionGroupItem& condition);
+    bool ModifyRecord(const CPartitionGroupItem& condition, const CPartitionGroupItem& newValues);
+    // One insert per item in order (none for count < 1); a failed one is reported and the next
+    // runs. Always true.
+    bool AddRecord(const CPartitionGroupItem* items, int count);
+};

@@ -1,0 +1,31 @@
+// The three node-schedule tables; SetTableName chooses one by data item id.
+#pragma once
+
+#include "CScheduleItem.h"
+#include "CTableBase.h"
+
+#include <QString>
+
+class CScheduleTable : public CTableBase
+{
+public:
+    explicit CScheduleTable(CSQLiteConnect& connect) : CTableBase(connect) {}
+
+    // 771 T_RECORD_SCHEDULE_INFO, 1537 T_MOTION_SCHEDULE_INFO, 1538 T_SENSOR_SCHEDULE_INFO;
+    // any other id keeps the name. An empty name afterwards is logged, and every statement
+    // then fails.
+    void SetTableName(int dataItemId);
+    const QString& GetTableName() const { return m_strTableName; }
+
+    int QueryRecord(const CScheduleItem& filter, std::list<CScheduleItem>& rows);
+    bool DeleteRecord(const CScheduleItem& filter);
+    bool ModifyRecord(const CScheduleItem& key, const CScheduleItem& item);
+    // Inserts the node and schedule of item; key plays no part.
+    bool AddRecord(const CScheduleItem& key, const CScheduleItem& item);
+    bool AddRecord(std::list<CScheduleItem>& items);
+
+private:
+    QByteArray Head(const char* verb) const;
+
+    QString m_strTableName;
+};

@@ -1,0 +1,131 @@
+// Base of every table class: runs statements on the table's own statement object inside an
+// open section of the connection (opening the file itself when no section is open), binds
+// the values of a CSqlText, reports every failure once (DumpComError) and notes it on the
+// connection. No exception leaves this class.
+#pragma once
+
+#include "CADORecordBinding.h"
+#include "CSQLiteConnect.h"
+#include "CSqlText.h"
+#include "KompexSQLiteException.h"
+#include "KompexSQLiteStatement.h"
+
+#include <QString>
+
+#include <list>
+
+class CTableBase
+{
+public:
+    explicit CTableBase(CSQLiteConnect& connect);
+    virtual ~CTableBase();
+    CTableBase(const CTableBase&) = delete;
+    CTableBase& operator=(const CTableBase&) = delete;
+
+    // Runs the first statement of the text once with its values: 1 when it ran, 0 otherwise.
+    signed char ExecuteSQL(const CSqlText& sql);
+    signed char ExecuteSQL(const QString& sql) { return ExecuteSQL(CSqlText(sql)); }
+    // Runs each statement in order inside one section; a failing one is reported and the
+    // next still runs. Returns how many ran.
+    long ExecuteSQL(const std::list<QString>& sqls);
+    // Rows of a table (its name is quoted as an identifier); 0 when the query fails.
+    long GetTableRecordCount(const QString& table);
+    // The first column of the first row of a one-value query; -1 when it fails.
+    tint64 QueryOneValue(const CSqlText& sql);
+
+    // Reads every result row of sql into rows through a Binding object converted to Item.
+    // True when rows were read (also when a failure stopped the reading after some rows).
+    template <class Binding, class Item>
+    signed char ExecuteSelectSQL(const CSqlText& sql, std::list<Item>& rows);
+    // Reads the current result row into the binding's buffers by column position.
+    template <class Binding>
+    void Fillin_DataItem(Binding& binding);
+
+protected:
+    template <class Binding, class Item>
+    int QueryRows(const char* head, const Item& filter, std::list<Item>& rows)
+    {
+        ExecuteSelectSQL<Binding, Item>(CSqlText(head) + filter.GetMaskConditonString(), rows);
+        return static_cast<int>(rows.size());
+    }
+
+    template <class Item>
+    bool DeleteRows(const char* head, const Item& filter)
+    {
+        return ExecuteSQL(CSqlText(head) + filter.GetMaskConditonString()) != 0;
+    }
+
+    // SET text from the row's mask, then the mask becomes keyMask and gives the WHERE text.
+    template <class Item, class Mask>
+    bool ModifyByKey(const char* head, Item& row, Mask& mask, Mask keyMask)
+    {
+        const CSqlText set = row.GetMaskUpdateString();
+        mask = keyMask;
+        const CSqlText where = row.GetMaskConditonString();
+        if (set.IsEmpty())
+            return false;
+        return ExecuteSQL(CSqlText(head) + set + where) != 0;
+    }
+
+    template <class Item>
+    bool ModifyWhere(const char* head, const Item& key, const Item& values)
+    {
+        const CSqlText set = values.GetMaskUpdateString();
+        if (set.IsEmpty())
+            return false;
+        return ExecuteSQL(CSqlText(head) + set + key.GetMaskConditonString()) != 0;
+    }
+
+    // Takes each row off the front of the list and adds it; the results are dropped.
+    template <class Item, class AddOne>
+    static bool AddEach(std::list<Item>& rows, AddOne addOne)
+    {
+        while (!rows.empty()) {
+            Item row = rows.front();
+            rows.pop_front();
+            addOne(row);
+        }
+        return true;
+    }
+
+    CSQLiteConnect& m_Connect;
+    Kompex::SQLiteStatement* m_pStatement;
+
+private:
+    // Prepares the text and binds its values; throws on failure.
+    void PrepareBound(const CSqlText& sql);
+    void ReadColumn(int column, const ADO_BINDING_ENTRY& entry, char* row);
+    void ReportFailure(const Kompex::SQLiteException& e, const QString& sql, int line);
+};
+
+template <class Binding, class Item>
+signed char CTableBase::ExecuteSelectSQL(const CSqlText& sql, std::list<Item>& rows)
+{
+    rows.clear();
+    signed char flag = 0;
+    if (!m_Connect.OpenConnect(flag))
+        return 0;
+    try {
+        PrepareBound(sql);
+        Binding binding{};
+        while (m_pStatement->FetchRow()) {
+            Fillin_DataItem(binding);
+            rows.push_back(static_cast<Item>(binding));
+        }
+    } catch (const Kompex::SQLiteException& e) {
+        ReportFailure(e, sql.GetText(), __LINE__);
+    }
+    m_pStatement->FreeQuery();
+    m_Connect.CloseConnect(flag);
+    return rows.empty() ? 0 : 1;
+}
+
+template <class Binding>
+void CTableBase::Fillin_DataItem(Binding& binding)
+{
+    const int columns = m_pStatement->GetDataCount();
+    const ADO_BINDING_ENTRY* entries = binding.GetADOBindingEntries();
+    char* row = reinterpret_cast<char*>(&binding.m_Row);
+    for (int i = 0; i < columns && (entries[i].ulOrdinal != 0 || entries[i].wDataType != 0); ++i)
+        ReadColumn(i, entries[i], row);
+}
