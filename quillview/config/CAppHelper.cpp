@@ -1,0 +1,92 @@
+#include "CAppHelper.h"
+
+#include "QvAssert.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cstring>
+
+namespace {
+
+QMutex g_appDirLock;
+QString g_appDirOverride;
+
+} // namespace
+
+QString CAppHelper::GetApplicationDir()
+{
+    {
+        QMutexLocker guard(&g_appDirLock);
+        if (!g_appDirOverride.isEmpty())
+            return g_appDirOverride;
+    }
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe"))
+        .canonicalFilePath()
+        .section(QLatin1Char('/'), 0, -2);
+}
+
+void CAppHelper::SetApplicationDir(const QString& dir)
+{
+    QMutexLocker guard(&g_appDirLock);
+    g_appDirOverride = dir;
+}
+
+QString CAppHelper::GetExeFilePath(const QString& name)
+{
+    const QString path = QDir(GetApplicationDir()).filePath(name);
+    QV_ASSERT(!path.isEmpty());
+    return path;
+}
+
+int CAppHelper::GetExePath(char* dst, unsigned int len, const char* name)
+{
+    if (!dst || len == 0)
+        return 0;
+    const QByteArray path = GetExeFilePath(QString::fromUtf8(name ? name : "")).toUtf8();
+    // A cut path would name another file: refuse it and keep the buffer terminated.
+    if (static_cast<unsigned int>(path.size()) >= len) {
+        dst[0] = '\0';
+        return 0;
+    }
+    std::memcpy(dst, path.constData(), path.size() + 1);
+    return 1;
+}
+
+QString CAppHelper::GetAppBasicConfigFile()
+{
+    return GetExeFilePath(QCoreApplication::applicationName() + QStringLiteral(".ini"));
+}
+
+QString CAppHelper::MACAddressToString(const unsigned char*)
+{
+    return QString();
+}
+
+int CAppHelper::StringCutBytesByUTF8(QString& text, int limit)
+{
+    if (limit < 0)
+        limit = 0;
+    // Every code unit takes at least one byte.
+    if (text.size() > limit)
+        text.truncate(limit);
+    // Never leave half of a surrogate pair at the end.
+    if (!text.isEmpty() && text.at(text.size() - 1).isHighSurrogate())
+        text.chop(1);
+    QByteArray utf8 = text.toUtf8();
+    while (utf8.size() > limit) {
+        text.chop(text.size() >= 2 && text.at(text.size() - 1).isLowSurrogate() &&
+                          text.at(text.size() - 2).isHighSurrogate()
+                      ? 2
+                      : 1);
+        utf8 = text.toUtf8();
+    }
+    // Up to the first zero byte, as a C string would be read.
+    text = QString::fromUtf8(utf8.constData());
+    return 1;
+}

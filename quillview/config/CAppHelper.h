@@ -1,0 +1,28 @@
+// Paths beside the executable and UTF-8 byte limits, used by pages of many subsystems.
+#pragma once
+
+#include <QString>
+
+class CAppHelper
+{
+public:
+    CAppHelper() {}
+    ~CAppHelper() {}
+
+    // Writes the UTF-8 path of `name` inside the application directory into dst, with its
+    // terminating zero. Returns 1; a path that does not fit len bytes with its terminator
+    // leaves dst empty (when len > 0) and returns 0.
+    static int GetExePath(char* dst, unsigned int len, const char* name);
+    // The path of `name` inside the application directory.
+    static QString GetExeFilePath(const QString& name);
+    // "<application name>.ini" in the application directory.
+    static QString GetAppBasicConfigFile();
+    static QString MACAddressToString(const unsigned char* mac);
+    // Shortens text until its UTF-8 form has at most limit bytes, never inside a character.
+    static int StringCutBytesByUTF8(QString& text, int limit);
+
+    // The directory of the running executable, unless another one was set.
+    static QString GetApplicationDir();
+    // Points the application directory elsewhere (tests); an empty text restores the default.
+    static void SetApplicationDir(const QString& dir);
+};

@@ -1,0 +1,5 @@
+#include "CCfgItem_AbstractFactoryBase.h"
+
+CCfgItem_AbstractFactoryBase::~CCfgItem_AbstractFactoryBase()
+{
+}

@@ -1,0 +1,105 @@
+// Base of the client's settings items: each keeps its settings in memory, reads and writes its
+// own groups of "AppBasicCfg.ini", takes the blocks of its own data item ids from configuration
+// packs and tells its observers of a change with an XML document.
+#pragma once
+
+#include "BaseTypes.h"
+#include "CConfigPack.h"
+#include "CDebugLog.h"
+#include "Observer.h"
+#include "QvAssert.h"
+
+#include <QString>
+
+#include <memory>
+
+class QDomDocument;
+class QSettings;
+class QVariant;
+
+class CConfigItemBase
+{
+public:
+    CConfigItemBase();
+    virtual ~CConfigItemBase();
+    CConfigItemBase(const CConfigItemBase&) = delete;
+    CConfigItemBase& operator=(const CConfigItemBase&) = delete;
+
+    virtual bool GetItemInfo(QDomDocument& doc) const = 0;
+    virtual bool Load();
+    virtual bool LoadUserData();
+    virtual bool Save() = 0;
+    virtual bool UpdateData(const CConfigPack& pack) = 0;
+
+    int SetUserID(unsigned int dwUserID);
+    // The item's ini file: "AppBasicCfg.ini" beside the executable.
+    QString GetCfgFile() const;
+    // Observers of the item register here; notices name it as their source.
+    CSyncObservable<QDomDocument&>* GetObservable() { return &m_Observable; }
+
+    static const char* const MODIFY_OPERATOR;
+
+protected:
+    // The ini file as Qt ini settings with the UTF-8 codec; null when there is no path.
+    std::unique_ptr<QSettings> OpenSettings() const;
+    // Writes and closes the settings; true when the file was written.
+    static bool CloseSettings(std::unique_ptr<QSettings>& settings);
+
+    // Calls every observer with the document while holding the observer lock.
+    void SendNotice(QDomDocument& doc);
+    // The "Modify" notice: "Operator" and "Info_Type" elements carrying node values.
+    void SendModifyNotice(const char* typeName);
+
+    static void AppendXmlDeclaration(QDomDocument& doc);
+    // An element appended to the document whose value is its own node value.
+    static void AppendValueElement(QDomDocument& doc, const char* name, const QString& value);
+    // An element appended to the document with one child text node.
+    static void AppendTextElement(QDomDocument& doc, const char* name, const QString& value);
+    // The node value of the first element of that name; false when there is none.
+    static bool FindValueElement(const QDomDocument& doc, const char* name, QString& value);
+
+    // An id written as a decimal text; ids above 2^31 may have been written as negative
+    // 32-bit numbers. False for a missing, unparsable or zero id.
+    static bool ParseItemID(const QVariant& value, tuint32& id);
+    // One diagnostic line for a damaged ini entry that was left out.
+    static void LogIniSkip(const QString& what);
+    // How many of the numbered groups prefix0, prefix1, ... to read for a stored count: the
+    // count, but never beyond the last group the file holds (a damaged count logs one line).
+    static int ReadableGroupCount(const QSettings& settings, const QString& prefix, int count);
+
+    // Calls fn(record, operation) for every record of the block. A block that does not hold T
+    // records is a caller error: refused and read no further.
+    template <typename T, typename Fn>
+    static bool ReadBlockRecords(const CConfigPack::_data_block_info& block, Fn fn);
+    // The same for every block of one item id, in pack order.
+    template <typename T, typename Fn>
+    static void ForEachRecord(const CConfigPack& pack, tuint32 itemID, Fn fn);
+
+    bool m_bPerUser;
+    CSyncObservable<QDomDocument&> m_Observable;
+    tuint32 m_dwUserID;
+};
+
+template <typename T, typename Fn>
+bool CConfigItemBase::ReadBlockRecords(const CConfigPack::_data_block_info& block, Fn fn)
+{
+    CExplainBlock reader(block);
+    if (!reader.IsValid<T>()) {
+        DEBUG_ABNORMAL("settings block refused: its records do not match the item's record\n");
+        QV_ASSERT(!"settings block of the wrong record size");
+        return false;
+    }
+    const int operation = reader.GetItemHead().operatorType;
+    while (const T* record = reader.GetNext<T>())
+        fn(*record, operation);
+    return true;
+}
+
+template <typename T, typename Fn>
+void CConfigItemBase::ForEachRecord(const CConfigPack& pack, tuint32 itemID, Fn fn)
+{
+    std::list<CConfigPack::_data_block_info> blocks;
+    pack.GetItemBlockInfoList(static_cast<int>(itemID), blocks);
+    for (const CConfigPack::_data_block_info& block : blocks)
+        ReadBlockRecords<T>(block, fn);
+}

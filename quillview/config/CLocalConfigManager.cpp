@@ -1,0 +1,109 @@
+#include "CLocalConfigManager.h"
+
+#include "CCfgItem_AbstractFactoryBase.h"
+#include "CConfigItemBase.h"
+#include "CConfigPack.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QThread>
+
+#include <memory>
+
+CLocalConfigManager::CLocalConfigManager() : m_pFactory(nullptr)
+{
+}
+
+CLocalConfigManager::~CLocalConfigManager()
+{
+    m_CfgItemMap.clear();
+}
+
+int CLocalConfigManager::Initial(CCfgItem_AbstractFactoryBase* pFactory)
+{
+    m_pFactory = pFactory;
+    if (!pFactory)
+        return -1;
+    pFactory->CreateCfgItems(m_CfgItemMap);
+    return 0;
+}
+
+void CLocalConfigManager::Quit()
+{
+    if (m_pFactory)
+        m_pFactory->DestroyCfgItems(m_CfgItemMap);
+}
+
+int CLocalConfigManager::LoadConfig()
+{
+    for (auto& entry : m_CfgItemMap)
+        entry.second->Load();
+    return 1;
+}
+
+int CLocalConfigManager::LoadUserDataConfig()
+{
+    for (auto& entry : m_CfgItemMap)
+        entry.second->LoadUserData();
+    return 1;
+}
+
+int CLocalConfigManager::SaveAllConfig()
+{
+    for (auto& entry : m_CfgItemMap)
+        entry.second->Save();
+    return 1;
+}
+
+int CLocalConfigManager::SetUserID(unsigned int dwUserID)
+{
+    for (auto& entry : m_CfgItemMap)
+        entry.second->SetUserID(dwUserID);
+    return 1;
+}
+
+int CLocalConfigManager::Update(CConfigPack* pPack)
+{
+    if (!pPack)
+        return 0;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        // The items are used without locks on the user-interface thread.
+        if (pPack->GetBlockBufLen() == 0)
+            return 0;
+        std::shared_ptr<CConfigPack> copy(pPack->GetSelfCopy());
+        QMetaObject::invokeMethod(
+            app,
+            [copy]() {
+                if (CSingleton<CLocalConfigManager>::HasInstance())
+                    CSingleton<CLocalConfigManager>::GetInstance()->ApplyPack(*copy);
+            },
+            Qt::QueuedConnection);
+        return 0;
+    }
+    ApplyPack(*pPack);
+    return 0;
+}
+
+void CLocalConfigManager::ApplyPack(const CConfigPack& pack)
+{
+    for (auto& entry : m_CfgItemMap)
+        entry.second->UpdateData(pack);
+}
+
+int CLocalConfigManager::AddObserver(CSyncObserver<QDomDocument&>* pObserver)
+{
+    if (!pObserver)
+        return 1;
+    for (auto& entry : m_CfgItemMap)
+        entry.second->GetObservable()->AddObserver(pObserver);
+    return 1;
+}
+
+void CLocalConfigManager::DeleteObserver(CSyncObserver<QDomDocument&>* pObserver)
+{
+    if (!pObserver)
+        return;
+    for (auto& entry : m_CfgItemMap)
+        entry.second->GetObservable()->DeleteObserver(pObserver);
+}

@@ -1,0 +1,6 @@
+#include "Zorm_Helper.h"
+
+int Zorm_Helper::GetHostName(char*, int)
+{
+    return 0;
+}

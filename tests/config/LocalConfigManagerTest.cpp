@@ -1,0 +1,341 @@
+#include "ConfigTestSupport.h"
+
+#include "CCfgItemIterator.h"
+#include "CCfgItem_AlarmPreviewSet.h"
+#include "CCfgItem_BasicSetting.h"
+#include "CCfgItem_CHStreamSet.h"
+#include "CCfgItem_DWellSolution.h"
+#include "CCfgItem_LogMaintainInfo.h"
+#include "CCfgItem_ManualTriggerAlarmSet.h"
+#include "CCfgItem_PathSet.h"
+#include "CCfgItem_SnapFrameCount.h"
+#include "CCfgItem_SysMaintainSet.h"
+#include "CCfgItem_TabPage.h"
+#include "CCfgItem_UserRightSet.h"
+#include "CCfgItem_VideoParam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <typeinfo>
+
+namespace {
+
+const std::vector<unsigned int> kItemIDs = {256, 257, 258, 262, 263, 264,
+                                            265, 266, 267, 268, 269, 270};
+
+// Records every call with its item id into a shared log.
+class RecordingItem : public CConfigItemBase
+{
+public:
+    RecordingItem(unsigned int id, std::vector<std::string>& log) : m_id(id), m_log(log) {}
+    ~RecordingItem() override { Record("destroy"); }
+    bool GetItemInfo(QDomDocument&) const override { return false; }
+    bool Load() override { return Record("load"); }
+    bool LoadUserData() override { return Record("user"); }
+    bool Save() override { return Record("save"); }
+    bool UpdateData(const CConfigPack&) override { return Record("update"); }
+
+private:
+    bool Record(const char* what) const
+    {
+        m_log.push_back(std::string(what) + ":" + std::to_string(m_id));
+        return false;
+    }
+    unsigned int m_id;
+    std::vector<std::string>& m_log;
+};
+
+class RecordingFactory : public CCfgItem_AbstractFactoryBase
+{
+public:
+    int CreateCfgItems(std::map<unsigned int, CConfigItemBase*>& items) override
+    {
+        // Created out of order: the manager must still visit by ascending id.
+        for (unsigned int id : {266u, 257u, 270u, 256u, 262u})
+            items[id] = new RecordingItem(id, m_log);
+        return 0;
+    }
+    void DestroyCfgItems(std::map<unsigned int, CConfigItemBase*>& items) override
+    {
+        for (auto& entry : items)
+            delete entry.second;
+        items.clear();
+    }
+    std::vector<std::string> m_log;
+};
+
+std::vector<std::string> Expected(const char* what)
+{
+    std::vector<std::string> log;
+    for (unsigned int id : {256u, 257u, 262u, 266u, 270u})
+        log.push_back(std::string(what) + ":" + std::to_string(id));
+    return log;
+}
+
+TEST(LocalConfigManagerOrderTest, EveryOperationVisitsTheItemsInAscendingIdOrder)
+{
+    RecordingFactory factory;
+    CLocalConfigManager* manager = CSingleton<CLocalConfigManager>::GetInstance();
+    ASSERT_EQ(0, manager->Initial(&factory));
+
+    const struct
+    {
+        const char* what;
+        std::function<int()> call;
+    } operations[] = {
+        {"load", [&] { return manager->LoadConfig(); }},
+        {"user", [&] { return manager->LoadUserDataConfig(); }},
+        {"save", [&] { return manager->SaveAllConfig(); }},
+        {"update",
+         [&] {
+             CConfigPack pack;
+             return manager->Update(&pack) + 1;
+         }},
+    };
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.what);
+        factory.m_log.clear();
+        EXPECT_EQ(1, op.call()) << "the items' results are ignored";
+        EXPECT_EQ(Expected(op.what), factory.m_log);
+    }
+    factory.m_log.clear();
+    manager->Quit();
+    EXPECT_EQ(Expected("destroy"), factory.m_log);
+    CSingleton<CLocalConfigManager>::ReleaseInstance();
+}
+
+TEST(LocalConfigManagerOrderTest, WithoutFactoryNothingIsCreatedOrVisited)
+{
+    CLocalConfigManager* manager = CSingleton<CLocalConfigManager>::GetInstance();
+    EXPECT_EQ(-1, manager->Initial(nullptr));
+    EXPECT_EQ(1, manager->LoadConfig());
+    EXPECT_EQ(1, manager->SaveAllConfig());
+    EXPECT_FALSE(CCfgItemIterator(256).HasNext());
+    manager->Quit();
+    CSingleton<CLocalConfigManager>::ReleaseInstance();
+}
+
+using LocalConfigManagerTest = ConfigTest;
+
+TEST_F(LocalConfigManagerTest, TheFactoryRegistersTheTwelveItemClasses)
+{
+    const std::vector<std::pair<unsigned int, const std::type_info*>> expected = {
+        {256, &typeid(CCfgItem_DWellSolution)},   {257, &typeid(CCfgItem_AlarmPreviewSet)},
+        {258, &typeid(CCfgItem_TabPage)},         {262, &typeid(CCfgItem_BasicSetting)},
+        {263, &typeid(CCfgItem_CHStreamSet)},     {264, &typeid(CCfgItem_SnapFrameCount)},
+        {265, &typeid(CCfgItem_VideoParam)},      {266, &typeid(CCfgItem_PathSet)},
+        {267, &typeid(CCfgItem_SysMaintainSet)},  {268, &typeid(CCfgItem_ManualTriggerAlarmSet)},
+        {269, &typeid(CCfgItem_LogMaintainInfo)}, {270, &typeid(CCfgItem_UserRightSet)},
+    };
+    for (const auto& entry : expected) {
+        SCOPED_TRACE(entry.first);
+        CCfgItemIterator it(entry.first);
+        ASSERT_TRUE(it.HasNext());
+        CConfigItemBase* item = it.GetNext();
+        EXPECT_TRUE(typeid(*item) == *entry.second);
+        EXPECT_FALSE(it.HasNext());
+    }
+    for (unsigned int unused : {0u, 259u, 260u, 261u, 271u})
+        EXPECT_FALSE(CCfgItemIterator(unused).HasNext()) << unused;
+}
+
+// The documents of the items that offer one, before LoadConfig and after loading without file.
+TEST_F(LocalConfigManagerTest, DefaultsBeforeLoadingAndWithoutIniFile)
+{
+    const QString home = QDir::homePath();
+    struct Case
+    {
+        unsigned int item;
+        const char* element;
+        QString fresh;
+        QString noFile;
+    };
+    const Case cases[] = {
+        {257, "AutoPopPreview", "1", "0"},
+        {257, "AutoFullScreen", "0", "0"},
+        {257, "FullScreenMonitor", "0", "-1"},
+        {257, "ImageDefaultCount", "4", "4"},
+        {257, "DelayTime", "5", "5"},
+        {264, "Snap_Frame_Count", "5", "5"},
+        {265, "Video_Display_Proportion", "3", "3"},
+        {265, "Video_Display_Title_Format", "1", "1"},
+        {266, "Backup_Path", "", home + "/"},
+        {266, "Record_Path", "", home + "/Movies/"},
+        {266, "Capture_Path", "", home + "/Pictures/"},
+        {267, "auto_login_next", "0", "0"},
+        {267, "auto_start", "0", "0"},
+        {267, "restart_PC", "0", "0"},
+        {267, "Interval_day", "0", "0"},
+        {267, "reboot_time", "0", "0"},
+        {267, "userName", "", ""},
+        {267, "password", "", ""},
+        {268, "device_id", "0", "0"},
+        {268, "alarm_out_index", "-1", "-1"},
+        {268, "alarm_name", "", ""},
+        {268, "alarm_enable", "0", "0"},
+        {269, "LogLiveDays", "7", "7"},
+        {270, "DefaultRight", "0", "0"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            Manager()->LoadConfig();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pass == 0 ? "fresh " : "no file ") + c.element);
+            const QDomDocument doc = ItemDoc(c.item);
+            EXPECT_EQ(1, doc.elementsByTagName(QString::fromLatin1(c.element)).count());
+            EXPECT_EQ(pass == 0 ? c.fresh : c.noFile, ElementValue(doc, c.element));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(IniPath())) << "loading creates no file";
+    EXPECT_FALSE(CCfgItem_DWellSolution::CDWellIter(1).HasNext());
+    EXPECT_FALSE(CCfgItem_CHStreamSet::CIterator(1).HasNext());
+}
+
+TEST_F(LocalConfigManagerTest, SaveAllConfigWritesEveryItemsGroups)
+{
+    Manager()->LoadConfig();
+    EXPECT_EQ(1, Manager()->SaveAllConfig());
+    const QMap<QString, QString> ini = ReadIniWithPython(IniPath());
+    const QMap<QString, QString> expected = {
+        {"SCHEME_DWELL__INFO/ItemNumber", "0"},
+        {"CH_GROUP_DWELL_INFO/ItemNumber", "0"},
+        {"AlarmPreviewSet/AutoPopPreview", "0"},
+        {"AlarmPreviewSet/FullScreenMonitor", "-1"},
+        {"PAGE_INFO/ItemNumber", "5"},
+        {"BASIC_CONFIG_ITEM/xmlData", ""},
+        {"CH_STREAM_INFO/ItemNumber", "0"},
+        {"SNAP_CONFIG/SnapNumber", "5"},
+        {"VIDEO_PARAMETER/Video_Display_Proportion", "3"},
+        {"PATH_CONFIG/record_Path", QDir::homePath() + "/Movies/"},
+        {"SYA_MAINTAIN_CONFIG/lInterval_day", "0"},
+        {"ALARM_MANUAL_TRIGGER/alarm_out_index", "-1"},
+        {"LOG_MAINTAIN_CONFIG/LogLiveDays", "7"},
+        {"USER_RIGHT/DefaultRight", "0"},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(ini.contains(it.key()));
+        EXPECT_EQ(it.value(), ini.value(it.key()));
+    }
+}
+
+TEST_F(LocalConfigManagerTest, ObserversHearModifyNoticesInItemOrder)
+{
+    NoticeRecorder observer;
+    NoticeRecorder neverAdded;
+    EXPECT_EQ(1, Manager()->AddObserver(&observer));
+    Manager()->DeleteObserver(&neverAdded);
+    EXPECT_EQ(1, Manager()->AddObserver(nullptr));
+
+    CConfigPack unrelated;
+    AddBlock<tuint32>(unrelated, 0x201, CONFIGPACK_STRUCT::OPERATOR_ADD, {1});
+    EXPECT_EQ(0, Manager()->Update(&unrelated));
+    EXPECT_TRUE(observer.m_Notices.empty());
+
+    // Blocks of item 264 before 257 in the pack: the notices still follow the item order.
+    CConfigPack pack;
+    AddBlock<_tagSnap_Frame_Num>(pack, 0x20001, CONFIGPACK_STRUCT::OPERATOR_MODIFY, {{8}});
+    AddBlock<_tagAlarm_Preview_Param>(pack, 0x20005, CONFIGPACK_STRUCT::OPERATOR_MODIFY,
+                                      {{1, 1, 0, 9, 5}});
+    Manager()->Update(&pack);
+    ASSERT_EQ(2u, observer.m_Notices.size());
+    EXPECT_EQ(QStringLiteral("Alarm_Preview_Param"), observer.m_Notices[0].strInfoType);
+    EXPECT_EQ(ItemBase(257)->GetObservable(), observer.m_Notices[0].pSource);
+    EXPECT_EQ(QStringLiteral("Snap_Frame_Count"), observer.m_Notices[1].strInfoType);
+    EXPECT_EQ(ItemBase(264)->GetObservable(), observer.m_Notices[1].pSource);
+    EXPECT_EQ(QStringLiteral("Modify"), observer.m_Notices[1].strOperator);
+
+    Manager()->DeleteObserver(&observer);
+    CConfigPack again;
+    AddBlock<_tagSnap_Frame_Num>(again, 0x20001, CONFIGPACK_STRUCT::OPERATOR_MODIFY, {{3}});
+    Manager()->Update(&again);
+    EXPECT_EQ(2u, observer.m_Notices.size());
+    EXPECT_EQ(QStringLiteral("3"), ElementValue(ItemDoc(264), "Snap_Frame_Count"));
+}
+
+TEST_F(LocalConfigManagerTest, ModifyNoticeIsTwoTopLevelElementsWithNodeValues)
+{
+    QDomDocument seen;
+    struct Capture : CSyncObserver<QDomDocument&>
+    {
+        void Update(QDomDocument& doc, CSyncObservable<QDomDocument&>*) override
+        {
+            *pTarget = doc.cloneNode(true).toDocument();
+        }
+        QDomDocument* pTarget;
+    } capture;
+    capture.pTarget = &seen;
+    Manager()->AddObserver(&capture);
+    CConfigPack pack;
+    AddBlock<_tagLocal_Log_Maintian_Param>(pack, 0x2000C, CONFIGPACK_STRUCT::OPERATOR_MODIFY,
+                                           {{30}});
+    Manager()->Update(&pack);
+
+    ASSERT_TRUE(seen.firstChild().isProcessingInstruction());
+    EXPECT_EQ(QStringLiteral("xml"), seen.firstChild().nodeName());
+    EXPECT_EQ(QStringLiteral("version=\"1.0\" encoding=\"UTF-8\""), seen.firstChild().nodeValue());
+    const QDomElement op = seen.documentElement();
+    EXPECT_EQ(QStringLiteral("Operator"), op.tagName());
+    EXPECT_EQ(QStringLiteral("Modify"), op.nodeValue());
+    EXPECT_FALSE(op.hasChildNodes());
+    const QDomElement type = op.nextSiblingElement();
+    EXPECT_EQ(QStringLiteral("Info_Type"), type.tagName());
+    EXPECT_EQ(QStringLiteral("Local_Log_Maintian_Param"), type.nodeValue());
+    Manager()->DeleteObserver(&capture);
+}
+
+TEST_F(LocalConfigManagerTest, AnObserverDestroyedFirstIsForgottenByEveryItem)
+{
+    {
+        NoticeRecorder shortLived;
+        Manager()->AddObserver(&shortLived);
+    }
+    CConfigPack pack;
+    AddBlock<_tagSnap_Frame_Num>(pack, 0x20001, CONFIGPACK_STRUCT::OPERATOR_MODIFY, {{2}});
+    Manager()->Update(&pack); // must not call the destroyed observer
+    EXPECT_EQ(QStringLiteral("2"), ElementValue(ItemDoc(264), "Snap_Frame_Count"));
+}
+
+TEST_F(LocalConfigManagerTest, UpdateFromAnotherThreadIsAppliedOnTheUserInterfaceThread)
+{
+    NoticeRecorder observer;
+    Manager()->AddObserver(&observer);
+    std::thread sdkThread([this] {
+        CConfigPack pack;
+        AddBlock<_tagSnap_Frame_Num>(pack, 0x20001, CONFIGPACK_STRUCT::OPERATOR_MODIFY, {{9}});
+        AddBlock<_tagDevice_Stream_Info>(pack, 0x2000A, CONFIGPACK_STRUCT::OPERATOR_MODIFY,
+                                         {{77, 3}});
+        Manager()->Update(&pack);
+    }); // the caller frees its pack at once
+    sdkThread.join();
+    EXPECT_EQ(QStringLiteral("5"), ElementValue(ItemDoc(264), "Snap_Frame_Count"));
+    EXPECT_TRUE(observer.m_Notices.empty());
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringLiteral("9"), ElementValue(ItemDoc(264), "Snap_Frame_Count"));
+    ASSERT_EQ(1u, observer.m_Notices.size());
+    EXPECT_EQ(std::this_thread::get_id(), observer.m_Notices[0].threadID);
+    CCfgItem_CHStreamSet::CIterator stream(77);
+    ASSERT_TRUE(stream.HasNext());
+    EXPECT_EQ(3, stream.GetNext().second);
+    Manager()->DeleteObserver(&observer);
+}
+
+TEST_F(LocalConfigManagerTest, UpdatesPostedFromAThreadAfterQuitAreDropped)
+{
+    std::thread sdkThread([this] {
+        CConfigPack pack;
+        AddBlock<_tagSnap_Frame_Num>(pack, 0x20001, CONFIGPACK_STRUCT::OPERATOR_MODIFY, {{9}});
+        Manager()->Update(&pack);
+    });
+    sdkThread.join();
+    Manager()->Quit();
+    CSingleton<CLocalConfigManager>::ReleaseInstance();
+    QCoreApplication::processEvents(); // no manager: the copy is freed, nothing created
+    EXPECT_FALSE(CSingleton<CLocalConfigManager>::HasInstance());
+    ASSERT_EQ(0, Manager()->Initial(&m_Factory));
+}
+
+} // namespace
