@@ -1,0 +1,263 @@
+// Decoding throughput of libVesko: the same clip through VESKO_InputData on audio-only ports
+// (every decoded picture is played on the next clock tick, so pacing does not limit the rate)
+// and through bare libavcodec with the same decoder settings (low delay, one thread per
+// stream), in the same run. Then the total over 1..N ports, each fed by its own thread.
+//
+// The machine may be shared: each figure is the best of several rounds, and the one-port
+// comparison alternates the two paths round by round.
+//
+//   vesko_decode_bench [--repeat R] [--rounds K] [--max-ports N]
+#include "CPacketBuilder.h"
+#include "CStreamClip.h"
+#include "Vesko.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Set when a run through the library lost or failed pictures.
+bool g_bMissing = false;
+
+struct Clip {
+    const char* file;
+    const char* encoder; // ffmpeg arguments that make the clip
+    const char* label;
+    bool hevc;
+    unsigned int fourcc;
+    int width;
+    int height;
+    CStreamClip stream;
+    std::vector<std::vector<unsigned char>> packets; // stream frames, one per access unit
+    std::vector<std::vector<unsigned char>> padded;  // access units with the decoder's padding
+};
+
+// Encodes the clip unless an earlier run did.
+bool EnsureClip(const Clip& clip, const std::string& path)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    std::printf("encoding %s ...\n", clip.file);
+    std::fflush(stdout);
+    const std::string command = "mkdir -p " VESKO_BENCH_CLIP_DIR " && ffmpeg -hide_banner "
+                                "-loglevel error -y -f lavfi -i testsrc2=size=" +
+                                std::to_string(clip.width) + "x" + std::to_string(clip.height) +
+                                ":rate=25 -frames:v 250 -pix_fmt yuv420p " + clip.encoder + " " +
+                                path;
+    return std::system(command.c_str()) == 0;
+}
+
+bool Prepare(Clip& clip)
+{
+    const std::string path = std::string(VESKO_BENCH_CLIP_DIR) + "/" + clip.file;
+    if (!EnsureClip(clip, path) || !clip.stream.Load(path, clip.hevc)) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+    }
+    tuint32 index = 0;
+    for (const CStreamClip::AccessUnit& unit : clip.stream.Units()) {
+        const tuint64 ts = index * 400000ULL;
+        clip.packets.push_back(CPacketBuilder::Build(
+            CPacketBuilder::Video(unit.key, clip.fourcc, clip.width, clip.height, ts, 0, index),
+            unit.bytes));
+        std::vector<unsigned char> padded(unit.bytes);
+        padded.resize(unit.bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        clip.padded.push_back(std::move(padded));
+        ++index;
+    }
+    return true;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// One stream decoded by libavcodec alone; the number of pictures.
+long BareDecode(const Clip& clip, int repeat)
+{
+    const AVCodec* codec = avcodec_find_decoder(clip.hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    context->thread_count = 1;
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    long pictures = 0;
+    for (int r = 0; r < repeat; ++r) {
+        for (size_t i = 0; i < clip.padded.size(); ++i) {
+            packet->data = const_cast<unsigned char*>(clip.padded[i].data());
+            packet->size = static_cast<int>(clip.stream.Units()[i].bytes.size());
+            avcodec_send_packet(context, packet);
+            while (avcodec_receive_frame(context, frame) == 0) {
+                ++pictures;
+                av_frame_unref(frame);
+            }
+        }
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    return pictures;
+}
+
+// Total pictures per second of n bare decoders on n threads.
+double BareRate(const Clip& clip, int repeat, int streams)
+{
+    std::atomic<long> pictures(0);
+    const Clock::time_point start = Clock::now();
+    std::vector<std::thread> threads;
+    for (int s = 0; s < streams; ++s)
+        threads.emplace_back([&] { pictures += BareDecode(clip, repeat); });
+    for (std::thread& t : threads)
+        t.join();
+    return static_cast<double>(pictures) / Seconds(start, Clock::now());
+}
+
+struct Counter {
+    std::mutex mutex;
+    std::condition_variable cond;
+    long pictures = 0;
+    long empty = 0;
+};
+
+void OnDisplay(int, const FRAME_TYPE& type, const FRAME_INFO&, void* user)
+{
+    Counter* counter = static_cast<Counter*>(user);
+    std::lock_guard<std::mutex> lock(counter->mutex);
+    if (type.pData)
+        ++counter->pictures;
+    else
+        ++counter->empty;
+    counter->cond.notify_all();
+}
+
+void Feed(int port, const Clip& clip, int repeat)
+{
+    for (int r = 0; r < repeat; ++r) {
+        for (const std::vector<unsigned char>& packet : clip.packets) {
+            // A full ring refuses the packet for now; offer it again shortly.
+            while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+}
+
+// Total pictures per second of n ports, each fed by its own thread; -1 when pictures are
+// missing.
+double VeskoRate(const Clip& clip, int repeat, int ports)
+{
+    std::vector<int> handles(static_cast<size_t>(ports));
+    std::vector<Counter> counters(static_cast<size_t>(ports));
+    for (int p = 0; p < ports; ++p) {
+        VESKO_CreatePort(handles[p]);
+        VESKO_SetStreamOpenMode(handles[p], VESKO_STREAM_AUDIO);
+        VESKO_OpenStream(handles[p], 0);
+        VESKO_SetDisplayCBFun(handles[p], &OnDisplay, &counters[p]);
+    }
+    const long expected = static_cast<long>(clip.packets.size()) * repeat;
+    const Clock::time_point start = Clock::now();
+    std::vector<std::thread> feeders;
+    for (int p = 0; p < ports; ++p)
+        feeders.emplace_back(Feed, handles[p], std::cref(clip), repeat);
+    bool complete = true;
+    for (Counter& c : counters) {
+        std::unique_lock<std::mutex> lock(c.mutex);
+        complete = c.cond.wait_for(lock, std::chrono::seconds(300),
+                                   [&] { return c.pictures + c.empty >= expected; }) &&
+                   complete && c.empty == 0;
+    }
+    const double elapsed = Seconds(start, Clock::now());
+    for (std::thread& t : feeders)
+        t.join();
+    for (int handle : handles)
+        VESKO_DestroyPort(handle);
+    if (!complete) {
+        std::fprintf(stderr, "  %d port(s): pictures missing or undecodable\n", ports);
+        g_bMissing = true;
+        return -1.0;
+    }
+    return static_cast<double>(expected) * ports / elapsed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int repeat = 2;
+    int rounds = 5;
+    int maxPorts = static_cast<int>(std::thread::hardware_concurrency());
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--repeat"))
+            repeat = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--max-ports"))
+            maxPorts = std::atoi(argv[i + 1]);
+    }
+    if (repeat < 1 || rounds < 1 || maxPorts < 1) {
+        std::fprintf(stderr, "usage: %s [--repeat R] [--rounds K] [--max-ports N]\n", argv[0]);
+        return 2;
+    }
+
+    Clip clips[] = {
+        {"bench_h264_1920x1080.264",
+         "-c:v libx264 -preset veryfast -bf 0 -g 50 -keyint_min 50 -sc_threshold 0 -f h264",
+         "H.264 1920x1080", false, CPacketBuilder::FOURCC_H264, 1920, 1080, {}, {}, {}},
+        {"bench_hevc_1280x720.265",
+         "-c:v libx265 -preset veryfast "
+         "-x265-params bframes=0:keyint=50:min-keyint=50:scenecut=0:log-level=error -f hevc",
+         "H.265 1280x720", true, CPacketBuilder::FOURCC_HEVC, 1280, 720, {}, {}, {}},
+    };
+    if (!VESKO_Initial())
+        return 1;
+    int status = 0;
+    for (Clip& clip : clips) {
+        if (!Prepare(clip)) {
+            status = 1;
+            continue;
+        }
+        std::printf("%s, %zu pictures x %d\n", clip.label, clip.packets.size(), repeat);
+        BareRate(clip, 1, 1); // warm caches and the decoder's tables
+        double bare = 0, vesko = 0;
+        for (int r = 0; r < rounds; ++r) {
+            bare = std::max(bare, BareRate(clip, repeat, 1));
+            vesko = std::max(vesko, VeskoRate(clip, repeat, 1));
+        }
+        std::printf("  one port (best of %d):  libavcodec %7.1f fps   VESKO_InputData %7.1f fps"
+                    "   ratio %.3f\n",
+                    rounds, bare, vesko, vesko > 0 ? vesko / bare : 0.0);
+        std::printf("  ports  libavcodec total   VESKO total   ratio   VESKO scaling\n");
+        double vesko1 = 0;
+        for (int ports = 1; ports <= maxPorts; ++ports) {
+            double b = 0, v = 0;
+            for (int r = 0; r < 2; ++r) {
+                b = std::max(b, BareRate(clip, repeat, ports));
+                v = std::max(v, VeskoRate(clip, repeat, ports));
+            }
+            if (ports == 1)
+                vesko1 = v;
+            std::printf("  %5d  %12.1f fps  %9.1f fps  %6.3f  %6.2fx\n", ports, b, v,
+                        v > 0 ? v / b : 0.0, vesko1 > 0 && v > 0 ? v / vesko1 : 0.0);
+        }
+    }
+    VESKO_Quit();
+    return g_bMissing ? 1 : status;
+}

@@ -1,0 +1,85 @@
+// The library's facade: owns the outputs and the managers, issues port and group handles, and
+// serialises port creation, destruction, opening and closing (the facade lock, taken before
+// any manager's lock).
+#pragma once
+
+#include "CDecodeManager.h"
+#include "CLock.h"
+#include "CPlayCtrlManager.h"
+#include "Interlocked.h"
+
+#include <memory>
+#include <set>
+
+class CAudioOutput;
+class CVideoOutput;
+
+class CVeskoManager
+{
+public:
+    // A new port is refused while this many exist.
+    static constexpr int MAX_PORTS = 501;
+    static constexpr int MAX_BUFFER_SIZE = 102400000;
+    static constexpr int MIN_BUFFER_SIZE = 51200;
+    static constexpr unsigned MIN_DISPLAY_FRAMES = 6;
+    static constexpr unsigned MAX_DISPLAY_FRAMES = 50;
+
+    // The library as loaded: 2 x processors decode threads, the 8 ms clock thread and the
+    // built-in outputs.
+    CVeskoManager();
+    // With the caller's outputs (kept, not owned; null = built-in), decode threads (0: passes
+    // run by hand), clock period and clock thread (false: ticks run by hand).
+    CVeskoManager(CVideoOutput* video, CAudioOutput* audio, int decodeThreads,
+                  unsigned clockPeriodMicroseconds, bool clockThread);
+    ~CVeskoManager();
+    CVeskoManager(const CVeskoManager&) = delete;
+    CVeskoManager& operator=(const CVeskoManager&) = delete;
+
+    bool Initial();
+    bool Quit();
+
+    bool CreatePort(int& port);
+    bool DestroyPort(int port);
+    bool SetStreamOpenMode(int port, unsigned int mode);
+    bool OpenStream(int port, int bufSize);
+    bool AdjustBufPoolSize(int port, int bufSize);
+    bool CloseStream(int port);
+    bool AdjustDISFrameNum(int port, unsigned int frames);
+    bool PlayAudio(int port);
+    bool StopAudio();
+    bool CreateSyncPlay(int& handle);
+    bool OpenSyncStream(int port, int bufSize, int handle);
+    bool CreateSyncStartPlay(int& handle);
+    bool OpenSyncStartStream(int port, int bufSize, int handle);
+
+    // Exports that need no facade work go straight to the managers.
+    CDecodeManager& GetDecodeManager() { return m_decode; }
+    CPlayCtrlManager& GetPlayCtrlManager() { return m_playCtrl; }
+
+    // At most MAX_BUFFER_SIZE; 1 to MIN_BUFFER_SIZE - 1 become MIN_BUFFER_SIZE; 0 and below
+    // (automatic sizing) pass unchanged.
+    static int ApplyBufferSizeRule(int requested);
+    static unsigned ClampDisplayFrames(unsigned frames);
+
+private:
+    // Opens a controller through open(port, mode) and sizes the port's buffer.
+    template <typename Open>
+    bool OpenPortStream(int port, int bufSize, Open open);
+    bool HasPort(int port) const { return m_ports.count(port) > 0; }
+    void ReleaseSoundPort(int port);
+    void QuitManagers();
+
+    std::unique_ptr<CAudioOutput> m_pOwnAudio;
+    std::unique_ptr<CVideoOutput> m_pOwnVideo;
+    CAudioOutput& m_audioPlay;
+    CVideoOutput& m_videoPlay;
+    CPlayCtrlManager m_playCtrl;
+    CDecodeManager m_decode;
+    int m_iLastHandle;
+    CLock m_lock;
+    std::set<int> m_ports;
+    int m_iSoundPort;
+    CLock m_soundLock;
+    Interlocked m_initCount;
+    CLock m_initLock;
+};

@@ -1,0 +1,33 @@
+#include "CDecodeFrame.h"
+
+#include <cstring>
+#include <new>
+
+CDecodeFrame::CDecodeFrame(const unsigned char* src, int len)
+    : m_iDataLen(0), m_pData(nullptr), m_dwSeqIndex(0), m_ullRecordTime(0), m_ullDisplayTime(0),
+      m_dwKind(0)
+{
+    std::memset(m_format, 0, sizeof(m_format));
+    m_Ref.SetValue(1);
+    if (len <= 0)
+        return;
+    m_pData = new (std::nothrow) unsigned char[len];
+    if (!m_pData)
+        return;
+    m_iDataLen = len;
+    if (src)
+        std::memcpy(m_pData, src, static_cast<size_t>(len));
+    else
+        std::memset(m_pData, 0, static_cast<size_t>(len));
+}
+
+CDecodeFrame::~CDecodeFrame()
+{
+    delete[] m_pData;
+}
+
+void CDecodeFrame::Release()
+{
+    if (m_Ref.Decrement() == 0)
+        delete this;
+}

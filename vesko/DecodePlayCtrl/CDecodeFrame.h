@@ -1,0 +1,48 @@
+// One decoded frame: picture bytes in the display's format, PCM samples or an end-of-file
+// marker, shared by reference counting between the decode engine's pool, the decode manager,
+// the play controllers and the outputs.
+#pragma once
+
+#include "BaseTypes.h"
+#include "Interlocked.h"
+#include "Vesko.h"
+
+enum {
+    DECODE_FRAME_AUDIO = 1,       // samples
+    DECODE_FRAME_PICTURE = 2,     // a picture
+    DECODE_FRAME_FILE_END = 3,    // the end marker of a file stream
+    DECODE_FRAME_AUDIO_EMPTY = 4, // an audio packet without samples
+    DECODE_FRAME_VIDEO_EMPTY = 5, // a video packet without a picture
+};
+
+class CDecodeFrame
+{
+public:
+    // len bytes, copied from src or zero-filled when src is null; one reference. When the bytes
+    // cannot be allocated the frame holds none (m_iDataLen 0).
+    CDecodeFrame(const unsigned char* src, int len);
+    ~CDecodeFrame();
+    CDecodeFrame(const CDecodeFrame&) = delete;
+    CDecodeFrame& operator=(const CDecodeFrame&) = delete;
+
+    // Drops one reference; the holder of the last one frees the frame.
+    void Release();
+
+    bool IsAudioKind() const
+    {
+        return m_dwKind == DECODE_FRAME_AUDIO || m_dwKind == DECODE_FRAME_AUDIO_EMPTY;
+    }
+
+    int m_iDataLen;
+    unsigned char* m_pData;
+    tuint32 m_dwSeqIndex;
+    tuint64 m_ullRecordTime;  // 100-ns units
+    tuint64 m_ullDisplayTime; // 100-ns units; what the controllers pace by
+    tuint32 m_dwKind;
+    union {
+        tagBITMAPINFOHEADER m_bitmap; // pictures (kinds 2, 5)
+        tWAVEFORMATEX m_wave;         // samples (kinds 1, 4)
+        unsigned char m_format[40];
+    };
+    Interlocked m_Ref;
+};

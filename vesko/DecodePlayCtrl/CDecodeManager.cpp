@@ -1,0 +1,374 @@
+#include "CDecodeManager.h"
+
+#include "CDecodeEngine.h"
+#include "CDecodeFrame.h"
+#include "CMySingleLock.h"
+#include "CMyThread.h"
+#include "CPlayCtrlManager.h"
+#include "CSysHelper.h"
+
+#include <cstring>
+
+using namespace ZORM_DEFINE;
+
+namespace {
+const int kHeadersLength = NET_STREAM_HEADER_LENGTH + FRAME_HEADER_INFO_LENGTH;
+}
+
+CDecodeManager::CDecodeManager(CPlayCtrlManager& playCtrl, int threadCount)
+    : m_bRunning(false), m_iThreadCount(threadCount), m_iTaskCount(0), m_ullNextOrder(0),
+      m_playCtrl(playCtrl)
+{
+}
+
+CDecodeManager::~CDecodeManager()
+{
+    Quit();
+}
+
+bool CDecodeManager::Initial()
+{
+    m_bRunning = true;
+    const int count = m_iThreadCount < 0 ? 2 * CSysHelper::GetCPUCount() : m_iThreadCount;
+    for (int i = 0; i < count; ++i) {
+        pthread_t thread = CMyThread::CreateThd(&DecodeProc, this, "DecodePlayCtrl/DecodeManager",
+                                                __LINE__, "Decode Thread");
+        if (thread)
+            m_threads.push_back(thread);
+    }
+    return true;
+}
+
+void CDecodeManager::Quit()
+{
+    m_bRunning = false;
+    for (pthread_t& thread : m_threads)
+        CMyThread::DestroyThd(thread, "DecodePlayCtrl/DecodeManager", __LINE__, "Decode Thread");
+    m_threads.clear();
+
+    CMySingleLock guard(&m_lock);
+    for (auto& entry : m_pending)
+        entry.second->Release();
+    m_pending.clear();
+    for (auto& entry : m_ports)
+        DestroyRecord(entry.second);
+    m_ports.clear();
+    m_iTaskCount = 0;
+}
+
+bool CDecodeManager::OpenPort(int port, unsigned int mode)
+{
+    CMySingleLock guard(&m_lock);
+    _tat_port_decode*& record = m_ports[port];
+    if (record && record->pDecodeEngine)
+        return false;
+    if (!record) {
+        record = new _tat_port_decode();
+        record->bWaitKeyFrame = true;
+        record->iQueuedBytes = 0;
+        record->iConfiguredSize = 0;
+    }
+    record->dwMode = mode;
+    record->pDecodeEngine = new CDecodeEngine();
+    return true;
+}
+
+bool CDecodeManager::GetPortMode(int port, unsigned int& mode)
+{
+    CMySingleLock guard(&m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end())
+        return false;
+    mode = it->second->dwMode;
+    return true;
+}
+
+bool CDecodeManager::ClosePort(int port)
+{
+    CMySingleLock guard(&m_lock);
+    auto pending = m_pending.find(port);
+    if (pending != m_pending.end()) {
+        pending->second->Release();
+        m_pending.erase(pending);
+    }
+    auto it = m_ports.find(port);
+    if (it == m_ports.end() || !it->second->pDecodeEngine)
+        return false;
+    _tat_port_decode* record = it->second;
+    m_ports.erase(it);
+    FreeTasks(*record);
+    if (record->pDecodeEngine->m_bBusy) {
+        // The pass working on it destroys the engine and the record.
+        record->pDecodeEngine->m_bClosing = true;
+    } else {
+        DestroyRecord(record);
+    }
+    return true;
+}
+
+bool CDecodeManager::InputData(int port, const unsigned char* packet, int len)
+{
+    // Malformed packets are dropped and answered as taken, so that nobody offers them again.
+    if (!packet || len < kHeadersLength)
+        return true;
+    _stream_header_info sh;
+    _frame_header_info fh;
+    std::memcpy(&sh, packet, sizeof(sh));
+    std::memcpy(&fh, packet + NET_STREAM_HEADER_LENGTH, sizeof(fh));
+    if (sh.swFlag != STREAM_HEADER_FLAG)
+        return true;
+    if (static_cast<unsigned long long>(len - kHeadersLength) <
+        static_cast<unsigned long long>(fh.exLength) + fh.dataLength)
+        return true;
+    return AddEncodeData(port, packet + kHeadersLength, len - kHeadersLength, sh, fh);
+}
+
+bool CDecodeManager::Reserve(_tat_port_decode& record, int len, unsigned char** block)
+{
+    return record.ring.Reserve(len, block) >= len;
+}
+
+bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
+                                   const _stream_header_info& sh, const _frame_header_info& fh)
+{
+    CMySingleLock guard(&m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end())
+        return true;
+    _tat_port_decode& record = *it->second;
+    const bool automatic = record.iConfiguredSize <= 0;
+    unsigned char* block = nullptr;
+
+    switch (fh.frameType) {
+    case FRAME_TYPE_VIDEO:
+        if (record.bWaitKeyFrame) {
+            if (!sh.keyFrame)
+                return true;
+            record.bWaitKeyFrame = false;
+        }
+        if (automatic && sh.keyFrame && fh.exLength == FRAME_EXTENSION_INFO_LENGTH) {
+            _frame_extension_info ext;
+            std::memcpy(&ext, data, sizeof(ext));
+            // A key frame sizes the ring for its picture; 64-bit, cut to the ring's limit.
+            long long need = 4LL * ext.v.video.width * ext.v.video.height;
+            if (need > CBipBuffer::MAX_SIZE)
+                need = CBipBuffer::MAX_SIZE;
+            if (need > record.ring.GetSize())
+                AdjustBipBufferSize(record, need);
+        }
+        if (!Reserve(record, len, &block)) {
+            if (record.dwMode == VESKO_STREAM_REALTIME) {
+                // Live video is dropped up to the next key frame while the display catches up.
+                m_playCtrl.OnDecodeBufFull(port);
+                record.bWaitKeyFrame = true;
+            }
+            return false;
+        }
+        break;
+    case FRAME_TYPE_AUDIO:
+        if (automatic && record.ring.GetSize() < AUDIO_BUFFER_SIZE)
+            AdjustBipBufferSize(record, AUDIO_BUFFER_SIZE);
+        if (!Reserve(record, len, &block))
+            return false;
+        break;
+    case FRAME_TYPE_END:
+        if (!Reserve(record, len, &block)) {
+            AdjustBipBufferSize(record, static_cast<long long>(record.ring.GetSize()) + 2LL * len);
+            if (!Reserve(record, len, &block))
+                return false;
+        }
+        break;
+    default:
+        return true;
+    }
+
+    _tag_encode_data_info* task = new _tag_encode_data_info();
+    task->iPort = port;
+    task->streamHeader = sh;
+    task->frameHeader = fh;
+    task->pData = nullptr;
+    task->iLength = len;
+    task->ullOrder = m_ullNextOrder++;
+    if (len > 0) {
+        record.ring.Commit(len);
+        std::memcpy(block, data, static_cast<size_t>(len));
+        task->pData = block;
+    }
+    record.tasks.push_back(task);
+    record.iQueuedBytes += len;
+    ++m_iTaskCount;
+    return true;
+}
+
+void CDecodeManager::AdjustBipBufferSize(_tat_port_decode& record, long long size)
+{
+    // Never under a decode that reads from the ring.
+    if (record.pDecodeEngine && record.pDecodeEngine->m_bBusy)
+        return;
+    FreeTasks(record);
+    record.ring.Resize(size);
+    record.iQueuedBytes = 0;
+}
+
+void CDecodeManager::FreeTasks(_tat_port_decode& record)
+{
+    m_iTaskCount -= static_cast<int>(record.tasks.size());
+    for (_tag_encode_data_info* task : record.tasks)
+        delete task;
+    record.tasks.clear();
+}
+
+void CDecodeManager::DestroyRecord(_tat_port_decode* record)
+{
+    FreeTasks(*record);
+    delete record->pDecodeEngine;
+    delete record;
+}
+
+bool CDecodeManager::AdjustBufPoolSize(int port, int size)
+{
+    CMySingleLock guard(&m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end())
+        return false;
+    if (size > 0)
+        AdjustBipBufferSize(*it->second, size);
+    it->second->iConfiguredSize = size;
+    return true;
+}
+
+bool CDecodeManager::StartAudio(int port)
+{
+    CMySingleLock guard(&m_lock);
+    return m_ports.count(port) > 0;
+}
+
+bool CDecodeManager::StopAudio(int port)
+{
+    CMySingleLock guard(&m_lock);
+    return m_ports.count(port) > 0;
+}
+
+bool CDecodeManager::SetDecodeCBFun(int port, VESKO_DECODE_CALLBACK fn, void* user)
+{
+    CMySingleLock guard(&m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end() || !it->second->pDecodeEngine)
+        return false;
+    it->second->pDecodeEngine->SetDecodeCBFun(fn, user);
+    return true;
+}
+
+bool CDecodeManager::GetPortState(int port, int& bufferSize, int& queuedBytes, int& tasks,
+                                  bool& pending)
+{
+    CMySingleLock guard(&m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end())
+        return false;
+    bufferSize = it->second->ring.GetSize();
+    queuedBytes = it->second->iQueuedBytes;
+    tasks = static_cast<int>(it->second->tasks.size());
+    pending = m_pending.count(port) > 0;
+    return true;
+}
+
+void* CDecodeManager::DecodeProc(void* param)
+{
+    CDecodeManager* self = static_cast<CDecodeManager*>(param);
+    while (self->m_bRunning) {
+        if (!self->DecodeProc())
+            CSysHelper::Sleep(IDLE_SLEEP_MS);
+    }
+    return nullptr;
+}
+
+CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
+    _tat_port_decode*& chosen)
+{
+    // The oldest task of the ports that can take one now, ports in arrival order of their
+    // oldest task.
+    chosen = nullptr;
+    for (auto& entry : m_ports) {
+        _tat_port_decode* record = entry.second;
+        if (record->tasks.empty())
+            continue;
+        if (chosen && chosen->tasks.front()->ullOrder < record->tasks.front()->ullOrder)
+            continue;
+        CDecodeEngine* engine = record->pDecodeEngine;
+        if (engine && (engine->m_bBusy || m_pending.count(entry.first) ||
+                       engine->IsEmptyFreeDecodeFrame()))
+            continue;
+        chosen = record;
+    }
+    if (!chosen)
+        return nullptr;
+    _tag_encode_data_info* task = chosen->tasks.front();
+    chosen->tasks.pop_front();
+    --m_iTaskCount;
+    if (chosen->pDecodeEngine)
+        chosen->pDecodeEngine->m_bBusy = true;
+    return task;
+}
+
+bool CDecodeManager::DecodeProc()
+{
+    _tag_encode_data_info* task;
+    _tat_port_decode* record;
+    {
+        CMySingleLock guard(&m_lock);
+        for (auto it = m_pending.begin(); it != m_pending.end();) {
+            if (m_playCtrl.PushDecodeFrame(it->first, it->second)) {
+                it->second->Release();
+                it = m_pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (m_iTaskCount == 0)
+            return false;
+        task = GetOneDecodeTask(record);
+        if (!task)
+            return false;
+    }
+    DoOneDecodeTask(task, record);
+    return true;
+}
+
+void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record)
+{
+    CDecodeEngine* engine = record->pDecodeEngine;
+    CDecodeFrame* leftOver = nullptr;
+    if (engine) {
+        CDecodeFrame* frame = nullptr;
+        if (engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength,
+                                frame)) {
+            if (m_playCtrl.PushDecodeFrame(task->iPort, frame))
+                frame->Release();
+            else
+                leftOver = frame;
+        }
+    }
+
+    CMySingleLock guard(&m_lock);
+    if (engine) {
+        if (engine->m_bClosing) {
+            if (leftOver)
+                leftOver->Release();
+            delete engine;
+            record->pDecodeEngine = nullptr;
+        } else {
+            engine->m_bBusy = false;
+            if (leftOver)
+                m_pending[task->iPort] = leftOver;
+        }
+    }
+    if (record->pDecodeEngine) {
+        record->ring.Release(task->iLength);
+        record->iQueuedBytes -= task->iLength;
+    } else {
+        // The port was closed during the work and has already left the map.
+        DestroyRecord(record);
+    }
+    delete task;
+}

@@ -1,0 +1,103 @@
+// Takes the stream packets of every port: checks them, copies each into its port's ring,
+// queues one decode task per packet, and runs the decode threads that turn tasks into decoded
+// frames and hand them to the port's play controller.
+//
+// One lock guards the tasks, the pending frames and every port record; decoding runs outside
+// it, protected by the engine's busy mark (a port is decoded by one thread at a time, its
+// tasks strictly in arrival order). Lock order: this manager's lock before the play-control
+// manager's.
+#pragma once
+
+#include "CBipBuffer.h"
+#include "CLock.h"
+#include "StreamHeader.h"
+#include "Vesko.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <pthread.h>
+#include <vector>
+
+class CDecodeEngine;
+class CDecodeFrame;
+class CPlayCtrlManager;
+
+class CDecodeManager
+{
+public:
+    // Audio packets size an automatically sized ring to at least this.
+    static constexpr int AUDIO_BUFFER_SIZE = 51200;
+    // An idle decode thread looks again after this many milliseconds.
+    static constexpr int IDLE_SLEEP_MS = 8;
+
+    // One accepted packet.
+    struct _tag_encode_data_info {
+        int iPort;
+        ZORM_DEFINE::_stream_header_info streamHeader;
+        ZORM_DEFINE::_frame_header_info frameHeader;
+        unsigned char* pData; // in the port's ring; null when the length is 0
+        int iLength;          // codec extension (when present) and payload
+        unsigned long long ullOrder; // arrival order over all ports
+    };
+
+    // One port with decode state.
+    struct _tat_port_decode {
+        unsigned int dwMode;
+        bool bWaitKeyFrame;
+        int iQueuedBytes;
+        int iConfiguredSize; // 0 or below: sized automatically
+        CDecodeEngine* pDecodeEngine;
+        CBipBuffer ring;
+        std::deque<_tag_encode_data_info*> tasks;
+    };
+
+    // threadCount: decode threads started by Initial; below 0 = 2 x processors, 0 = passes run
+    // by hand (tests).
+    explicit CDecodeManager(CPlayCtrlManager& playCtrl, int threadCount = -1);
+    ~CDecodeManager();
+    CDecodeManager(const CDecodeManager&) = delete;
+    CDecodeManager& operator=(const CDecodeManager&) = delete;
+
+    bool Initial();
+    void Quit();
+
+    bool OpenPort(int port, unsigned int mode);
+    bool GetPortMode(int port, unsigned int& mode);
+    bool ClosePort(int port);
+    // True when the packet was taken or dropped as malformed; false = buffer full.
+    bool InputData(int port, const unsigned char* packet, int len);
+    bool AdjustBufPoolSize(int port, int size);
+    bool StartAudio(int port);
+    bool StopAudio(int port);
+    bool SetDecodeCBFun(int port, VESKO_DECODE_CALLBACK fn, void* user);
+
+    static void* DecodeProc(void* param);
+    // One pass; true when a task was worked on.
+    bool DecodeProc();
+
+    // State of a port for diagnostics and tests: false when the port has no record.
+    bool GetPortState(int port, int& bufferSize, int& queuedBytes, int& tasks, bool& pending);
+
+private:
+    bool AddEncodeData(int port, const unsigned char* data, int len,
+                       const ZORM_DEFINE::_stream_header_info& sh,
+                       const ZORM_DEFINE::_frame_header_info& fh);
+    // Reserves len bytes in the ring; true when they fit.
+    static bool Reserve(_tat_port_decode& record, int len, unsigned char** block);
+    void AdjustBipBufferSize(_tat_port_decode& record, long long size);
+    void FreeTasks(_tat_port_decode& record);
+    void DestroyRecord(_tat_port_decode* record);
+    _tag_encode_data_info* GetOneDecodeTask(_tat_port_decode*& record);
+    void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record);
+
+    std::vector<pthread_t> m_threads;
+    std::atomic<bool> m_bRunning;
+    int m_iThreadCount;
+    int m_iTaskCount;
+    unsigned long long m_ullNextOrder;
+    std::map<int, CDecodeFrame*> m_pending;
+    std::map<int, _tat_port_decode*> m_ports;
+    CLock m_lock;
+    CPlayCtrlManager& m_playCtrl;
+};

@@ -1,0 +1,35 @@
+// A periodic clock on a thread of its own: a timerfd on CLOCK_MONOTONIC; each wake-up calls
+// OnTimer once, missed expiries are not made up. Without a thread (tests) the clock only keeps
+// its started state and the owner's OnTimer is called by hand.
+#pragma once
+
+#include <atomic>
+#include <pthread.h>
+
+class CPrecisionClock
+{
+public:
+    CPrecisionClock(unsigned periodMicroseconds, bool runThread);
+    // A derived class stops the clock in its own destructor, before its OnTimer goes away.
+    virtual ~CPrecisionClock();
+    CPrecisionClock(const CPrecisionClock&) = delete;
+    CPrecisionClock& operator=(const CPrecisionClock&) = delete;
+
+    virtual void OnTimer(unsigned id, unsigned period) = 0;
+
+    bool StartClock();
+    // Waits for the clock thread to end (at most one period). Never call it on the clock thread.
+    bool StopClock();
+    bool IsClockStop() const { return !m_bStarted; }
+    unsigned GetPeriod() const { return m_dwPeriod; }
+
+    static void* TimerThread(void* param);
+
+private:
+    unsigned m_dwPeriod;
+    bool m_bRunThread;
+    int m_fdTimer;
+    pthread_t m_hThread;
+    std::atomic<bool> m_bRunning;
+    bool m_bStarted;
+};

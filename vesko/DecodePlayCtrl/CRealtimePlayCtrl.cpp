@@ -1,0 +1,103 @@
+#include "CRealtimePlayCtrl.h"
+
+#include "CDecodeFrame.h"
+#include "CMySingleLock.h"
+
+CRealtimePlayCtrl::CRealtimePlayCtrl(CVideoOutput& video, CAudioOutput& audio, int port)
+    : CTimedPlayCtrl(video, audio, port), m_dwStartThreshold(START_THRESHOLD),
+      m_dwQueueLimit(START_THRESHOLD + LIMIT_MARGIN), m_bCatchingUp(false)
+{
+}
+
+bool CRealtimePlayCtrl::PushFrame(CDecodeFrame* frame)
+{
+    CMySingleLock guard(&m_queueLock);
+    if (m_frames.size() < m_dwQueueLimit) {
+        AppendFrame(frame);
+        if (!m_bPlaying && m_frames.size() >= m_dwStartThreshold)
+            RestartTimeBase();
+        return true;
+    }
+    if (!m_bCatchingUp) {
+        m_bCatchingUp = true;
+        RestartTimeBase();
+    }
+    return false;
+}
+
+void CRealtimePlayCtrl::OnTimer(unsigned period)
+{
+    long long now;
+    {
+        CMySingleLock guard(&m_queueLock);
+        if (!m_bPlaying)
+            return;
+        m_llElapsed += period;
+        now = m_llElapsed;
+    }
+    while (CDecodeFrame* frame = GetPlayFrame(now, period))
+        PlayOneFrame(frame);
+
+    CMySingleLock guard(&m_queueLock);
+    if (!m_bCatchingUp)
+        return;
+    if (m_frames.size() > m_dwStartThreshold) {
+        if (m_bPlaying)
+            m_llElapsed += period / 2;
+    } else {
+        m_bCatchingUp = false;
+        m_dwQueueLimit = m_dwStartThreshold + LIMIT_MARGIN;
+        RestartTimeBase();
+    }
+}
+
+CDecodeFrame* CRealtimePlayCtrl::GetPlayFrame(long long now, unsigned period)
+{
+    CMySingleLock guard(&m_queueLock);
+    if (m_frames.empty()) {
+        // Waits for the start threshold again.
+        m_bPlaying = false;
+        m_llElapsed = 0;
+        m_bTimeBaseValid = false;
+        return nullptr;
+    }
+    CDecodeFrame* head = m_frames.front();
+    if (head->m_dwKind != DECODE_FRAME_PICTURE || DueTime(head) - now <= period / 2)
+        return PopFrame();
+    return nullptr;
+}
+
+bool CRealtimePlayCtrl::AdjustDISFrameNum(unsigned n)
+{
+    CMySingleLock guard(&m_queueLock);
+    if (m_bPlaying)
+        return false;
+    m_dwStartThreshold = n;
+    m_dwQueueLimit = n + LIMIT_MARGIN;
+    return true;
+}
+
+void CRealtimePlayCtrl::OnDecodeBufFull()
+{
+    CMySingleLock guard(&m_queueLock);
+    if (m_bCatchingUp)
+        m_dwQueueLimit = m_dwStartThreshold;
+}
+
+unsigned CRealtimePlayCtrl::GetQueueLimit()
+{
+    CMySingleLock guard(&m_queueLock);
+    return m_dwQueueLimit;
+}
+
+unsigned CRealtimePlayCtrl::GetStartThreshold()
+{
+    CMySingleLock guard(&m_queueLock);
+    return m_dwStartThreshold;
+}
+
+bool CRealtimePlayCtrl::IsCatchingUp()
+{
+    CMySingleLock guard(&m_queueLock);
+    return m_bCatchingUp;
+}

@@ -1,0 +1,31 @@
+// Live view: starts after a few pictures are queued, plays them by their frame times, and after
+// an overflow catches up at 1.5 times real time until the queue is back at the start threshold.
+#pragma once
+
+#include "CTimedPlayCtrl.h"
+
+class CRealtimePlayCtrl : public CTimedPlayCtrl
+{
+public:
+    static constexpr unsigned START_THRESHOLD = 3;
+    // The queue holds this many pictures beyond the start threshold.
+    static constexpr unsigned LIMIT_MARGIN = 6;
+
+    CRealtimePlayCtrl(CVideoOutput& video, CAudioOutput& audio, int port);
+
+    void OnTimer(unsigned period) override;
+    bool PushFrame(CDecodeFrame* frame) override;
+    bool AdjustDISFrameNum(unsigned n) override;
+    void OnDecodeBufFull() override;
+
+    unsigned GetQueueLimit();
+    unsigned GetStartThreshold();
+    bool IsCatchingUp();
+
+private:
+    CDecodeFrame* GetPlayFrame(long long now, unsigned period);
+
+    unsigned m_dwStartThreshold;
+    unsigned m_dwQueueLimit;
+    bool m_bCatchingUp;
+};

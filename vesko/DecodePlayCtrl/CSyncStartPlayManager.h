@@ -1,0 +1,27 @@
+// Start-together groups: created running; start (and restart on each member's first picture)
+// at the earliest first picture of the members that have one, then run freely, standing still
+// only while every member's queue is empty.
+#pragma once
+
+#include "CSyncGroupManager.h"
+
+class CSyncStartPlayManager : public CSyncGroupManager
+{
+public:
+    CSyncStartPlayManager();
+
+    bool CreateSyncStartPlay(int handle) { return CreateGroup(handle); }
+    bool DestroySyncStartPlay(int handle) { return DestroyGroup(handle); }
+    void ClearAllSyncStartPlay() { ClearAllGroups(); }
+    bool SyncStartPlayCtrlPause(int handle) { return GroupPause(handle); }
+    bool SyncStartPlayCtrlFast(int handle) { return GroupChangeSpeed(handle, 1); }
+    bool SyncStartPlayCtrlSlow(int handle) { return GroupChangeSpeed(handle, -1); }
+    // Stepping works per member port only.
+    bool SyncStartPlayCtrlNext(int) { return false; }
+
+protected:
+    void OnFirstPicture(Group& group) override;
+    void OnGroupTimer(unsigned period, Group& group) override;
+    // Resuming returns the group to normal speed.
+    void OnResume(Group& group) override { group.iSpeed = 0; }
+};
