@@ -132,6 +132,118 @@ public:
     bool GetSensorInfoBySensorNum(int sensor, _SENSOR_INFO_& info) const;
     void SetSensorInfoBySensorNum(int sensor, _SENSOR_INFO_& info);
 
+    // =================================================================================
+    // Device-level families
+    // =================================================================================
+
+    // --- Device identity and basic settings ---------------------------------------------
+    // 1 "dvr", 0 "ipc", 2 "nvr", -1 anything else.
+    int GetDeviceType() const;
+    int GetProductType() const;
+    int GetDeviceName(QString& name) const;
+    QString GetDeviceID(int& min, int& max) const;
+    int GetSensorNum() const;
+    int GetChannelNum() const;
+    int GetAlarmOutNum() const;
+    QString GetAuthorization() const;
+    QString GetRecRecycle() const;
+    bool IsAllCHOneResMain() const;
+    bool IsAllCHSubUseSameRate() const;
+    QString GetVideoFormat(ID_VALUE_LIST& list) const;
+    QString GetResolution(ID_VALUE_LIST& list) const;
+    QString GetUserNumber(int& min, int& max) const;
+    bool GetVersionInfo(_VERSION_INFO_& version) const;
+    QString GetVersionInfo(const QString& item) const;
+    void SetDeviceName(const QString& name);
+    void SetDeviceID(int id);
+    void SetAuthorization(const QString& value);
+    void SetRecRecycle(const QString& value);
+    void SetVideoFormat(int sel);
+    void RemoveVideoFormat();
+    void SetResolution(int sel);
+    void RemoveResolution();
+    void SetUserNum(int number);
+    void SetUrl(const QString& command);
+
+    // --- Time settings ------------------------------------------------------------------
+    int GetDateFormat(ID_VALUE_LIST& list) const;
+    void SetDateFormat(int sel);
+    int GetTimeFormat(ID_VALUE_LIST& list) const;
+    void SetTimeFormat(int sel);
+    int GetTimeZone() const;
+    void SetTimeZone(int zone);
+    bool GetTimeServerInfo(_TIME_SERVER_INFO_& info) const;
+    void SetTimeServer(const QString& sync, const QString& server);
+    bool GetDaylightSavingTimeInfo(_DAYLIGHT_SAVING_TIME_& info) const;
+    void SetDaylightSavingTimeInfo(const _DAYLIGHT_SAVING_TIME_& info);
+
+    // --- Network, DDNS, e-mail server and 3G --------------------------------------------
+    bool GetNetWorkInfo(_NETWORK_INFO_& info) const;
+    void SetNetWorkInfo(const _NETWORK_INFO_& info);
+    bool GetDDNSInfo(_DDNS_INFO_& info) const;
+    void SetDDNSInfo(const _DDNS_INFO_& info);
+    bool GetEmailInfo(_EMAIL_INFO_& info) const;
+    void SetEmailInfo(const _EMAIL_INFO_& info);
+    bool Get3GNetInfo(_3GNET_INFO_& info) const;
+    void Set3GNetInfo(const _3GNET_INFO_& info);
+
+    // --- Exception alarms, alarm outputs, buzzer and disks ------------------------------
+    bool GetAbnormalItemInfo(const QString& item, _OTHER_ALARM_INFO_& info) const;
+    void SetAbnormalItemInfo(const QString& item, const _OTHER_ALARM_INFO_& info);
+    QString GetFreeSizeInfo(ID_VALUE_LIST& list) const;
+    QString GetFreeSizeSel() const;
+    void SetFreeSizeSel(int sel);
+    bool GetAlarmOutInfo(int index, _ALARM_OUT_INFO_& info) const;
+    void SetAlarmOutInfo(int index, const _ALARM_OUT_INFO_& info);
+    bool GetAlarmOutSchduleInfo(int index, WEEK_SCHEDULE_MAP& schedule) const;
+    void SetAlarmOutSchduleInfo(int index, const WEEK_SCHEDULE_MAP& schedule);
+    bool GetSensorSchduleInfo(int index, WEEK_SCHEDULE_MAP& schedule) const;
+    void SetSensorSchduleInfo(int index, const WEEK_SCHEDULE_MAP& schedule);
+    bool GetDevBuzzerInfo(_DEV_BUZZER_INFO_& info) const;
+    void SetDevBuzzerInfo(const _DEV_BUZZER_INFO_& info);
+    bool GetDiskInfo(std::list<_DISK_INFO_>& disks) const;
+
+    // --- Device users and rights ----------------------------------------------------------
+    bool GetUserInfo(_USER_INFO_& info) const;
+    // Replaces the change blocks of an earlier call, so saving the same edit twice sends
+    // it once; the caller's record is left as it is.
+    void SetUserInfo(const _USER_INFO_& info);
+    bool IsChangeUserInfo(const _USER_ITEM_INFO_& before, const _USER_ITEM_INFO_& after) const;
+    void AddUserItemInfo(QDomElement parent, const _USER_INFO_& device, qint64 number, const _USER_ITEM_INFO_& user);
+    bool CheckChRight(const std::list<_RIGHT_ITEM_>& rights, qint64 id) const;
+
+    // =================================================================================
+    // Vehicle recorder families
+    // =================================================================================
+
+    // --- Vehicle information, messages and vehicle sensors ------------------------------
+    bool GetCarInfo(_CAR_INFO_& info) const;
+    void SetCarInfo(const _CAR_INFO_& info);
+    bool GetCarMessageInfo(_CAR_MSG_INFO_& info) const;
+    void SetCarMessageInfo(const _CAR_MSG_INFO_& info);
+    int GetCarSensorNum() const;
+    bool GetCarSensorInfoBySensorNum(int sensor, _SENSOR_INFO_& info) const;
+    void SetCarSensorInfoBySensorNum(int sensor, _SENSOR_INFO_& info);
+    bool GetCarSensorSchduleInfo(int sensor, WEEK_SCHEDULE_MAP& schedule) const;
+    void SetCarSensorSchduleInfo(int sensor, const WEEK_SCHEDULE_MAP& schedule);
+
+    // --- Wi-Fi, central server and power on/off -----------------------------------------
+    bool GetWifiInfo(_WIFI_INFO_& info) const;
+    void SetWifiInfo(const _WIFI_INFO_& info);
+    bool GetWifiItemInfo(std::list<_WIFI_ITEM_INFO_>& items) const;
+    bool GetServerInfo(_SERVER_INFO_& info) const;
+    void SetServerInfo(const _SERVER_INFO_& info);
+    bool GetOffOnInfo(_OFF_ON_INFO_& info) const;
+    void SetOffOnInfo(const _OFF_ON_INFO_& info);
+
+    // --- Vehicle speed, acceleration and temperature alarms -----------------------------
+    bool GetCarSpeedAlarmInfo(_CAR_SPEED_INFO_& info) const;
+    void SetCarSpeedAlarmInfo(_CAR_SPEED_INFO_& info);
+    bool GetCarAcceAlarmInfo(_CAR_ACCE_INFO_& info) const;
+    void SetCarAcceAlarmInfo(_CAR_ACCE_INFO_& info);
+    bool GetCarTempAlarmInfo(_CAR_TEMP_INFO_& info) const;
+    void SetCarTempAlarmInfo(const _CAR_TEMP_INFO_& info);
+
     // Channel whose family elements serve as the template for a channel the reply lacks;
     // -1 = none.
     int m_nCurChannel;
@@ -148,6 +260,7 @@ private:
     static int ToInt(const QString& text);
     static quint32 ToUInt(const QString& text);
     static quint64 ToUInt64(const QString& text);
+    static qint64 ToInt64(const QString& text);
     static QString OnOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
     static QString YesNo(bool yes) { return yes ? QStringLiteral("yes") : QStringLiteral("no"); }
 
@@ -162,6 +275,22 @@ private:
     void SetNodeTextBase64(QDomNode node, const QString& text);
     static void RemoveChildNodes(QDomNode node);
     static QDomElement FindStream(const QDomElement& streams, int streamIndex);
+
+    // --- Helpers of the device-level and vehicle families ---------------------------
+    // A choice list below the root: its options appended, its `sel` returned (marker: absent).
+    QString ReadRootChoice(const QString& name, ID_VALUE_LIST& list) const;
+    // `sel` of an element as an integer (0 when absent), options appended.
+    int ReadChoice(const QDomElement& list, ID_VALUE_LIST& options) const;
+    // Text and `max_len` of a child; Base64-decoded when asked.
+    int ReadLimitedText(const QDomElement& parent, const QString& name, bool base64, QString& text) const;
+    // Text of a child as an integer, with its `min` and `max` attributes.
+    int ReadBoundedNumber(const QDomElement& parent, const QString& name, int& min, int& max) const;
+    // Text of the first child of that name.
+    QString ChildText(const QDomElement& parent, const QString& name) const;
+    void SetChildText(const QDomElement& parent, const QString& name, const QString& text);
+    void SetChildAttr(const QDomElement& parent, const QString& name, const QString& attribute, const QString& value);
+    // Replaces an element's children by `item` elements holding the texts.
+    void RewriteTextItems(QDomElement list, const std::list<QString>& texts);
 
     QDomDocument m_ptrDocument;
 };

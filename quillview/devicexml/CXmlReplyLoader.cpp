@@ -1,5 +1,6 @@
 #include "CXmlReplyLoader.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 CXmlReplyLoader::CXmlReplyLoader(int maxDepth)
@@ -93,9 +94,27 @@ void CXmlReplyLoader::FlushText(QDomDocument& document, QDomNode& current)
     m_strPendingText.clear();
 }
 
+namespace
+{
+// The parser quotes the name of an undeclared entity, and that name is text of the reply (a
+// plain-text password may hold "&...;"): the message keeps its form without the name.
+QString WithoutReplyText(const QString& message)
+{
+    const QString pattern = QCoreApplication::translate("QXmlStream", "Entity '%1' not declared.");
+    const int at = pattern.indexOf(QLatin1String("%1"));
+    if (at < 0)
+        return message;
+    const QString prefix = pattern.left(at);
+    const QString suffix = pattern.mid(at + 2);
+    if (message.size() >= prefix.size() + suffix.size() && message.startsWith(prefix) && message.endsWith(suffix))
+        return prefix + QStringLiteral("...") + suffix;
+    return message;
+}
+} // namespace
+
 void CXmlReplyLoader::Fail(const QXmlStreamReader& reader, const QString& message)
 {
-    m_strError = message;
+    m_strError = WithoutReplyText(message);
     m_nErrorLine = reader.lineNumber();
     m_nErrorColumn = reader.columnNumber();
 }

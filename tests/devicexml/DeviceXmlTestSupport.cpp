@@ -31,6 +31,18 @@ std::unique_ptr<CXmlParse> LoadFixture(const QString& name)
     return doc;
 }
 
+QByteArray Reply(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><device_config_info>" + body + "</device_config_info>";
+}
+
+std::unique_ptr<CXmlParse> LoadBody(const QByteArray& body)
+{
+    std::unique_ptr<CXmlParse> doc(new CXmlParse);
+    EXPECT_TRUE(doc->LoadXml(Reply(body))) << body.constData();
+    return doc;
+}
+
 std::unique_ptr<CXmlParse> Reparse(const CXmlParse& doc)
 {
     std::unique_ptr<CXmlParse> fresh(new CXmlParse);
@@ -88,20 +100,30 @@ int RunPythonScript(const QString& script, const QStringList& args)
 
 ::testing::AssertionResult SameTree(const QString& xml, const QString& goldenName)
 {
+    return SameTrees({{xml, goldenName}});
+}
+
+::testing::AssertionResult SameTrees(const std::vector<std::pair<QString, QString>>& pairs)
+{
     QTemporaryDir dir;
-    const QString produced = dir.path() + QStringLiteral("/produced.xml");
-    QFile file(produced);
-    if (!file.open(QIODevice::WriteOnly))
-        return ::testing::AssertionFailure() << "cannot write " << produced.toStdString();
-    file.write(xml.toUtf8());
-    file.close();
-    const int status = RunPythonScript(QStringLiteral("compare_trees.py"),
-                                       {produced, QStringLiteral(DEVICEXML_DATA_DIR "/") + goldenName});
+    QStringList args;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const QString produced = dir.path() + QStringLiteral("/produced%1.xml").arg(i);
+        QFile file(produced);
+        if (!file.open(QIODevice::WriteOnly))
+            return ::testing::AssertionFailure() << "cannot write " << produced.toStdString();
+        file.write(pairs[i].first.toUtf8());
+        file.close();
+        args << produced << QStringLiteral(DEVICEXML_DATA_DIR "/") + pairs[i].second;
+    }
+    const int status = RunPythonScript(QStringLiteral("compare_trees.py"), args);
     if (status == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "tree differs from " << goldenName.toStdString()
-                                         << " (status " << status << "):\n"
-                                         << xml.toStdString();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "trees differ (status " << status << ")";
+    if (pairs.size() == 1)
+        failure << " from " << pairs.front().second.toStdString() << ":\n" << pairs.front().first.toStdString();
+    return failure;
 }
 
 } // namespace dxt

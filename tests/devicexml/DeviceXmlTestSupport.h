@@ -32,6 +32,10 @@ QDomElement Family(const CXmlParse& doc, int channel, const char* family);
 QByteArray ReadFixture(const QString& name);
 // A document holding the fixture reply; fails the test when it does not load.
 std::unique_ptr<CXmlParse> LoadFixture(const QString& name);
+// A reply whose root element holds the given elements, with the XML declaration.
+QByteArray Reply(const QByteArray& body);
+// A document holding that reply; fails the test when it does not load.
+std::unique_ptr<CXmlParse> LoadBody(const QByteArray& body);
 // A fresh document parsed from the UTF-8 of GetXml(), as the device receives it.
 std::unique_ptr<CXmlParse> Reparse(const CXmlParse& doc);
 
@@ -44,5 +48,7 @@ Options Range(int first, int last);
 int RunPythonScript(const QString& script, const QStringList& args);
 // The XML text and the golden file hold the same element tree (compared by Python).
 ::testing::AssertionResult SameTree(const QString& xml, const QString& goldenName);
+// The same for many (XML text, golden file) pairs in one run of Python.
+::testing::AssertionResult SameTrees(const std::vector<std::pair<QString, QString>>& pairs);
 
 } // namespace dxt

@@ -77,11 +77,6 @@ void ExerciseAllFamilies(CXmlParse& doc)
     doc.GetXml();
 }
 
-QByteArray Reply(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><device_config_info>" + body + "</device_config_info>";
-}
-
 } // namespace
 
 TEST(HostileReplyTest, RepliesCutAnywhereAreReadAsFarAsTheyGo)

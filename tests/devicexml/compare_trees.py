@@ -1,6 +1,7 @@
-"""Compare two XML files as element trees: names, attributes, stripped texts and child order.
+"""Compare XML files as element trees: names, attributes, stripped texts and child order.
 
-Exit status 0 when equal; otherwise prints the first difference and exits with 1.
+Arguments are pairs: produced golden [produced golden ...]. Exit status 0 when every pair is
+equal; otherwise prints the first difference of each differing pair and exits with 1.
 """
 import sys
 import xml.etree.ElementTree as ET
@@ -25,11 +26,17 @@ def diff(a, b, path):
 
 
 def main():
-    d = diff(ET.parse(sys.argv[1]).getroot(), ET.parse(sys.argv[2]).getroot(), "")
-    if d:
-        print(d)
-        return 1
-    return 0
+    args = sys.argv[1:]
+    if not args or len(args) % 2:
+        print("usage: compare_trees.py produced golden [produced golden ...]")
+        return 2
+    status = 0
+    for produced, golden in zip(args[::2], args[1::2]):
+        d = diff(ET.parse(produced).getroot(), ET.parse(golden).getroot(), "")
+        if d:
+            print("%s: %s" % (golden, d))
+            status = 1
+    return status
 
 
 if __name__ == "__main__":
