@@ -14,6 +14,8 @@
 
 std::set<CLocalNode*> CDeviceManager::m_LocalNodeResource;
 CLock CDeviceManager::m_LocalNodeRecLock;
+std::atomic<CDeviceManager*> CDeviceManager::m_pInstance(nullptr);
+std::mutex CDeviceManager::m_InstanceLock;
 
 namespace
 {
@@ -57,6 +59,26 @@ CDeviceManager::CDeviceManager() : m_dwOwnNodeType(0) {}
 
 // The maps were emptied (and their nodes released) by ClearNodeInfo.
 CDeviceManager::~CDeviceManager() {}
+
+CDeviceManager* CDeviceManager::Instance()
+{
+    CDeviceManager* manager = m_pInstance.load(std::memory_order_acquire);
+    if (manager != nullptr)
+        return manager;
+    std::lock_guard<std::mutex> guard(m_InstanceLock);
+    manager = m_pInstance.load(std::memory_order_relaxed);
+    if (manager == nullptr) {
+        manager = new CDeviceManager;
+        m_pInstance.store(manager, std::memory_order_release);
+    }
+    return manager;
+}
+
+void CDeviceManager::ReleaseInstance()
+{
+    std::lock_guard<std::mutex> guard(m_InstanceLock);
+    delete m_pInstance.exchange(nullptr, std::memory_order_acq_rel);
+}
 
 int CDeviceManager::Initial(CTypeCheck::_ulmo_node_type_def_ ownNodeType)
 {
@@ -110,6 +132,12 @@ CLocalNode* CDeviceManager::GetNode(tuint32 nodeID) const
     }
     node->Add();
     return node;
+}
+
+void CDeviceManager::VisitNode(tuint32 nodeID, const std::function<void(CLocalNode*)>& visit) const
+{
+    CMySingleLock guard(&m_Lock);
+    visit(FindNodeInMap(nodeID));
 }
 
 tuint32 CDeviceManager::FirstOfKind(const NodeMap& nodes, bool (CTypeCheck::*test)() const) const

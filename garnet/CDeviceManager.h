@@ -12,8 +12,11 @@
 #include "NodeConfigStruct.h"
 #include "Observer.h"
 
+#include <atomic>
+#include <functional>
 #include <list>
 #include <map>
+#include <mutex>
 #include <set>
 
 class CDevNode;
@@ -32,6 +35,13 @@ public:
     CDeviceManager();
     ~CDeviceManager() override;
 
+    // The process-wide manager, made by the first call from any thread. The device SDK's
+    // threads walk the tree from its start, possibly while the program makes its own first
+    // call: both must reach the same manager.
+    static CDeviceManager* Instance();
+    // Deletes the manager; the next Instance() makes a new, empty one.
+    static void ReleaseInstance();
+
     // Applies a pack block by block (from is not used).
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>* from) override;
     // Takes the manager lock, then registers (see CCfgObervable::AddObserver).
@@ -46,6 +56,9 @@ public:
     CLocalNode* FindNodeInMap(tuint32 nodeID) const;
     // One reference added for the caller; unknown: null and last error 0x2000000B.
     CLocalNode* GetNode(tuint32 nodeID) const;
+    // Calls visit with the node (or null) under the manager lock, so an update or clear running
+    // on another thread is seen either whole or not at all.
+    void VisitNode(tuint32 nodeID, const std::function<void(CLocalNode*)>& visit) const;
     tuint32 GetRootNodeID() const;
     tuint32 GetTarnNodeID() const;
     tuint32 GetADUID() const;
@@ -170,4 +183,7 @@ private:
     std::map<tuint32, CONFIGPACK_STRUCT::_ncfg_id_map_info> m_IDMap;
     mutable CLock m_Lock;
     tuint32 m_dwOwnNodeType;
+
+    static std::atomic<CDeviceManager*> m_pInstance;
+    static std::mutex m_InstanceLock; // serialises making and deleting the instance
 };

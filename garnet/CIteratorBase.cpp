@@ -2,7 +2,6 @@
 
 #include "CDeviceManager.h"
 #include "CDevNode.h"
-#include "CSingleton.h"
 #include "CSysHelper.h"
 #include "CTransferServerNode.h"
 #include "Garnet.h"
@@ -12,7 +11,7 @@ namespace
 
 CDeviceManager* Manager()
 {
-    return CSingleton<CDeviceManager>::GetInstance();
+    return CDeviceManager::Instance();
 }
 
 // Looks the id up; the node's own list is appended to the snapshot when the node is of the kind
@@ -20,14 +19,14 @@ CDeviceManager* Manager()
 template <typename Node, typename Append>
 void CollectChildren(unsigned int nodeID, std::list<CLocalNode*>& out, Append append)
 {
-    CLocalNode* node = Manager()->GetNode(nodeID);
-    if (node == nullptr) {
-        CSysHelper::SetLastError(GARNET_ERR_NODE_NOT_FOUND);
-        return;
-    }
-    if (Node* typed = dynamic_cast<Node*>(node))
-        append(typed, out);
-    node->Release();
+    Manager()->VisitNode(nodeID, [&](CLocalNode* node) {
+        if (node == nullptr) {
+            CSysHelper::SetLastError(GARNET_ERR_NODE_NOT_FOUND);
+            return;
+        }
+        if (Node* typed = dynamic_cast<Node*>(node))
+            append(typed, out);
+    });
 }
 
 } // namespace

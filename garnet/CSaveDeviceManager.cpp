@@ -2,7 +2,6 @@
 
 #include "CDeviceManager.h"
 #include "CIteratorBase.h"
-#include "CSingleton.h"
 
 using namespace CONFIGPACK_STRUCT;
 using namespace CONFIGPACK_DATA_ITEM_ID;
@@ -33,7 +32,7 @@ void ForEachRecord(const CConfigPack& pack, data_item_id itemID, Visit visit)
 
 int CSaveDeviceManager::GetAllDeviceInfo(CConfigPack& pack)
 {
-    CDeviceManager* manager = CSingleton<CDeviceManager>::GetInstance();
+    CDeviceManager* manager = CDeviceManager::Instance();
     manager->GetAllChannelInfo(pack);
     manager->GetAllSensorInfo(pack);
     manager->GetAllDeviceInfo(pack);

@@ -10,7 +10,7 @@ namespace
 
 CDeviceManager* Manager()
 {
-    return CSingleton<CDeviceManager>::GetInstance();
+    return CDeviceManager::Instance();
 }
 
 COtherConfigManager* OtherManager()
@@ -39,7 +39,7 @@ int GARNET_Initial(unsigned int ownNodeType)
 void GARNET_Quit()
 {
     Manager()->Quit();
-    CSingleton<CDeviceManager>::ReleaseInstance();
+    CDeviceManager::ReleaseInstance();
     CSingleton<COtherConfigManager>::ReleaseInstance();
 }
 

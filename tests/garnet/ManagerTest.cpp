@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace garnet_test;
 
@@ -92,6 +93,37 @@ TEST_F(ManagerTest, QuitReportsNodesStillHeldAndStartsOver)
     Apply(524, ADD, std::vector<_ncfg_area_info>{Area(1, "A")});
     COneNodeIterator area(1);
     EXPECT_NE(nullptr, area.GetNode());
+}
+
+// The first calls after a quit may come from several threads at once (the device SDK walks
+// the tree while the program applies its first pack): every one of them reaches the same
+// manager, so no update is lost and no node is left behind in a manager nobody holds.
+TEST_F(ManagerTest, FirstCallsFromManyThreadsShareOneManager)
+{
+    const int kThreads = 8;
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        GARNET_Quit(); // no manager until the next call
+        std::atomic<int> ready(0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&ready, t] {
+                ++ready;
+                while (ready.load() < kThreads)
+                    std::this_thread::yield();
+                if (t % 2 == 0)
+                    Apply(513, ADD, std::vector<_ncfg_device_info>{Device(100 + t, "D")});
+                else
+                    CAllNodeIterator walk; // what the SDK's connection thread does
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        int devices = 0;
+        for (CPUIterator all; all.HasNext(); all.GetNext())
+            ++devices;
+        EXPECT_EQ(kThreads / 2, devices);
+    }
 }
 
 // Readers on other threads see whole packs while updates come in.
