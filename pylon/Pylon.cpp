@@ -1,7 +1,9 @@
 #include "Pylon.h"
 #include "PylonTiming.h"
 
+#include "CAppCommonCtrl.h"
 #include "CAppNetDataCtrl.h"
+#include "CAppStreamCtrl.h"
 #include "CCmdProcParamAudioStream.h"
 #include "CLoginManager.h"
 #include "CNetFactory.h"
@@ -41,6 +43,15 @@ bool PYLON_Initial(unsigned int appNodeType, const char* p2pServer, unsigned int
     CNodeAutoConnectMan::Instance()->Initial();
     COURIER_Initial(appNodeType);
     CLoginManager::GetInstance()->Initial();
+    CAppCommonCtrl::GetInstance()->Initial();
+    CAppStreamCtrl* streams = CAppStreamCtrl::GetInstance();
+    streams->Initial();
+    CAppNetDataCtrl* data = CAppNetDataCtrl::GetInstance();
+    data->AddObserver(static_cast<CTalkbackStreamObserver*>(streams));
+    data->AddObserver(static_cast<CStreamObserver*>(streams));
+    data->AddObserver(static_cast<CTaskStreamObserver*>(streams));
+    data->AddObserver(static_cast<CLiveTaskCompleteObserver*>(streams));
+    data->AddObserver(static_cast<CTalkbackCompleteObserver*>(streams));
     g_bInitialised = true;
     return true;
 }
@@ -50,6 +61,8 @@ bool PYLON_Start()
     if (!g_bInitialised)
         return false;
     COURIER_Start();
+    CAppCommonCtrl::GetInstance()->Start();
+    CAppStreamCtrl::GetInstance()->Start();
     CNodeAutoConnectMan::Instance()->Start();
     CLoginManager::GetInstance()->Start();
     g_bStarted = true;
@@ -60,10 +73,14 @@ bool PYLON_Stop()
 {
     if (!g_bStarted)
         return false;
+    CAppCommonCtrl::GetInstance()->Stop();
+    CAppStreamCtrl::GetInstance()->Stop();
     CNodeAutoConnectMan::Instance()->Stop();
     CLoginManager* logins = CLoginManager::GetInstance();
     logins->StopAllLogin();
     logins->Stop();
+    // No login state comes any more: test logins still waiting end now.
+    CAppCommonCtrl::GetInstance()->AbortTestLogins();
     COURIER_Stop();
     GARNET_ClearNodeInfo();
     g_bStarted = false;
@@ -76,8 +93,17 @@ bool PYLON_Quit()
         return false;
     // Deleting the managers under running threads would crash: stop them first.
     PYLON_Stop();
+    CAppStreamCtrl* streams = CAppStreamCtrl::GetInstance();
+    CAppNetDataCtrl* data = CAppNetDataCtrl::GetInstance();
+    data->DeleteObserver(static_cast<CTalkbackStreamObserver*>(streams));
+    data->DeleteObserver(static_cast<CStreamObserver*>(streams));
+    data->DeleteObserver(static_cast<CTaskStreamObserver*>(streams));
+    data->DeleteObserver(static_cast<CLiveTaskCompleteObserver*>(streams));
+    data->DeleteObserver(static_cast<CTalkbackCompleteObserver*>(streams));
     CLoginManager::GetInstance()->Quit();
     CNodeAutoConnectMan::Instance()->Quit();
+    CAppCommonCtrl::GetInstance()->Quit();
+    streams->Quit();
     COURIER_Quit();
     CONDUIT_Quit();
     NET_DEV_DVRSDK_Quit();
@@ -85,6 +111,8 @@ bool PYLON_Quit()
     NET_DEV_TARNSDK_Quit();
     CNodeAutoConnectMan::DesoryInstance();
     CLoginManager::ReleaseInstance();
+    CAppCommonCtrl::ReleaseInstance();
+    CAppStreamCtrl::ReleaseInstance();
     CAppNetDataCtrl::ReleaseInstance();
     g_bInitialised = false;
     return true;
@@ -99,6 +127,26 @@ void PYLON_SetPeriods(unsigned int loginPassMs, unsigned int connectPassMs,
                       unsigned int loginReplyLimitMs, unsigned int headWaitMs)
 {
     CPylonTiming::Set(loginPassMs, connectPassMs, loginReplyLimitMs, headWaitMs);
+}
+
+void PYLON_Run(unsigned int taskID)
+{
+    CAppCommonCtrl::GetInstance()->Run(taskID);
+    CAppStreamCtrl::GetInstance()->Run(taskID);
+}
+
+bool PYLON_AddWaitForResultObserver(CWaitObserver* observer)
+{
+    CAppCommonCtrl::GetInstance()->AddObserver(observer);
+    CAppStreamCtrl::GetInstance()->AddObserver(observer);
+    return true;
+}
+
+bool PYLON_DeleteWaitForResultObserver(CWaitObserver* observer)
+{
+    CAppCommonCtrl::GetInstance()->DeleteObserver(observer);
+    CAppStreamCtrl::GetInstance()->DeleteObserver(observer);
+    return true;
 }
 
 bool PYLON_SendTalkStreamData(unsigned int nodeID, const void* data, unsigned int length)

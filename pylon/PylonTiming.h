@@ -7,3 +7,4 @@
 
 PYLON_API void PYLON_SetPeriods(unsigned int loginPassMs, unsigned int connectPassMs,
                                 unsigned int loginReplyLimitMs, unsigned int headWaitMs);
+

@@ -144,11 +144,13 @@ void CNetNode::Close()
 }
 
 std::shared_ptr<CNetNode::Command> CNetNode::Begin(CCmdProcObject* proc,
-                                                   CCmdProcParameter* waiter, bool expires)
+                                                   CCmdProcParameter* waiter, bool expires,
+                                                   bool incoming)
 {
     auto command = std::make_shared<Command>();
     command->proc = proc;
     command->expires = expires;
+    command->incoming = incoming;
     command->deadline = std::chrono::steady_clock::now() + m_Manager.GetWaitLimit();
     command->executor = std::this_thread::get_id();
     proc->m_pNetNode = this;
@@ -301,6 +303,17 @@ bool CNetNode::WritePacket(CCmdProcObject* proc, _ulmo_pack_cmd& head,
         return false;
     head.dwLength = static_cast<tuint32>(kHeadLength - 4 + extLength + length);
     head.byExtendLen = static_cast<tuint8>(extLength);
+
+    // A processor serving a device's request that sends the same command on without wanting a
+    // reply forwards it to other clients: that is a relay's business, never written back here.
+    if (!expectReply && head.byKind == COURIER_DEFINE::PACKET_REQUEST &&
+        head.dwCommand == proc->GetCommandID()) {
+        std::shared_ptr<Command> serving = FindCommand(proc);
+        if (serving && serving->incoming) {
+            proc->RequestCommandForward(head, data, length);
+            return true;
+        }
+    }
 
     std::shared_ptr<Command> command;
     if (expectReply) {
@@ -588,7 +601,7 @@ void CNetNode::HandleRequest(const _ulmo_pack_cmd& head, const _ulmo_pack_cmd_ex
     CCmdProcObject* proc = m_Manager.CloneProcessor(m_Info.dwNodeType, head.dwCommand);
     if (!proc)
         return; // no processor for it: dropped
-    std::shared_ptr<Command> command = Begin(proc, nullptr, true);
+    std::shared_ptr<Command> command = Begin(proc, nullptr, true, true);
     const void* data = length ? payload : nullptr;
     if (head.dwCommand == COURIER_DEFINE::CMD_ALARM_STATE) {
         CCmProcParamAlarmInfo param;
@@ -602,6 +615,9 @@ void CNetNode::HandleRequest(const _ulmo_pack_cmd& head, const _ulmo_pack_cmd_ex
         CCmdProcParamNotice param(ext ? ext->guid : GUID_NULL, data, length);
         proc->OnRequestCommandProc(head, ext, data, length, &param);
     }
+    // A completion notice of the device ends the node's record of that task.
+    if (ext && proc->GetTaskState(head.dwCommand) == 6)
+        OnStreamTaskEnded(ext->guid);
     EndExecution(command);
     // A processor that sent a request of its own waits for its reply like any command.
     EndIfSettled(command, true);

@@ -99,6 +99,8 @@ private:
         bool done = false;
         bool ok = false;
         bool expires = true;
+        // The clone serves a request the device sent (not one of the client's commands).
+        bool incoming = false;
         // Set while the processor's ExecuteCommand runs on the sending thread: the reader
         // leaves the processor alone until then.
         bool executing = true;
@@ -117,7 +119,7 @@ private:
     void StartReader();
 
     std::shared_ptr<Command> Begin(CCmdProcObject* proc, CCmdProcParameter* waiter,
-                                   bool expires);
+                                   bool expires, bool incoming = false);
     int Run(const std::shared_ptr<Command>& command, const CCmdProcParam* param);
     void EndExecution(const std::shared_ptr<Command>& command);
     // Waits (lock held) until no other thread is inside the command's processor.

@@ -30,6 +30,8 @@ public:
     void Quit();
     bool Start();
     void Stop();
+    // Between Start and Stop: logins can be started.
+    bool IsRunning() const { return m_bRunning; }
 
     // A new controller (owned by the manager) started for the node; null when not running.
     CAppLoginCtrl* LoginServer(const CNetNodeInfo& node, const _ulmo_net_login_info& request,

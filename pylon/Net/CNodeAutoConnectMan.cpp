@@ -24,7 +24,7 @@ void CNodeAutoConnectMan::DesoryInstance()
 }
 
 CNodeAutoConnectMan::CNodeAutoConnectMan()
-    : m_hConnectThread(0), m_bRunning(false), m_WakeEvent(0, 1)
+    : m_hConnectThread(0), m_bRunning(false), m_WakeEvent(0, 1), m_IsConnected(COURIER_HasNetNode)
 {
 }
 
@@ -74,6 +74,11 @@ bool CNodeAutoConnectMan::IsNeedConnectNode(const CLocalNode* node)
     return node && (node->IsPU() || node->IsMDU() || node->IsMSU());
 }
 
+void CNodeAutoConnectMan::SetConnectedQuery(ConnectedQuery query)
+{
+    m_IsConnected = query ? query : COURIER_HasNetNode;
+}
+
 void CNodeAutoConnectMan::OnAcceptCreateSocket(int, unsigned short, unsigned int) {}
 
 void* CNodeAutoConnectMan::ConnectThread(void* param)
@@ -90,6 +95,10 @@ void* CNodeAutoConnectMan::ConnectThread(void* param)
 void CNodeAutoConnectMan::ConnectPass()
 {
     CLoginManager* logins = CLoginManager::GetInstance();
+    // No login can start yet (the SDK is still starting): counting attempts now would count
+    // logins that never happened. The pass waits for the next turn.
+    if (!logins->IsRunning())
+        return;
     m_PreviousIDs.swap(m_CurrentIDs);
     m_CurrentIDs.clear();
     {
@@ -101,7 +110,11 @@ void CNodeAutoConnectMan::ConnectPass()
             const unsigned int id = node->GetNodeID();
             tuint16 port = 0;
             node->GetPort(port);
-            if (!COURIER_HasNetNode(id) && !logins->HasNode(static_cast<int>(id)) && port != 0) {
+            // The login manager first: a login registers its node with the transport before
+            // its controller leaves the list, so a node seen in neither place, asked in this
+            // order, is really not connected. Asked the other way round, a login finishing
+            // between the two questions would be started a second time.
+            if (port != 0 && !logins->HasNode(static_cast<int>(id)) && !m_IsConnected(id)) {
                 logins->LoginNode(node);
                 CMySingleLock guard(&m_CountLock);
                 ++m_ConnectTimes[id];

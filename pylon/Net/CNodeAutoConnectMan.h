@@ -26,6 +26,13 @@ public:
     int GetNodeConnectTimes(unsigned int nodeID);
     static bool IsNeedConnectNode(const CLocalNode* node);
 
+    // One pass of the connection thread; tests drive it by hand while the thread is stopped.
+    void ConnectPass();
+    // Whether the transport holds a live node for the id: COURIER_HasNetNode unless a test
+    // puts its own (null restores it). Set while the thread is stopped.
+    typedef bool (*ConnectedQuery)(unsigned int nodeID);
+    void SetConnectedQuery(ConnectedQuery query);
+
     // Never registered as a listener.
     void OnAcceptCreateSocket(int socket, unsigned short port, unsigned int address) override;
 
@@ -33,7 +40,6 @@ private:
     CNodeAutoConnectMan();
     ~CNodeAutoConnectMan() override;
     static void* ConnectThread(void* param);
-    void ConnectPass();
 
     static CNodeAutoConnectMan* m_pInstance;
 
@@ -45,4 +51,5 @@ private:
     std::set<unsigned int> m_PreviousIDs;
     std::set<unsigned int> m_CurrentIDs;
     CMyEvent m_WakeEvent; // cuts the pause between passes short when stopping
+    ConnectedQuery m_IsConnected;
 };

@@ -1,5 +1,7 @@
 // Automatic connection of the configured devices of the node tree, through the SDK's own
 // lifecycle: first logins, reconnection after a device went away, departed nodes, stop.
+#include "CLoginManager.h"
+#include "CNodeAutoConnectMan.h"
 #include "Courier.h"
 #include "Garnet.h"
 #include "Pylon.h"
@@ -163,6 +165,56 @@ TEST_F(AutoConnectTest, DeviceLeavingTheTreeLosesItsConnection)
     ASSERT_TRUE(WaitFor([&] { return !COURIER_HasNetNode(device.id); }));
     EXPECT_TRUE(WaitFor([&] { return PYLON_GetNodeConnectTimes(device.id) == 0; }));
     EXPECT_TRUE(SessionsClosed(m_devices[0].get()));
+}
+
+// A pass that comes before the login manager runs (the SDK still starting) can start no login,
+// so it counts none: the program takes a count of 2 for a reconnection.
+TEST_F(AutoConnectTest, PassBeforeLoginsCanStartCountsNothing)
+{
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    const DeviceSpec device = Simulate(100);
+    pylontest::AddDevice(device);
+    CNodeAutoConnectMan::Instance()->ConnectPass();
+    EXPECT_EQ(0, PYLON_GetNodeConnectTimes(device.id));
+    EXPECT_FALSE(CLoginManager::GetInstance()->HasNode(static_cast<int>(device.id)));
+
+    ASSERT_TRUE(PYLON_Start());
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device.id) != 0; }));
+    EXPECT_EQ(1, PYLON_GetNodeConnectTimes(device.id));
+}
+
+// The transport as the pass sees it when the device's login finishes right after the
+// question: not there yet, and the controller gone by the time anything else is asked.
+unsigned int g_finishingNode = 0;
+bool LoginFinishesMeanwhile(unsigned int nodeID)
+{
+    if (nodeID == g_finishingNode)
+        CLoginManager::GetInstance()->StopLogin(static_cast<int>(nodeID));
+    return false;
+}
+
+TEST_F(AutoConnectTest, LoginEndingDuringThePassIsNotStartedAgain)
+{
+    PYLON_SetPeriods(10, 20, 120000, 60000);
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    devsim::CSimDeviceConfig config;
+    config.silentHead = true; // the login stays in the manager's list, connecting
+    DeviceSpec device;
+    device.id = 100;
+    device.port = AddSimulator(config)->GetPort();
+    pylontest::AddDevice(device);
+    ASSERT_TRUE(PYLON_Start());
+    CLoginManager* logins = CLoginManager::GetInstance();
+    ASSERT_TRUE(WaitFor([&] { return logins->HasNode(static_cast<int>(device.id)); }));
+    CNodeAutoConnectMan* connector = CNodeAutoConnectMan::Instance();
+    connector->Stop(); // the passes are driven by hand from here on
+    const int attempts = PYLON_GetNodeConnectTimes(device.id);
+
+    g_finishingNode = device.id;
+    connector->SetConnectedQuery(LoginFinishesMeanwhile);
+    connector->ConnectPass();
+    connector->SetConnectedQuery(nullptr);
+    EXPECT_EQ(attempts, PYLON_GetNodeConnectTimes(device.id));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CSimDevice.h"
 
+#include "CSimCommandSet.h"
 #include "CSimSession.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ CSimDevice::CSimDevice(const CSimDeviceConfig& config)
     m_Handlers[CMD_LOGIN] = [this](CSimSession& session, const CSimPacket& packet) {
         HandleLogin(session, packet);
     };
+    m_Commands.reset(new CSimCommandSet(*this));
 }
 
 CSimDevice::~CSimDevice()
@@ -30,6 +32,18 @@ bool CSimDevice::Start(uint16_t port)
 {
     if (IsRunning())
         return true;
+    {
+        // Media is loaded before serving.
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_ClipH264 = m_Config.clipH264.empty()
+                         ? nullptr
+                         : CSimClip::Load(m_Config.clipH264, false, m_Config.clipWidth,
+                                          m_Config.clipHeight);
+        m_ClipH265 = m_Config.clipH265.empty()
+                         ? nullptr
+                         : CSimClip::Load(m_Config.clipH265, true, m_Config.clipWidth,
+                                          m_Config.clipHeight);
+    }
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -59,6 +73,7 @@ bool CSimDevice::IsRunning() const
 
 void CSimDevice::Stop()
 {
+    StopTasks(nullptr);
     if (m_AcceptThread.joinable()) {
         char c = 1;
         ssize_t ignored = write(m_WakePipe[1], &c, 1);
@@ -149,8 +164,9 @@ void CSimDevice::ReapFinished()
     finished.clear();
 }
 
-void CSimDevice::OnSessionEnded()
+void CSimDevice::OnSessionEnded(CSimSession& session)
 {
+    StopTasks(&session);
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         --m_Stats.openSessions;
@@ -199,6 +215,7 @@ void CSimDevice::HandlePacket(CSimSession& session, const CSimPacket& packet)
 {
     if (packet.kind != PACKET_REQUEST)
         return; // replies to requests of the device's own: none sent yet
+    Record(packet);
     Handler handler;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
@@ -268,6 +285,7 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
         session.ReplyError(packet, config.wrongPasswordCode);
         return;
     }
+    session.SetLoggedIn();
     std::vector<unsigned char> reply(kLoginRecordLength, 0);
     Put32(&reply[0], 1); // record version
     Put32(&reply[4], static_cast<uint32_t>(config.headKind));
@@ -279,6 +297,218 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
     const std::string document = BuildReplyDocument();
     reply.insert(reply.end(), document.begin(), document.end());
     session.Reply(packet, PACKET_SUCCESS, reply.data(), reply.size());
+}
+
+void CSimDevice::Record(const CSimPacket& packet)
+{
+    if (packet.command == CMD_LOGIN)
+        return; // logins have their own records (and carry a password)
+    CSimRequest request;
+    request.command = packet.command;
+    if (packet.hasExtension) {
+        std::memcpy(request.task, packet.extension, kExtGUIDLength);
+        request.target = Get32(packet.extension + kExtTargetOffset);
+    }
+    request.payload = packet.payload;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Requests.push_back(std::move(request));
+    }
+    m_Changed.notify_all();
+}
+
+std::vector<CSimRequest> CSimDevice::GetRequests(uint32_t command) const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    std::vector<CSimRequest> out;
+    for (const CSimRequest& request : m_Requests)
+        if (command == 0 || request.command == command)
+            out.push_back(request);
+    return out;
+}
+
+bool CSimDevice::WaitForRequests(uint32_t command, size_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> guard(m_Lock);
+    return m_Changed.wait_for(guard, limit, [&] {
+        size_t n = 0;
+        for (const CSimRequest& request : m_Requests)
+            if (command == 0 || request.command == command)
+                ++n;
+        return n >= count;
+    });
+}
+
+void CSimDevice::ClearRequests()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Requests.clear();
+}
+
+int CSimDevice::SendNotice(uint32_t command, const unsigned char* task,
+                           const std::vector<unsigned char>& payload)
+{
+    CSimPacket packet;
+    packet.command = command;
+    packet.sequence = kNoReplySequence;
+    if (task) {
+        packet.hasExtension = true;
+        std::memcpy(packet.extension, task, kExtGUIDLength);
+    }
+    packet.payload = payload;
+    int sent = 0;
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (auto& session : m_Sessions)
+        if (session->IsLoggedIn() && !session->IsFinished() && session->Send(packet))
+            ++sent;
+    return sent;
+}
+
+int CSimDevice::NotifyChannelNames(const std::vector<std::pair<uint32_t, std::string>>& names,
+                                   uint8_t firstIndex, uint32_t deviceNodeID)
+{
+    std::vector<unsigned char> payload;
+    for (size_t i = 0; i < names.size(); ++i) {
+        unsigned char record[kChannelNameRecordLength] = {};
+        Put32(record, names[i].first ? names[i].first : deviceNodeID);
+        record[4] = static_cast<unsigned char>(firstIndex + i);
+        std::memcpy(record + 8, names[i].second.data(),
+                    std::min<size_t>(names[i].second.size(), kChannelNameLength));
+        payload.insert(payload.end(), record, record + kChannelNameRecordLength);
+    }
+    return SendNotice(CMD_CHANNEL_NAME, nullptr, payload);
+}
+
+int CSimDevice::NotifyAlarm(uint32_t value, uint8_t kind, uint8_t index, uint8_t state)
+{
+    std::vector<unsigned char> payload(7);
+    Put32(payload.data(), value);
+    payload[4] = kind;
+    payload[5] = index;
+    payload[6] = state;
+    return SendNotice(CMD_ALARM_STATE, nullptr, payload);
+}
+
+int CSimDevice::NotifyRecordState(uint32_t nodeID, uint8_t state)
+{
+    std::vector<unsigned char> payload(5);
+    Put32(payload.data(), nodeID);
+    payload[4] = state;
+    return SendNotice(CMD_RECORD_STATE, nullptr, payload);
+}
+
+void CSimDevice::StartTask(CSimSession& session, const CSimStreamSpec& spec)
+{
+    std::unique_ptr<CSimStreamTask> task(new CSimStreamTask(session, spec));
+    const std::string key(reinterpret_cast<const char*>(spec.task), kExtGUIDLength);
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    auto it = m_Tasks.find(key);
+    if (it != m_Tasks.end()) {
+        it->second->Stop();
+        m_EndedBlocks += it->second->FramesSent();
+        m_Tasks.erase(it);
+    }
+    task->Start();
+    m_Tasks[key] = std::move(task);
+}
+
+bool CSimDevice::StopTask(const unsigned char* task)
+{
+    const std::string key(reinterpret_cast<const char*>(task), kExtGUIDLength);
+    std::unique_ptr<CSimStreamTask> stopped;
+    {
+        std::lock_guard<std::mutex> guard(m_TaskLock);
+        auto it = m_Tasks.find(key);
+        if (it == m_Tasks.end())
+            return false;
+        stopped = std::move(it->second);
+        m_Tasks.erase(it);
+        stopped->Stop();
+        m_EndedBlocks += stopped->FramesSent();
+    }
+    return true;
+}
+
+bool CSimDevice::PauseTask(const unsigned char* task, bool paused)
+{
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    auto it = m_Tasks.find(std::string(reinterpret_cast<const char*>(task), kExtGUIDLength));
+    if (it == m_Tasks.end())
+        return false;
+    it->second->Pause(paused);
+    return true;
+}
+
+bool CSimDevice::KeyFramesOnly(const unsigned char* task, bool on)
+{
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    auto it = m_Tasks.find(std::string(reinterpret_cast<const char*>(task), kExtGUIDLength));
+    if (it == m_Tasks.end())
+        return false;
+    it->second->KeyFramesOnly(on);
+    return true;
+}
+
+bool CSimDevice::EndTask(const unsigned char* task, uint32_t endCommand, uint32_t code)
+{
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    auto it = m_Tasks.find(std::string(reinterpret_cast<const char*>(task), kExtGUIDLength));
+    if (it == m_Tasks.end())
+        return false;
+    it->second->Stop();
+    m_EndedBlocks += it->second->FramesSent();
+    CSimPacket end;
+    end.command = endCommand;
+    end.sequence = kNoReplySequence;
+    end.hasExtension = true;
+    std::memcpy(end.extension, task, kExtGUIDLength);
+    end.payload.resize(4);
+    Put32(end.payload.data(), code);
+    const bool sent = it->second->Session().Send(end);
+    m_Tasks.erase(it);
+    return sent;
+}
+
+void CSimDevice::StopTasks(const CSimSession* session)
+{
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    for (auto it = m_Tasks.begin(); it != m_Tasks.end();) {
+        if (!session || &it->second->Session() == session) {
+            it->second->Stop();
+            m_EndedBlocks += it->second->FramesSent();
+            it = m_Tasks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t CSimDevice::RunningTasks() const
+{
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    size_t running = 0;
+    for (const auto& entry : m_Tasks)
+        if (!entry.second->IsFinished())
+            ++running;
+    return running;
+}
+
+uint64_t CSimDevice::BlocksSent() const
+{
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    uint64_t blocks = m_EndedBlocks;
+    for (const auto& entry : m_Tasks)
+        blocks += entry.second->FramesSent();
+    return blocks;
+}
+
+std::shared_ptr<const CSimClip> CSimDevice::GetClip(uint8_t streamType) const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (int type : m_Config.hevcStreamTypes)
+        if (type == streamType)
+            return m_ClipH265;
+    return m_ClipH264;
 }
 
 } // namespace devsim

@@ -5,6 +5,7 @@
 
 #include "CSimDeviceConfig.h"
 #include "CSimPacket.h"
+#include "CSimStreamTask.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -17,7 +18,17 @@
 
 namespace devsim {
 
+class CSimCommandSet;
 class CSimSession;
+
+// A request the device received: its command, the task GUID and target of its extension (zeros
+// without one) and its payload.
+struct CSimRequest {
+    uint32_t command = 0;
+    unsigned char task[16] = {};
+    uint32_t target = 0;
+    std::vector<unsigned char> payload;
+};
 
 // What the device saw of one login request.
 struct CSimLoginRecord {
@@ -76,9 +87,37 @@ public:
     bool WaitUntil(const std::function<bool(const CSimStats&)>& predicate,
                    std::chrono::milliseconds limit);
 
+    // Requests received so far, of one command (0: all), in order of arrival.
+    std::vector<CSimRequest> GetRequests(uint32_t command) const;
+    // Waits until count requests of the command have arrived or the limit passes.
+    bool WaitForRequests(uint32_t command, size_t count, std::chrono::milliseconds limit);
+    void ClearRequests();
+
+    // A request packet that wants no reply, to every logged-in connection (task GUID in the
+    // extension when given); the number of connections it went to.
+    int SendNotice(uint32_t command, const unsigned char* task,
+                   const std::vector<unsigned char>& payload);
+    // Device notices built from their byte layouts.
+    int NotifyChannelNames(const std::vector<std::pair<uint32_t, std::string>>& names,
+                           uint8_t firstIndex, uint32_t deviceNodeID);
+    int NotifyAlarm(uint32_t value, uint8_t kind, uint8_t index, uint8_t state);
+    int NotifyRecordState(uint32_t nodeID, uint8_t state);
+    // Ends a running stream task with the given end command and code.
+    bool EndTask(const unsigned char* task, uint32_t endCommand, uint32_t code);
+
+    // Stream tasks, by task GUID.
+    void StartTask(CSimSession& session, const CSimStreamSpec& spec);
+    bool StopTask(const unsigned char* task);
+    bool PauseTask(const unsigned char* task, bool paused);
+    bool KeyFramesOnly(const unsigned char* task, bool on);
+    size_t RunningTasks() const;
+    // Blocks sent by every task so far, ended ones included.
+    uint64_t BlocksSent() const;
+    std::shared_ptr<const CSimClip> GetClip(uint8_t streamType) const;
+
     // Called by sessions.
     void HandlePacket(CSimSession& session, const CSimPacket& packet);
-    void OnSessionEnded();
+    void OnSessionEnded(CSimSession& session);
 
     // The login reply document the device sends after the 108-byte record.
     std::string BuildReplyDocument() const;
@@ -88,6 +127,9 @@ private:
     void AddSession(int fd, bool outgoing);
     void ReapFinished();
     void HandleLogin(CSimSession& session, const CSimPacket& packet);
+    void Record(const CSimPacket& packet);
+    // Stops the tasks of one session (all when null); joins their threads.
+    void StopTasks(const CSimSession* session);
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Changed;
@@ -96,6 +138,15 @@ private:
     std::vector<std::unique_ptr<CSimSession>> m_Sessions;
     std::vector<CSimLoginRecord> m_Logins;
     CSimStats m_Stats;
+
+    std::vector<CSimRequest> m_Requests;
+    std::shared_ptr<const CSimClip> m_ClipH264;
+    std::shared_ptr<const CSimClip> m_ClipH265;
+
+    mutable std::mutex m_TaskLock; // after m_Lock when both are held
+    std::map<std::string, std::unique_ptr<CSimStreamTask>> m_Tasks;
+    uint64_t m_EndedBlocks = 0;
+    std::unique_ptr<CSimCommandSet> m_Commands;
 
     uint16_t m_wPort;
     int m_ListenFd;

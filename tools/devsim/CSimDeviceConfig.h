@@ -4,6 +4,7 @@
 #include "DevSimProtocol.h"
 
 #include <string>
+#include <vector>
 
 namespace devsim {
 
@@ -34,6 +35,27 @@ struct CSimDeviceConfig {
     bool silentLogin = false;
     // Connections the device opened itself (automatic report) log in without credentials.
     bool reportLoginWithoutCredentials = true;
+
+    // Media, loaded by Start: Annex B clips (none: small made-up pictures). Live stream types
+    // listed in hevcStreamTypes use the H.265 clip, every other stream the H.264 clip.
+    std::string clipH264;
+    std::string clipH265;
+    int clipWidth = 352;
+    int clipHeight = 288;
+    std::vector<int> hevcStreamTypes = {2};
+    // Pictures (and talk audio blocks) a second; 0 sends as fast as the connection takes.
+    int frameRate = 25;
+    // Live pictures per stream before the device ends it with liveEndCode; 0: endless.
+    long liveFrameLimit = 0;
+    uint32_t liveEndCode = 0;
+    // Pictures of a playback or backup: one per 40 ms of the asked range, at most this many;
+    // then the task ends with playbackEndCode.
+    long playbackFrameLimit = 100;
+    uint32_t playbackEndCode = 0;
+    // The device sends talk audio on an open talk stream.
+    bool talkAudio = true;
+    // Folder of configuration replies, "<command>.xml" after the request's url attribute.
+    std::string configDir;
 };
 
 } // namespace devsim

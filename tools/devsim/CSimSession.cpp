@@ -68,6 +68,8 @@ bool CSimSession::Send(const CSimPacket& packet)
 
 bool CSimSession::Reply(const CSimPacket& request, uint8_t kind, const void* data, size_t length)
 {
+    if (request.sequence == kNoReplySequence)
+        return true; // the sender wants none
     CSimPacket reply;
     reply.command = request.command;
     reply.sequence = request.sequence;
@@ -119,7 +121,7 @@ void CSimSession::Run()
     }
     shutdown(m_fd, SHUT_RDWR);
     m_bFinished = true;
-    m_Device.OnSessionEnded();
+    m_Device.OnSessionEnded(*this);
 }
 
 } // namespace devsim

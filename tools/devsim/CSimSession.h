@@ -26,12 +26,15 @@ public:
     void Shutdown();
     bool IsFinished() const { return m_bFinished; }
     bool IsOutgoing() const { return m_bOutgoing; }
+    // Set once a login on this connection was accepted: notices go to such connections.
+    void SetLoggedIn() { m_bLoggedIn = true; }
+    bool IsLoggedIn() const { return m_bLoggedIn; }
     // The port the other side uses for this connection.
     uint16_t GetPeerPort() const;
 
     // Writes a whole packet; false when the connection is gone.
     bool Send(const CSimPacket& packet);
-    // A reply to request with the given kind and payload.
+    // A reply to request with the given kind and payload (none to a request that wants none).
     bool Reply(const CSimPacket& request, uint8_t kind, const void* data, size_t length);
     bool ReplyError(const CSimPacket& request, uint32_t code);
 
@@ -44,6 +47,7 @@ private:
     int m_fd;
     bool m_bOutgoing;
     std::atomic<bool> m_bFinished;
+    std::atomic<bool> m_bLoggedIn{false};
     std::mutex m_SendLock;
     std::thread m_Thread;
 };

@@ -51,6 +51,90 @@ const int kLoginMACOffset = 144;
 // Login success record: the first 108 bytes of a positive reply; the device kind at 4.
 const int kLoginRecordLength = 108;
 
+// Commands the device serves or sends, by id.
+enum Command : uint32_t {
+    CMD_LIVE_DATA = 0x10001,
+    CMD_LIVE_END = 0x10002,
+    CMD_PLAYBACK_DATA = 0x20001,
+    CMD_PLAYBACK_END = 0x20002,
+    CMD_TALK_DATA = 0x30001,
+    CMD_TALK_END = 0x30002,
+    CMD_LOG_SEARCH = 0x403,
+    CMD_LIVE_START = 0x501,
+    CMD_LIVE_STOP = 0x502,
+    CMD_TALK_START = 0x701,
+    CMD_TALK_STOP = 0x702,
+    CMD_BROADCAST_START = 0x703,
+    CMD_BROADCAST_STOP = 0x704,
+    CMD_EVENT_SEARCH = 0x801,
+    CMD_PLAYBACK_START = 0x803,
+    CMD_PLAYBACK_PAUSE = 0x804,
+    CMD_PLAYBACK_RESUME = 0x805,
+    CMD_PLAYBACK_STOP = 0x807,
+    CMD_FRAME_INDEX = 0x808,
+    CMD_BACKUP_START = 0x809,
+    CMD_BACKUP_STOP = 0x80A,
+    CMD_KEY_FRAMES_ON = 0x80B,
+    CMD_KEY_FRAMES_OFF = 0x80C,
+    CMD_CONFIG_GET = 0x903,
+    CMD_CONFIG_SAVE = 0x904,
+    CMD_REBOOT = 0x908,
+    CMD_RESTORE = 0x909,
+    CMD_DISK_INFO = 0x90D,
+    CMD_CHANNEL_NAME = 0x90F,
+    CMD_COLOR = 0x913,
+    CMD_TIME = 0x914,
+    CMD_STREAM_CHANGE = 0x915,
+    CMD_ALARM_STATE = 0xA01,
+    CMD_RECORD_STATE = 0xA04,
+    CMD_PTZ_MOVE = 0xB01,
+    CMD_PTZ_CONTROL = 0xB02,
+    CMD_PTZ_PRESETS = 0xB03,
+    CMD_PTZ_CRUISES = 0xB04,
+    CMD_ALARM_OUT_ON = 0xD01,
+    CMD_ALARM_OUT_OFF = 0xD02,
+};
+
+// Task extension: u8[16] task GUID, u32 source node id, u32 target node id, u8 flag, 3 bytes.
+const int kExtGUIDLength = 16;
+const int kExtSourceOffset = 16;
+const int kExtTargetOffset = 20;
+
+// Stream value of live, talk and broadcast opens: u32 node id, u8 stream type, u8 channel
+// index, u8 0, u8 extra.
+const int kStreamValueLength = 8;
+
+// Playback start and controls: u64 start, u64 end, u16 record-type mask, u8 item count, u8 0,
+// then items of 8 bytes: u32 channel node id, u8 7, u8 channel index, u8 1, u8 flag.
+const int kPlaybackHeadLength = 20;
+const int kPlaybackItemLength = 8;
+
+// Stream frame block: 32-byte stream header, 24-byte frame header, 12-byte codec extension,
+// payload.
+const uint32_t kStreamMagic = 0x4C464853; // "SHFL"
+const int kStreamHeaderLength = 32;
+const int kFrameHeaderLength = 24;
+const int kExtensionInfoLength = 12;
+const int kStreamTypeOffset = 6;
+const int kKeyFrameOffset = 7;
+const int kChannelIDOffset = 8;
+const int kBlockLengthOffset = 12;
+const int kRecordTimeOffset = 16;
+const int kSendIndexOffset = 24;
+// Within the frame header.
+const int kFrameTypeOffset = 0;
+const int kExLengthOffset = 1;
+const int kDataLengthOffset = 4;
+const int kFrameTimeOffset = 8;
+const int kTimeStampOffset = 16;
+const uint8_t kStreamTypeTalk = 8;
+const uint8_t kFrameVideo = 0;
+const uint8_t kFrameAudio = 1;
+
+// Channel-name notice records: u32 device node id, u8 channel index, 3 bytes, 36 bytes name.
+const int kChannelNameRecordLength = 44;
+const int kChannelNameLength = 36;
+
 // The simulator's own error codes.
 const uint32_t ERR_WRONG_PASSWORD = 0x00010003;
 const uint32_t ERR_UNSUPPORTED = 0x00010001;
@@ -72,6 +156,17 @@ inline uint32_t Get32(const unsigned char* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+inline void Put64(unsigned char* p, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+inline uint64_t Get64(const unsigned char* p)
+{
+    return static_cast<uint64_t>(Get32(p)) | static_cast<uint64_t>(Get32(p + 4)) << 32;
 }
 
 inline uint16_t Get16(const unsigned char* p)

@@ -1,5 +1,6 @@
 // devsim: plays devices on loopback for trying the client by hand.
 //   devsim --port N --devices K --channels C [--kind 0|2|3|4] [--user U] [--password P]
+//          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR]
 // Device i listens on 127.0.0.1, port N + i. Runs until interrupted.
 #include "CSimDevice.h"
 
@@ -24,7 +25,8 @@ void OnSignal(int)
 int Usage()
 {
     std::fprintf(stderr, "usage: devsim --port N --devices K --channels C [--kind 0|2|3|4] "
-                         "[--user U] [--password P]\n");
+                         "[--user U] [--password P] [--h264 CLIP] [--h265 CLIP] "
+                         "[--config-dir DIR]\n");
     return 2;
 }
 
@@ -62,6 +64,12 @@ int main(int argc, char** argv)
             config.userName = value;
         else if (!std::strcmp(option, "--password"))
             config.password = value;
+        else if (!std::strcmp(option, "--h264"))
+            config.clipH264 = value;
+        else if (!std::strcmp(option, "--h265"))
+            config.clipH265 = value;
+        else if (!std::strcmp(option, "--config-dir"))
+            config.configDir = value;
         else
             ok = false;
         if (!ok)

@@ -1,0 +1,5 @@
+#include "CCmdProcParamConfig.h"
+
+CCmdProcParamConfig::CCmdProcParamConfig() : m_dwTargetNodeID(0) {}
+
+CCmdProcParamConfig::~CCmdProcParamConfig() {}

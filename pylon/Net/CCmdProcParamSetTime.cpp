@@ -1,0 +1,5 @@
+#include "CCmdProcParamSetTime.h"
+
+CCmdProcParamSetTime::CCmdProcParamSetTime() : m_Payload{}, m_dwTargetNodeID(0) {}
+
+CCmdProcParamSetTime::~CCmdProcParamSetTime() {}

@@ -1,0 +1,125 @@
+#include "CRequestSupport.h"
+
+#include "CMySingleLock.h"
+#include "CSysHelper.h"
+#include "CWaitObserver.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const tuint32 kNoConnection = 0x20000017;
+const tuint32 kCommandFailed = 0x20000002;
+const int kNoConnectionReplyLength = 256;
+} // namespace
+
+CCmdProcParameter* CRequestSupport::NewHolder()
+{
+    CCmdProcParameter* holder = new CCmdProcParameter;
+    holder->AddRef();
+    return holder;
+}
+
+CBufferData* CRequestSupport::NewNoConnectionReply()
+{
+    unsigned char bytes[kNoConnectionReplyLength] = {0};
+    const tuint32 code = kNoConnection;
+    const tuint32 self = COURIER_GetCurrentAppNodeID();
+    std::memcpy(bytes, &code, 4);
+    std::memcpy(bytes + 4, &self, 4);
+    CBufferData* reply = new CBufferData(bytes, kNoConnectionReplyLength, 1);
+    reply->Add();
+    return reply;
+}
+
+tuint32 CRequestSupport::FailureCode(const CBufferData* reply)
+{
+    tuint32 code = kCommandFailed;
+    if (reply && reply->GetBufferDataLen() >= 4)
+        std::memcpy(&code, reply->GetBufferData(), 4);
+    return code;
+}
+
+tuint32 CRequestSupport::RunSync(tuint32 command, tuint32 target, CCmdProcParam* param,
+                                 CBufferData** reply, bool noWait)
+{
+    const tuint32 kNetwork = 0x20000013;
+    CCmdProcParameter* holder = NewHolder();
+    param->m_pWaiter = holder;
+    tuint32 result = 0;
+    {
+        CNetNodeIterator connections(target);
+        CNetNode* node = connections.GetNode();
+        if (!node) {
+            CSysHelper::SetLastError(kNoConnection);
+        } else if (noWait) {
+            result = node->ExecuteCommand(command, param) ? 1 : 0;
+            CSysHelper::SetLastError(result ? 0 : kNetwork);
+        } else if (node->ExecuteCommandWaitForResult(command, param)) {
+            result = 1;
+            if (reply) {
+                *reply = holder->m_pReply; // its reference passes to the caller
+                holder->m_pReply = nullptr;
+            }
+        } else {
+            CSysHelper::SetLastError(FailureCode(holder->m_pReply));
+        }
+    }
+    holder->Release();
+    delete param;
+    return result;
+}
+
+signed char CRequestSupport::RunQueued(tuint32 command, tuint32 target, CCmdProcParam* param,
+                                       CBufferData*& reply)
+{
+    reply = nullptr;
+    CNetNodeIterator connections(target);
+    CNetNode* node = connections.GetNode();
+    if (!node) {
+        reply = NewNoConnectionReply();
+        CSysHelper::SetLastError(kNoConnection);
+        return 0;
+    }
+    const signed char ok = node->ExecuteCommandWaitForResult(command, param) ? 1 : 0;
+    CCmdProcParameter* holder = param ? param->m_pWaiter : nullptr;
+    if (holder) {
+        reply = holder->m_pReply; // the holder keeps none
+        holder->m_pReply = nullptr;
+    }
+    if (!ok)
+        CSysHelper::SetLastError(FailureCode(reply));
+    return ok;
+}
+
+void CRequestSupport::AddObserver(CWaitObserver* observer)
+{
+    CMySingleLock guard(&m_ObserverLock);
+    m_Observers.push_back(observer);
+}
+
+void CRequestSupport::DeleteObserver(CWaitObserver* observer)
+{
+    CMySingleLock guard(&m_ObserverLock);
+    auto it = std::find(m_Observers.begin(), m_Observers.end(), observer);
+    if (it != m_Observers.end())
+        m_Observers.erase(it);
+}
+
+void CRequestSupport::NotifyObserver(unsigned int taskID, unsigned int nodeID, signed char ok,
+                                     CBufferData* reply, void* context)
+{
+    CMySingleLock guard(&m_ObserverLock);
+    for (CWaitObserver* observer : m_Observers)
+        if (observer)
+            observer->OnWaitForResult(taskID, nodeID, ok, reply, context);
+}
+
+void CRequestSupport::Report(CWaitObserver* own, unsigned int taskID, unsigned int nodeID,
+                             signed char ok, CBufferData* reply, void* context)
+{
+    if (own)
+        own->OnWaitForResult(taskID, nodeID, ok, reply, context);
+    else
+        NotifyObserver(taskID, nodeID, ok, reply, context);
+}

@@ -1,0 +1,251 @@
+#include "CSimCommandSet.h"
+
+#include "CSimDevice.h"
+#include "CSimSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace devsim {
+
+namespace {
+
+const uint64_t kFileTimeUnixEpoch = 116444736000000000ULL;
+const uint64_t kTicksPerSecond = 10000000ULL;
+const int kPicturesPerSecond = 25;
+
+} // namespace
+
+CSimCommandSet::CSimCommandSet(CSimDevice& device) : m_Device(device)
+{
+    using namespace std::placeholders;
+    auto bind = [this](void (CSimCommandSet::*member)(CSimSession&, const CSimPacket&)) {
+        return std::bind(member, this, _1, _2);
+    };
+    for (uint32_t command : {CMD_LIVE_START, CMD_TALK_START, CMD_BROADCAST_START})
+        m_Device.SetHandler(command, bind(&CSimCommandSet::OpenStream));
+    for (uint32_t command : {CMD_LIVE_STOP, CMD_TALK_STOP, CMD_BROADCAST_STOP})
+        m_Device.SetHandler(command, bind(&CSimCommandSet::CloseStream));
+    for (uint32_t command : {CMD_PLAYBACK_START, CMD_BACKUP_START})
+        m_Device.SetHandler(command, bind(&CSimCommandSet::StartPlayback));
+    for (uint32_t command :
+         {CMD_PLAYBACK_PAUSE, CMD_PLAYBACK_RESUME, CMD_PLAYBACK_STOP, CMD_BACKUP_STOP,
+          CMD_KEY_FRAMES_ON, CMD_KEY_FRAMES_OFF, CMD_FRAME_INDEX})
+        m_Device.SetHandler(command, bind(&CSimCommandSet::ControlPlayback));
+    m_Device.SetHandler(CMD_CONFIG_GET, bind(&CSimCommandSet::ConfigDocument));
+    m_Device.SetHandler(CMD_PTZ_PRESETS, bind(&CSimCommandSet::PtzList));
+    m_Device.SetHandler(CMD_PTZ_CRUISES, bind(&CSimCommandSet::PtzList));
+    m_Device.SetHandler(CMD_EVENT_SEARCH, bind(&CSimCommandSet::EventSearch));
+    m_Device.SetHandler(CMD_LOG_SEARCH, bind(&CSimCommandSet::LogSearch));
+    m_Device.SetHandler(CMD_DISK_INFO, bind(&CSimCommandSet::DiskInfo));
+    // Recorded by the device and acknowledged: talk audio from the client, saved documents,
+    // reboot, restore, PTZ, colour, time and alarm outputs.
+    for (uint32_t command :
+         {CMD_TALK_DATA, CMD_CONFIG_SAVE, CMD_REBOOT, CMD_RESTORE, CMD_PTZ_MOVE, CMD_PTZ_CONTROL,
+          CMD_COLOR, CMD_TIME, CMD_ALARM_OUT_ON, CMD_ALARM_OUT_OFF})
+        m_Device.SetHandler(command, &CSimCommandSet::Acknowledge);
+}
+
+void CSimCommandSet::Acknowledge(CSimSession& session, const CSimPacket& packet)
+{
+    if (packet.sequence != kNoReplySequence)
+        session.Reply(packet, PACKET_SUCCESS, nullptr, 0);
+}
+
+void CSimCommandSet::Answer(CSimSession& session, const CSimPacket& packet, const std::string& text)
+{
+    if (packet.sequence != kNoReplySequence)
+        session.Reply(packet, PACKET_SUCCESS, text.data(), text.size());
+}
+
+void CSimCommandSet::OpenStream(CSimSession& session, const CSimPacket& packet)
+{
+    if (packet.payload.size() < static_cast<size_t>(kStreamValueLength)) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    const CSimDeviceConfig config = m_Device.GetConfig();
+    const unsigned char* value = packet.payload.data();
+    const uint32_t nodeID = Get32(value);
+    const uint8_t streamType = value[4];
+    unsigned char handle[8];
+    Put64(handle, m_NextHandle++);
+    session.Reply(packet, PACKET_SUCCESS, handle, sizeof(handle));
+
+    CSimStreamSpec spec;
+    std::memcpy(spec.task, packet.extension, kExtGUIDLength);
+    spec.channels.push_back(nodeID);
+    spec.frameRate = config.frameRate;
+    if (packet.command == CMD_LIVE_START) {
+        spec.dataCommand = CMD_LIVE_DATA;
+        spec.streamType = streamType;
+        spec.clip = m_Device.GetClip(streamType);
+        spec.frameLimit = config.liveFrameLimit;
+        spec.endCommand = config.liveFrameLimit > 0 ? static_cast<uint32_t>(CMD_LIVE_END) : 0u;
+        spec.endCode = config.liveEndCode;
+    } else if (packet.command == CMD_TALK_START && config.talkAudio) {
+        spec.dataCommand = CMD_TALK_DATA;
+        spec.streamType = kStreamTypeTalk;
+        spec.audio = true;
+    } else {
+        return; // broadcast: audio goes to the device only
+    }
+    m_Device.StartTask(session, spec);
+}
+
+void CSimCommandSet::CloseStream(CSimSession& session, const CSimPacket& packet)
+{
+    m_Device.StopTask(packet.extension);
+    Acknowledge(session, packet);
+}
+
+void CSimCommandSet::StartPlayback(CSimSession& session, const CSimPacket& packet)
+{
+    const std::vector<unsigned char>& p = packet.payload;
+    if (p.size() < static_cast<size_t>(kPlaybackHeadLength)
+        || p.size() < kPlaybackHeadLength + static_cast<size_t>(p[18]) * kPlaybackItemLength) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    const CSimDeviceConfig config = m_Device.GetConfig();
+    const uint64_t start = Get64(&p[0]);
+    const uint64_t end = Get64(&p[8]);
+    CSimStreamSpec spec;
+    std::memcpy(spec.task, packet.extension, kExtGUIDLength);
+    for (size_t i = 0; i < p[18]; ++i)
+        spec.channels.push_back(Get32(&p[kPlaybackHeadLength + i * kPlaybackItemLength]));
+    spec.dataCommand = CMD_PLAYBACK_DATA;
+    spec.streamType = 1;
+    spec.clip = m_Device.GetClip(1);
+    spec.frameRate = config.frameRate;
+    long frames = config.playbackFrameLimit;
+    if (end > start && (end - start) < static_cast<uint64_t>(frames) / kPicturesPerSecond + 1)
+        frames = static_cast<long>((end - start) * kPicturesPerSecond);
+    spec.frameLimit = std::max(frames, 1L);
+    spec.endCommand = CMD_PLAYBACK_END;
+    spec.endCode = config.playbackEndCode;
+    spec.startTime = kFileTimeUnixEpoch + start * kTicksPerSecond; // the range is in seconds
+    Acknowledge(session, packet);
+    m_Device.StartTask(session, spec);
+}
+
+void CSimCommandSet::ControlPlayback(CSimSession& session, const CSimPacket& packet)
+{
+    switch (packet.command) {
+    case CMD_PLAYBACK_PAUSE:
+    case CMD_PLAYBACK_RESUME:
+        m_Device.PauseTask(packet.extension, packet.command == CMD_PLAYBACK_PAUSE);
+        break;
+    case CMD_PLAYBACK_STOP:
+    case CMD_BACKUP_STOP:
+        m_Device.StopTask(packet.extension);
+        break;
+    case CMD_KEY_FRAMES_ON:
+    case CMD_KEY_FRAMES_OFF:
+        m_Device.KeyFramesOnly(packet.extension, packet.command == CMD_KEY_FRAMES_ON);
+        break;
+    default:
+        break; // frame indexes are only recorded
+    }
+    Acknowledge(session, packet);
+}
+
+std::string CSimCommandSet::RequestedCommand(const std::vector<unsigned char>& body)
+{
+    const std::string text(body.begin(), body.end());
+    const std::string key = "url=\"";
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t begin = at + key.size();
+    const size_t end = text.find('"', begin);
+    if (end == std::string::npos || end == begin)
+        return std::string();
+    const std::string name = text.substr(begin, end - begin);
+    // Names only: nothing that could leave the folder.
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return std::string();
+    return name;
+}
+
+bool CSimCommandSet::ReadConfigFile(const std::string& name, std::string& text) const
+{
+    const std::string folder = m_Device.GetConfig().configDir;
+    if (folder.empty() || name.empty())
+        return false;
+    std::ifstream file(folder + "/" + name + ".xml", std::ios::binary);
+    if (!file)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void CSimCommandSet::ConfigDocument(CSimSession& session, const CSimPacket& packet)
+{
+    std::string text;
+    if (ReadConfigFile(RequestedCommand(packet.payload), text))
+        Answer(session, packet, text);
+    else
+        session.ReplyError(packet, ERR_UNSUPPORTED);
+}
+
+void CSimCommandSet::PtzList(CSimSession& session, const CSimPacket& packet)
+{
+    const bool presets = packet.command == CMD_PTZ_PRESETS;
+    std::string text;
+    if (!ReadConfigFile(presets ? "queryChlPresetList" : "queryChlCruiseList", text))
+        text = presets ? "<presets><item index=\"1\">preset 1</item></presets>"
+                       : "<cruises><item index=\"1\">cruise 1</item></cruises>";
+    Answer(session, packet, text);
+}
+
+void CSimCommandSet::EventSearch(CSimSession& session, const CSimPacket& packet)
+{
+    const std::vector<unsigned char>& p = packet.payload;
+    if (p.size() < static_cast<size_t>(kPlaybackHeadLength)
+        || p.size() < kPlaybackHeadLength + static_cast<size_t>(p[18]) * kPlaybackItemLength) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    // u32 count, then per channel one event: u32 channel, u32 record type, u64 start, u64 end.
+    std::vector<unsigned char> reply(4 + static_cast<size_t>(p[18]) * 24, 0);
+    Put32(reply.data(), p[18]);
+    for (size_t i = 0; i < p[18]; ++i) {
+        unsigned char* event = &reply[4 + i * 24];
+        Put32(event, Get32(&p[kPlaybackHeadLength + i * kPlaybackItemLength]));
+        Put32(event + 4, Get16(&p[16]));
+        Put64(event + 8, Get64(&p[0]));
+        Put64(event + 16, Get64(&p[8]));
+    }
+    session.Reply(packet, PACKET_SUCCESS, reply.data(), reply.size());
+}
+
+void CSimCommandSet::LogSearch(CSimSession& session, const CSimPacket& packet)
+{
+    if (packet.payload.size() < 12) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    // u32 count, then records of u32 time and 28 bytes of text.
+    std::vector<unsigned char> reply(4 + 2 * 32, 0);
+    Put32(reply.data(), 2);
+    const uint32_t start = Get32(&packet.payload[4]);
+    for (int i = 0; i < 2; ++i) {
+        unsigned char* record = &reply[4 + i * 32];
+        Put32(record, start + static_cast<uint32_t>(i));
+        const char* text = i == 0 ? "power on" : "login";
+        std::memcpy(record + 4, text, std::strlen(text));
+    }
+    session.Reply(packet, PACKET_SUCCESS, reply.data(), reply.size());
+}
+
+void CSimCommandSet::DiskInfo(CSimSession& session, const CSimPacket& packet)
+{
+    Answer(session, packet,
+           "<disks><disk index=\"0\" total=\"1000\" free=\"400\" state=\"normal\"/></disks>");
+}
+
+} // namespace devsim

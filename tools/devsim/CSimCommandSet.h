@@ -1,0 +1,46 @@
+// The commands a simulated device serves besides the login: streams (live, talk, broadcast),
+// playback and backup with their controls, configuration documents, PTZ, device control,
+// colour, time, alarm outputs, device log, disk information and record events. Installs one
+// handler per command id on its device; every request is answered when it wants a reply.
+#pragma once
+
+#include "CSimPacket.h"
+
+#include <atomic>
+#include <string>
+
+namespace devsim {
+
+class CSimDevice;
+class CSimSession;
+
+class CSimCommandSet
+{
+public:
+    explicit CSimCommandSet(CSimDevice& device);
+
+    // The command name a configuration request carries in its url attribute; empty when there
+    // is none or it holds anything but letters, digits and '_'.
+    static std::string RequestedCommand(const std::vector<unsigned char>& body);
+
+private:
+    void OpenStream(CSimSession& session, const CSimPacket& packet);
+    void CloseStream(CSimSession& session, const CSimPacket& packet);
+    void StartPlayback(CSimSession& session, const CSimPacket& packet);
+    void ControlPlayback(CSimSession& session, const CSimPacket& packet);
+    void ConfigDocument(CSimSession& session, const CSimPacket& packet);
+    void PtzList(CSimSession& session, const CSimPacket& packet);
+    void EventSearch(CSimSession& session, const CSimPacket& packet);
+    void LogSearch(CSimSession& session, const CSimPacket& packet);
+    void DiskInfo(CSimSession& session, const CSimPacket& packet);
+    // An empty success reply, when the request wants one.
+    static void Acknowledge(CSimSession& session, const CSimPacket& packet);
+    static void Answer(CSimSession& session, const CSimPacket& packet, const std::string& text);
+    // The file of the configuration folder, or false.
+    bool ReadConfigFile(const std::string& name, std::string& text) const;
+
+    CSimDevice& m_Device;
+    std::atomic<uint32_t> m_NextHandle{1};
+};
+
+} // namespace devsim

@@ -1,0 +1,200 @@
+#include "CSimStreamTask.h"
+
+#include "CSimSession.h"
+
+#include <chrono>
+
+namespace devsim {
+
+namespace {
+
+const uint64_t kFrameStep = 400000; // 40 ms in 100-ns units
+const size_t kAudioPayload = 320;
+
+// A made-up picture when there is no clip: a start code and a few bytes.
+std::vector<unsigned char> MadeUpPicture(long unit, bool key)
+{
+    std::vector<unsigned char> bytes = {0, 0, 0, 1, static_cast<unsigned char>(key ? 0x65 : 0x41)};
+    for (int i = 0; i < 64; ++i)
+        bytes.push_back(static_cast<unsigned char>(unit + i));
+    return bytes;
+}
+
+void PutStreamHeader(unsigned char* p, uint8_t streamType, bool key, uint32_t channel,
+                     uint32_t rest, uint64_t time, uint32_t sendIndex)
+{
+    Put32(p, kStreamMagic);
+    p[kStreamTypeOffset] = streamType;
+    p[kKeyFrameOffset] = key ? 1 : 0;
+    Put32(p + kChannelIDOffset, channel);
+    Put32(p + kBlockLengthOffset, rest);
+    Put64(p + kRecordTimeOffset, time);
+    Put32(p + kSendIndexOffset, sendIndex);
+}
+
+} // namespace
+
+CSimStreamTask::CSimStreamTask(CSimSession& session, const CSimStreamSpec& spec)
+    : m_Session(session), m_Spec(spec)
+{}
+
+CSimStreamTask::~CSimStreamTask()
+{
+    Stop();
+}
+
+void CSimStreamTask::Start()
+{
+    m_Thread = std::thread(&CSimStreamTask::Run, this);
+}
+
+void CSimStreamTask::Stop()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_bStop = true;
+    }
+    m_Wake.notify_all();
+    if (m_Thread.joinable() && m_Thread.get_id() != std::this_thread::get_id())
+        m_Thread.join();
+}
+
+void CSimStreamTask::Pause(bool paused)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_bPaused = paused;
+    }
+    m_Wake.notify_all();
+}
+
+void CSimStreamTask::KeyFramesOnly(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_bKeyOnly = on;
+}
+
+std::vector<unsigned char> CSimStreamTask::VideoBlock(const CSimStreamSpec& spec, uint32_t channel,
+                                                      const std::vector<unsigned char>& picture,
+                                                      bool key, uint32_t sendIndex, uint64_t time)
+{
+    const size_t head = kStreamHeaderLength + kFrameHeaderLength + kExtensionInfoLength;
+    std::vector<unsigned char> block(head + picture.size(), 0);
+    unsigned char* p = block.data();
+    PutStreamHeader(p, spec.streamType, key, channel,
+                    static_cast<uint32_t>(block.size() - kStreamHeaderLength), time, sendIndex);
+    unsigned char* frame = p + kStreamHeaderLength;
+    frame[kFrameTypeOffset] = kFrameVideo;
+    frame[kExLengthOffset] = kExtensionInfoLength;
+    Put32(frame + kDataLengthOffset, static_cast<uint32_t>(picture.size()));
+    Put64(frame + kFrameTimeOffset, time);
+    Put64(frame + kTimeStampOffset, time - spec.startTime);
+    unsigned char* ext = frame + kFrameHeaderLength;
+    ext[1] = 0; // 25 frames a second
+    const bool hevc = spec.clip && spec.clip->IsHevc();
+    std::memcpy(ext + 4, hevc ? "HEVC" : "H264", 4);
+    Put16(ext + 8, static_cast<uint16_t>(spec.clip ? spec.clip->Width() : 352));
+    Put16(ext + 10, static_cast<uint16_t>(spec.clip ? spec.clip->Height() : 288));
+    if (!picture.empty())
+        std::memcpy(p + head, picture.data(), picture.size());
+    return block;
+}
+
+std::vector<unsigned char> CSimStreamTask::AudioBlock(uint32_t channel, uint32_t sendIndex,
+                                                      uint64_t time)
+{
+    const size_t head = kStreamHeaderLength + kFrameHeaderLength + kExtensionInfoLength;
+    std::vector<unsigned char> block(head + kAudioPayload, 0xD5); // A-law silence
+    unsigned char* p = block.data();
+    std::memset(p, 0, head);
+    PutStreamHeader(p, kStreamTypeTalk, true, channel,
+                    static_cast<uint32_t>(block.size() - kStreamHeaderLength), time, sendIndex);
+    unsigned char* frame = p + kStreamHeaderLength;
+    frame[kFrameTypeOffset] = kFrameAudio;
+    frame[kExLengthOffset] = kExtensionInfoLength;
+    Put32(frame + kDataLengthOffset, static_cast<uint32_t>(kAudioPayload));
+    Put64(frame + kFrameTimeOffset, time);
+    unsigned char* ext = frame + kFrameHeaderLength;
+    ext[1] = 1; // mono
+    Put16(ext + 2, 1); // G.711 A-law
+    Put16(ext + 4, 16); // bits per sample
+    Put16(ext + 6, 8000);
+    Put32(ext + 8, 8000);
+    return block;
+}
+
+bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time)
+{
+    CSimPacket packet;
+    packet.command = m_Spec.dataCommand;
+    packet.sequence = kNoReplySequence;
+    packet.hasExtension = true;
+    std::memcpy(packet.extension, m_Spec.task, kExtGUIDLength);
+    if (m_Spec.audio) {
+        packet.payload = AudioBlock(channel, sendIndex, time);
+    } else if (m_Spec.clip) {
+        const CSimClip::AccessUnit& au
+            = m_Spec.clip->Units()[static_cast<size_t>(unit) % m_Spec.clip->Units().size()];
+        packet.payload = VideoBlock(m_Spec, channel, au.bytes, au.key, sendIndex, time);
+    } else {
+        const bool key = unit % 25 == 0;
+        packet.payload
+            = VideoBlock(m_Spec, channel, MadeUpPicture(unit, key), key, sendIndex, time);
+    }
+    return m_Session.Send(packet);
+}
+
+void CSimStreamTask::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto period = m_Spec.frameRate > 0 ? std::chrono::microseconds(1000000 / m_Spec.frameRate)
+                                             : std::chrono::microseconds(0);
+    auto due = Clock::now();
+    uint32_t sendIndex = 0;
+    bool completed = false;
+    const size_t units = m_Spec.clip ? m_Spec.clip->Units().size() : 25;
+    for (long unit = 0;; ++unit) {
+        if (m_Spec.frameLimit > 0 && unit >= m_Spec.frameLimit) {
+            completed = true;
+            break;
+        }
+        bool keyOnly = false;
+        {
+            std::unique_lock<std::mutex> guard(m_Lock);
+            m_Wake.wait(guard, [this] { return m_bStop || !m_bPaused; });
+            if (period.count() > 0)
+                m_Wake.wait_until(guard, due, [this] { return m_bStop; });
+            if (m_bStop)
+                break;
+            keyOnly = m_bKeyOnly;
+        }
+        due += period;
+        if (keyOnly && !m_Spec.audio) {
+            const bool key = m_Spec.clip
+                ? m_Spec.clip->Units()[static_cast<size_t>(unit) % units].key
+                : unit % 25 == 0;
+            if (!key)
+                continue;
+        }
+        const uint64_t time = m_Spec.startTime + static_cast<uint64_t>(unit) * kFrameStep;
+        bool sent = true;
+        for (uint32_t channel : m_Spec.channels)
+            sent = sent && SendFrame(channel, sendIndex++, unit, time);
+        if (!sent)
+            break;
+        m_FramesSent += m_Spec.channels.size();
+    }
+    if (completed && m_Spec.endCommand) {
+        CSimPacket end;
+        end.command = m_Spec.endCommand;
+        end.sequence = kNoReplySequence;
+        end.hasExtension = true;
+        std::memcpy(end.extension, m_Spec.task, kExtGUIDLength);
+        end.payload.resize(4);
+        Put32(end.payload.data(), m_Spec.endCode);
+        m_Session.Send(end);
+    }
+    m_bFinished = true;
+}
+
+} // namespace devsim

@@ -1,0 +1,78 @@
+// One stream a simulated device sends on a connection: live video of a channel, talk audio,
+// or the recordings of a playback or backup (one or several channels), as stream-frame blocks
+// inside data commands that want no reply. Runs its own thread; paced at the frame rate
+// (0 = as fast as the connection takes); playback can pause and skip to key frames only.
+#pragma once
+
+#include "CSimClip.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace devsim {
+
+class CSimSession;
+
+struct CSimStreamSpec
+{
+    uint32_t dataCommand = 0; // 0x10001, 0x20001 or 0x30001
+    unsigned char task[16] = {}; // task GUID of the data packets' extension
+    std::vector<uint32_t> channels; // channel id of each block (several: in turn)
+    uint8_t streamType = 1;
+    bool audio = false; // talk audio instead of video
+    std::shared_ptr<const CSimClip> clip; // null: small made-up pictures
+    int frameRate = 25;
+    long frameLimit = 0; // 0: endless (the clip loops)
+    uint32_t endCommand = 0; // sent after the last frame when not 0
+    uint32_t endCode = 0;
+    uint64_t startTime = 0; // frame time of the first frame, 100-ns units
+};
+
+class CSimStreamTask
+{
+public:
+    CSimStreamTask(CSimSession& session, const CSimStreamSpec& spec);
+    ~CSimStreamTask();
+    CSimStreamTask(const CSimStreamTask&) = delete;
+    CSimStreamTask& operator=(const CSimStreamTask&) = delete;
+
+    void Start();
+    // Ends the thread without an end notice.
+    void Stop();
+    void Pause(bool paused);
+    void KeyFramesOnly(bool on);
+
+    CSimSession& Session() const { return m_Session; }
+    const CSimStreamSpec& Spec() const { return m_Spec; }
+    // Blocks sent so far (one per channel and picture).
+    uint64_t FramesSent() const { return m_FramesSent; }
+    bool IsFinished() const { return m_bFinished; }
+
+    // A whole stream-frame block (exposed for the tests of the layout).
+    static std::vector<unsigned char> VideoBlock(const CSimStreamSpec& spec, uint32_t channel,
+                                                 const std::vector<unsigned char>& picture,
+                                                 bool key, uint32_t sendIndex, uint64_t time);
+    static std::vector<unsigned char> AudioBlock(uint32_t channel, uint32_t sendIndex,
+                                                 uint64_t time);
+
+private:
+    void Run();
+    bool SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time);
+
+    CSimSession& m_Session;
+    CSimStreamSpec m_Spec;
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    bool m_bStop = false;
+    bool m_bPaused = false;
+    bool m_bKeyOnly = false;
+    std::atomic<uint64_t> m_FramesSent{0};
+    std::atomic<bool> m_bFinished{false};
+    std::thread m_Thread;
+};
+
+} // namespace devsim
