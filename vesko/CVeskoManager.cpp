@@ -1,23 +1,24 @@
 #include "CVeskoManager.h"
 
 #include "CAudioOutput.h"
+#include "CAudioPlayManager.h"
+#include "CDecodeFrame.h"
 #include "CMySingleLock.h"
-#include "CNullAudioOutput.h"
-#include "CNullVideoOutput.h"
 #include "CVideoOutput.h"
+#include "CVideoPlayManager.h"
+#include "CYUVConvertToBMP.h"
 
 namespace {
 
-// The display and sound outputs of the library; the OpenGL display and the OpenAL output
-// take their place here.
+// The display and sound outputs of the library.
 CVideoOutput* CreateDefaultVideoOutput()
 {
-    return new CNullVideoOutput();
+    return new CVideoPlayManager();
 }
 
 CAudioOutput* CreateDefaultAudioOutput()
 {
-    return new CNullAudioOutput();
+    return new CAudioPlayManager();
 }
 
 } // namespace
@@ -28,10 +29,14 @@ CVeskoManager::CVeskoManager()
 }
 
 CVeskoManager::CVeskoManager(CVideoOutput* video, CAudioOutput* audio, int decodeThreads,
-                             unsigned clockPeriodMicroseconds, bool clockThread)
+                             unsigned clockPeriodMicroseconds, bool clockThread,
+                             CCaptureSource* captureSource)
     : m_pOwnAudio(audio ? nullptr : CreateDefaultAudioOutput()),
       m_pOwnVideo(video ? nullptr : CreateDefaultVideoOutput()),
       m_audioPlay(audio ? *audio : *m_pOwnAudio), m_videoPlay(video ? *video : *m_pOwnVideo),
+      m_pAudioOutput(dynamic_cast<CAudioPlayManager*>(&m_audioPlay)),
+      m_pVideoDisplay(dynamic_cast<CVideoPlayManager*>(&m_videoPlay)),
+      m_audioCapture(captureSource),
       m_playCtrl(m_videoPlay, m_audioPlay, clockPeriodMicroseconds, clockThread),
       m_decode(m_playCtrl, decodeThreads), m_iLastHandle(0), m_iSoundPort(-1)
 {
@@ -55,11 +60,14 @@ bool CVeskoManager::Initial()
     // In order, stopping at the first that fails; what started is quit again and the count
     // is given back, so a later Initial tries anew.
     if (m_audioPlay.Initial()) {
-        if (m_videoPlay.Initial()) {
-            if (m_playCtrl.Initial() && m_decode.Initial())
-                return true;
-            m_playCtrl.Quit();
-            m_videoPlay.Quit();
+        if (m_audioCapture.Initial()) {
+            if (m_videoPlay.Initial()) {
+                if (m_playCtrl.Initial() && m_decode.Initial())
+                    return true;
+                m_playCtrl.Quit();
+                m_videoPlay.Quit();
+            }
+            m_audioCapture.Quit();
         }
         m_audioPlay.Quit();
     }
@@ -92,6 +100,7 @@ void CVeskoManager::QuitManagers()
     m_decode.Quit();
     m_playCtrl.Quit();
     m_videoPlay.Quit();
+    m_audioCapture.Quit();
     m_audioPlay.Quit();
 }
 
@@ -133,6 +142,9 @@ bool CVeskoManager::DestroyPort(int port)
     CMySingleLock guard(&m_lock);
     if (!HasPort(port))
         return false;
+    m_audioCapture.StopAudioCapture(port);
+    m_audioCapture.StopAudioEncode(port);
+    m_decode.StopDataRecord(port);
     m_decode.ClosePort(port);
     m_playCtrl.ClosePlayCtrl(port);
     m_videoPlay.ReleasePort(port);
@@ -244,4 +256,45 @@ bool CVeskoManager::CreateSyncStartPlay(int& handle)
         handle = ++m_iLastHandle;
     }
     return m_playCtrl.CreateSyncStartPlay(handle);
+}
+
+bool CVeskoManager::Play(int port, void* view)
+{
+    CMySingleLock guard(&m_lock);
+    return HasPort(port) && m_pVideoDisplay && m_pVideoDisplay->Play(port, view);
+}
+
+bool CVeskoManager::GetPicBMP(int port, unsigned char* dst, long dstSize, long& outLen,
+                              tagBITMAPINFOHEADER& header)
+{
+    CDecodeFrame* frame = m_videoPlay.GetDisplayFrame(port);
+    if (!frame)
+        return false;
+    FRAME_INFO info;
+    info.iWidth = frame->m_bitmap.biWidth;
+    info.iHeight = frame->m_bitmap.biHeight;
+    info.ullTime = frame->m_ullDisplayTime;
+    info.dwFormat = frame->m_bitmap.biCompression;
+    long length = dstSize;
+    // The conversion's own result is not reported: a buffer that was too small shows as
+    // outLen > dstSize.
+    CYUVConvertToBMP::ConvertFrameToBMP(frame->m_pData, frame->m_iDataLen, info, dst, length,
+                                        header);
+    outLen = length;
+    frame->Release();
+    return true;
+}
+
+bool CVeskoManager::ConvertFrameToBMP(unsigned char* src, long srcLen, const FRAME_INFO& info,
+                                      unsigned char* dst, long dstSize, long& outLen,
+                                      tagBITMAPINFOHEADER& header)
+{
+    outLen = dstSize;
+    return CYUVConvertToBMP::ConvertFrameToBMP(src, srcLen, info, dst, outLen, header) != 0;
+}
+
+bool CVeskoManager::ConvertToBMPFile(unsigned char* src, long srcLen, const FRAME_INFO& info,
+                                     const char* path)
+{
+    return CYUVConvertToBMP::ConvertToBMPFile(src, srcLen, info, path) != 0;
 }

@@ -3,6 +3,7 @@
 // any manager's lock).
 #pragma once
 
+#include "CAudioCaptureManager.h"
 #include "CDecodeManager.h"
 #include "CLock.h"
 #include "CPlayCtrlManager.h"
@@ -12,7 +13,10 @@
 #include <set>
 
 class CAudioOutput;
+class CAudioPlayManager;
+class CCaptureSource;
 class CVideoOutput;
+class CVideoPlayManager;
 
 class CVeskoManager
 {
@@ -24,13 +28,16 @@ public:
     static constexpr unsigned MIN_DISPLAY_FRAMES = 6;
     static constexpr unsigned MAX_DISPLAY_FRAMES = 50;
 
-    // The library as loaded: 2 x processors decode threads, the 8 ms clock thread and the
-    // built-in outputs.
+    // The library as loaded: 2 x processors decode threads, the 8 ms clock thread, the OpenGL
+    // display, the OpenAL output and the OpenAL microphone.
     CVeskoManager();
     // With the caller's outputs (kept, not owned; null = built-in), decode threads (0: passes
-    // run by hand), clock period and clock thread (false: ticks run by hand).
+    // run by hand), clock period and clock thread (false: ticks run by hand) and capture
+    // source (kept; null = the OpenAL microphone). The display and sound exports work when
+    // the outputs are the library's own kinds.
     CVeskoManager(CVideoOutput* video, CAudioOutput* audio, int decodeThreads,
-                  unsigned clockPeriodMicroseconds, bool clockThread);
+                  unsigned clockPeriodMicroseconds, bool clockThread,
+                  CCaptureSource* captureSource = nullptr);
     ~CVeskoManager();
     CVeskoManager(const CVeskoManager&) = delete;
     CVeskoManager& operator=(const CVeskoManager&) = delete;
@@ -51,10 +58,24 @@ public:
     bool OpenSyncStream(int port, int bufSize, int handle);
     bool CreateSyncStartPlay(int& handle);
     bool OpenSyncStartStream(int port, int bufSize, int handle);
+    // Binds an existing port to its native view.
+    bool Play(int port, void* view);
+    // The picture the port shows now as a bitmap; false when it shows none.
+    bool GetPicBMP(int port, unsigned char* dst, long dstSize, long& outLen,
+                   tagBITMAPINFOHEADER& header);
+    static bool ConvertFrameToBMP(unsigned char* src, long srcLen, const FRAME_INFO& info,
+                                  unsigned char* dst, long dstSize, long& outLen,
+                                  tagBITMAPINFOHEADER& header);
+    static bool ConvertToBMPFile(unsigned char* src, long srcLen, const FRAME_INFO& info,
+                                 const char* path);
 
     // Exports that need no facade work go straight to the managers.
     CDecodeManager& GetDecodeManager() { return m_decode; }
     CPlayCtrlManager& GetPlayCtrlManager() { return m_playCtrl; }
+    CAudioCaptureManager& GetAudioCaptureManager() { return m_audioCapture; }
+    // Null when the caller's output is of another kind.
+    CVideoPlayManager* GetVideoPlayManager() { return m_pVideoDisplay; }
+    CAudioPlayManager* GetAudioPlayManager() { return m_pAudioOutput; }
 
     // At most MAX_BUFFER_SIZE; 1 to MIN_BUFFER_SIZE - 1 become MIN_BUFFER_SIZE; 0 and below
     // (automatic sizing) pass unchanged.
@@ -73,6 +94,9 @@ private:
     std::unique_ptr<CVideoOutput> m_pOwnVideo;
     CAudioOutput& m_audioPlay;
     CVideoOutput& m_videoPlay;
+    CAudioPlayManager* m_pAudioOutput;
+    CVideoPlayManager* m_pVideoDisplay;
+    CAudioCaptureManager m_audioCapture;
     CPlayCtrlManager m_playCtrl;
     CDecodeManager m_decode;
     int m_iLastHandle;

@@ -6,9 +6,13 @@
 // for an unknown handle and never throws.
 //
 // Threads: any caller thread may call any function. Callbacks run on the library's threads:
-// display and file-end callbacks on the play clock thread. A callback must return quickly and
-// must not call back into the library (in particular it must not close its own port or quit
-// the library: closing the last stream waits for the clock thread). See vesko/README.md.
+// display, file-end, draw and resolution-change callbacks on the play clock thread (which also
+// does all drawing), write-file callbacks on decode threads, capture callbacks on the "Audio
+// Encode Thread". A callback must return quickly and must not call back into the library (in
+// particular it must not close its own port or quit the library: closing the last stream waits
+// for the clock thread); the draw callback draws with VESKO_SetColor, VESKO_SetLineWidth and
+// VESKO_DrawRect, and any callback may convert a picture with VESKO_ConvertToBMP(File). See
+// vesko/README.md.
 #pragma once
 
 #include "vesko_global.h"
@@ -51,6 +55,20 @@ struct tWAVEFORMATEX {
 static_assert(sizeof(tWAVEFORMATEX) == 18, "wave format is 18 bytes");
 #endif
 
+#ifndef QV_TAGRECT_DEFINED
+#define QV_TAGRECT_DEFINED
+struct tagRECT {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t right;
+    std::int32_t bottom;
+};
+#endif
+
+// A state picture shown over a port's view; id >> 8 is its class, and a port shows at most one
+// picture per class.
+typedef std::uint32_t STATE_PICTURE;
+
 // One played frame as the display callback sees it. The bytes are lent for the call.
 struct FRAME_TYPE {
     const unsigned char* pData; // null for a frame without samples or picture
@@ -78,6 +96,13 @@ typedef void (*VESKO_DECODE_CALLBACK)(int port, unsigned char* data, int, int, i
 typedef void (*VESKO_DISPLAY_CALLBACK)(int port, const FRAME_TYPE& frame, const FRAME_INFO& info,
                                        void* user);
 typedef void (*VESKO_FILE_END_CALLBACK)(int port, void* user);
+// context is always null; the port's drawing context is current during the call.
+typedef void (*VESKO_DRAW_CALLBACK)(int port, void* context, void* user);
+typedef void (*VESKO_RESOLUTION_CALLBACK)(int port, void* user);
+// time: the frame's record time (100-ns units).
+typedef void (*VESKO_WRITE_FILE_CALLBACK)(int port, const FRAME_TYPE& frame,
+                                          const std::uint64_t& time, void* user);
+typedef void (*VESKO_CAPTURE_CALLBACK)(int port, const void* data, int length, void* user);
 
 extern "C" {
 
@@ -134,5 +159,72 @@ VESKO_API bool VESKO_OpenSyncStream(int port, int bufSize, int handle);
 VESKO_API bool VESKO_CreateSyncStartPlay(int& handle);
 VESKO_API bool VESKO_DestroySyncStartPlay(int handle);
 VESKO_API bool VESKO_OpenSyncStartStream(int port, int bufSize, int handle);
+
+// Display. view: the native X11 window (its WId). Drawing happens on the play clock thread,
+// so a port shows nothing before its stream is open.
+VESKO_API bool VESKO_Play(int port, void* view);
+VESKO_API bool VESKO_Stop(int port);
+// Draws the last picture again; false when the view has no size.
+VESKO_API bool VESKO_RefreshPlay(int port);
+// Called while the port's drawing context is current, after the picture and before the state
+// pictures and text; units are view points, origin bottom-left.
+VESKO_API bool VESKO_SetDrawFun(int port, VESKO_DRAW_CALLBACK fn, void* user);
+// Called when a picture of a new format is first shown.
+VESKO_API bool VESKO_SetResolutionChangeCBFun(int port, VESKO_RESOLUTION_CALLBACK fn, void* user);
+// Digital zoom: the part of the picture shown (picture pixels, bottom-up rows); enable 0 shows
+// the whole picture. False for region 4 or above and for a rectangle outside the picture.
+VESKO_API bool VESKO_SetDisplayRegion(int port, unsigned int region, const tagRECT* rect, void*,
+                                      signed char enable);
+VESKO_API bool VESKO_GetPictureSize(int port, int& width, int& height);
+VESKO_API bool VESKO_Resize(int port, int width, int height);
+// Keep (non-zero) or drop the picture's aspect ratio.
+VESKO_API bool VESKO_OriginalRatioModel(int port, signed char keep);
+// The image file of a state picture id for every port; the first registration of an id stays.
+VESKO_API bool VESKO_SetStatePicture(STATE_PICTURE id, const char* file);
+VESKO_API bool VESKO_ShowStatePicture(int port, STATE_PICTURE id);
+VESKO_API bool VESKO_HideStatePicture(int port, STATE_PICTURE id);
+// One line of text (UTF-8) in the top-left corner; null or empty removes it.
+VESKO_API bool VESKO_ShowText(int port, const char* text);
+// Drawing inside the draw callback, on the current context.
+VESKO_API bool VESKO_SetColor(unsigned char r, unsigned char g, unsigned char b);
+VESKO_API bool VESKO_SetLineWidth(int width);
+VESKO_API bool VESKO_DrawRect(short left, short top, short right, short bottom);
+
+// Snapshots: 24-bit bottom-up BGR pictures. In memory rows are width x 3 bytes, unpadded; in
+// files rows are padded to 4 bytes. Pictures are "YV12" or "YUY2".
+VESKO_API bool VESKO_ConvertToBMP(unsigned char* src, long srcLen, const FRAME_INFO& info,
+                                  unsigned char* dst, long dstSize, long& outLen,
+                                  tagBITMAPINFOHEADER& header);
+VESKO_API bool VESKO_ConvertToBMPFile(unsigned char* src, long srcLen, const FRAME_INFO& info,
+                                      const char* path);
+// The picture the port shows now; false when it shows none. A buffer that is too small leaves
+// the size needed in outLen (outLen > dstSize).
+VESKO_API bool VESKO_GetPicBMP(int port, unsigned char* dst, long dstSize, long& outLen,
+                               tagBITMAPINFOHEADER& header);
+
+// Sound output: volume 0..100.
+VESKO_API bool VESKO_SetVolume(unsigned short volume);
+VESKO_API bool VESKO_GetVolume(unsigned short& volume);
+
+// Recording to AVI files named "<prefix>_<local start time>.avi"; the third argument is not
+// used.
+VESKO_API bool VESKO_StartDataRecord(int port, const char* pathPrefix, int);
+VESKO_API bool VESKO_StopDataRecord(int port);
+// Called on a decode thread for every frame the recorder handled; needs a recording port.
+VESKO_API bool VESKO_SetWriteFileCBFun(int port, VESKO_WRITE_FILE_CALLBACK fn, void* user);
+
+// Microphone capture (16 kHz mono 16-bit), encoded once per codec and handed to every port
+// that joined with that codec, on the "Audio Encode Thread". False for an unknown codec or when
+// there is no capture device. format: the encoded format (its tag is the codec id).
+VESKO_API bool VESKO_StartAudioCapture(int port, VESKO_CAPTURE_CALLBACK fn, void* user,
+                                       int codec, tWAVEFORMATEX& format);
+VESKO_API bool VESKO_StopAudioCapture(int port);
+// A port's own encoder for sound the caller supplies (16 kHz mono 16-bit).
+VESKO_API bool VESKO_StartAudioEncode(int port, int codec, tWAVEFORMATEX& format);
+VESKO_API bool VESKO_StopAudioEncode(int port);
+// Encodes every 40 ms frame the input completes into out, one after the other; out must hold
+// them (length + 1,280 bytes always suffice). Input that completes no frame stays in the
+// encoder. True when outLen > 0.
+VESKO_API bool VESKO_AudioEncode(int port, const void* pcm, int length, void* out, int& outLen);
 
 } // extern "C"

@@ -6,6 +6,7 @@
 #include "CMyThread.h"
 #include "CPlayCtrlManager.h"
 #include "CSysHelper.h"
+#include "CWriteFileEngine.h"
 
 #include <cstring>
 
@@ -62,15 +63,23 @@ bool CDecodeManager::OpenPort(int port, unsigned int mode)
     _tat_port_decode*& record = m_ports[port];
     if (record && record->pDecodeEngine)
         return false;
-    if (!record) {
-        record = new _tat_port_decode();
-        record->bWaitKeyFrame = true;
-        record->iQueuedBytes = 0;
-        record->iConfiguredSize = 0;
-    }
+    if (!record)
+        record = NewRecord(mode);
     record->dwMode = mode;
     record->pDecodeEngine = new CDecodeEngine();
     return true;
+}
+
+CDecodeManager::_tat_port_decode* CDecodeManager::NewRecord(unsigned int mode)
+{
+    _tat_port_decode* record = new _tat_port_decode();
+    record->dwMode = mode;
+    record->bWaitKeyFrame = true;
+    record->iQueuedBytes = 0;
+    record->iConfiguredSize = 0;
+    record->pDecodeEngine = nullptr;
+    record->pWriteEngine = nullptr;
+    return record;
 }
 
 bool CDecodeManager::GetPortMode(int port, unsigned int& mode)
@@ -92,17 +101,24 @@ bool CDecodeManager::ClosePort(int port)
         m_pending.erase(pending);
     }
     auto it = m_ports.find(port);
-    if (it == m_ports.end() || !it->second->pDecodeEngine)
+    if (it == m_ports.end() || !it->second->pDecodeEngine ||
+        it->second->pDecodeEngine->m_bClosing)
         return false;
     _tat_port_decode* record = it->second;
-    m_ports.erase(it);
-    FreeTasks(*record);
     if (record->pDecodeEngine->m_bBusy) {
-        // The pass working on it destroys the engine and the record.
+        // The pass working on it destroys the engine (and the record once unused).
         record->pDecodeEngine->m_bClosing = true;
     } else {
-        DestroyRecord(record);
+        delete record->pDecodeEngine;
+        record->pDecodeEngine = nullptr;
     }
+    // A recorded port keeps its record and its packets for the recorder.
+    if (record->pWriteEngine && !record->pWriteEngine->m_bClosing)
+        return true;
+    m_ports.erase(it);
+    FreeTasks(*record);
+    if (!record->pDecodeEngine && !record->pWriteEngine)
+        DestroyRecord(record);
     return true;
 }
 
@@ -202,8 +218,9 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
 
 void CDecodeManager::AdjustBipBufferSize(_tat_port_decode& record, long long size)
 {
-    // Never under a decode that reads from the ring.
-    if (record.pDecodeEngine && record.pDecodeEngine->m_bBusy)
+    // Never under a decode or write that reads from the ring.
+    if ((record.pDecodeEngine && record.pDecodeEngine->m_bBusy) ||
+        (record.pWriteEngine && record.pWriteEngine->m_bBusy))
         return;
     FreeTasks(record);
     record.ring.Resize(size);
@@ -222,6 +239,7 @@ void CDecodeManager::DestroyRecord(_tat_port_decode* record)
 {
     FreeTasks(*record);
     delete record->pDecodeEngine;
+    delete record->pWriteEngine;
     delete record;
 }
 
@@ -259,6 +277,62 @@ bool CDecodeManager::SetDecodeCBFun(int port, VESKO_DECODE_CALLBACK fn, void* us
     return true;
 }
 
+bool CDecodeManager::StartDataRecord(int port, const char* pathPrefix, int)
+{
+    // A prefix with which no file name fits is refused here rather than cut.
+    if (!CWriteFileEngine::IsPrefixUsable(pathPrefix))
+        return false;
+    CMySingleLock guard(&m_lock);
+    _tat_port_decode*& record = m_ports[port];
+    if (!record)
+        record = NewRecord(0);
+    if (record->pWriteEngine)
+        return false;
+    record->pWriteEngine = new CWriteFileEngine(pathPrefix);
+    return true;
+}
+
+bool CDecodeManager::StopDataRecord(int port)
+{
+    CWriteFileEngine* finished = nullptr;
+    {
+        CMySingleLock guard(&m_lock);
+        auto it = m_ports.find(port);
+        if (it == m_ports.end() || !it->second->pWriteEngine ||
+            it->second->pWriteEngine->m_bClosing)
+            return false;
+        _tat_port_decode* record = it->second;
+        CWriteFileEngine* writer = record->pWriteEngine;
+        writer->SetWriteFileCBFun(nullptr, nullptr);
+        if (writer->m_bBusy) {
+            // The pass writing for it finishes the frame and destroys it.
+            writer->m_bClosing = true;
+        } else {
+            finished = writer;
+            record->pWriteEngine = nullptr;
+        }
+        if (!record->pDecodeEngine || record->pDecodeEngine->m_bClosing) {
+            m_ports.erase(it);
+            FreeTasks(*record);
+            if (!record->pDecodeEngine && !record->pWriteEngine)
+                DestroyRecord(record);
+        }
+    }
+    // The file is finalised without holding up the decode threads.
+    delete finished;
+    return true;
+}
+
+bool CDecodeManager::SetWriteFileCBFun(int port, VESKO_WRITE_FILE_CALLBACK fn, void* user)
+{
+    CMySingleLock guard(&m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end() || !it->second->pWriteEngine || it->second->pWriteEngine->m_bClosing)
+        return false;
+    it->second->pWriteEngine->SetWriteFileCBFun(fn, user);
+    return true;
+}
+
 bool CDecodeManager::GetPortState(int port, int& bufferSize, int& queuedBytes, int& tasks,
                                   bool& pending)
 {
@@ -284,7 +358,7 @@ void* CDecodeManager::DecodeProc(void* param)
 }
 
 CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
-    _tat_port_decode*& chosen)
+    _tat_port_decode*& chosen, CDecodeEngine*& engine, CWriteFileEngine*& writer)
 {
     // The oldest task of the ports that can take one now, ports in arrival order of their
     // oldest task.
@@ -295,9 +369,11 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
             continue;
         if (chosen && chosen->tasks.front()->ullOrder < record->tasks.front()->ullOrder)
             continue;
-        CDecodeEngine* engine = record->pDecodeEngine;
-        if (engine && (engine->m_bBusy || m_pending.count(entry.first) ||
-                       engine->IsEmptyFreeDecodeFrame()))
+        CDecodeEngine* decoder = record->pDecodeEngine;
+        if (decoder && (decoder->m_bBusy || m_pending.count(entry.first) ||
+                        decoder->IsEmptyFreeDecodeFrame()))
+            continue;
+        if (record->pWriteEngine && record->pWriteEngine->m_bBusy)
             continue;
         chosen = record;
     }
@@ -306,8 +382,12 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
     _tag_encode_data_info* task = chosen->tasks.front();
     chosen->tasks.pop_front();
     --m_iTaskCount;
-    if (chosen->pDecodeEngine)
-        chosen->pDecodeEngine->m_bBusy = true;
+    engine = chosen->pDecodeEngine;
+    writer = chosen->pWriteEngine;
+    if (engine)
+        engine->m_bBusy = true;
+    if (writer)
+        writer->m_bBusy = true;
     return task;
 }
 
@@ -315,6 +395,8 @@ bool CDecodeManager::DecodeProc()
 {
     _tag_encode_data_info* task;
     _tat_port_decode* record;
+    CDecodeEngine* engine = nullptr;
+    CWriteFileEngine* writer = nullptr;
     {
         CMySingleLock guard(&m_lock);
         for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -327,17 +409,17 @@ bool CDecodeManager::DecodeProc()
         }
         if (m_iTaskCount == 0)
             return false;
-        task = GetOneDecodeTask(record);
+        task = GetOneDecodeTask(record, engine, writer);
         if (!task)
             return false;
     }
-    DoOneDecodeTask(task, record);
+    DoOneDecodeTask(task, record, engine, writer);
     return true;
 }
 
-void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record)
+void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
+                                     CDecodeEngine* engine, CWriteFileEngine* writer)
 {
-    CDecodeEngine* engine = record->pDecodeEngine;
     CDecodeFrame* leftOver = nullptr;
     if (engine) {
         CDecodeFrame* frame = nullptr;
@@ -348,6 +430,11 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
             else
                 leftOver = frame;
         }
+    }
+    if (writer) {
+        const int result =
+            writer->WriteFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength);
+        WriteFileCB(writer, task, result);
     }
 
     CMySingleLock guard(&m_lock);
@@ -363,12 +450,48 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
                 m_pending[task->iPort] = leftOver;
         }
     }
-    if (record->pDecodeEngine) {
+    if (writer) {
+        if (writer->m_bClosing) {
+            delete writer;
+            record->pWriteEngine = nullptr;
+        } else {
+            writer->m_bBusy = false;
+        }
+    }
+    if (record->pDecodeEngine || record->pWriteEngine) {
         record->ring.Release(task->iLength);
         record->iQueuedBytes -= task->iLength;
     } else {
-        // The port was closed during the work and has already left the map.
+        // The port was closed (and its recording stopped) during the work; the record has
+        // already left the map.
         DestroyRecord(record);
     }
     delete task;
+}
+
+void CDecodeManager::WriteFileCB(CWriteFileEngine* writer, _tag_encode_data_info* task,
+                                 int result)
+{
+    FRAME_TYPE frame;
+    frame.pData = nullptr;
+    frame.iLength = task->iLength;
+    frame.dwSeqIndex = task->streamHeader.sendIndex;
+    frame.bAudio = task->frameHeader.frameType == FRAME_TYPE_AUDIO;
+    switch (result) {
+    case CWriteFileEngine::WRITE_OK:
+        // Everything after the two headers: the codec extension, then the payload.
+        frame.pData = task->pData;
+        break;
+    case CWriteFileEngine::WRITE_FAILED:
+        break;
+    case CWriteFileEngine::WRITE_END:
+        frame.iLength = 0;
+        frame.dwSeqIndex = 0xFFFFFFFF;
+        frame.bAudio = true;
+        break;
+    default:
+        return;
+    }
+    const std::uint64_t time = CDecodeEngine::GetRecTime(task->streamHeader, task->frameHeader);
+    writer->CallWriteFileCB(task->iPort, frame, time);
 }

@@ -1,11 +1,12 @@
 // Takes the stream packets of every port: checks them, copies each into its port's ring,
 // queues one decode task per packet, and runs the decode threads that turn tasks into decoded
-// frames and hand them to the port's play controller.
+// frames and hand them to the port's play controller, and hand the packets of a recorded port
+// to its recorder.
 //
-// One lock guards the tasks, the pending frames and every port record; decoding runs outside
-// it, protected by the engine's busy mark (a port is decoded by one thread at a time, its
-// tasks strictly in arrival order). Lock order: this manager's lock before the play-control
-// manager's.
+// One lock guards the tasks, the pending frames and every port record; decoding and writing
+// run outside it, protected by the engines' busy marks (a port is worked on by one thread at a
+// time, its tasks strictly in arrival order). Lock order: this manager's lock before the
+// play-control manager's and before a recorder's callback lock.
 #pragma once
 
 #include "CBipBuffer.h"
@@ -22,6 +23,7 @@
 class CDecodeEngine;
 class CDecodeFrame;
 class CPlayCtrlManager;
+class CWriteFileEngine;
 
 class CDecodeManager
 {
@@ -41,13 +43,14 @@ public:
         unsigned long long ullOrder; // arrival order over all ports
     };
 
-    // One port with decode state.
+    // One port with decode state, or one that is only recorded (mode 0, no decode engine).
     struct _tat_port_decode {
         unsigned int dwMode;
         bool bWaitKeyFrame;
         int iQueuedBytes;
         int iConfiguredSize; // 0 or below: sized automatically
         CDecodeEngine* pDecodeEngine;
+        CWriteFileEngine* pWriteEngine;
         CBipBuffer ring;
         std::deque<_tag_encode_data_info*> tasks;
     };
@@ -71,6 +74,10 @@ public:
     bool StartAudio(int port);
     bool StopAudio(int port);
     bool SetDecodeCBFun(int port, VESKO_DECODE_CALLBACK fn, void* user);
+    // False when the port records already or no file name fits the prefix.
+    bool StartDataRecord(int port, const char* pathPrefix, int);
+    bool StopDataRecord(int port);
+    bool SetWriteFileCBFun(int port, VESKO_WRITE_FILE_CALLBACK fn, void* user);
 
     static void* DecodeProc(void* param);
     // One pass; true when a task was worked on.
@@ -88,8 +95,14 @@ private:
     void AdjustBipBufferSize(_tat_port_decode& record, long long size);
     void FreeTasks(_tat_port_decode& record);
     void DestroyRecord(_tat_port_decode* record);
-    _tag_encode_data_info* GetOneDecodeTask(_tat_port_decode*& record);
-    void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record);
+    _tat_port_decode* NewRecord(unsigned int mode);
+    // The write-file callback for the result of a task (results 1, 2 and 5 call it).
+    static void WriteFileCB(CWriteFileEngine* writer, _tag_encode_data_info* task, int result);
+    // The task to work on next; the engines it marked busy come back in engine and writer.
+    _tag_encode_data_info* GetOneDecodeTask(_tat_port_decode*& record, CDecodeEngine*& engine,
+                                            CWriteFileEngine*& writer);
+    void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
+                         CDecodeEngine* engine, CWriteFileEngine* writer);
 
     std::vector<pthread_t> m_threads;
     std::atomic<bool> m_bRunning;

@@ -3,6 +3,7 @@
 #include "CMySingleLock.h"
 #include "CPlayCtrlBase.h"
 #include "CSyncPlayCtrl.h"
+#include "CVideoOutput.h"
 
 CPlayCtrlManager::CPlayCtrlManager(CVideoOutput& video, CAudioOutput& audio,
                                    unsigned periodMicroseconds, bool clockThread)
@@ -235,4 +236,6 @@ void CPlayCtrlManager::OnTimer(unsigned id, unsigned period)
     m_asyncPlay.OnTimer(id, period);
     m_syncPlay.OnTimer(id, period);
     m_syncStartPlay.OnTimer(id, period);
+    // The display draws what this tick gave it, on this thread only.
+    m_video.OnClockTick();
 }

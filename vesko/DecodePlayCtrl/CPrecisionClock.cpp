@@ -10,7 +10,7 @@
 
 CPrecisionClock::CPrecisionClock(unsigned periodMicroseconds, bool runThread)
     : m_dwPeriod(periodMicroseconds), m_bRunThread(runThread), m_fdTimer(-1), m_hThread(0),
-      m_bRunning(false), m_bStarted(false)
+      m_bRunning(false), m_bStarted(false), m_ullOverruns(0)
 {
 }
 
@@ -62,6 +62,8 @@ void* CPrecisionClock::TimerThread(void* param)
         std::uint64_t expiries = 0;
         const ssize_t got = read(self->m_fdTimer, &expiries, sizeof(expiries));
         if (got == static_cast<ssize_t>(sizeof(expiries))) {
+            if (expiries > 1)
+                self->m_ullOverruns += expiries - 1;
             // However late the wake-up, one call: pacing advances one period per call.
             if (self->m_bRunning)
                 self->OnTimer(1, self->m_dwPeriod);

@@ -22,6 +22,9 @@ public:
     bool StopClock();
     bool IsClockStop() const { return !m_bStarted; }
     unsigned GetPeriod() const { return m_dwPeriod; }
+    // Expiries that passed while the clock thread was still busy with an earlier tick (they
+    // are not made up); counted since construction.
+    unsigned long long GetOverrunCount() const { return m_ullOverruns; }
 
     static void* TimerThread(void* param);
 
@@ -32,4 +35,5 @@ private:
     pthread_t m_hThread;
     std::atomic<bool> m_bRunning;
     bool m_bStarted;
+    std::atomic<unsigned long long> m_ullOverruns;
 };

@@ -1,0 +1,380 @@
+// The display, drawn into real X11 windows (under Xvfb in CI) and read back from the screen.
+// The tests run the clock ticks themselves, so this thread is the drawing thread.
+#include "CDecodeFrame.h"
+#include "CTestWindow.h"
+#include "CVideoPlayManager.h"
+#include "ImageFiles.h"
+#include "VeskoTestSupport.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const unsigned kYV12 = 0x32315659;
+const int kPort = 7;
+
+struct Yuv {
+    int y, u, v;
+};
+
+// The colour the display's conversion gives a sample.
+CTestWindow::Rgb Converted(const Yuv& s)
+{
+    const Rgb8 c = DisplayColour(s.y, s.u, s.v);
+    return {c.r, c.g, c.b};
+}
+
+// A YV12 picture whose left columns (below split) have one sample and the rest another, and
+// whose top rows (above splitRow) have the first.
+CDecodeFrame* Picture(int width, int height, const Yuv& a, const Yuv& b, int splitCol,
+                      int splitRow = 0)
+{
+    const int luma = width * height;
+    CDecodeFrame* frame = new CDecodeFrame(nullptr, luma * 3 / 2);
+    unsigned char* y = frame->m_pData;
+    unsigned char* v = y + luma;
+    unsigned char* u = v + luma / 4;
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const Yuv& s = (c < splitCol || r < splitRow) ? a : b;
+            y[r * width + c] = static_cast<unsigned char>(s.y);
+            if (r % 2 == 0 && c % 2 == 0) {
+                v[(r / 2) * (width / 2) + c / 2] = static_cast<unsigned char>(s.v);
+                u[(r / 2) * (width / 2) + c / 2] = static_cast<unsigned char>(s.u);
+            }
+        }
+    frame->m_dwKind = DECODE_FRAME_PICTURE;
+    frame->m_bitmap.biSize = 40;
+    frame->m_bitmap.biWidth = width;
+    frame->m_bitmap.biHeight = height;
+    frame->m_bitmap.biBitCount = 12;
+    frame->m_bitmap.biCompression = kYV12;
+    frame->m_bitmap.biSizeImage = static_cast<unsigned>(luma * 3 / 2);
+    return frame;
+}
+
+CDecodeFrame* Uniform(int width, int height, const Yuv& s)
+{
+    return Picture(width, height, s, s, width);
+}
+
+void ExpectColour(const CTestWindow::Rgb& got, const CTestWindow::Rgb& want, int tolerance = 3)
+{
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+const CTestWindow::Rgb kBlack = {0, 0, 0};
+const Yuv kGrey = {128, 128, 128};
+
+class DisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display: run under xvfb-run";
+        ASSERT_TRUE(m_display.Initial());
+    }
+    void TearDown() override { m_display.Quit(); }
+
+    // A window shown by the port.
+    std::unique_ptr<CTestWindow> Show(int width, int height)
+    {
+        std::unique_ptr<CTestWindow> window(new CTestWindow(width, height));
+        EXPECT_TRUE(window->IsOpen());
+        EXPECT_TRUE(m_display.Play(kPort, window->View()));
+        return window;
+    }
+    // Hands the picture over (the display keeps its own reference) and draws.
+    void Frame(CDecodeFrame* frame)
+    {
+        EXPECT_TRUE(m_display.VideoProc(kPort, frame));
+        frame->Release();
+    }
+    // Draws what is due and waits for it on the screen.
+    void Draw(CTestWindow& window)
+    {
+        window.Clear();
+        m_display.OnClockTick();
+        ASSERT_TRUE(window.WaitDrawn()) << "the frame never reached the window";
+    }
+
+    CVideoPlayManager m_display;
+};
+
+} // namespace
+
+TEST_F(DisplayTest, ColoursAndOrientation)
+{
+    const Yuv samples[] = {{128, 128, 128}, {81, 90, 240}, {145, 54, 34},
+                           {41, 240, 110},  {235, 128, 128}, {16, 128, 128}};
+    std::unique_ptr<CTestWindow> window = Show(160, 120);
+    for (const Yuv& s : samples) {
+        SCOPED_TRACE(testing::Message() << s.y << "," << s.u << "," << s.v);
+        Frame(Uniform(64, 48, s));
+        Draw(*window);
+        ExpectColour(window->Pixel(80, 60), Converted(s));
+        ExpectColour(window->Pixel(2, 2), Converted(s));
+    }
+    // Top rows of the picture at the top of the window, left columns at the left.
+    const Yuv white = {235, 128, 128};
+    const Yuv black = {16, 128, 128};
+    Frame(Picture(64, 48, white, black, 0, 12));
+    Draw(*window);
+    ExpectColour(window->Pixel(80, 10), Converted(white));
+    ExpectColour(window->Pixel(80, 110), Converted(black));
+    Frame(Picture(64, 48, white, black, 16));
+    Draw(*window);
+    ExpectColour(window->Pixel(10, 60), Converted(white));
+    ExpectColour(window->Pixel(150, 60), Converted(black));
+}
+
+// The picture keeps its ratio inside the view (black bars) or fills it.
+TEST_F(DisplayTest, AspectRatioBars)
+{
+    struct Case {
+        const char* name;
+        int viewWidth, viewHeight;
+        bool keep;
+        tagRECT rect; // view points, origin bottom-left
+    };
+    const Case cases[] = {
+        {"letterbox", 400, 400, true, {0, 87, 400, 313}},
+        {"pillarbox", 1000, 400, true, {144, 0, 856, 400}},
+        {"fill", 400, 400, false, {0, 0, 400, 400}},
+    };
+    const Yuv grey = kGrey;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTestWindow> window = Show(c.viewWidth, c.viewHeight);
+        EXPECT_TRUE(m_display.OriginalRatioModel(kPort, c.keep ? 1 : 0));
+        Frame(Uniform(1280, 720, grey));
+        Draw(*window);
+        int w = 0, h = 0;
+        tagRECT rect = {};
+        ASSERT_TRUE(m_display.GetDisplayRect(kPort, w, h, rect));
+        EXPECT_EQ(rect.left, c.rect.left);
+        EXPECT_EQ(rect.top, c.rect.top);
+        EXPECT_EQ(rect.right, c.rect.right);
+        EXPECT_EQ(rect.bottom, c.rect.bottom);
+        // On the screen, rows count from the top: the picture covers rows H - bottom to
+        // H - top - 1 and columns left to right - 1; black around it.
+        const int first = c.viewHeight - c.rect.bottom, last = c.viewHeight - c.rect.top - 1;
+        const int mid = c.viewWidth / 2;
+        ExpectColour(window->Pixel(mid, first), Converted(grey));
+        ExpectColour(window->Pixel(mid, last), Converted(grey));
+        ExpectColour(window->Pixel(c.rect.left, c.viewHeight / 2), Converted(grey));
+        ExpectColour(window->Pixel(c.rect.right - 1, c.viewHeight / 2), Converted(grey));
+        if (first > 0)
+            ExpectColour(window->Pixel(mid, first - 1), kBlack);
+        if (last < c.viewHeight - 1)
+            ExpectColour(window->Pixel(mid, last + 1), kBlack);
+        if (c.rect.left > 0)
+            ExpectColour(window->Pixel(c.rect.left - 1, c.viewHeight / 2), kBlack);
+        if (c.rect.right < c.viewWidth)
+            ExpectColour(window->Pixel(c.rect.right, c.viewHeight / 2), kBlack);
+        EXPECT_TRUE(m_display.Stop(kPort));
+    }
+}
+
+// A picture of another format is fitted into the whole view again, not into the bars of the
+// old one; zooming changes the part shown and the bars with it.
+TEST_F(DisplayTest, FormatChangeAndZoom)
+{
+    std::unique_ptr<CTestWindow> window = Show(400, 400);
+    EXPECT_TRUE(m_display.OriginalRatioModel(kPort, 1));
+    int resized = 0;
+    EXPECT_TRUE(m_display.SetResolutionChangeCBFun(
+        kPort, [](int, void* user) { ++*static_cast<int*>(user); }, &resized));
+    Frame(Uniform(1280, 720, kGrey));
+    Frame(Uniform(720, 1280, kGrey));
+    EXPECT_EQ(resized, 2);
+    int w = 0, h = 0;
+    tagRECT rect = {};
+    ASSERT_TRUE(m_display.GetDisplayRect(kPort, w, h, rect));
+    EXPECT_EQ(rect.left, 87);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 313);
+    EXPECT_EQ(rect.bottom, 400);
+    EXPECT_TRUE(m_display.GetPictureSize(kPort, w, h));
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 1280);
+
+    // Left half A, right half B; zoom to the right half (picture pixels).
+    const Yuv a = {81, 90, 240}, b = {145, 54, 34};
+    EXPECT_TRUE(m_display.OriginalRatioModel(kPort, 0));
+    Frame(Picture(200, 100, a, b, 100));
+    const tagRECT right = {100, 0, 200, 100};
+    EXPECT_TRUE(m_display.SetDisplayRegion(kPort, 0, &right, 1));
+    Draw(*window);
+    ExpectColour(window->Pixel(5, 200), Converted(b));
+    ExpectColour(window->Pixel(395, 200), Converted(b));
+    // Outside the picture: refused, the zoom stays; region 4 does not exist.
+    const tagRECT outside = {0, 0, 201, 100};
+    EXPECT_FALSE(m_display.SetDisplayRegion(kPort, 1, &outside, 1));
+    EXPECT_FALSE(m_display.SetDisplayRegion(kPort, 4, &right, 1));
+    Draw(*window);
+    ExpectColour(window->Pixel(5, 200), Converted(b));
+    EXPECT_TRUE(m_display.SetDisplayRegion(kPort, 0, nullptr, 0));
+    Draw(*window);
+    ExpectColour(window->Pixel(5, 200), Converted(a));
+    ExpectColour(window->Pixel(395, 200), Converted(b));
+
+    // A picture whose data are shorter than its format needs is not drawn (nor read past).
+    CDecodeFrame* whole = Uniform(200, 100, a);
+    CDecodeFrame* broken = new CDecodeFrame(whole->m_pData, 200 * 100);
+    broken->m_dwKind = whole->m_dwKind;
+    broken->m_bitmap = whole->m_bitmap;
+    whole->Release();
+    Frame(broken);
+    Draw(*window);
+    ExpectColour(window->Pixel(200, 200), kBlack);
+}
+
+namespace {
+struct Pen {
+    unsigned char r, g, b;
+    int width;
+    int calls;
+};
+void DrawBox(int, void* context, void* user)
+{
+    Pen* pen = static_cast<Pen*>(user);
+    ++pen->calls;
+    EXPECT_EQ(context, nullptr);
+    EXPECT_TRUE(VESKO_SetColor(pen->r, pen->g, pen->b));
+    EXPECT_TRUE(VESKO_SetLineWidth(pen->width));
+    EXPECT_TRUE(VESKO_DrawRect(20, 20, 100, 60));
+}
+} // namespace
+
+// Overlay rectangles drawn by the caller's draw callback, in the colour it chose.
+TEST_F(DisplayTest, DrawCallbackRectangles)
+{
+    EXPECT_FALSE(VESKO_SetColor(1, 2, 3)) << "no drawing context outside the callback";
+    std::unique_ptr<CTestWindow> window = Show(200, 100);
+    const CTestWindow::Rgb green = {0, 255, 0}, halfRed = {128, 0, 0};
+    struct Case {
+        Pen pen;
+        CTestWindow::Rgb colour;
+    };
+    for (const Case& c : {Case{{0, 255, 0, 3, 0}, green}, Case{{128, 0, 0, 3, 0}, halfRed}}) {
+        Pen pen = c.pen;
+        EXPECT_TRUE(m_display.SetDrawFun(kPort, &DrawBox, &pen));
+        Frame(Uniform(64, 48, kGrey));
+        Draw(*window);
+        EXPECT_EQ(pen.calls, 1);
+        // The left edge (x = 20) halfway up, and the top edge (y = 60 from the bottom).
+        ExpectColour(window->Pixel(20, 100 - 40), c.colour, 1);
+        ExpectColour(window->Pixel(60, 100 - 60), c.colour, 1);
+        ExpectColour(window->Pixel(60, 100 - 40), Converted(kGrey));
+    }
+}
+
+// State pictures from image files: one per class, right to left from the top-right corner, in
+// their own colours (palette images too).
+TEST_F(DisplayTest, StatePictures)
+{
+    const std::string dir = ScratchDir("state_pictures");
+    ASSERT_TRUE(SaveSolidImage(dir + "/blue.png", 20, 10, 0, 0, 255, false));
+    ASSERT_TRUE(SaveSolidImage(dir + "/red.png", 30, 12, 255, 0, 0, true));
+    ASSERT_TRUE(SaveSolidImage(dir + "/green.png", 20, 10, 0, 255, 0, false));
+    const STATE_PICTURE zoom = 0x100, speed = 0x200, zoomOther = 0x101, missing = 0x300;
+    EXPECT_TRUE(m_display.SetStatePicture(zoom, (dir + "/blue.png").c_str()));
+    EXPECT_TRUE(m_display.SetStatePicture(zoom, (dir + "/green.png").c_str())) << "first stays";
+    EXPECT_TRUE(m_display.SetStatePicture(speed, (dir + "/red.png").c_str()));
+    EXPECT_TRUE(m_display.SetStatePicture(zoomOther, (dir + "/green.png").c_str()));
+    EXPECT_TRUE(m_display.SetStatePicture(missing, (dir + "/none.png").c_str()));
+
+    std::unique_ptr<CTestWindow> window = Show(400, 300);
+    EXPECT_TRUE(m_display.ShowStatePicture(kPort, speed));
+    EXPECT_TRUE(m_display.ShowStatePicture(kPort, zoom));
+    EXPECT_FALSE(m_display.ShowStatePicture(kPort, 0x400)) << "no file registered";
+    EXPECT_TRUE(m_display.ShowStatePicture(kPort, missing)) << "absent, but shown";
+    Frame(Uniform(64, 48, kGrey));
+    Draw(*window);
+    const CTestWindow::Rgb blue = {0, 0, 255}, red = {255, 0, 0}, green = {0, 255, 0};
+    // Class 1: columns 375..394, rows 5..14; class 2: columns 340..369, rows 5..16.
+    ExpectColour(window->Pixel(376, 6), blue, 1);
+    ExpectColour(window->Pixel(393, 13), blue, 1);
+    ExpectColour(window->Pixel(341, 6), red, 1);
+    ExpectColour(window->Pixel(368, 15), red, 1);
+    ExpectColour(window->Pixel(372, 10), Converted(kGrey));
+    ExpectColour(window->Pixel(396, 10), Converted(kGrey));
+
+    // Another picture of class 1 replaces the first; hiding a class removes it.
+    EXPECT_TRUE(m_display.ShowStatePicture(kPort, zoomOther));
+    EXPECT_TRUE(m_display.HideStatePicture(kPort, speed));
+    Draw(*window);
+    ExpectColour(window->Pixel(380, 8), green, 1);
+    ExpectColour(window->Pixel(350, 8), Converted(kGrey));
+}
+
+// The text line: white in the top-left corner, removed by an empty text.
+TEST_F(DisplayTest, TextLine)
+{
+    // Fonts need a GUI application; it stays for the rest of the process, as in the program.
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "vesko_tests";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
+    }
+
+    std::unique_ptr<CTestWindow> window = Show(300, 100);
+    const Yuv black = {16, 128, 128};
+    EXPECT_TRUE(m_display.ShowText(kPort, "Camera 01"));
+    Frame(Uniform(64, 48, black));
+    Draw(*window);
+    auto whiteIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const CTestWindow::Rgb p = window->Pixel(x, y);
+                n += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        return n;
+    };
+    EXPECT_GT(whiteIn(0, 0, 150, 20), 20) << "text in the top-left corner";
+    EXPECT_EQ(whiteIn(0, 30, 300, 100), 0) << "nothing below it";
+    EXPECT_EQ(whiteIn(200, 0, 300, 100), 0);
+
+    EXPECT_TRUE(m_display.ShowText(kPort, ""));
+    Draw(*window);
+    EXPECT_EQ(whiteIn(0, 0, 300, 100), 0);
+}
+
+// A port stopped and shown again (its context comes back from the pool) draws as before;
+// unknown ports and views are refused.
+TEST_F(DisplayTest, PortsComeAndGo)
+{
+    EXPECT_FALSE(m_display.Play(kPort, nullptr));
+    EXPECT_FALSE(m_display.Stop(kPort));
+    EXPECT_FALSE(m_display.RefreshPlay(kPort));
+    const Yuv colours[] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}};
+    for (const Yuv& c : colours) {
+        std::unique_ptr<CTestWindow> window = Show(120, 80);
+        EXPECT_FALSE(m_display.Play(kPort, window->View())) << "shown already";
+        Frame(Uniform(64, 48, c));
+        Draw(*window);
+        ExpectColour(window->Pixel(60, 40), Converted(c));
+        // Drawn again on request, with nothing new.
+        EXPECT_TRUE(m_display.RefreshPlay(kPort));
+        Draw(*window);
+        ExpectColour(window->Pixel(60, 40), Converted(c));
+        EXPECT_TRUE(m_display.Stop(kPort));
+    }
+    unsigned long long shown = 0, dropped = 0;
+    m_display.GetStatistics(shown, dropped);
+    EXPECT_EQ(shown, 3u);
+    EXPECT_EQ(dropped, 0u);
+}

@@ -1,0 +1,392 @@
+#include "CVideoPlayManager.h"
+
+#include "CDecodeFrame.h"
+#include "CMySingleLock.h"
+#include "CPictureSurface.h"
+#include "CVideoSurface.h"
+#include "GLCharacterSurface.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// True when an OpenGL context of EGL is current on this thread; the drawing exports call
+// OpenGL only then (a call without a context would not reach any driver).
+bool HasCurrentContext()
+{
+    const EGLenum api = eglQueryAPI();
+    if (api == EGL_OPENGL_API)
+        return eglGetCurrentContext() != EGL_NO_CONTEXT;
+    eglBindAPI(EGL_OPENGL_API);
+    const bool current = eglGetCurrentContext() != EGL_NO_CONTEXT;
+    eglBindAPI(api);
+    return current;
+}
+
+} // namespace
+
+CVideoPlayManager::CVideoPlayManager()
+    : m_display(&CVideoPlayManager::OnDisplayRectChanged), m_ullShown(0), m_ullDropped(0),
+      m_bLibrary(false)
+{
+}
+
+CVideoPlayManager::~CVideoPlayManager()
+{
+    Quit();
+}
+
+bool CVideoPlayManager::Initial()
+{
+    CMySingleLock guard(&m_lock);
+    if (!m_bLibrary) {
+        CPictureSurface::InitialiseLibrary();
+        m_bLibrary = true;
+    }
+    return m_display.Initial();
+}
+
+void CVideoPlayManager::Quit()
+{
+    CMySingleLock guard(&m_lock);
+    for (auto& entry : m_ports)
+        DestroyRecord(entry.second);
+    m_ports.clear();
+    m_display.Quit();
+    if (m_bLibrary) {
+        CPictureSurface::DeinitialiseLibrary();
+        m_bLibrary = false;
+    }
+}
+
+CVideoPlayManager::Record* CVideoPlayManager::Find(int port)
+{
+    auto it = m_ports.find(port);
+    return it == m_ports.end() ? nullptr : it->second;
+}
+
+void CVideoPlayManager::DestroyRecord(Record* record)
+{
+    m_display.ReleasePortDisplay(*record);
+    delete record;
+}
+
+void CVideoPlayManager::OnDisplayRectChanged(Record& record)
+{
+    if (!record.aspect[0] || !record.aspect[1] || !record.pSurface)
+        return;
+    const tagRECT& src = record.pSurface->GetSourceRect();
+    const long long sw = static_cast<long long>(src.right) - src.left;
+    const long long sh = static_cast<long long>(src.bottom) - src.top;
+    if (sw <= 0 || sh <= 0)
+        return;
+    const long long width = record.iWidth;
+    const long long height = record.iHeight;
+    const long long need = height * sw / sh;
+    if (width > need) {
+        // Pillarbox.
+        const int d = static_cast<int>((width - need) >> 1);
+        record.displayRect.left = d;
+        record.displayRect.right = static_cast<int>(width) - d;
+    } else if (width < need) {
+        // Letterbox.
+        const long long shown = width * sh / sw;
+        const int d = static_cast<int>((height - shown) >> 1);
+        record.displayRect.top = d;
+        record.displayRect.bottom = static_cast<int>(height) - d;
+    }
+}
+
+bool CVideoPlayManager::Play(int port, void* view)
+{
+    if (!view)
+        return false;
+    CMySingleLock guard(&m_lock);
+    if (m_ports.count(port))
+        return false;
+    Record* record = new Record();
+    record->view = view;
+    record->pSurface = new CVideoSurface();
+    // Without a context the port is shown all the same and draws nothing.
+    m_display.RegisterPort(*record);
+    m_display.UpdateDisplayRect(*record);
+    record->bDirty = true;
+    m_ports[port] = record;
+    return true;
+}
+
+bool CVideoPlayManager::Stop(int port)
+{
+    CMySingleLock guard(&m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end())
+        return false;
+    DestroyRecord(it->second);
+    m_ports.erase(it);
+    return true;
+}
+
+bool CVideoPlayManager::ReleasePort(int port)
+{
+    Stop(port);
+    return true;
+}
+
+bool CVideoPlayManager::VideoProc(int port, CDecodeFrame* frame)
+{
+    if (!frame)
+        return false;
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    if (record->pFrame) {
+        if (record->bNewPicture)
+            ++m_ullDropped;
+        record->pFrame->Release();
+    }
+    frame->m_Ref.Increment();
+    record->pFrame = frame;
+    if (!CGLVideoDisplay::CanDraw(*record))
+        return false;
+    record->bNewPicture = true;
+    if (record->pSurface->Start(frame->m_bitmap)) {
+        if (record->pfnResolution)
+            record->pfnResolution(port, record->pResolutionUser);
+        // The rectangle of the old format is no base for the new one.
+        m_display.UpdateDisplayRect(*record);
+    }
+    record->bDirty = true;
+    return true;
+}
+
+void CVideoPlayManager::OnClockTick()
+{
+    CMySingleLock guard(&m_lock);
+    for (auto& entry : m_ports) {
+        Record& record = *entry.second;
+        if (!record.bDirty)
+            continue;
+        record.bDirty = false;
+        if (m_display.PortVideoProc(entry.first, record) && record.bNewPicture)
+            ++m_ullShown;
+        record.bNewPicture = false;
+    }
+}
+
+CDecodeFrame* CVideoPlayManager::GetDisplayFrame(int port)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record || !record->pFrame)
+        return nullptr;
+    record->pFrame->m_Ref.Increment();
+    return record->pFrame;
+}
+
+bool CVideoPlayManager::RefreshPlay(int port)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record || !CGLVideoDisplay::CanDraw(*record))
+        return false;
+    record->bDirty = true;
+    return true;
+}
+
+bool CVideoPlayManager::SetDrawFun(int port, VESKO_DRAW_CALLBACK fn, void* user)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    record->pfnDraw = fn;
+    record->pDrawUser = user;
+    return true;
+}
+
+bool CVideoPlayManager::SetResolutionChangeCBFun(int port, VESKO_RESOLUTION_CALLBACK fn,
+                                                 void* user)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    record->pfnResolution = fn;
+    record->pResolutionUser = user;
+    return true;
+}
+
+bool CVideoPlayManager::SetDisplayRegion(int port, unsigned int region, const tagRECT* rect,
+                                         signed char enable)
+{
+    if (region >= 4)
+        return false;
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    const bool result = record->pSurface->SetSourceRect(enable ? rect : nullptr);
+    m_display.UpdateDisplayRect(*record);
+    record->bDirty = true;
+    return result;
+}
+
+bool CVideoPlayManager::GetPictureSize(int port, int& width, int& height)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    width = record->pSurface->GetFormat().biWidth;
+    height = record->pSurface->GetFormat().biHeight;
+    return true;
+}
+
+bool CVideoPlayManager::Resize(int port, int width, int height)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    record->iWidth = width > 0 ? width : 0;
+    record->iHeight = height > 0 ? height : 0;
+    m_display.UpdateDisplayRect(*record);
+    return true;
+}
+
+bool CVideoPlayManager::OriginalRatioModel(int port, signed char keep)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    record->aspect[0] = record->aspect[1] = keep ? 1 : 0;
+    m_display.UpdateDisplayRect(*record);
+    record->bDirty = true;
+    return true;
+}
+
+bool CVideoPlayManager::GetDisplayRect(int port, int& width, int& height, tagRECT& rect)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    width = record->iWidth;
+    height = record->iHeight;
+    rect = record->displayRect;
+    return true;
+}
+
+bool CVideoPlayManager::SetStatePicture(STATE_PICTURE id, const char* path)
+{
+    if (!path)
+        return false;
+    CMySingleLock guard(&m_lock);
+    m_display.SetStatePicture(id, path);
+    return true;
+}
+
+bool CVideoPlayManager::ShowStatePicture(int port, STATE_PICTURE id)
+{
+    std::string path;
+    {
+        CMySingleLock guard(&m_lock);
+        path = m_display.GetStatePicture(id);
+        Record* record = Find(port);
+        if (path.empty() || !record || !CGLVideoDisplay::CanDraw(*record))
+            return false;
+    }
+    // The file is read without the lock, so drawing does not wait for it. A picture that
+    // cannot be loaded leaves its class empty.
+    std::unique_ptr<CPictureSurface> picture(new CPictureSurface());
+    if (!picture->Load(path.c_str()))
+        picture.reset();
+    return ChangeSurface(port, [&](CVideoSurface& surface) {
+        surface.SetPicture(static_cast<int>(id >> 8), picture.release());
+    });
+}
+
+bool CVideoPlayManager::HideStatePicture(int port, STATE_PICTURE id)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    record->pSurface->RemovePicture(static_cast<int>(id >> 8));
+    record->bDirty = true;
+    return CGLVideoDisplay::CanDraw(*record);
+}
+
+bool CVideoPlayManager::ShowText(int port, const char* text)
+{
+    {
+        CMySingleLock guard(&m_lock);
+        Record* record = Find(port);
+        if (!record)
+            return false;
+        if (!CGLVideoDisplay::CanDraw(*record))
+            return true;
+    }
+    // Laid out without the lock, as image files are read.
+    std::unique_ptr<GLCharacterSurface> line;
+    if (text && *text) {
+        line.reset(new GLCharacterSurface());
+        if (!line->Render(text))
+            line.reset();
+    }
+    return ChangeSurface(port, [&](CVideoSurface& surface) { surface.SetText(line.release()); });
+}
+
+bool CVideoPlayManager::ChangeSurface(int port, const std::function<void(CVideoSurface&)>& change)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    if (!record)
+        return false;
+    change(*record->pSurface);
+    record->bDirty = true;
+    return true;
+}
+
+bool CVideoPlayManager::SetColor(unsigned char r, unsigned char g, unsigned char b)
+{
+    if (!HasCurrentContext())
+        return false;
+    glColor3f(r / 255.0f, g / 255.0f, b / 255.0f);
+    return true;
+}
+
+bool CVideoPlayManager::SetLineWidth(int width)
+{
+    if (!HasCurrentContext())
+        return false;
+    glLineWidth(static_cast<GLfloat>(width));
+    return true;
+}
+
+bool CVideoPlayManager::DrawRect(short left, short top, short right, short bottom)
+{
+    if (!HasCurrentContext())
+        return false;
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(left, top);
+    glVertex2i(left, bottom);
+    glVertex2i(right, bottom);
+    glVertex2i(right, top);
+    glEnd();
+    return true;
+}
+
+void CVideoPlayManager::GetStatistics(unsigned long long& shown, unsigned long long& dropped)
+{
+    CMySingleLock guard(&m_lock);
+    shown = m_ullShown;
+    dropped = m_ullDropped;
+}
