@@ -696,6 +696,15 @@ bool CMarkupSTL::x_NonElementNode() const
     return m_nNodeKind != 0 && m_nNodeKind != NODE_ELEMENT;
 }
 
+std::string CMarkupSTL::x_NodeText() const
+{
+    const int nSize = Len(m_strDocText);
+    if (m_nNodeStart < 0 || m_nNodeLen <= 0 || m_nNodeStart >= nSize)
+        return std::string();
+    return m_strDocText.substr(static_cast<size_t>(m_nNodeStart),
+                               static_cast<size_t>(std::min(m_nNodeLen, nSize - m_nNodeStart)));
+}
+
 int CMarkupSTL::x_FindElem(int iPosParent, int iPos, const char* name) const
 {
     iPos = iPos ? ELEM(iPos).iNext : ELEM(iPosParent).iFirstChild;
@@ -794,6 +803,23 @@ int CMarkupSTL::FindNode(int kinds)
         int nFound = x_ParseNode(token, node);
         if (nFound == -2)
             return 0;
+        // Edits of a malformed text (one ending in an unterminated node, say) can leave the
+        // tokenizer seeing a node over an indexed element or the parent's end tag. The index
+        // wins: a node ends where the next element or the parent's end tag starts, and a node
+        // starting there is that element, or the end of the search.
+        const int nLimit = iPosNext ? ELEM(iPosNext).nOffset : nParentEnd;
+        if (nFound != NODE_ELEMENT && nLimit >= 0) {
+            if (node.nStart >= nLimit) {
+                if (!iPosNext)
+                    return 0;
+                nFound = NODE_ELEMENT;
+            } else if (node.nStart + node.nLength > nLimit) {
+                node.nLength = nLimit - node.nStart;
+                token.nNext = nLimit;
+                if (nFound != NODE_TEXT && nFound != NODE_SPACE)
+                    nFound = -1; // cut short of its end: not a whole node
+            }
+        }
         if (nFound == 0) {
             if (node.nStart == nParentEnd)
                 return 0;
@@ -1027,7 +1053,9 @@ std::string CMarkupSTL::GetTagName() const
 {
     if (!x_NonElementNode())
         return x_GetTagName(m_iMainElem);
-    TokenPos token(m_strDocText.c_str(), m_nNodeStart + 2);
+    // Names are read from the node's own bytes: a node added with empty markup has none.
+    const std::string strNode = x_NodeText();
+    TokenPos token(strNode.c_str(), strNode.size() < 2 ? static_cast<int>(strNode.size()) : 2);
     switch (m_nNodeKind) {
     case NODE_TEXT:
     case NODE_SPACE:

@@ -287,6 +287,7 @@ protected:
     // Navigation and reading.
     void x_SetPos(int iParent, int iMain, int iChild);
     bool x_NonElementNode() const;
+    std::string x_NodeText() const;
     int x_FindElem(int iPosParent, int iPos, const char* name) const;
     bool x_FindAttrib(TokenPos& token, const char* name, int n, int nEnd, bool* pNoValue = nullptr) const;
     bool x_AttribTag(int index, int& nStart, int& nEnd) const;

@@ -425,9 +425,8 @@ bool CQluXMLParse::SetValue(ItemHandle hItem, const std::string& strValue, bool 
 
 bool CQluXMLParse::SetValue(const std::string& strPath, const std::string& strValue, bool bCDATA)
 {
-    XMLElement* pElement = FindElement(nullptr, strPath);
-    QV_ASSERT(pElement);
-    return SetText(pElement, strValue.c_str(), bCDATA);
+    // A path that finds nothing is a false result, never a stop, in every build.
+    return SetText(FindElement(nullptr, strPath), strValue.c_str(), bCDATA);
 }
 
 bool CQluXMLParse::SetValue(ItemHandle hStart, const std::string& strPath, const std::string& strValue, bool bCDATA)
@@ -496,7 +495,6 @@ bool CQluXMLParse::SetValue(ItemHandle hStart, const std::string& strPath, const
 
 bool CQluXMLParse::SetAttributeText(XMLElement* pElement, const std::string& strName, const std::string& strValue)
 {
-    QV_ASSERT(pElement);
     if (!pElement || strName.empty())
         return false;
     pElement->SetAttribute(strName.c_str(), strValue.c_str());
@@ -564,7 +562,11 @@ bool CQluXMLParse::DeleteAttribute(ItemHandle hItem, const std::string& strName)
 
 bool CQluXMLParse::DeleteAttribute(const std::string& strPath, const std::string& strName)
 {
-    return DeleteAttribute(Handle(FindElement(nullptr, strPath)), strName);
+    XMLElement* pElement = FindElement(nullptr, strPath);
+    if (!pElement)
+        return false;
+    pElement->DeleteAttribute(strName.c_str());
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

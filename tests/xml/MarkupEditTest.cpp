@@ -242,6 +242,74 @@ TEST(MarkupEdit, RemovingTheLastLoneEndTagClearsBadData)
     EXPECT_EQ(doc.m_strDocText, "<r><a/><b/></r>");
 }
 
+// A text that ends in an unterminated node: an element added after that node lies, for the
+// tokenizer, inside it. Removing or rewriting the node must leave the element alone.
+TEST(MarkupEdit, UnterminatedNodeNeverSwallowsALaterElement)
+{
+    const struct {
+        const char* name;
+        std::function<bool(M&)> edit;
+        const char* after;
+    } cases[] = {
+        {"remove the node", [](M& m) { return m.RemoveNode(); }, "<r/><n>1</n>\r\n"},
+        {"rewrite the node", [](M& m) { return m.x_SetData(m.m_iMainElem, "", 0); }, "<r/><n>1</n>\r\n"},
+        {"add before the node", [](M& m) { return m.x_AddElem("b", "2", M::ADD_INSERT | M::ADD_NOLINES); },
+         "<r/><b>2</b><!-- open<n>1</n>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMarkupProbe doc(std::string("<r/><!-- open"));
+        EXPECT_EQ(doc.m_strResult, "Comment at offset 4 unterminated");
+        ASSERT_TRUE(doc.FindElem("r"));
+        ASSERT_EQ(doc.FindNode(), M::NODE_ERROR);
+        ASSERT_TRUE(doc.x_AddElem("n", "1", 0));
+        const int added = doc.m_iMainElem;
+        ASSERT_EQ(doc.m_strDocText, "<r/><!-- open<n>1</n>\r\n");
+
+        // Back on the node: it ends where the indexed element starts.
+        ASSERT_TRUE(doc.FindElemS("r"));
+        ASSERT_EQ(doc.FindNode(), M::NODE_ERROR);
+        EXPECT_EQ(doc.m_nNodeStart, 4);
+        EXPECT_EQ(doc.m_nNodeLen, 9);
+        EXPECT_EQ(doc.GetTagName(), "");
+        c.edit(doc);
+        EXPECT_EQ(doc.m_strDocText, c.after);
+        const CMarkupSTL::ElemRecord& n = doc.Record(added);
+        ASSERT_GE(n.nOffset, 0);
+        EXPECT_EQ(doc.m_strDocText.compare(static_cast<size_t>(n.nOffset), 8, "<n>1</n>"), 0);
+        EXPECT_EQ(doc.x_GetData(added), "1");
+        ASSERT_TRUE(doc.FindElemS("r"));
+        EXPECT_EQ(doc.FindNode(M::NODE_ELEMENT), M::NODE_ELEMENT);
+    }
+}
+
+// The same inside an element: the unterminated node ends at its parent's end tag.
+TEST(MarkupEdit, UnterminatedNodeEndsAtItsParentsEndTag)
+{
+    CMarkupSTL doc("<r/>", 4);
+    ASSERT_TRUE(doc.FindElem("r"));
+    EXPECT_FALSE(doc.x_SetElemContent("<!-- open"));
+    ASSERT_EQ(doc.m_strDocText, "<r><!-- open</r>");
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_EQ(doc.FindNode(), M::NODE_ERROR);
+    EXPECT_EQ(doc.m_nNodeLen, 9);
+    EXPECT_EQ(doc.FindNode(), 0);
+    ASSERT_TRUE(doc.RemoveNode());
+    EXPECT_EQ(doc.m_strDocText, "<r></r>");
+    EXPECT_TRUE(IndexMatchesReparse(doc));
+}
+
+// A node kind without markup adds an empty node; reading its name must stay inside the text.
+TEST(MarkupEdit, EmptyNodeAtTheEndHasNoName)
+{
+    CMarkupSTL doc("<r/>", 4);
+    ASSERT_TRUE(doc.FindElem());
+    ASSERT_TRUE(doc.x_AddNode(M::NODE_DOCTYPE, "", 0));
+    EXPECT_EQ(doc.m_nNodeKind, M::NODE_DOCTYPE);
+    EXPECT_EQ(doc.GetTagName(), "");
+    EXPECT_EQ(doc.x_GetData(doc.m_iMainElem), "");
+}
+
 TEST(MarkupEdit, SubDocumentRecordsAreLinked)
 {
     CMarkupSTL doc("<r/>", 4);
