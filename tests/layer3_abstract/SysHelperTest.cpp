@@ -83,6 +83,34 @@ TEST(SysHelper, VirtualAllocReservesAndCommits)
     EXPECT_TRUE(CSysHelper::VirtualFree(reserved, 0, 0));
 }
 
+// Regions are mapped read-write only, never executable.
+TEST(SysHelper, VirtualAllocMapsReadWriteOnly)
+{
+    const unsigned long types[] = {MEM_COMMIT | MEM_RESERVE, MEM_RESERVE, MEM_COMMIT};
+    for (unsigned long type : types) {
+        SCOPED_TRACE(type);
+        void* region = CSysHelper::VirtualAlloc(nullptr, 0x10000, type, 0x40 /* any protection */);
+        ASSERT_NE(nullptr, region);
+        // Neighbouring mappings may be merged with it: find the line whose range holds it.
+        const unsigned long at = reinterpret_cast<unsigned long>(region);
+        std::string perms;
+        FILE* maps = std::fopen("/proc/self/maps", "r");
+        ASSERT_NE(nullptr, maps);
+        char line[512];
+        while (std::fgets(line, sizeof(line), maps)) {
+            unsigned long start = 0, end = 0;
+            char mode[5] = {0};
+            if (std::sscanf(line, "%lx-%lx %4s", &start, &end, mode) == 3 && start <= at && at < end) {
+                perms = mode;
+                break;
+            }
+        }
+        std::fclose(maps);
+        EXPECT_EQ("rw-p", perms);
+        EXPECT_TRUE(CSysHelper::VirtualFree(region, 0, 0));
+    }
+}
+
 TEST(SysHelper, ParseMemValue)
 {
     struct {
