@@ -29,7 +29,7 @@ public:
 protected:
     CIteratorBase();
     // Puts the cursor on the first node; constructors call it once the snapshot is filled.
-    void Rewind();
+    GARNET_LOCAL void Rewind();
 
     std::list<CLocalNode*> m_NodeList;
     std::list<CLocalNode*>::iterator m_Cursor;

@@ -28,8 +28,9 @@ protected:
     virtual ~CLocalNode();
 
 public:
-    tuint32 GetNodeID() const { return m_dwNodeID; }
-    tuint32 GetNodeType() const { return static_cast<tuint32>(m_ulNodeType); }
+    // Defined in the library: the other deliverables bind them by name.
+    tuint32 GetNodeID() const;
+    tuint32 GetNodeType() const;
 
     // Reference counting: the creator holds the first reference; the last Release deletes.
     int Add() const;

@@ -1,12 +1,12 @@
 #include "CChannelNode.h"
 
+#include "CMarkupSTL.h"
 #include "CMySingleLock.h"
 #include "NodeText.h"
 
-#include <tinyxml2.h>
-
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -26,47 +26,39 @@ const NamedResolution NAMED_RESOLUTIONS[] = {
     {"1080P", 1920, 1080}, {"720P", 1280, 720},  {"UXVGA", 1600, 1200}, {"XVGA", 1280, 960},
 };
 
-// The stream description: a sequence of top-level ITEM elements with RES and RATE.
+// The stream description: a sequence of top-level ITEM elements with RES and RATE. Read with
+// the markup document, which still finds the complete elements of a text cut short by its
+// writer.
 class StreamDescription
 {
 public:
     explicit StreamDescription(const char* text)
+        : m_doc(text, static_cast<unsigned int>(strnlen(text, 256)))
     {
-        if (text[0] != '\0')
-            m_doc.Parse(text, strnlen(text, 256));
     }
 
-    int Count() const
+    int Count()
     {
         int count = 0;
-        for (const tinyxml2::XMLElement* e = First(); e; e = e->NextSiblingElement("ITEM"))
+        while (m_doc.FindElem("ITEM"))
             ++count;
         return count;
     }
 
-    const tinyxml2::XMLElement* Item(int index) const
+    // Selects the element at a 0-based position among the ITEM elements.
+    bool Select(int index)
     {
-        if (index < 0)
-            return nullptr;
-        const tinyxml2::XMLElement* e = First();
-        for (; e != nullptr && index > 0; --index)
-            e = e->NextSiblingElement("ITEM");
-        return e;
+        return index >= 0 && m_doc.FindIndexElem("ITEM", index);
     }
 
-    static const char* Attribute(const tinyxml2::XMLElement* item, const char* name)
+    // An attribute of the selected element; empty when it is missing.
+    std::string Attribute(const char* name) const
     {
-        const char* value = item->Attribute(name);
-        return value ? value : "";
+        return m_doc.x_GetAttrib(m_doc.m_iMainElem, name);
     }
 
 private:
-    const tinyxml2::XMLElement* First() const
-    {
-        return m_doc.Error() ? nullptr : m_doc.FirstChildElement("ITEM");
-    }
-
-    tinyxml2::XMLDocument m_doc;
+    CMarkupSTL m_doc;
 };
 
 // A listed name, or width and height written as "<w>x<h>"; outputs the text does not supply
@@ -213,10 +205,9 @@ bool CChannelNode::GetStreamResolution(int index, int& width, int& height)
 {
     CMySingleLock guard(&m_Lock);
     StreamDescription description(m_szStreamInfo);
-    const tinyxml2::XMLElement* item = description.Item(index);
-    if (item == nullptr)
+    if (!description.Select(index))
         return false;
-    return ParseResolution(StreamDescription::Attribute(item, "RES"), width, height);
+    return ParseResolution(description.Attribute("RES").c_str(), width, height);
 }
 
 bool CChannelNode::GetChStreamInfo(int index, char* buffer, unsigned long size) const
@@ -225,12 +216,10 @@ bool CChannelNode::GetChStreamInfo(int index, char* buffer, unsigned long size) 
         return false;
     CMySingleLock guard(&m_Lock);
     StreamDescription description(m_szStreamInfo);
-    const tinyxml2::XMLElement* item = description.Item(index);
-    if (item == nullptr)
+    if (!description.Select(index))
         return false;
-    std::snprintf(buffer, size, "%d %s %sfps", index + 1,
-                  StreamDescription::Attribute(item, "RES"),
-                  StreamDescription::Attribute(item, "RATE"));
+    std::snprintf(buffer, size, "%d %s %sfps", index + 1, description.Attribute("RES").c_str(),
+                  description.Attribute("RATE").c_str());
     return true;
 }
 

@@ -43,6 +43,20 @@ tuint32 Low32(tuint64 value)
     return static_cast<tuint32>(value);
 }
 
+// The node with that id in a snapshot of a parent's list, or null.
+CLocalNode* FindListed(const std::list<CLocalNode*>& nodes, tuint32 nodeID)
+{
+    auto it = std::find_if(nodes.begin(), nodes.end(),
+                           [&](const CLocalNode* node) { return node->GetNodeID() == nodeID; });
+    return it == nodes.end() ? nullptr : *it;
+}
+
+void ReleaseAll(const std::list<CLocalNode*>& nodes)
+{
+    for (CLocalNode* node : nodes)
+        node->Release();
+}
+
 } // namespace
 
 struct CDeviceManager::ScheduleKind
@@ -89,6 +103,15 @@ void CDeviceManager::UpdateTransferTree(CExplainBlock& block)
                     server->DelDevNode(device);
                 }
             }
+        } else if (server != nullptr) {
+            // The device left the tree before its link: the server lets it go unannounced.
+            std::list<CLocalNode*> listed;
+            server->GetAllDevNode(listed);
+            if (auto* gone = static_cast<CDevNode*>(FindListed(listed, Low32(link->nodeID)))) {
+                gone->RemoveMDUNode();
+                server->DelDevNode(gone);
+            }
+            ReleaseAll(listed);
         }
         RemoveFirst(m_TransferTreeList, *link, &SameLink);
     }
@@ -128,6 +151,15 @@ void CDeviceManager::UpdateAreaTree(CExplainBlock& block)
                     child->DeleteAreaParentNode(parent);
                     parent->DeleteAreaChildNode(child);
                 }
+            } else if (parent != nullptr) {
+                // The child left the tree before its link: the area lets it go unannounced.
+                std::list<CLocalNode*> listed;
+                parent->GetAllChildNode(listed);
+                if (CLocalNode* gone = FindListed(listed, Low32(link->nodeID))) {
+                    gone->DeleteAreaParentNode(parent);
+                    parent->DeleteAreaChildNode(gone);
+                }
+                ReleaseAll(listed);
             }
             m_AreaTreeList.erase(entry);
         } else if (operation == OPERATOR_MODIFY) {
@@ -186,14 +218,9 @@ void CDeviceManager::UpdateChannelStorageInfo(CExplainBlock& block)
             // The channel may have left the tree already while the server still records it.
             std::list<CLocalNode*> recorded;
             storage->GetAllChannelForStorage(recorded);
-            for (CLocalNode* node : recorded) {
-                if (node->GetNodeID() == Low32(link->channelID)) {
-                    storage->DeleteChannelForStorage(node, groupID);
-                    break;
-                }
-            }
-            for (CLocalNode* node : recorded)
-                node->Release();
+            if (CLocalNode* node = FindListed(recorded, Low32(link->channelID)))
+                storage->DeleteChannelForStorage(node, groupID);
+            ReleaseAll(recorded);
         }
         RemoveFirst(m_ChannelStorageList, *link, &SameAssignment);
     }

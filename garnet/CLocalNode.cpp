@@ -26,6 +26,16 @@ CLocalNode::~CLocalNode()
     CDeviceManager::m_LocalNodeResource.erase(this);
 }
 
+tuint32 CLocalNode::GetNodeID() const
+{
+    return m_dwNodeID;
+}
+
+tuint32 CLocalNode::GetNodeType() const
+{
+    return static_cast<tuint32>(m_ulNodeType);
+}
+
 int CLocalNode::Add() const
 {
     return m_RefCount.Increment();

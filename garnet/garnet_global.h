@@ -7,3 +7,6 @@
 #else
 #define GARNET_API
 #endif
+
+// Members of exported classes that only the library itself calls.
+#define GARNET_LOCAL __attribute__((visibility("hidden")))

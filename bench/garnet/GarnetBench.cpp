@@ -1,12 +1,14 @@
 // Node tree growth: applies packs building 1k, 10k and 64k nodes (devices with their channels),
 // iterates and lists them, and prints the time per node of each phase so that growth shows.
 // Reference: copying the same records into an ordered map by id, the least any tree must do.
+// Usage: garnet_bench [largest node count], e.g. garnet_bench 1024 for the smallest size only.
 #include "CConfigPack.h"
 #include "Garnet.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -117,8 +119,10 @@ Figures Measure(const Workload& w)
 
 } // namespace
 
-int main()
+// Optional argument: the largest node count to run (all sizes by default).
+int main(int argc, char** argv)
 {
+    const unsigned long maxNodes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 0;
     GARNET_Initial(4609);
     std::printf("garnet_bench: %u channels per device, best of %d rounds, ns per node\n",
                 CHANNELS_PER_DEVICE, ROUNDS);
@@ -126,6 +130,8 @@ int main()
                 "list", "clear", "reference");
     const tuint32 deviceCounts[] = {64, 640, 4096};  // 1k, 10k and 64k nodes
     for (tuint32 devices : deviceCounts) {
+        if (maxNodes != 0 && devices * (CHANNELS_PER_DEVICE + 1) > maxNodes)
+            break;
         const Workload w = MakeWorkload(devices);
         const Figures f = Measure(w);
         const double perNode = 1e9 / static_cast<double>(w.Nodes());

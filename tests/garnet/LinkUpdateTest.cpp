@@ -116,6 +116,19 @@ TEST_F(LinkUpdateTest, AreaTreeMovesAndDeletes)
     EXPECT_EQ(5u, channel.GetNode()->GetAreaParentNodeID());  // back to its device
 }
 
+// A move naming a node that has left the tree is skipped; the records after it still apply.
+TEST_F(LinkUpdateTest, AreaMoveOfAMissingNodeSkipsOnlyThatRecord)
+{
+    Apply(525, ADD, std::vector<_ncfg_disptch_device_info>{Link(101, 2), Link(5, 1)});
+    Apply(514, DEL, std::vector<_ncfg_device_ch_info>{Channel(5, 1, 101, "C1")});
+    observer.Clear();
+    Apply(525, MOD, std::vector<_ncfg_disptch_device_info>{Link(101, 4), Link(5, 4)});
+    EXPECT_EQ((Calls{"ModifyAreaTree(1,4,5) [525/4 x1]", "UpdateCompleted()"}), observer.calls);
+    EXPECT_EQ("101>2,5>4", Listed(525));
+    CAreaTreeNLRIterator a4(4);
+    EXPECT_EQ("4,5", Ids(a4));
+}
+
 // Sub-areas never end up below themselves.
 TEST_F(LinkUpdateTest, AreaLoopsAreRefused)
 {
@@ -183,6 +196,32 @@ TEST_F(LinkUpdateTest, AssignmentOfADeletedChannel)
     CConfigPack pack;
     GARNET_GetConfigPackByID(&item, 1, pack);
     EXPECT_EQ("", Describe(pack));
+}
+
+// Nodes deleted before their tree links: the later link deletes take them out of their
+// parents, so they no longer show up below an area or a transfer server.
+TEST_F(LinkUpdateTest, TreeLinksOfDeletedNodes)
+{
+    Apply(525, ADD, std::vector<_ncfg_disptch_device_info>{Link(101, 2)});
+    Apply(521, ADD, std::vector<_ncfg_disptch_device_info>{Link(6, 3)});
+    Apply(514, DEL, std::vector<_ncfg_device_ch_info>{Channel(5, 1, 101, "C1")});
+    Apply(513, DEL, std::vector<_ncfg_device_info>{Device(6, "D6")});
+    {
+        CAreaTreeNLRIterator a2(2);
+        EXPECT_EQ("2,101", Ids(a2));
+        CMDUDevIterator devices(3);
+        EXPECT_EQ("6", Ids(devices));
+    }
+    observer.Clear();
+    Apply(525, DEL, std::vector<_ncfg_disptch_device_info>{Link(101, 2)});
+    Apply(521, DEL, std::vector<_ncfg_disptch_device_info>{Link(6, 3)});
+    EXPECT_EQ((Calls{"UpdateCompleted()", "UpdateCompleted()"}), observer.calls);
+    EXPECT_EQ("", Listed(525));
+    EXPECT_EQ("", Listed(521));
+    CAreaTreeNLRIterator a2(2);
+    EXPECT_EQ("2", Ids(a2));
+    CMDUDevIterator devices(3);
+    EXPECT_EQ("", Ids(devices));
 }
 
 TEST_F(LinkUpdateTest, StreamTextsShareOneAnnouncementPack)
@@ -256,6 +295,19 @@ TEST_F(LinkUpdateTest, StreamDescriptionQueries)
         int w = 0, h = 0;
         EXPECT_FALSE(channel->GetStreamResolution(0, w, h));
     }
+
+    // A description cut short by its writer still gives its complete streams.
+    Apply(527, ADD, std::vector<_ncfg_ch_stream_info>{Stream(
+                        101, "<ITEM RES=\"D1\" RATE=\"25\"/><ITEM RES=\"CIF\" RATE=\"12\"/><ITEM RES=\"QC")});
+    EXPECT_EQ(2, channel->GetChStreamCount());
+    int w = 0, h = 0;
+    EXPECT_TRUE(channel->GetStreamResolution(1, w, h));
+    EXPECT_EQ(360, w);
+    EXPECT_EQ(288, h);
+    EXPECT_FALSE(channel->GetStreamResolution(2, w, h));
+    char text[32];
+    EXPECT_TRUE(channel->GetChStreamInfo(0, text, sizeof(text)));
+    EXPECT_STREQ("1 D1 25fps", text);
 }
 
 TEST_F(LinkUpdateTest, Schedules)
