@@ -270,4 +270,45 @@ TEST_F(LoginCtrlTest, SilentPeerHoldsUpNoOtherLogin)
     EXPECT_TRUE(CLoginManager::GetInstance()->HasNode(kNodeID));
 }
 
+// Whatever the library and the transport print while logging in, no password is in it.
+TEST_F(LoginCtrlTest, PasswordsStayOutOfTheLog)
+{
+    const char* right = "Rt-5ecret-71";
+    const char* wrong = "Wr-5ecret-93";
+    devsim::CSimDeviceConfig config;
+    config.password = right;
+    config.wrongPasswordCode = 0x00C0FFEE;
+    devsim::CSimDevice* device = Simulate(config);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    LoginRecorder accepted;
+    Login(258, "127.0.0.1", device->GetPort(), right, accepted);
+    const int acceptedState = accepted.WaitFinal();
+    {
+        CNetNodeIterator nodes(kNodeID);
+        if (nodes.GetNode())
+            COURIER_DelNetNode(nodes.GetNode());
+    }
+    LoginRecorder refused;
+    Login(258, "127.0.0.1", device->GetPort(), wrong, refused);
+    const int refusedState = refused.WaitFinal();
+    char address[] = "127.0.0.1";
+    char user[] = "admin";
+    char password[32];
+    std::strcpy(password, wrong);
+    CBufferData* reply = nullptr;
+    const bool tested = PYLON_TestLoginDev(258, address, device->GetPort(), user, password, reply);
+    const std::string printed
+        = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(6, acceptedState);
+    EXPECT_EQ(5, refusedState);
+    EXPECT_FALSE(tested);
+    if (reply)
+        reply->Dec();
+    EXPECT_EQ(std::string::npos, printed.find(right)) << printed;
+    EXPECT_EQ(std::string::npos, printed.find(wrong)) << printed;
+}
+
 } // namespace

@@ -310,4 +310,58 @@ TEST_F(RequestTest, TestLoginThatCannotStartReturnsAtOnce)
     reply->Dec();
 }
 
+// The asynchronous forms not exercised above: each sends its command after PYLON_Run and
+// reports the device's answer under its task id and the node the caller named.
+TEST_F(RequestTest, AsyncFormsReachTheDevice)
+{
+    ASSERT_TRUE(ConnectDevice());
+    const tuint32 channel = kDevice + 2;
+    const char doc[] = "<request url=\"queryMotion\"/>";
+    WaitRecorder observer;
+    struct Case
+    {
+        const char* name;
+        std::function<unsigned int()> call;
+        tuint32 command;
+        tuint32 node;
+    };
+    const Case cases[] = {
+        {"log", [&] { return PYLON_RequestDeviceLog(kDevice, 1, 2, nullptr, &observer); }, 0x403,
+         kDevice},
+        {"ptz move", [&] { return PYLON_PTZMove(channel, 4, 3, nullptr, &observer); }, 0xB01,
+         channel},
+        {"presets", [&] { return PYLON_PTZGetPresetInfo(channel, nullptr, &observer); }, 0xB03,
+         channel},
+        {"cruises", [&] { return PYLON_PTZGetCruiseInfo(channel, nullptr, &observer); }, 0xB04,
+         channel},
+        {"configuration",
+         [&] { return PYLON_RequestDeviceCfg(kDevice, doc, sizeof(doc) - 1, nullptr, &observer); },
+         0x903, kDevice},
+        {"save",
+         [&] {
+             return PYLON_RequestSaveDeviceCfg(kDevice, doc, sizeof(doc) - 1, nullptr, &observer);
+         },
+         0x904, kDevice},
+        {"reboot", [&] { return PYLON_RequestRebootDevice(kDevice, nullptr, &observer); }, 0x908,
+         kDevice},
+        {"restore", [&] { return PYLON_RequestDeviceRestoreDefault(kDevice, nullptr, &observer); },
+         0x909, kDevice},
+        {"events",
+         [&] { return PYLON_PlaybackRequestEvent(channel, 1, 7, 9, nullptr, 1, &observer); },
+         0x801, channel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned int id = c.call();
+        ASSERT_GE(id, 0x80000000u);
+        PYLON_Run(id);
+        WaitResult result;
+        ASSERT_TRUE(observer.Take(id, result));
+        EXPECT_EQ(1, result.ok);
+        EXPECT_EQ(c.node, result.nodeID);
+        EXPECT_TRUE(m_sim->WaitForRequests(c.command, 1, std::chrono::seconds(10)));
+    }
+    EXPECT_NE(std::string::npos, LastPayload(0x904).find("queryMotion"));
+}
+
 } // namespace

@@ -424,4 +424,28 @@ TEST_F(StreamTest, DroppedConnectionEndsRunningStreams)
     EXPECT_EQ(0x20000013u, reason);
 }
 
+// The synchronous starts wait for the device's answer and take no stream id.
+TEST_F(StreamTest, SynchronousStartsReachTheDevice)
+{
+    ASSERT_TRUE(ConnectDevice());
+    unsigned int both[] = {kDevice + 1, kDevice + 2};
+    EXPECT_TRUE(PYLON_PlaybackControlPlay(kDevice + 1, 0x8003, 1, 2, 0, 1));
+    EXPECT_TRUE(PYLON_RecDataBackupStart(kDevice + 2, 0, 3, 4, 0, 1));
+    EXPECT_TRUE(PYLON_PlaybackControlPlayMultiCh(2, both, 0, 5, 6, 0));
+    const std::vector<devsim::CSimRequest> plays = m_sim->GetRequests(0x803);
+    ASSERT_EQ(2u, plays.size());
+    EXPECT_EQ(std::string("\x03\0\x01\0", 4), Payload(plays[0]).substr(16, 4));
+    EXPECT_EQ(Item(kDevice + 1, 0, 1), Payload(plays[0]).substr(20));
+    EXPECT_EQ(Item(kDevice + 1, 0, 0) + Item(kDevice + 2, 1, 0), Payload(plays[1]).substr(20));
+    ASSERT_EQ(1u, m_sim->GetRequests(0x809).size());
+    EXPECT_EQ(Item(kDevice + 2, 1, 0), Payload(m_sim->GetRequests(0x809)[0]).substr(20));
+    // Without a connection the synchronous start fails at once.
+    DeviceSpec other;
+    other.id = 2000;
+    other.port = FreePort();
+    AddDevice(other);
+    EXPECT_FALSE(PYLON_PlaybackControlPlay(2001, 0, 1, 2, 0, 1));
+    EXPECT_EQ(0x20000017u, PYLON_GetLastError());
+}
+
 } // namespace
