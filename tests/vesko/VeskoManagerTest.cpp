@@ -325,3 +325,46 @@ TEST(VeskoManagerThreads, PortsComeAndGoWhileDecoding)
     EXPECT_TRUE(vesko.GetPlayCtrlManager().DestroySyncStartPlay(group));
     EXPECT_TRUE(vesko.Quit());
 }
+
+// Packets that arrive one at a time, each after the decode threads ran out of work, are all
+// decoded: an idle thread is woken by the next packet of any port.
+TEST(VeskoManagerThreads, PacketsAfterIdleSpellsAreDecoded)
+{
+    CRecordingVideoOutput video;
+    CRecordingAudioOutput audio;
+    CVeskoManager vesko(&video, &audio, 2, kTick, true);
+    ASSERT_TRUE(vesko.Initial());
+    CStreamClip clip;
+    ASSERT_TRUE(clip.Load(ClipPath("h264_176x144.264"), false));
+
+    // Audio-only ports play every picture on the next tick, so only decoding is waited for.
+    int ports[2] = {0, 0};
+    for (int& port : ports) {
+        ASSERT_TRUE(vesko.CreatePort(port));
+        ASSERT_TRUE(vesko.SetStreamOpenMode(port, VESKO_STREAM_AUDIO));
+        ASSERT_TRUE(vesko.OpenStream(port, 0));
+    }
+    const size_t n = clip.Units().size();
+    size_t shown = 0;
+    for (int port : ports) {
+        for (size_t i = 0; i < n; ++i) {
+            const CStreamClip::AccessUnit& unit = clip.Units()[i];
+            const std::vector<unsigned char> packet = CPacketBuilder::Build(
+                CPacketBuilder::Video(unit.key, CPacketBuilder::FOURCC_H264, 176, 144,
+                                      i * 40 * kMs, 0, static_cast<tuint32>(i)),
+                unit.bytes);
+            ASSERT_TRUE(vesko.GetDecodeManager().InputData(port, packet.data(),
+                                                           static_cast<int>(packet.size())));
+            // Completion is waited for; the limit only stops a run whose wake-up was lost.
+            ASSERT_TRUE(video.WaitFor(++shown)) << "port " << port << " packet " << i;
+        }
+    }
+    for (int port : ports) {
+        const std::vector<PlayedFrame> frames = video.Frames(port);
+        ASSERT_EQ(frames.size(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(frames[i].seq, i);
+        EXPECT_TRUE(vesko.DestroyPort(port));
+    }
+    EXPECT_TRUE(vesko.Quit());
+}
