@@ -3,8 +3,12 @@
 #include "CAppHelper.h"
 
 #include <QDomDocument>
+#include <QFile>
 #include <QSettings>
 #include <QVariant>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 const char* const CConfigItemBase::MODIFY_OPERATOR = "Modify";
 
@@ -53,6 +57,14 @@ std::unique_ptr<QSettings> CConfigItemBase::OpenSettings() const
 
 bool CConfigItemBase::CloseSettings(std::unique_ptr<QSettings>& settings)
 {
+    // The file is readable by its owner only. A new file is made so before anything is written
+    // into it (the atomic save keeps the permissions of the file it replaces); an older file
+    // is brought to them after the write.
+    const QString path = settings->fileName();
+    const QByteArray nativePath = QFile::encodeName(path);
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
     settings->sync();
     const bool written = settings->status() == QSettings::NoError;
     if (!written)
@@ -61,6 +73,8 @@ bool CConfigItemBase::CloseSettings(std::unique_ptr<QSettings>& settings)
                            .toUtf8()
                            .constData());
     settings.reset();
+    if (QFile::exists(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return written;
 }
 

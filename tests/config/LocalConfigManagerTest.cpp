@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <typeinfo>
 
 namespace {
@@ -219,6 +221,27 @@ TEST_F(LocalConfigManagerTest, SaveAllConfigWritesEveryItemsGroups)
         ASSERT_TRUE(ini.contains(it.key()));
         EXPECT_EQ(it.value(), ini.value(it.key()));
     }
+}
+
+TEST_F(LocalConfigManagerTest, IniFileIsReadableByItsOwnerOnly)
+{
+    const auto mode = [this] {
+        struct stat st = {};
+        EXPECT_EQ(0, ::stat(QFile::encodeName(IniPath()).constData(), &st));
+        return st.st_mode & 0777;
+    };
+    Manager()->LoadConfig();
+    Manager()->SaveAllConfig();
+    EXPECT_EQ(0600u, mode()) << "a new file";
+
+    // A file left readable by an older save is narrowed and keeps its content.
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(IniPath()).constData(), 0644));
+    CConfigPack pack;
+    AddBlock(pack, 0x2000C, CONFIGPACK_STRUCT::OPERATOR_MODIFY, {_tagLocal_Log_Maintian_Param{30}});
+    Manager()->Update(&pack);
+    Manager()->SaveAllConfig();
+    EXPECT_EQ(0600u, mode()) << "an older file";
+    EXPECT_EQ("30", ReadIniWithPython(IniPath()).value("LOG_MAINTAIN_CONFIG/LogLiveDays"));
 }
 
 TEST_F(LocalConfigManagerTest, ObserversHearModifyNoticesInItemOrder)
