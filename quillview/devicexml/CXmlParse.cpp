@@ -270,14 +270,12 @@ void CXmlParse::GetChildNodeIDValues(const QDomNode& node, std::map<int, QString
 
 void CXmlParse::InitialTimeListByMinMax(const QString& min, const QString& max, ID_VALUE_LIST& list) const
 {
-    if (min == QLatin1String(NODE_NOT_EXIST) || max == QLatin1String(NODE_NOT_EXIST))
-        return;
     // 64-bit bounds: a range ending at the largest int still terminates, and a range the
     // device inflates beyond any real choice list is treated as not offered.
+    if (RangeOptionCount(min, max) == 0)
+        return;
     const qint64 first = ToInt(min);
     const qint64 last = ToInt(max);
-    if (first > last || last - first + 1 > MAX_RANGE_OPTIONS)
-        return;
     for (qint64 n = first; n <= last; ++n) {
         _ID_VALUE_ option;
         option.id = static_cast<int>(n);
@@ -321,10 +319,32 @@ void CXmlParse::CopyFromCurrentChannel(QDomElement target, const QString& family
     target.appendChild(source.cloneNode(true));
 }
 
+qint64 CXmlParse::RangeOptionCount(const QString& min, const QString& max)
+{
+    if (min == QLatin1String(NODE_NOT_EXIST) || max == QLatin1String(NODE_NOT_EXIST))
+        return 0;
+    const qint64 first = ToInt(min);
+    const qint64 last = ToInt(max);
+    if (first > last || last - first + 1 > MAX_RANGE_OPTIONS)
+        return 0;
+    return last - first + 1;
+}
+
 void CXmlParse::ReadRangeList(const QDomElement& list, ID_VALUE_LIST& options) const
 {
-    InitialTimeListByMinMax(GetAttrValueByAttrName(list, QStringLiteral("min")),
-                            GetAttrValueByAttrName(list, QStringLiteral("max")), options);
+    qint64 budget = MAX_GENERATED_OPTIONS;
+    ReadRangeList(list, options, budget);
+}
+
+void CXmlParse::ReadRangeList(const QDomElement& list, ID_VALUE_LIST& options, qint64& budget) const
+{
+    const QString min = GetAttrValueByAttrName(list, QStringLiteral("min"));
+    const QString max = GetAttrValueByAttrName(list, QStringLiteral("max"));
+    const qint64 count = RangeOptionCount(min, max);
+    if (count <= budget) {
+        budget -= count;
+        InitialTimeListByMinMax(min, max, options);
+    }
     GetChildNodeIDValues(list, options);
 }
 

@@ -31,6 +31,9 @@ public:
     static constexpr int MAX_ELEMENT_DEPTH = 256;
     // A min..max choice range with more options than this counts as absent.
     static constexpr int MAX_RANGE_OPTIONS = 10000;
+    // Options one reader call generates from all the ranges it reads (a reply may hold a
+    // range per resolution item); ranges beyond it count as absent.
+    static constexpr int MAX_GENERATED_OPTIONS = 100000;
 
     CXmlParse();
     ~CXmlParse();
@@ -271,6 +274,10 @@ private:
     void CopyFromCurrentChannel(QDomElement target, const QString& family);
     // Choice list whose `min`..`max` options come before its item children.
     void ReadRangeList(const QDomElement& list, ID_VALUE_LIST& options) const;
+    // As above, the generated options taken from a budget shared by one reader call.
+    void ReadRangeList(const QDomElement& list, ID_VALUE_LIST& options, qint64& budget) const;
+    // Options a min..max range generates; 0 when it is absent, reversed or over the cap.
+    static qint64 RangeOptionCount(const QString& min, const QString& max);
     // Writes the Base64 of a free text into an existing element (never the marker text).
     void SetNodeTextBase64(QDomNode node, const QString& text);
     static void RemoveChildNodes(QDomNode node);

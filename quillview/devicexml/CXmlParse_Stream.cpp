@@ -29,6 +29,8 @@ bool CXmlParse::GetStreamInfoByChNum(int channel, std::map<int, _STREAM_INFO_>& 
     if (streamsElement.isNull())
         return false;
 
+    // Every resolution item may carry a frame-rate range: one budget bounds them all.
+    qint64 budget = MAX_GENERATED_OPTIONS;
     const QDomNodeList found = streamsElement.elementsByTagName(QStringLiteral("stream"));
     for (int i = 0; i < found.count(); ++i) {
         const QDomElement stream = found.item(i).toElement();
@@ -42,7 +44,7 @@ bool CXmlParse::GetStreamInfoByChNum(int channel, std::map<int, _STREAM_INFO_>& 
                 _RESOLUTION_INFO_ offered;
                 offered.id = ToInt(GetAttrValueByAttrName(item, QStringLiteral("id")));
                 offered.name = GetAttrValueByAttrName(item, QStringLiteral("name"));
-                ReadRangeList(item.firstChildElement(QStringLiteral("rate_list")), offered.rates);
+                ReadRangeList(item.firstChildElement(QStringLiteral("rate_list")), offered.rates, budget);
                 GetChildNodeIDValues(item.firstChildElement(QStringLiteral("bitrate_list")), offered.bitrates);
                 info.resolutions.push_back(offered);
             }

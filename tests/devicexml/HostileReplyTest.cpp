@@ -242,3 +242,31 @@ TEST(HostileReplyTest, BrokenBytesAndManyItems)
     ASSERT_TRUE(doc.GetPTZProtocolInfoByChNum(0, config));
     EXPECT_EQ(static_cast<std::size_t>(count), config.protocols.size());
 }
+
+// One range per resolution item is allowed its full size, but a reply repeating it cannot
+// multiply the options one reader call builds; the items a list names are still read.
+TEST(HostileReplyTest, RangesOfManyResolutionItemsShareOneBudget)
+{
+    const int perRange = CXmlParse::MAX_RANGE_OPTIONS;
+    const int items = 4 * CXmlParse::MAX_GENERATED_OPTIONS / perRange;
+    QByteArray body = "<channels><channel index=\"0\"><streams><stream index=\"0\"><resolution sel=\"0\">";
+    for (int i = 0; i < items; ++i)
+        body += "<item id=\"" + QByteArray::number(i) + "\" name=\"CIF\"><rate_list min=\"1\" max=\"" +
+                QByteArray::number(perRange) + "\"><item id=\"99\">x</item></rate_list></item>";
+    body += "</resolution></stream></streams></channel></channels>";
+    auto doc = LoadBody(body);
+
+    std::map<int, _STREAM_INFO_> streams;
+    ASSERT_TRUE(doc->GetStreamInfoByChNum(0, streams));
+    const std::list<_RESOLUTION_INFO_>& resolutions = streams.at(0).resolutions;
+    ASSERT_EQ(static_cast<std::size_t>(items), resolutions.size());
+    std::size_t generated = 0;
+    for (const _RESOLUTION_INFO_& resolution : resolutions) {
+        ASSERT_FALSE(resolution.rates.empty());
+        EXPECT_EQ(99, resolution.rates.back().id);
+        generated += resolution.rates.size() - 1;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(perRange) + 1, resolutions.front().rates.size());
+    EXPECT_EQ(1u, resolutions.back().rates.size());
+    EXPECT_LE(generated, static_cast<std::size_t>(CXmlParse::MAX_GENERATED_OPTIONS));
+}
