@@ -1,12 +1,16 @@
 // End to end across two network namespaces joined by a veth pair: a responder in one is found
-// by a searcher in the other, and the search datagram is checked on the wire with tcpdump.
+// by a searcher in the other, and the search datagram and its answer are checked on the wire
+// with tcpdump.
 #include "SondeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -239,6 +243,61 @@ bool ParsePcap(const std::string& file, std::vector<Captured>& datagrams)
     return true;
 }
 
+// Removes the namespaces, ending whatever still runs in them, once this process is gone, even
+// when it crashes or is killed: a detached shell waits for the end of a pipe whose only writer
+// is this process. After a normal TearDown it finds nothing left to remove.
+class CNamespaceReaper
+{
+public:
+    ~CNamespaceReaper() { Release(); }
+
+    bool Start(const std::vector<std::string>& names)
+    {
+        std::vector<std::string> args = {
+            "/bin/sh", "-c",
+            "PATH=\"$PATH:/usr/sbin:/sbin\"; cat >/dev/null; for ns in \"$@\"; do "
+            "for pid in $(ip netns pids \"$ns\"); do kill -9 \"$pid\"; done; "
+            "ip netns del \"$ns\"; done",
+            "sonde-netns-reaper"};
+        args.insert(args.end(), names.begin(), names.end());
+        std::vector<char*> argv = Argv(args);
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Out of this process's tree and session, so that killing the test spares it.
+            setsid();
+            if (fork() == 0) {
+                const int null = open("/dev/null", O_RDWR);
+                dup2(ends[0], STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                execv(argv[0], argv.data());
+            }
+            _exit(0);
+        }
+        close(ends[0]);
+        if (pid < 0) {
+            close(ends[1]);
+            return false;
+        }
+        waitpid(pid, nullptr, 0);
+        m_writeEnd = ends[1];
+        return true;
+    }
+
+    void Release()
+    {
+        if (m_writeEnd >= 0)
+            close(m_writeEnd);
+        m_writeEnd = -1;
+    }
+
+private:
+    int m_writeEnd = -1;
+};
+
 // Two namespaces named after this process, joined by a veth pair whose ends are both "eth0";
 // removed again whatever happens in the test.
 class SondeNetnsTest : public ::testing::Test
@@ -254,6 +313,7 @@ protected:
         const std::string base = "qvsonde" + std::to_string(getpid());
         m_searcherNs = base + "s";
         m_responderNs = base + "r";
+        ASSERT_TRUE(m_reaper.Start({m_searcherNs, m_responderNs}));
         if (RunCommand({"ip", "netns", "add", m_searcherNs}) != 0)
             GTEST_SKIP() << "creating a network namespace is not allowed here";
         m_created.push_back(m_searcherNs);
@@ -293,7 +353,24 @@ protected:
         for (CChild* child : m_children)
             child->Kill();
         for (const std::string& ns : m_created)
-            RunCommand({"ip", "netns", "del", ns});
+            RemoveNamespace(ns);
+        m_reaper.Release();
+    }
+
+    // Ends whatever still runs in the namespace, then removes it.
+    static void RemoveNamespace(const std::string& ns)
+    {
+        CChild pids;
+        std::string text;
+        if (pids.Start({"ip", "netns", "pids", ns}, false) && pids.ReadToEnd(text)) {
+            std::stringstream list(text);
+            long pid = 0;
+            while (list >> pid)
+                if (pid > 1)
+                    kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+        pids.Wait();
+        RunCommand({"ip", "netns", "del", ns});
     }
 
     // Namespaces of earlier runs whose process died before it could remove them.
@@ -313,7 +390,7 @@ protected:
             if (std::sscanf(line.c_str(), "qvsonde%lu%c", &pid, &side) == 2 &&
                 (side == 's' || side == 'r') && kill(static_cast<pid_t>(pid), 0) != 0 &&
                 errno == ESRCH)
-                RunCommand({"ip", "netns", "del", line.substr(0, line.find(' '))});
+                RemoveNamespace(line.substr(0, line.find(' ')));
         }
     }
 
@@ -328,6 +405,7 @@ protected:
     std::string m_searcherNs, m_responderNs;
     std::vector<std::string> m_created;
     std::vector<CChild*> m_children;
+    CNamespaceReaper m_reaper;
 };
 
 TEST_F(SondeNetnsTest, ResponderIsFoundAcrossTheLinkAndGoesWhenItStops)
@@ -337,12 +415,14 @@ TEST_F(SondeNetnsTest, ResponderIsFoundAcrossTheLinkAndGoesWhenItStops)
     Track(responder);
     Track(searcher);
 
-    // The first search datagram that reaches the responder's side.
-    ASSERT_TRUE(capture.Start(InNamespace(m_responderNs,
-                                          {"tcpdump", "-i", "eth0", "-n", "-U", "-c", "1",
-                                           "--immediate-mode", "-w", "-",
-                                           "udp and dst host 234.55.55.55 and dst port 23456"}),
-                              true));
+    // On the responder's side: the first search datagram and the answer to it.
+    ASSERT_TRUE(capture.Start(
+        InNamespace(m_responderNs,
+                    {"tcpdump", "-i", "eth0", "-n", "-U", "-c", "2", "--immediate-mode", "-w",
+                     "-",
+                     "udp and dst port 23456 and (dst host 234.55.55.55 or dst host "
+                     "234.55.55.56)"}),
+        true));
     ASSERT_TRUE(capture.WaitForLine(true, "listening on")) << "tcpdump did not start";
 
     ASSERT_TRUE(responder.Start(
@@ -366,16 +446,34 @@ TEST_F(SondeNetnsTest, ResponderIsFoundAcrossTheLinkAndGoesWhenItStops)
     EXPECT_EQ(0, capture.Wait());
     std::vector<Captured> datagrams;
     ASSERT_TRUE(ParsePcap(pcap, datagrams));
-    ASSERT_EQ(1u, datagrams.size());
+    ASSERT_EQ(2u, datagrams.size());
+    for (const Captured& datagram : datagrams) {
+        EXPECT_EQ(23456u, datagram.port);
+        EXPECT_EQ(5u, datagram.ttl);
+    }
     MultiCastInfo request{};
     CMultiCastPacket::MakeSearchRequest(request);
     std::vector<char> expected(140, 0);
     std::memcpy(expected.data(), "MHED\x04\x00\x01\x00\x01\x00\x00\x00", 12);
+    EXPECT_EQ("234.55.55.55", datagrams[0].destination);
     EXPECT_EQ(expected, datagrams[0].payload);
     EXPECT_EQ(Bytes(request), datagrams[0].payload);
-    EXPECT_EQ("234.55.55.55", datagrams[0].destination);
-    EXPECT_EQ(23456u, datagrams[0].port);
-    EXPECT_EQ(5u, datagrams[0].ttl);
+
+    // The answer, byte by byte at its offsets.
+    auto put = [&expected](std::size_t at, const char* bytes, std::size_t size) {
+        std::memcpy(expected.data() + at, bytes, size);
+    };
+    std::fill(expected.begin(), expected.end(), 0);
+    put(0, "MHED\x04\x00\x01\x00\x02\x00\x00\x00", 12);
+    put(12, "eth0", 4);
+    put(32, "\x02\x00\x5e\x10\x00\x2a", 6);
+    put(38, "\x30\x23", 2);                               // port 9008
+    put(40, "\x0a\x4d\x00\x02\xff\xff\xff\x00\x0a\x4d\x00\xfe", 12);
+    put(52, "\x05\x03\x02\x01", 4);                       // 1.2.3.beta5
+    put(64, "\x02", 1);                                   // IP camera
+    put(112, "\x0a\x4d\x00\x35\x0a\x4d\x00\x36", 8);
+    EXPECT_EQ("234.55.55.56", datagrams[1].destination);
+    EXPECT_EQ(expected, datagrams[1].payload);
 
     // The responder stops answering: gone within three cycles, and nothing else was said.
     responder.CloseInput();
