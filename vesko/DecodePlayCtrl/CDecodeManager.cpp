@@ -8,6 +8,7 @@
 #include "CSysHelper.h"
 #include "CWriteFileEngine.h"
 
+#include <chrono>
 #include <cstring>
 
 using namespace ZORM_DEFINE;
@@ -43,6 +44,7 @@ bool CDecodeManager::Initial()
 void CDecodeManager::Quit()
 {
     m_bRunning = false;
+    WakeDecoder();
     for (pthread_t& thread : m_threads)
         CMyThread::DestroyThd(thread, "DecodePlayCtrl/DecodeManager", __LINE__, "Decode Thread");
     m_threads.clear();
@@ -213,6 +215,7 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
     record.tasks.push_back(task);
     record.iQueuedBytes += len;
     ++m_iTaskCount;
+    WakeDecoder();
     return true;
 }
 
@@ -351,10 +354,45 @@ void* CDecodeManager::DecodeProc(void* param)
 {
     CDecodeManager* self = static_cast<CDecodeManager*>(param);
     while (self->m_bRunning) {
+        unsigned long long seen;
+        {
+            std::lock_guard<std::mutex> guard(self->m_wakeLock);
+            seen = self->m_ullWorkSeq;
+        }
         if (!self->DecodeProc())
-            CSysHelper::Sleep(IDLE_SLEEP_MS);
+            self->WaitForWork(seen, !self->HasNoWork());
     }
     return nullptr;
+}
+
+bool CDecodeManager::HasNoWork()
+{
+    CMySingleLock guard(&m_lock);
+    return m_iTaskCount == 0 && m_pending.empty();
+}
+
+void CDecodeManager::WakeDecoder()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        ++m_ullWorkSeq;
+    }
+    if (m_bRunning)
+        m_wake.notify_one();
+    else
+        m_wake.notify_all();
+}
+
+// Blocked work is looked at again after the idle period; with none, the thread sleeps until a
+// packet is queued after `seenWork` was read, so no wake-up is lost.
+void CDecodeManager::WaitForWork(unsigned long long seenWork, bool blockedWork)
+{
+    std::unique_lock<std::mutex> guard(m_wakeLock);
+    auto woken = [&] { return m_ullWorkSeq != seenWork || !m_bRunning; };
+    if (blockedWork)
+        m_wake.wait_for(guard, std::chrono::milliseconds(IDLE_SLEEP_MS), woken);
+    else
+        m_wake.wait(guard, woken);
 }
 
 CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(

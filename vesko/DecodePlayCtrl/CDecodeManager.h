@@ -15,8 +15,10 @@
 #include "Vesko.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <pthread.h>
 #include <vector>
 
@@ -30,7 +32,9 @@ class CDecodeManager
 public:
     // Audio packets size an automatically sized ring to at least this.
     static constexpr int AUDIO_BUFFER_SIZE = 51200;
-    // An idle decode thread looks again after this many milliseconds.
+    // A decode thread whose queued work is blocked (engine busy, picture pending, no free
+    // frame) looks again after this many milliseconds; with no work at all it waits for
+    // new data.
     static constexpr int IDLE_SLEEP_MS = 8;
 
     // One accepted packet.
@@ -103,6 +107,9 @@ private:
                                             CWriteFileEngine*& writer);
     void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
                          CDecodeEngine* engine, CWriteFileEngine* writer);
+    bool HasNoWork();
+    void WakeDecoder();
+    void WaitForWork(unsigned long long seenWork, bool blockedWork);
 
     std::vector<pthread_t> m_threads;
     std::atomic<bool> m_bRunning;
@@ -113,4 +120,8 @@ private:
     std::map<int, _tat_port_decode*> m_ports;
     CLock m_lock;
     CPlayCtrlManager& m_playCtrl;
+    // Wakes idle decode threads when a packet is queued (or at Quit).
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
+    unsigned long long m_ullWorkSeq = 0;
 };
