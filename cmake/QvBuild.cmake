@@ -47,11 +47,12 @@ function(qv_library name kind)
   qv_warnings(${name})
 endfunction()
 
-# qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...])
+# qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...] [SERIAL])
 # One GoogleTest executable per module; tests are listed when ctest runs, so building
-# never starts a test binary.
+# never starts a test binary. SERIAL tests run alone (they read back what reached the shared
+# X screen, which windows of other tests could cover).
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main
@@ -62,10 +63,15 @@ function(qv_test name)
     QV_APP_DIR="${QV_APP_DIR}")
   qv_warnings(${name})
   set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT 600
+               RUN_SERIAL ${serial})
 endfunction()
 
 # qv_bench(<name> SOURCES ... DEPENDS ...): built with the tree, run by hand (scripts/bench).
