@@ -7,7 +7,10 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -308,6 +311,196 @@ TEST_F(DevSimTest, ReportsItselfAndLogsInWithoutCredentials)
     EXPECT_TRUE(m_device->GetLogins()[0].outgoing);
     close(fd);
     close(listener);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Fixture(const std::string& name)
+{
+    return ReadFile(std::string(DEVICEXML_DATA_DIR) + "/" + name);
+}
+
+// A skeleton of an older device naming the given sections.
+std::string Skeleton(const std::string& sections)
+{
+    return "<device_config_info dev_type=\"\" product_type=\"\" device_alarmout_num=\"\">"
+           "<sensor_num></sensor_num><device_channel_num></device_channel_num>"
+           + sections + "</device_config_info>";
+}
+
+std::string Channel(const std::string& sections)
+{
+    return "<channels><channel index=\"1\">" + sections + "</channel></channels>";
+}
+
+// One request on the connection and its reply: kind and payload.
+void Exchange(RawClient& client, uint32_t command, uint32_t sequence, const std::string& body,
+              uint8_t& kind, std::string& reply)
+{
+    client.Write(Packet(command, sequence, std::vector<unsigned char>(body.begin(), body.end())));
+    uint32_t gotCommand = 0, gotSequence = 0;
+    std::vector<unsigned char> payload;
+    kind = 0;
+    ASSERT_TRUE(client.ReadPacket(gotCommand, gotSequence, kind, payload));
+    EXPECT_EQ(command, gotCommand);
+    EXPECT_EQ(sequence, gotSequence);
+    reply.assign(payload.begin(), payload.end());
+}
+
+TEST_F(DevSimTest, ConfigurationQueriesGetTheShippedReplies)
+{
+    Start(CSimDeviceConfig()); // no folder configured
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    const struct {
+        const char* name;
+        std::string document;
+        const char* reply;
+    } cases[] = {
+        {"url", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<request version=\"1.0\" "
+                "systemType=\"Corvale\" clientType=\"WEB\" url=\"queryChlVideoParam\" "
+                "chlno=\"2\"><condition><chlId>1057</chlId></condition></request>",
+         "queryChlVideoParam"},
+        {"url in single quotes", "<request version='1.0' url='queryTimeCfg' chlno='0'/>",
+         "queryTimeCfg"},
+        {"url, text with its terminating zero", std::string("<request url=\"queryUserList\"/>") + '\0',
+         "queryUserList"},
+        {"display skeleton", Fixture("requests/skeleton_display_ch0.xml"), "queryIPChlORChlOSD"},
+        {"encoding skeleton", Fixture("requests/skeleton_encoding_ch1.xml"), "queryNodeEncodeInfo"},
+        {"image skeleton", Fixture("requests/skeleton_image_ch2.xml"), "queryChlVideoParam"},
+        {"network skeleton", Fixture("requests/skeleton_network.xml"), "queryNetCfg"},
+        {"alarm input skeleton (also names email_info)", Fixture("requests/skeleton_sensors_2.xml"),
+         "sensors"},
+        {"e-mail alone", Skeleton("<email_info></email_info>"), "queryEmailCfg"},
+        {"motion", Skeleton(Channel("<motion_alarm></motion_alarm>") + "<email_info></email_info>"),
+         "queryMotion"},
+        {"exceptions", Skeleton("<disk_full></disk_full><disk_alarm_size></disk_alarm_size>"),
+         "queryAbnormalTrigger"},
+        {"PTZ protocol", Skeleton(Channel("<ptz></ptz>")), "queryPtzProtocol"},
+        {"PTZ cruises", Skeleton(Channel("<ptz><cruises></cruises></ptz>")), "queryChlCruiseList"},
+        {"disks", Skeleton("<disk_info></disk_info>"), "disks"},
+        {"3G", Skeleton("<_3Gnet_info></_3Gnet_info>"), "3gnet"},
+        {"vehicle", Skeleton("<car_info></car_info><car_sensors></car_sensors>"), "vehicle"},
+        {"vehicle alarms", Skeleton("<speed_alarm></speed_alarm><temperature_alarm/>"),
+         "vehicle_alarms"},
+        {"server and power", Skeleton("<server_info></server_info><on_off_info></on_off_info>"),
+         "mobile"},
+        {"access points", Skeleton("<wifi_list></wifi_list>"), "wifi_list"},
+    };
+    uint32_t sequence = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t kind = 0;
+        std::string reply;
+        Exchange(client, 0x903, sequence++, c.document, kind, reply);
+        EXPECT_EQ(1, kind);
+        const std::string expected = Fixture(std::string(c.reply) + ".xml");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected, reply);
+    }
+    EXPECT_EQ(sizeof(cases) / sizeof(cases[0]), m_device->GetRequests(0x903).size());
+}
+
+TEST_F(DevSimTest, ConfigurationQueriesWithoutAReplyAreRefused)
+{
+    Start(CSimDeviceConfig());
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    const struct {
+        const char* name;
+        std::string document;
+    } cases[] = {
+        {"url leaving the folder", "<request url=\"../etc/passwd\"/>"},
+        {"url with a slash in single quotes", "<request url='a/queryTimeCfg'/>"},
+        {"url of no reply", "<request url=\"queryNothing\"/>"},
+        {"save command in url", "<device_config_info url=\"editUser\"><users/></device_config_info>"},
+        {"skeleton naming nothing known", Skeleton("<nothing_here></nothing_here>")},
+        {"bare skeleton", Skeleton("")},
+        {"not a document", "url=\"queryTimeCfg\""},
+        {"cut document", "<request url=\"queryTimeCfg\""},
+        {"empty", ""},
+    };
+    uint32_t sequence = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t kind = 0;
+        std::string reply;
+        Exchange(client, 0x903, sequence++, c.document, kind, reply);
+        EXPECT_EQ(2, kind);
+        ASSERT_EQ(4u, reply.size());
+        EXPECT_EQ(ERR_UNSUPPORTED, Le32(reinterpret_cast<const unsigned char*>(reply.data())));
+    }
+}
+
+TEST_F(DevSimTest, ConfiguredFolderReplacesTheShippedReplies)
+{
+    char folder[] = "/tmp/devsim_replies_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string own = "<device_config_info><time_zone>own</time_zone></device_config_info>";
+    std::ofstream(std::string(folder) + "/queryTimeCfg.xml") << own;
+    CSimDeviceConfig config;
+    config.configDir = folder;
+    Start(config);
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    uint8_t kind = 0;
+    std::string reply;
+    Exchange(client, 0x903, 1, Skeleton("<time_zone></time_zone>"), kind, reply);
+    EXPECT_EQ(1, kind);
+    EXPECT_EQ(own, reply);
+    // What the folder lacks is not taken from the shipped replies.
+    Exchange(client, 0x903, 2, "<request url=\"queryNetCfg\"/>", kind, reply);
+    EXPECT_EQ(2, kind);
+    std::remove((std::string(folder) + "/queryTimeCfg.xml").c_str());
+    rmdir(folder);
+}
+
+TEST_F(DevSimTest, SavesAreRecordedAndAcknowledged)
+{
+    Start(CSimDeviceConfig());
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    const std::string saves[] = {
+        Fixture("requests/editUser_accounts.xml") + '\0',
+        "<device_config_info url='editTimeCfg'><time_zone>5</time_zone></device_config_info>",
+        Skeleton("<_3Gnet_info><apn>x</apn></_3Gnet_info>"),
+    };
+    uint32_t sequence = 1;
+    for (const std::string& save : saves) {
+        uint8_t kind = 0;
+        std::string reply;
+        Exchange(client, 0x904, sequence++, save, kind, reply);
+        EXPECT_EQ(1, kind);
+        EXPECT_TRUE(reply.empty());
+    }
+    const std::vector<CSimRequest> recorded = m_device->GetRequests(0x904);
+    ASSERT_EQ(3u, recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(saves[i], std::string(recorded[i].payload.begin(), recorded[i].payload.end()));
+    // A save does not change what later queries get.
+    uint8_t kind = 0;
+    std::string reply;
+    Exchange(client, 0x903, sequence, "<request url=\"queryUserList\"/>", kind, reply);
+    EXPECT_EQ(Fixture("queryUserList.xml"), reply);
+}
+
+TEST_F(DevSimTest, DiskInformationIsADiskReplyDocument)
+{
+    Start(CSimDeviceConfig());
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    uint8_t kind = 0;
+    std::string reply;
+    Exchange(client, 0x90D, 1, "", kind, reply);
+    EXPECT_EQ(1, kind);
+    EXPECT_NE(std::string::npos, reply.find("<device_disk_info>"));
+    EXPECT_NE(std::string::npos, reply.find("</device_disk_info>"));
+    EXPECT_NE(std::string::npos, reply.find("<disk_info type=\"sata\" totalspace_m=\"1000\" "
+                                            "freespace_m=\"400\" status=\"normal\""));
 }
 
 TEST(DevSimPacket, TakesWholePacketsOnly)

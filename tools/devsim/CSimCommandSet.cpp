@@ -1,12 +1,11 @@
 #include "CSimCommandSet.h"
 
+#include "CSimConfigReplies.h"
 #include "CSimDevice.h"
 #include "CSimSession.h"
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 namespace devsim {
 
@@ -152,41 +151,18 @@ void CSimCommandSet::ControlPlayback(CSimSession& session, const CSimPacket& pac
     Acknowledge(session, packet);
 }
 
-std::string CSimCommandSet::RequestedCommand(const std::vector<unsigned char>& body)
-{
-    const std::string text(body.begin(), body.end());
-    const std::string key = "url=\"";
-    const size_t at = text.find(key);
-    if (at == std::string::npos)
-        return std::string();
-    const size_t begin = at + key.size();
-    const size_t end = text.find('"', begin);
-    if (end == std::string::npos || end == begin)
-        return std::string();
-    const std::string name = text.substr(begin, end - begin);
-    // Names only: nothing that could leave the folder.
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return std::string();
-    return name;
-}
-
 bool CSimCommandSet::ReadConfigFile(const std::string& name, std::string& text) const
 {
-    const std::string folder = m_Device.GetConfig().configDir;
-    if (folder.empty() || name.empty())
-        return false;
-    std::ifstream file(folder + "/" + name + ".xml", std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    std::string folder = m_Device.GetConfig().configDir;
+    if (folder.empty())
+        folder = CSimConfigReplies::DefaultFolder();
+    return CSimConfigReplies::Read(folder, name, text);
 }
 
 void CSimCommandSet::ConfigDocument(CSimSession& session, const CSimPacket& packet)
 {
     std::string text;
-    if (ReadConfigFile(RequestedCommand(packet.payload), text))
+    if (ReadConfigFile(CSimConfigReplies::ChooseReply(packet.payload), text))
         Answer(session, packet, text);
     else
         session.ReplyError(packet, ERR_UNSUPPORTED);
@@ -244,8 +220,11 @@ void CSimCommandSet::LogSearch(CSimSession& session, const CSimPacket& packet)
 
 void CSimCommandSet::DiskInfo(CSimSession& session, const CSimPacket& packet)
 {
+    // A disk reply document; the disk_info items may sit in any container.
     Answer(session, packet,
-           "<disks><disk index=\"0\" total=\"1000\" free=\"400\" state=\"normal\"/></disks>");
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<device_disk_info><disks>"
+           "<disk_info type=\"sata\" totalspace_m=\"1000\" freespace_m=\"400\" status=\"normal\" "
+           "property=\"readwrite\" ownedby=\"this\"/></disks></device_disk_info>");
 }
 
 } // namespace devsim

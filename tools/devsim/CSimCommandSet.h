@@ -19,10 +19,6 @@ class CSimCommandSet
 public:
     explicit CSimCommandSet(CSimDevice& device);
 
-    // The command name a configuration request carries in its url attribute; empty when there
-    // is none or it holds anything but letters, digits and '_'.
-    static std::string RequestedCommand(const std::vector<unsigned char>& body);
-
 private:
     void OpenStream(CSimSession& session, const CSimPacket& packet);
     void CloseStream(CSimSession& session, const CSimPacket& packet);
@@ -36,7 +32,8 @@ private:
     // An empty success reply, when the request wants one.
     static void Acknowledge(CSimSession& session, const CSimPacket& packet);
     static void Answer(CSimSession& session, const CSimPacket& packet, const std::string& text);
-    // The file of the configuration folder, or false.
+    // The file of the configured folder (or, without one, of the replies installed with the
+    // simulator), or false.
     bool ReadConfigFile(const std::string& name, std::string& text) const;
 
     CSimDevice& m_Device;

@@ -54,7 +54,8 @@ struct CSimDeviceConfig {
     uint32_t playbackEndCode = 0;
     // The device sends talk audio on an open talk stream.
     bool talkAudio = true;
-    // Folder of configuration replies, "<command>.xml" after the request's url attribute.
+    // Folder of configuration replies ("<command>.xml", see CSimConfigReplies); empty: the
+    // replies installed with the simulator.
     std::string configDir;
 };
 
