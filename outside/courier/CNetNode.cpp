@@ -214,6 +214,10 @@ void CNetNode::Finish(const std::shared_ptr<Command>& command)
         std::lock_guard<std::mutex> guard(m_Lock);
         if (command->done)
             return;
+        if (command->replying) {
+            command->finishAfterReply = true;
+            return;
+        }
         command->done = true;
         m_Commands.erase(command->proc);
         if (command->awaiting)
@@ -569,11 +573,13 @@ void CNetNode::HandleReply(const _ulmo_pack_cmd& head, const unsigned char* payl
         WaitIdle(guard, command);
         if (command->done)
             return;
+        command->replying = true;
     }
     command->proc->OnReplyCommandProc(head, length ? payload : nullptr, length);
     bool settle = false;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
+        command->replying = false;
         if (!command->replied) {
             // The hooks stored nothing: the transport stores the reply as it came.
             command->replied = true;
@@ -587,7 +593,7 @@ void CNetNode::HandleReply(const _ulmo_pack_cmd& head, const unsigned char* payl
             if (command->waiter && command->waiter->m_pEvent)
                 command->waiter->m_pEvent->SetEvent();
         }
-        settle = !command->awaiting;
+        settle = !command->awaiting || command->finishAfterReply;
     }
     if (command->ok && head.dwCommand == COURIER_DEFINE::CMD_LOGIN)
         SetLoggedIn();

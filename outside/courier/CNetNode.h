@@ -104,6 +104,10 @@ private:
         // Set while the processor's ExecuteCommand runs on the sending thread: the reader
         // leaves the processor alone until then.
         bool executing = true;
+        // Set while the reader runs the processor's reply hooks: whoever settles the command
+        // meanwhile leaves the processor to the reader, which finishes it after the hooks.
+        bool replying = false;
+        bool finishAfterReply = false;
         std::thread::id executor;
         std::chrono::steady_clock::time_point deadline;
     };

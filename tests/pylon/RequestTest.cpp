@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -233,6 +236,67 @@ TEST_F(RequestTest, AsyncResultsGoToTheirObserver)
     EXPECT_EQ(1u, registered.Count());
     EXPECT_EQ(0u, other.Count());
     PYLON_DeleteWaitForResultObserver(&registered);
+}
+
+// Counts results and wakes the test at once, so that the next requests follow the replies
+// closely.
+class ResultCounter : public CWaitObserver
+{
+public:
+    void OnWaitForResult(unsigned int, unsigned int, signed char ok, CBufferData*, void*) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_results;
+        m_failed += ok ? 0 : 1;
+        m_changed.notify_all();
+    }
+    bool WaitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, std::chrono::seconds(20),
+                                  [&] { return m_results >= count; });
+    }
+    size_t Results()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_results;
+    }
+    size_t Failed()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_failed;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    size_t m_results = 0;
+    size_t m_failed = 0;
+};
+
+// Replies that come back while their request is still being sent: every one reaches its
+// observer once, and the transport never touches a finished command (ASan catches that).
+TEST_F(RequestTest, ManyRequestsInFlightAreEachAnsweredOnce)
+{
+    ASSERT_TRUE(ConnectDevice());
+    ResultCounter results;
+    const size_t kRounds = 600;
+    const size_t kInFlight = 8;
+    for (size_t round = 0; round < kRounds; ++round) {
+        std::vector<unsigned int> tasks;
+        for (size_t i = 0; i < kInFlight; ++i) {
+            tasks.push_back(PYLON_RequestDeviceDiskInfo(kDevice, nullptr, &results));
+            ASSERT_NE(0u, tasks.back());
+        }
+        for (unsigned int task : tasks)
+            PYLON_Run(task);
+        ASSERT_TRUE(results.WaitFor((round + 1) * kInFlight)) << "round " << round;
+    }
+    // None twice: nothing more arrives after the last round.
+    PYLON_Run(PYLON_RequestDeviceDiskInfo(kDevice, nullptr, &results));
+    ASSERT_TRUE(results.WaitFor(kRounds * kInFlight + 1));
+    EXPECT_EQ(kRounds * kInFlight + 1, results.Results());
+    EXPECT_EQ(0u, results.Failed());
 }
 
 TEST_F(RequestTest, TestLoginDocuments)
