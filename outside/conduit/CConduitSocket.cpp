@@ -3,6 +3,8 @@
 #include "Conduit.h"
 
 #include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +36,11 @@ CConduitSocket::CConduitSocket(int fd, State state)
     : m_fd(fd), m_state(state), m_result(state == STATE_CONNECTED ? CONDUIT_CONNECTED : 0),
       m_started(std::chrono::steady_clock::now())
 {
+    // Commands are small request/reply packets: several in flight must not wait for the
+    // peer's delayed acknowledgement.
+    const int on = 1;
+    if (m_fd >= 0)
+        setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
 }
 
 CConduitSocket::~CConduitSocket()

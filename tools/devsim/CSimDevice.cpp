@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -136,6 +137,9 @@ void CSimDevice::AcceptLoop()
 void CSimDevice::AddSession(int fd, bool outgoing)
 {
     ReapFinished();
+    // Replies go out as soon as they are written, as a device's do.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     CSimSession* session = new CSimSession(*this, fd, outgoing);
     {
         std::lock_guard<std::mutex> guard(m_Lock);
