@@ -215,7 +215,12 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
     record.tasks.push_back(task);
     record.iQueuedBytes += len;
     ++m_iTaskCount;
-    WakeDecoder();
+    // A thread decoding this port takes the packet when it is done; waking another one would
+    // only find the port busy.
+    const bool taken = (record.pDecodeEngine && record.pDecodeEngine->m_bBusy) ||
+                       (record.pWriteEngine && record.pWriteEngine->m_bBusy);
+    if (!taken)
+        WakeDecoder();
     return true;
 }
 
