@@ -77,6 +77,10 @@ SkinSheetPage::SkinSheetPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* area = new QluScrollArea(this);
     area->setWidgetResizable(false);
-    area->setWidget(new SkinSheet(1860));
+    auto* sheet = new SkinSheet(1860);
+    area->setWidget(sheet);
+    // The scroll area fills its content with the content's own palette.
+    sheet->setObjectName(QStringLiteral("skinSheet"));
+    sheet->setStyleSheet(QStringLiteral("QWidget#skinSheet { background: rgb(20,25,30); }"));
     layout->addWidget(area);
 }

@@ -1,9 +1,10 @@
 // The skin gallery: every skinned control in every look, for a person to look at and for the
 // screenshot test.
 //
-//   gallery [--page <name>] [--shot <dir>]
+//   gallery [--page <name>] [--shot <dir>] [--unskinned]
 // With --shot, each page is shown in turn and saved as <dir>/<page>.png as the X server shows
 // it, the screen with the notice pop-up as <dir>/screen.png; then the program ends.
+// --unskinned leaves the style sheet out, to compare with the plain toolkit.
 #include "GalleryWindow.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/SkinStyleSheet.h"
@@ -63,18 +64,21 @@ int main(int argc, char* argv[])
     font.setPixelSize(13);
     QApplication::setFont(font);
     LANGUAGE_SRC_Initial(QApplication::applicationDirPath().toUtf8().constData(), 1033);
-    if (!SkinStyleSheet::apply(&app)) {
-        std::fprintf(stderr, "gallery: the skin style sheet did not load\n");
-        return 1;
-    }
 
     QString page, shotDir;
+    bool skinned = true;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--page"))
-            page = args.at(i + 1);
-        else if (args.at(i) == QLatin1String("--shot"))
-            shotDir = args.at(i + 1);
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--unskinned"))
+            skinned = false;
+        else if (args.at(i) == QLatin1String("--page") && i + 1 < args.size())
+            page = args.at(++i);
+        else if (args.at(i) == QLatin1String("--shot") && i + 1 < args.size())
+            shotDir = args.at(++i);
+    }
+    if (skinned && !SkinStyleSheet::apply(&app)) {
+        std::fprintf(stderr, "gallery: the skin style sheet did not load\n");
+        return 1;
     }
 
     GalleryWindow window;

@@ -356,6 +356,26 @@ void addItemViews(SkinCatalog& c)
     }
     c.add(QStringLiteral("item_hover.png"), hover);
 
+    // Row highlights of the tree delegates, cut into a left cap of 25, a stretched middle of
+    // 21 and a right cap of 32 pixels, 28 pixels high.
+    for (bool isSelected : {true, false}) {
+        QImage row = SkinArt::canvas(78, 28);
+        {
+            QPainter p(&row);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (isSelected)
+                SkinArt::panel(p, QRectF(0.5, 0.5, 77, 27), QColor(54, 150, 222), SkinArt::AccentDark,
+                               SkinArt::AccentLight, 4);
+            else
+                SkinArt::panel(p, QRectF(0.5, 0.5, 77, 27), QColor(255, 255, 255, 34),
+                               QColor(255, 255, 255, 20), QColor(255, 255, 255, 40), 4);
+        }
+        const QString prefix = isSelected ? QStringLiteral("Selected") : QStringLiteral("Hover");
+        c.add(prefix + QStringLiteral("Left.png"), SkinArt::cut(row, {0, 0, 25, 28}));
+        c.add(prefix + QStringLiteral("Mid.png"), SkinArt::cut(row, {25, 0, 21, 28}));
+        c.add(prefix + QStringLiteral("Right.png"), SkinArt::cut(row, {46, 0, 32, 28}));
+    }
+
     // Menu items: a plain row with a faint rule, and the selected row.
     QImage item = SkinArt::canvas(24, 25);
     {
