@@ -16,7 +16,7 @@ class StretchImage;
 class CustomDialogFrame
 {
 public:
-    static const int TitleBarHeight = 35;
+    static constexpr int TitleBarHeight = 35;
 
     // Creates the pieces as children of `host`, in drawing order.
     explicit CustomDialogFrame(QWidget* host);

@@ -12,7 +12,7 @@ class ModifyNameDlg : public CustomDialog
 {
     Q_OBJECT
 public:
-    static const int MaxNameBytes = 60;
+    static constexpr int MaxNameBytes = 60;
 
     explicit ModifyNameDlg(const QString& title, QWidget* parent = nullptr);
 

@@ -19,8 +19,8 @@ class AlertMessageBox : public QWidget
 {
     Q_OBJECT
 public:
-    static const int Width = 300;
-    static const int Height = 200;
+    static constexpr int Width = 300;
+    static constexpr int Height = 200;
 
     // Shows a notice: appended as a line while the pop-up is open; otherwise the pop-up opens
     // with it. A notice that arrives while the pop-up slides closed opens it again after.

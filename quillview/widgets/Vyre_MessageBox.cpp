@@ -37,6 +37,7 @@ Vyre_MessageBox::Vyre_MessageBox(const QString& text, int buttons, Vyre_MSG_BOX_
     , m_nFlags(buttons)
 {
     m_pIcon = new AdaptImage(iconPath(icon), this);
+    m_pIcon->setObjectName(QStringLiteral("messageIcon"));
     m_pText = new QLabel(text, this);
     m_pText->setStyleSheet(QStringLiteral("color: white"));
     m_pText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
