@@ -116,7 +116,7 @@ const char* const kPages[] = {"controls", "lists", "dialogs", "video", "skin"};
 
 TEST(GalleryShots, EveryPageIsSkinnedAndTheNoticePopUpRises)
 {
-    skinTestApp();
+    widgetTestApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString problem;
@@ -148,7 +148,7 @@ TEST(GalleryShots, TheChecksRejectThePlainToolkit)
 {
     // The same pages without the style sheet must fail the checks above, or the checks would
     // not catch an unskinned window.
-    skinTestApp();
+    widgetTestApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString problem;

@@ -51,7 +51,7 @@ struct Cut
 
 TEST(SkinResources, EveryPictureTheCodeNamesIsAResource)
 {
-    skinTestApp();
+    widgetTestApp();
     const QRegularExpression name(QStringLiteral(R"(:/skin/([A-Za-z0-9_\-./]+\.(png|bmp|ico|gif|css|qm)))"));
     QMap<QString, QString> names; // name -> first file naming it
     for (const QString& path : codeFiles()) {
@@ -77,7 +77,7 @@ TEST(SkinResources, EveryPictureTheCodeNamesIsAResource)
 
 TEST(SkinResources, StripWidthsMatchTheCutsTheCodeUses)
 {
-    skinTestApp();
+    widgetTestApp();
     // "url(:/skin/X) top right bottom left": the slice between the left and the right cut.
     const QRegularExpression cut(QStringLiteral(
         R"(url\(\s*:/skin/([A-Za-z0-9_\-.]+)\s*\)\s*(\d+)\s+(\d+)\s+(\d+)\s+(\d+))"));
@@ -111,7 +111,7 @@ TEST(SkinResources, StripWidthsMatchTheCutsTheCodeUses)
 
 TEST(SkinResources, PicturesHaveTheGeometryTheirUsersCut)
 {
-    skinTestApp();
+    widgetTestApp();
     // Widths and heights that widgets rely on: strips of equal frames and pieces drawn from
     // fixed source rectangles (-1: any height).
     const struct
@@ -206,7 +206,7 @@ TEST(SkinResources, PicturesHaveTheGeometryTheirUsersCut)
 
 TEST(SkinResources, PicturesOfPagesStillToComeAreThere)
 {
-    skinTestApp();
+    widgetTestApp();
     // Named by windows whose code comes later (tabs, status bar, menus, panels, trees, user
     // pages, live panes) and by the notice pop-up's composed names; each must load.
     const char* names[] = {
@@ -261,7 +261,7 @@ TEST(SkinResources, PicturesOfPagesStillToComeAreThere)
 
 TEST(SkinResources, WaitAnimationHasFramesAndLoops)
 {
-    skinTestApp();
+    widgetTestApp();
     QMovie movie(QStringLiteral(":/skin/waiting.gif"));
     ASSERT_TRUE(movie.isValid());
     EXPECT_GT(movie.frameCount(), 1);

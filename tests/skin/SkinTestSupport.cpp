@@ -1,46 +1,6 @@
 #include "SkinTestSupport.h"
 
-#include "widgets/SkinStyleSheet.h"
-
-#include <QApplication>
 #include <QDirIterator>
-#include <QFont>
-#include <QMutex>
-
-namespace {
-
-QMutex g_lock;
-QStringList* g_messages = nullptr;
-QtMessageHandler g_previous = nullptr;
-
-void collect(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker lock(&g_lock);
-    if (g_messages)
-        g_messages->append(message);
-}
-
-} // namespace
-
-QApplication* skinTestApp()
-{
-    static int argc = 1;
-    static char name[] = "skin_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        QFont font(QStringLiteral("Lucida Grande"));
-        font.setPixelSize(13);
-        QApplication::setFont(font);
-        return a;
-    }();
-    return app;
-}
-
-bool applySkinStyleSheet()
-{
-    return SkinStyleSheet::apply(skinTestApp());
-}
 
 QStringList sourceFiles(const QStringList& folders, const QStringList& suffixes)
 {
@@ -61,40 +21,6 @@ QStringList sourceFiles(const QStringList& folders, const QStringList& suffixes)
     }
     files.sort();
     return files;
-}
-
-MessageCapture::MessageCapture()
-{
-    QMutexLocker lock(&g_lock);
-    g_messages = new QStringList;
-    g_previous = qInstallMessageHandler(collect);
-}
-
-MessageCapture::~MessageCapture()
-{
-    qInstallMessageHandler(g_previous);
-    QMutexLocker lock(&g_lock);
-    delete g_messages;
-    g_messages = nullptr;
-}
-
-QStringList MessageCapture::messages() const
-{
-    QMutexLocker lock(&g_lock);
-    return g_messages ? *g_messages : QStringList();
-}
-
-QStringList MessageCapture::styleProblems() const
-{
-    QStringList problems;
-    for (const QString& m : messages()) {
-        if (m.contains(QLatin1String("style"), Qt::CaseInsensitive) ||
-            m.contains(QLatin1String("parse"), Qt::CaseInsensitive) ||
-            m.contains(QLatin1String("pixmap"), Qt::CaseInsensitive) ||
-            m.contains(QLatin1String("Could not"), Qt::CaseInsensitive))
-            problems << m;
-    }
-    return problems;
 }
 
 QColor meanColor(const QImage& image, const QRect& rect)

@@ -104,12 +104,14 @@ void drawEveryStyledControl()
 
 TEST(StyleSheet, LoadsFromTheResourcesAndParsesWithoutWarnings)
 {
-    skinTestApp();
-    MessageCapture capture;
+    QApplication* app = widgetTestApp();
+    MessageLog capture;
     QString text, error;
     ASSERT_TRUE(SkinStyleSheet::read(&text, &error)) << error.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("QluPushButton")));
-    ASSERT_TRUE(applySkinStyleSheet());
+    // Applied afresh, so that Qt parses it again here.
+    app->setStyleSheet(QString());
+    ASSERT_TRUE(SkinStyleSheet::apply(app));
     drawEveryStyledControl();
     EXPECT_TRUE(capture.styleProblems().isEmpty())
         << capture.styleProblems().join(QLatin1Char('\n')).toStdString();
@@ -118,8 +120,8 @@ TEST(StyleSheet, LoadsFromTheResourcesAndParsesWithoutWarnings)
 TEST(StyleSheet, TheWarningCheckSeesABrokenSheet)
 {
     // The capture above would miss nothing: a sheet Qt cannot parse is reported.
-    skinTestApp();
-    MessageCapture capture;
+    widgetTestApp();
+    MessageLog capture;
     QWidget widget;
     widget.setStyleSheet(QStringLiteral("QluPushButton { color: red; "));
     widget.grab();
@@ -128,7 +130,7 @@ TEST(StyleSheet, TheWarningCheckSeesABrokenSheet)
 
 TEST(StyleSheet, IsStoredCompressed)
 {
-    skinTestApp();
+    widgetTestApp();
     QResource sheet(QString::fromLatin1(SkinStyleSheet::ResourcePath));
     ASSERT_TRUE(sheet.isValid());
     EXPECT_NE(QResource::NoCompression, sheet.compressionAlgorithm());
@@ -158,8 +160,7 @@ int nearestFrame(const QImage& drawn, const QRect& face, const QImage& strip, in
 
 TEST(StyleSheet, PushButtonsAndCheckBoxesShowTheFrameOfTheirState)
 {
-    skinTestApp();
-    ASSERT_TRUE(applySkinStyleSheet());
+    widgetTestApp();
     const QImage logBtn(QStringLiteral(":/skin/LogBtn.png"));
     const QImage checked(QStringLiteral(":/skin/ckb_checked.png"));
     // Strip order: hover, pressed, normal, disabled for push buttons; normal, hover, pressed,

@@ -42,10 +42,23 @@ QStringList MessageLog::messages() const
     return g_messages ? *g_messages : QStringList();
 }
 
+QStringList MessageLog::styleProblems() const
+{
+    QStringList problems;
+    for (const QString& m : messages()) {
+        if (m.contains(QLatin1String("style"), Qt::CaseInsensitive) ||
+            m.contains(QLatin1String("parse"), Qt::CaseInsensitive) ||
+            m.contains(QLatin1String("pixmap"), Qt::CaseInsensitive) ||
+            m.contains(QLatin1String("Could not"), Qt::CaseInsensitive))
+            problems << m;
+    }
+    return problems;
+}
+
 QApplication* widgetTestApp()
 {
     static int argc = 1;
-    static char name[] = "widgets_tests";
+    static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);

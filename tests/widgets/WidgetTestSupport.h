@@ -1,5 +1,6 @@
-// What the widget tests share: one QApplication with the program's font, the English texts
-// and the skin style sheet; waiting for events; acting on the modal box that a call opens.
+// What the widget and skin tests share: one QApplication with the program's font, the English
+// texts and the skin style sheet; waiting for events; acting on the modal box that a call
+// opens; Qt's messages.
 #pragma once
 
 #include <QPoint>
@@ -33,6 +34,8 @@ public:
     MessageLog();
     ~MessageLog();
     QStringList messages() const;
+    // The messages that mention style sheets, parsing or pictures that did not load.
+    QStringList styleProblems() const;
 };
 
 // A mouse event with explicit global position, as the window system delivers it.

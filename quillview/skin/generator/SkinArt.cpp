@@ -41,6 +41,24 @@ QImage SkinArt::strip(QSize frame, const QVector<SkinState>& order,
     return image;
 }
 
+QImage SkinArt::gradient(int width, int height, const QColor& top, const QColor& bottom)
+{
+    QImage image = canvas(width, height);
+    QPainter p(&image);
+    panel(p, QRectF(0, 0, width, height), top, bottom, QColor(), 0);
+    return image;
+}
+
+QImage SkinArt::panelImage(int width, int height, const QRectF& box, const QColor& top,
+                           const QColor& bottom, const QColor& frame, qreal radius)
+{
+    QImage image = canvas(width, height);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    panel(p, box, top, bottom, frame, radius);
+    return image;
+}
+
 QImage SkinArt::cut(const QImage& image, const QRect& rect)
 {
     return image.copy(rect);

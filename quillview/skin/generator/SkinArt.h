@@ -43,6 +43,11 @@ public:
     // Frames of one size side by side, drawn by `paint` in the order given.
     static QImage strip(QSize frame, const QVector<SkinState>& order,
                         const std::function<void(QPainter&, const QRectF&, SkinState)>& paint);
+    // A canvas filled with a vertical gradient.
+    static QImage gradient(int width, int height, const QColor& top, const QColor& bottom);
+    // A canvas holding one panel (see panel()) in `box`.
+    static QImage panelImage(int width, int height, const QRectF& box, const QColor& top,
+                             const QColor& bottom, const QColor& frame, qreal radius);
     // A piece of a larger drawing.
     static QImage cut(const QImage& image, const QRect& rect);
     // `count` copies of one column or row of `image` laid side by side (a stretchable middle).

@@ -117,14 +117,6 @@ QColor handleColor(S s)
                                                                 : SkinArt::Accent;
 }
 
-QImage plainFill(int w, int h, const QColor& top, const QColor& bottom)
-{
-    QImage image = SkinArt::canvas(w, h);
-    QPainter p(&image);
-    SkinArt::panel(p, QRectF(0, 0, w, h), top, bottom, QColor(), 0);
-    return image;
-}
-
 // The three pieces of the edit background: left 49, middle 2 and right 44 pixels of a
 // 26-pixel-high field.
 void addEditSlices(SkinCatalog& catalog, bool enabled)
@@ -253,13 +245,13 @@ void addScrollBars(SkinCatalog& c)
               p.drawRoundedRect(r.adjusted(4, 0.5, -4, -0.5), 3, 3);
           }));
 
-    QImage horizontal = plainFill(16, 17, QColor(17, 21, 26), QColor(22, 27, 32));
+    QImage horizontal = SkinArt::gradient(16, 17, QColor(17, 21, 26), QColor(22, 27, 32));
     {
         QPainter p(&horizontal);
         p.fillRect(QRect(0, 0, 16, 1), QColor(40, 48, 56));
     }
     c.add(QStringLiteral("scrollbar_horizontal_bg.png"), horizontal);
-    QImage vertical = plainFill(17, 16, QColor(19, 24, 29), QColor(19, 24, 29));
+    QImage vertical = SkinArt::gradient(17, 16, QColor(19, 24, 29), QColor(19, 24, 29));
     {
         QPainter p(&vertical);
         p.fillRect(QRect(0, 0, 1, 16), QColor(40, 48, 56));
@@ -269,13 +261,7 @@ void addScrollBars(SkinCatalog& c)
 
 void addSliders(SkinCatalog& c)
 {
-    QImage line = SkinArt::canvas(40, 20);
-    {
-        QPainter p(&line);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 7.5, 39, 5), SkinArt::Deep, QColor(24, 30, 36),
-                       SkinArt::Line, 2.5);
-    }
+    const QImage line = SkinArt::panelImage(40, 20, QRectF(0.5, 7.5, 39, 5), SkinArt::Deep, QColor(24, 30, 36), SkinArt::Line, 2.5);
     c.add(QStringLiteral("slider_line.png"), line);
 
     // Knob: normal, hover, pressed (19-pixel frames).
@@ -299,13 +285,7 @@ void addSliders(SkinCatalog& c)
           }));
 
     // The play-speed slider's groove and its 7-pixel thumb (hover, pressed, normal, disabled).
-    QImage groove = SkinArt::canvas(220, 11);
-    {
-        QPainter p(&groove);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 3.5, 219, 4), SkinArt::Deep, QColor(26, 32, 38),
-                       SkinArt::Line, 2);
-    }
+    const QImage groove = SkinArt::panelImage(220, 11, QRectF(0.5, 3.5, 219, 4), SkinArt::Deep, QColor(26, 32, 38), SkinArt::Line, 2);
     c.add(QStringLiteral("slider_video_speed.png"), groove);
     c.add(QStringLiteral("sliderThumb.png"),
           SkinArt::strip(QSize(7, 11), kHoverPressedNormalDisabled, [](QPainter& p, const QRectF& r, S s) {
@@ -321,39 +301,15 @@ void addSliders(SkinCatalog& c)
 void addItemViews(SkinCatalog& c)
 {
     // List and menu frames (cut at 4 and 3 pixels by the style sheet's border widths).
-    QImage list = SkinArt::canvas(24, 24);
-    {
-        QPainter p(&list);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 0.5, 23, 23), QColor(26, 32, 38), QColor(24, 30, 36),
-                       SkinArt::Line, 3);
-    }
+    const QImage list = SkinArt::panelImage(24, 24, QRectF(0.5, 0.5, 23, 23), QColor(26, 32, 38), QColor(24, 30, 36), SkinArt::Line, 3);
     c.add(QStringLiteral("comboBox-bg.png"), list);
-    QImage menu = SkinArt::canvas(24, 24);
-    {
-        QPainter p(&menu);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 0.5, 23, 23), QColor(34, 42, 50), QColor(28, 35, 42),
-                       SkinArt::LineLight, 3);
-    }
+    const QImage menu = SkinArt::panelImage(24, 24, QRectF(0.5, 0.5, 23, 23), QColor(34, 42, 50), QColor(28, 35, 42), SkinArt::LineLight, 3);
     c.add(QStringLiteral("popmenu-bg.png"), menu);
 
     // Row highlights, 94 x 25, cut by the tree delegates into 11, 72 and 11 pixels.
-    QImage selected = SkinArt::canvas(94, 25);
-    {
-        QPainter p(&selected);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 0.5, 93, 24), QColor(54, 150, 222), SkinArt::AccentDark,
-                       SkinArt::AccentLight, 3);
-    }
+    const QImage selected = SkinArt::panelImage(94, 25, QRectF(0.5, 0.5, 93, 24), QColor(54, 150, 222), SkinArt::AccentDark, SkinArt::AccentLight, 3);
     c.add(QStringLiteral("item_selected.png"), selected);
-    QImage hover = SkinArt::canvas(94, 25);
-    {
-        QPainter p(&hover);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 0.5, 93, 24), QColor(255, 255, 255, 34),
-                       QColor(255, 255, 255, 20), QColor(255, 255, 255, 40), 3);
-    }
+    const QImage hover = SkinArt::panelImage(94, 25, QRectF(0.5, 0.5, 93, 24), QColor(255, 255, 255, 34), QColor(255, 255, 255, 20), QColor(255, 255, 255, 40), 3);
     c.add(QStringLiteral("item_hover.png"), hover);
 
     // Row highlights of the tree delegates, cut into a left cap of 25, a stretched middle of
@@ -383,17 +339,11 @@ void addItemViews(SkinCatalog& c)
         p.fillRect(QRect(2, 24, 20, 1), QColor(255, 255, 255, 10));
     }
     c.add(QStringLiteral("livefunc_btn.png"), item);
-    QImage itemHover = SkinArt::canvas(24, 25);
-    {
-        QPainter p(&itemHover);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 0.5, 23, 24), QColor(54, 150, 222), SkinArt::AccentDark,
-                       QColor(), 2);
-    }
+    const QImage itemHover = SkinArt::panelImage(24, 25, QRectF(0.5, 0.5, 23, 24), QColor(54, 150, 222), SkinArt::AccentDark, QColor(), 2);
     c.add(QStringLiteral("livemode_btn_hover.png"), itemHover);
 
     // Header views: a light band (the section text is black).
-    QImage header = plainFill(32, 25, QColor(222, 226, 230), QColor(186, 193, 200));
+    QImage header = SkinArt::gradient(32, 25, QColor(222, 226, 230), QColor(186, 193, 200));
     {
         QPainter p(&header);
         p.fillRect(QRect(0, 24, 32, 1), QColor(140, 148, 156));
@@ -407,11 +357,13 @@ void addEdits(SkinCatalog& c)
     addEditSlices(c, true);
     addEditSlices(c, false);
 
-    QImage big = SkinArt::canvas(64, 64);
+    // Stretched whole over multi-line edits and the wait box: large, so that its corners
+    // stay round when it shrinks.
+    QImage big = SkinArt::canvas(320, 160);
     {
         QPainter p(&big);
         p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::field(p, QRectF(0, 0, 64, 64), true, 5);
+        SkinArt::field(p, QRectF(0, 0, 320, 160), true, 6);
     }
     c.add(QStringLiteral("bigEditBK.png"), big);
     QImage small = SkinArt::canvas(48, 22);
@@ -425,7 +377,7 @@ void addEdits(SkinCatalog& c)
 
 void addSplitters(SkinCatalog& c)
 {
-    c.add(QStringLiteral("HorizBK.png"), plainFill(16, 16, SkinArt::Window, SkinArt::Window));
+    c.add(QStringLiteral("HorizBK.png"), SkinArt::gradient(16, 16, SkinArt::Window, SkinArt::Window));
     QImage vertical = SkinArt::canvas(6, 40);
     QImage horizontal = SkinArt::canvas(40, 6);
     {
@@ -448,12 +400,7 @@ void addSplitters(SkinCatalog& c)
 
 void addCalendar(SkinCatalog& c)
 {
-    QImage big = SkinArt::canvas(64, 64);
-    {
-        QPainter p(&big);
-        p.setRenderHint(QPainter::Antialiasing);
-        SkinArt::panel(p, QRectF(0.5, 0.5, 63, 63), SkinArt::Panel, SkinArt::Window, QColor(), 6);
-    }
+    const QImage big = SkinArt::panelImage(64, 64, QRectF(0.5, 0.5, 63, 63), SkinArt::Panel, SkinArt::Window, QColor(), 6);
     c.add(QStringLiteral("CalendarBigBK.png"), big);
 
     QImage frame = SkinArt::canvas(250, 250);

@@ -12,14 +12,6 @@ namespace {
 
 using S = SkinState;
 
-QImage fill(int w, int h, const QColor& top, const QColor& bottom)
-{
-    QImage image = SkinArt::canvas(w, h);
-    QPainter p(&image);
-    SkinArt::panel(p, QRectF(0, 0, w, h), top, bottom, QColor(), 0);
-    return image;
-}
-
 QImage withAlpha(const QImage& image, int alpha)
 {
     QImage out = SkinArt::canvas(image.width(), image.height());
@@ -174,7 +166,7 @@ void addTabs(SkinCatalog& c)
         }
         c.add(selected ? QStringLiteral("TabSelect.png") : QStringLiteral("TabNormal.png"), tab);
     }
-    QImage bottom = fill(8, 13, SkinArt::Panel, SkinArt::Panel);
+    QImage bottom = SkinArt::gradient(8, 13, SkinArt::Panel, SkinArt::Panel);
     {
         QPainter p(&bottom);
         p.fillRect(QRect(0, 12, 8, 1), QColor(12, 15, 18));
@@ -223,7 +215,7 @@ void addTabs(SkinCatalog& c)
 void addStatusBar(SkinCatalog& c)
 {
     const int w = 1000, h = 30;
-    QImage whole = fill(w, h, QColor(42, 51, 61), QColor(24, 30, 36));
+    QImage whole = SkinArt::gradient(w, h, QColor(42, 51, 61), QColor(24, 30, 36));
     {
         QPainter p(&whole);
         p.fillRect(QRect(0, 0, w, 1), QColor(76, 90, 104));
@@ -266,17 +258,17 @@ void addIndicateButtons(SkinCatalog& c)
 
 void addPageBackgrounds(SkinCatalog& c)
 {
-    QImage top = fill(64, 150, QColor(40, 50, 61), SkinArt::Window);
+    QImage top = SkinArt::gradient(64, 150, QColor(40, 50, 61), SkinArt::Window);
     {
         QPainter p(&top);
         p.fillRect(QRect(0, 0, 64, 1), QColor(84, 100, 116));
     }
     c.add(QStringLiteral("viewTop.png"), top);
-    c.add(QStringLiteral("funcPaneView.png"), fill(64, 64, QColor(25, 31, 37), SkinArt::Window));
+    c.add(QStringLiteral("funcPaneView.png"), SkinArt::gradient(64, 64, QColor(25, 31, 37), SkinArt::Window));
 
     for (const auto& [name, tint] : {std::pair<const char*, QColor>{"TaskPane.png", QColor(32, 40, 48)},
                                      {"TaskPane_1.png", QColor(28, 42, 56)}}) {
-        QImage pane = fill(200, 64, tint, tint.darker(135));
+        QImage pane = SkinArt::gradient(200, 64, tint, tint.darker(135));
         QPainter p(&pane);
         p.fillRect(QRect(199, 0, 1, 64), QColor(10, 13, 16));
         p.fillRect(QRect(198, 0, 1, 64), QColor(255, 255, 255, 14));
@@ -322,11 +314,11 @@ void addSidePanel(SkinCatalog& c)
     c.add(QStringLiteral("View_Left_Separation_Left.png"), SkinArt::cut(groove, {0, 0, 38, 2}));
     c.add(QStringLiteral("View_Left_Separation_Middle.png"), SkinArt::repeatColumn(SkinArt::cut(groove, {100, 0, 1, 2}), 0, 8));
     c.add(QStringLiteral("View_Left_Separation_Right.png"), SkinArt::cut(groove, {155, 0, 45, 2}));
-    c.add(QStringLiteral("View_Left_Area_Edge.png"), fill(1, 16, QColor(12, 15, 18), QColor(12, 15, 18)));
+    c.add(QStringLiteral("View_Left_Area_Edge.png"), SkinArt::gradient(1, 16, QColor(12, 15, 18), QColor(12, 15, 18)));
 
     // Title bar and header buttons: left 50, middle, right 40 pixels of one band.
     auto band = [](int h, const QColor& top, const QColor& bottom, const QColor& edge) {
-        QImage image = fill(98, h, top, bottom);
+        QImage image = SkinArt::gradient(98, h, top, bottom);
         QPainter p(&image);
         p.fillRect(QRect(0, 0, 98, 1), QColor(255, 255, 255, 26));
         p.fillRect(QRect(0, h - 1, 98, 1), QColor(10, 13, 16));
@@ -399,7 +391,7 @@ void addShortCutStrip(SkinCatalog& c)
         p.fillPath(area.subtracted(bite), page);
         c.add(top ? QStringLiteral("shortCut_btn_top.png") : QStringLiteral("shortCut_btn_btm.png"), corner);
     }
-    QImage column = fill(200, 14, QColor(30, 37, 44), QColor(30, 37, 44));
+    QImage column = SkinArt::gradient(200, 14, QColor(30, 37, 44), QColor(30, 37, 44));
     {
         QPainter p(&column);
         p.fillRect(QRect(199, 0, 1, 14), QColor(12, 15, 18));
@@ -428,7 +420,7 @@ void addVideoFrames(SkinCatalog& c)
     c.add(QStringLiteral("DisplayFrame_Left.png"), SkinArt::repeatRow(SkinArt::cut(frame, {0, 32, 8, 1}), 0, 8));
     c.add(QStringLiteral("DisplayFrame_Right.png"), SkinArt::repeatRow(SkinArt::cut(frame, {56, 32, 8, 1}), 0, 8));
 
-    QImage toolbar = fill(16, 40, QColor(44, 54, 64), QColor(26, 32, 39));
+    QImage toolbar = SkinArt::gradient(16, 40, QColor(44, 54, 64), QColor(26, 32, 39));
     {
         QPainter p(&toolbar);
         p.fillRect(QRect(0, 0, 16, 1), QColor(76, 90, 104));
@@ -439,7 +431,7 @@ void addVideoFrames(SkinCatalog& c)
 
 void addStrips(SkinCatalog& c)
 {
-    QImage menu = fill(16, 33, QColor(48, 59, 70), QColor(33, 41, 49));
+    QImage menu = SkinArt::gradient(16, 33, QColor(48, 59, 70), QColor(33, 41, 49));
     {
         QPainter p(&menu);
         p.fillRect(QRect(0, 0, 16, 1), QColor(255, 255, 255, 26));
