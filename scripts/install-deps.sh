@@ -8,7 +8,7 @@ PACKAGES=(
   qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev-tools libqt5svg5-dev
   libsqlite3-dev sqlite3
   libtinyxml2-dev
-  libfreeimage-dev
+  libfreeimage-dev libgif-dev
   libepoxy-dev libgl-dev libegl-dev libglu1-mesa-dev libx11-dev
   libopenal-dev
   libavcodec-dev libavutil-dev libswscale-dev libavformat-dev

@@ -1,0 +1,31 @@
+#include "CustomFrame.h"
+
+#include "StretchImage.h"
+
+#include <QResizeEvent>
+
+CustomFrame::CustomFrame(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    // Created in drawing order, so that the end pieces lie over the band.
+    m_pMiddle = new StretchImage(QStringLiteral(":/skin/FrameMiddle.png"), this);
+    m_pBottom = new StretchImage(QStringLiteral(":/skin/FrameBottom.bmp"), this);
+    m_pLeft = new StretchImage(QStringLiteral(":/skin/FrameL.png"), this);
+    m_pRight = new StretchImage(QStringLiteral(":/skin/FrameR.png"), this);
+    m_pLeftTop = new StretchImage(QStringLiteral(":/skin/FrameLTop.png"), this);
+    m_pRightTop = new StretchImage(QStringLiteral(":/skin/FrameRTop.png"), this);
+}
+
+void CustomFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const int w = event->size().width();
+    const int h = event->size().height();
+    const int t = m_nTitleHeight;
+    m_pMiddle->setGeometry(0, 0, w, t);
+    m_pBottom->setGeometry(0, h - 5, w, 5);
+    m_pLeft->setGeometry(0, 2, 5, h - 4);
+    m_pRight->setGeometry(w - 5, 2, 5, h - 4);
+    m_pLeftTop->setGeometry(0, 0, 500, t);
+    m_pRightTop->setGeometry(w - 340, 0, 340, t);
+}

@@ -1,0 +1,27 @@
+// A number field for ports and other ranged integers: 10 to 65535 unless the owner sets
+// another range; the plus key never reaches the field.
+#pragma once
+
+#include "QluLineEdit.h"
+
+class QIntValidator;
+
+class PortLineEdit : public QluLineEdit
+{
+    Q_OBJECT
+public:
+    explicit PortLineEdit(QWidget* parent = nullptr);
+    explicit PortLineEdit(const QString& text, QWidget* parent = nullptr);
+
+    void setBottom(int bottom);
+    void setTop(int top);
+    void setRange(int bottom, int top);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void init();
+
+    QIntValidator* m_pValidator = nullptr; // owned by the edit
+};

@@ -1,0 +1,40 @@
+#include "QluComboBox.h"
+
+#include "SkinEditBackground.h"
+
+#include <QFrame>
+#include <QListView>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+
+QluComboBox::QluComboBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    init();
+}
+
+void QluComboBox::init()
+{
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setView(new QListView(this));
+    // Qt's pop-up container is a private QFrame child; only its class name finds it.
+    for (QFrame* frame : findChildren<QFrame*>()) {
+        if (qstrcmp(frame->metaObject()->className(), "QComboBoxPrivateContainer") == 0) {
+            frame->setWindowFlags(frame->windowFlags() | Qt::FramelessWindowHint);
+            frame->setAttribute(Qt::WA_TranslucentBackground);
+            break;
+        }
+    }
+}
+
+void QluComboBox::paintEvent(QPaintEvent*)
+{
+    SkinEditBackground::paint(this);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    style()->drawComplexControl(QStyle::CC_ComboBox, &option, &p, this);
+    style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &p, this);
+}

@@ -1,0 +1,10 @@
+#include "QluToolBox.h"
+
+#include <QLayout>
+
+QluToolBox::QluToolBox(QWidget* parent, Qt::WindowFlags flags)
+    : QToolBox(parent, flags)
+{
+    if (layout())
+        layout()->setSpacing(1);
+}

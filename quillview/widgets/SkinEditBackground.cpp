@@ -1,0 +1,24 @@
+#include "SkinEditBackground.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+void SkinEditBackground::paint(QWidget* widget)
+{
+    const bool enabled = widget->isEnabled();
+    // Loaded at every paint; QPixmap keeps decoded resources in its cache.
+    const QPixmap left(enabled ? QStringLiteral(":/skin/edit_uniline_left.png")
+                               : QStringLiteral(":/skin/edit_uniline_dis_left.png"));
+    const QPixmap mid(enabled ? QStringLiteral(":/skin/edit_uniline_mid.png")
+                              : QStringLiteral(":/skin/edit_uniline_dis_mid.png"));
+    const QPixmap right(enabled ? QStringLiteral(":/skin/edit_uniline_right.png")
+                                : QStringLiteral(":/skin/edit_uniline_dis_right.png"));
+    const int w = widget->width();
+    const int h = widget->height();
+    QPainter p(widget);
+    p.drawPixmap(QRect(0, 0, 49, h), left, QRect(0, 0, 49, 26));
+    if (w - 93 > 0)
+        p.drawPixmap(QRect(49, 0, w - 93, h), mid, QRect(0, 0, 2, 26));
+    p.drawPixmap(QRect(w - 44, 0, 44, h), right, QRect(0, 0, 44, 26));
+}

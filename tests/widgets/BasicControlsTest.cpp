@@ -1,0 +1,323 @@
+// The skinned basic controls: the port field's range, the slider's jump, the splitter's end of
+// move, the custom button's looks, painting without the focus look, the edit background, and
+// the pop-ups that the combo box and the date-time edit adjust.
+#include "WidgetTestSupport.h"
+
+#include "widgets/CustomButton.h"
+#include "widgets/PortLineEdit.h"
+#include "widgets/QluButton.h"
+#include "widgets/QluCheckBox.h"
+#include "widgets/QluComboBox.h"
+#include "widgets/QluDateTimeEdit.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluSlider.h"
+#include "widgets/QluSplitter.h"
+#include "widgets/QluSplitterHandle.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QListView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(PortLineEdit, AcceptsItsRangeAndNeverThePlusKey)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* name;
+        int bottom; // -1: the default range
+        int top;
+        const char* typed;
+        const char* text;
+        bool acceptable;
+    } cases[] = {
+        {"a plus before the digits never arrives", -1, -1, "+80", "80", true},
+        {"below the default bottom", -1, -1, "9", "9", false},
+        {"the default bottom", -1, -1, "10", "10", true},
+        {"the default top", -1, -1, "65535", "65535", true},
+        {"above the top with as many digits as the top", -1, -1, "65536", "65536", false},
+        {"a sixth digit is refused", -1, -1, "655361", "65536", false},
+        {"no minus sign", -1, -1, "-1", "1", false},
+        {"no letters", -1, -1, "8a0", "80", true},
+        {"a range of 1 to 1024", 1, 1024, "1", "1", true},
+        {"past a range's top", 1, 1024, "1025", "1025", false},
+        {"more digits than a range's top", 1, 1024, "10250", "1025", false},
+        {"below a range's bottom", 100, 200, "99", "99", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortLineEdit edit;
+        if (c.bottom >= 0)
+            edit.setRange(c.bottom, c.top);
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(QString::fromLatin1(c.text), edit.text());
+        EXPECT_EQ(c.acceptable, edit.hasAcceptableInput());
+    }
+    PortLineEdit edit;
+    edit.setBottom(5000);
+    edit.setTop(6000);
+    QTest::keyClicks(&edit, QStringLiteral("5500"));
+    EXPECT_TRUE(edit.hasAcceptableInput());
+    edit.setTop(5400);
+    EXPECT_FALSE(edit.hasAcceptableInput());
+}
+
+TEST(QluSlider, AClickMoreThanAPageStepAwayJumpsThere)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* name;
+        int x;
+        Qt::MouseButton button;
+        bool enabled;
+        int expected;
+    } cases[] = {
+        // 0 to 100 over 200 pixels, page step 10, value 50.
+        {"far right jumps", 180, Qt::LeftButton, true, 90},
+        {"far left jumps", 20, Qt::LeftButton, true, 10},
+        {"within a page step only pages", 116, Qt::LeftButton, true, 60},
+        {"right button", 180, Qt::RightButton, true, 50},
+        {"disabled", 180, Qt::LeftButton, false, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* slider = new QluSlider(Qt::Horizontal, &window);
+        slider->setGeometry(0, 0, 200, 24);
+        slider->setRange(0, 100);
+        slider->setPageStep(10);
+        slider->setValue(50);
+        slider->setEnabled(c.enabled);
+        window.show();
+        QTest::mouseClick(slider, c.button, Qt::NoModifier, QPoint(c.x, 12));
+        EXPECT_EQ(c.expected, slider->value());
+    }
+
+    const struct
+    {
+        int minimum, maximum, x, width, expected;
+    } values[] = {{0, 100, 100, 200, 50}, {0, 10, 199, 200, 9}, {-50, 50, 50, 200, -25}, {1, 8, 0, 130, 1},
+                  {0, 100, 200, 200, 100}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.x);
+        EXPECT_EQ(v.expected, QluSlider::valueAt(v.minimum, v.maximum, v.x, v.width));
+    }
+}
+
+namespace {
+
+struct SplitterFixture
+{
+    QWidget window;
+    QluSplitter* splitter;
+    QluSplitterHandle* handle;
+
+    SplitterFixture()
+    {
+        splitter = new QluSplitter(Qt::Horizontal, &window);
+        splitter->addWidget(new QWidget);
+        splitter->addWidget(new QWidget);
+        splitter->setGeometry(0, 0, 406, 100);
+        splitter->setSizes({200, 200});
+        window.resize(406, 100);
+        window.show();
+        handle = qobject_cast<QluSplitterHandle*>(splitter->handle(1));
+    }
+    void mouse(int type, int x, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        sendMouse(handle, type, QPoint(x, 50), button, buttons);
+    }
+};
+
+} // namespace
+
+TEST(QluSplitter, TellsWhenAMoveEnds)
+{
+    widgetTestApp();
+    SplitterFixture f;
+    ASSERT_NE(nullptr, f.handle);
+    QSignalSpy finished(f.splitter, &QluSplitter::sig_moveFinished);
+
+    // A plain drag: the sizes change when the button is released (no live resize).
+    f.mouse(QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::LeftButton);
+    f.mouse(QEvent::MouseMove, -50, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(200, f.splitter->sizes().first());
+    EXPECT_EQ(0, finished.count());
+    f.mouse(QEvent::MouseButtonRelease, -50, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(1, finished.count());
+    EXPECT_EQ(148, f.splitter->sizes().first());
+
+    // A right click during a drag ends it where the pointer is.
+    const int before = f.splitter->sizes().first();
+    f.mouse(QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::LeftButton);
+    f.mouse(QEvent::MouseMove, 62, Qt::NoButton, Qt::LeftButton);
+    f.mouse(QEvent::MouseButtonPress, 62, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(2, finished.count());
+    EXPECT_EQ(before + 60, f.splitter->sizes().first());
+    EXPECT_FALSE(f.handle->isLeftButtonHeld());
+
+    // After that, moves are not followed.
+    const int after = f.splitter->sizes().first();
+    f.mouse(QEvent::MouseMove, 100, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(after, f.splitter->sizes().first());
+}
+
+TEST(QluSplitter, AMoveWithoutALeftPressOnTheHandleMovesNothing)
+{
+    widgetTestApp();
+    SplitterFixture f;
+    QSignalSpy finished(f.splitter, &QluSplitter::sig_moveFinished);
+    f.mouse(QEvent::MouseMove, 60, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(f.handle->isLeftButtonHeld());
+    EXPECT_EQ(200, f.splitter->sizes().first());
+    EXPECT_EQ(0, finished.count());
+}
+
+TEST(CustomButton, LookFollowsTheMouseAndTheFocus)
+{
+    widgetTestApp();
+    enum Step
+    {
+        Enter,
+        Leave,
+        Press,
+        Release,
+        FocusOut,
+    };
+    const struct
+    {
+        const char* name;
+        bool enabled;
+        std::vector<Step> steps;
+        bool hover;
+        bool pressed;
+    } cases[] = {
+        {"mouse over", true, {Enter}, true, false},
+        {"mouse gone", true, {Enter, Leave}, false, false},
+        {"pressed", true, {Enter, Press}, false, true},
+        {"a click keeps the pressed look", true, {Enter, Press, Release}, false, true},
+        {"until the mouse leaves", true, {Enter, Press, Release, Leave}, false, false},
+        {"or the focus goes", true, {Enter, Press, Release, FocusOut}, false, false},
+        {"disabled ignores the mouse", false, {Enter}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* button = new CustomButton(QStringLiteral("Add"), &window);
+        button->setGeometry(0, 0, 120, 28);
+        button->setEnabled(c.enabled);
+        window.show();
+        for (Step s : c.steps) {
+            switch (s) {
+            case Enter: {
+                QEvent e(QEvent::Enter);
+                QApplication::sendEvent(button, &e);
+                break;
+            }
+            case Leave: {
+                QEvent e(QEvent::Leave);
+                QApplication::sendEvent(button, &e);
+                break;
+            }
+            case Press:
+                sendMouse(button, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+                break;
+            case Release:
+                sendMouse(button, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::LeftButton, Qt::NoButton);
+                break;
+            case FocusOut: {
+                QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(button, &e);
+                break;
+            }
+            }
+        }
+        EXPECT_EQ(c.hover, button->isHoverLook());
+        EXPECT_EQ(c.pressed, button->isPressedLook());
+    }
+}
+
+TEST(FocusFreePainting, AFocusedControlLooksLikeAnUnfocusedOne)
+{
+    widgetTestApp();
+    QWidget window;
+    auto* button = new QluButton(QStringLiteral("Apply"), &window);
+    button->setGeometry(10, 10, 100, 30);
+    auto* box = new QluCheckBox(QStringLiteral("Record"), &window);
+    box->setGeometry(10, 50, 120, 24);
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(box)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->clearFocus();
+        const QImage unfocused = w->grab().toImage();
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([w] { return w->hasFocus(); }));
+        EXPECT_EQ(unfocused, w->grab().toImage());
+    }
+}
+
+TEST(SkinEditBackground, DrawsTheEnabledOrDisabledSlices)
+{
+    widgetTestApp();
+    const QImage left(QStringLiteral(":/skin/edit_uniline_left.png"));
+    const QImage leftDisabled(QStringLiteral(":/skin/edit_uniline_dis_left.png"));
+    const QImage right(QStringLiteral(":/skin/edit_uniline_right.png"));
+    const QImage rightDisabled(QStringLiteral(":/skin/edit_uniline_dis_right.png"));
+    ASSERT_NE(left.pixel(10, 13), leftDisabled.pixel(10, 13));
+    const struct
+    {
+        const char* name;
+        int width;
+        bool enabled;
+    } cases[] = {{"enabled", 180, true}, {"disabled", 180, false}, {"narrower than the caps", 60, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* edit = new QluLineEdit(&window);
+        edit->setGeometry(0, 0, c.width, 26);
+        edit->setEnabled(c.enabled);
+        window.show();
+        const QImage drawn = edit->grab().toImage();
+        EXPECT_EQ((c.enabled ? left : leftDisabled).pixel(10, 13), drawn.pixel(10, 13));
+        // The right cap ends the field, over the left one when the field is narrow.
+        EXPECT_EQ((c.enabled ? right : rightDisabled).pixel(40, 13), drawn.pixel(c.width - 4, 13));
+    }
+}
+
+TEST(SkinnedPopUps, ComboAndDateEditPopUpsAreFramelessAndTheCalendarTakesNoFocus)
+{
+    widgetTestApp();
+    QluComboBox combo;
+    EXPECT_STREQ("QListView", combo.view()->metaObject()->className());
+    QWidget* container = combo.view()->window();
+    ASSERT_NE(container, &combo);
+    EXPECT_TRUE(container->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(container->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(Qt::NoContextMenu, combo.contextMenuPolicy());
+
+    QluDateTimeEdit edit;
+    EXPECT_TRUE(edit.calendarPopup());
+    QCalendarWidget* calendar = edit.calendarWidget();
+    ASSERT_NE(nullptr, calendar);
+    auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(Qt::NoFocus, grid->focusPolicy());
+    auto* year = calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    ASSERT_NE(nullptr, year);
+    EXPECT_EQ(Qt::NoContextMenu, year->contextMenuPolicy());
+    const QList<QMenu*> menus = calendar->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* menu : menus)
+        EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
+}

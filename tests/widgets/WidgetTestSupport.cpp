@@ -1,0 +1,111 @@
+#include "WidgetTestSupport.h"
+
+#include "widgets/SkinStyleSheet.h"
+
+#include <Lexa.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList* g_messages = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (g_messages)
+        g_messages->append(message);
+}
+
+} // namespace
+
+MessageLog::MessageLog()
+{
+    g_messages = new QStringList;
+    g_previous = qInstallMessageHandler(collect);
+}
+
+MessageLog::~MessageLog()
+{
+    qInstallMessageHandler(g_previous);
+    delete g_messages;
+    g_messages = nullptr;
+}
+
+QStringList MessageLog::messages() const
+{
+    return g_messages ? *g_messages : QStringList();
+}
+
+QStringList MessageLog::styleProblems() const
+{
+    QStringList problems;
+    for (const QString& m : messages()) {
+        if (m.contains(QLatin1String("style"), Qt::CaseInsensitive) ||
+            m.contains(QLatin1String("parse"), Qt::CaseInsensitive) ||
+            m.contains(QLatin1String("pixmap"), Qt::CaseInsensitive) ||
+            m.contains(QLatin1String("Could not"), Qt::CaseInsensitive))
+            problems << m;
+    }
+    return problems;
+}
+
+QApplication* widgetTestApp()
+{
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        QFont font(QStringLiteral("Lucida Grande"));
+        font.setPixelSize(13);
+        QApplication::setFont(font);
+        LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
+        SkinStyleSheet::apply(a);
+        return a;
+    }();
+    return app;
+}
+
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QTest::qWait(5);
+    return done();
+}
+
+void whenModalShown(const std::function<void(QWidget*)>& act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+void typeKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void sendMouse(QWidget* widget, int type, const QPoint& local, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(QEvent::Type(type), QPointF(local), QPointF(widget->mapToGlobal(local)), button,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}

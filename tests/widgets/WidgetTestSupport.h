@@ -1,0 +1,43 @@
+// What the widget and skin tests share: one QApplication with the program's font, the English
+// texts and the skin style sheet; waiting for events; acting on the modal box that a call
+// opens; Qt's messages.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QApplication;
+class QWidget;
+
+// Created on first use: offscreen, "Lucida Grande" at 13 pixels, English texts from the
+// application directory, the skin style sheet.
+QApplication* widgetTestApp();
+
+// Processes events until `done` holds or about five seconds have passed; returns `done()`.
+bool waitFor(const std::function<bool()>& done);
+
+// Runs `act` on the active modal widget once the event loop has shown it (the calls that open
+// modal boxes block in their own event loop).
+void whenModalShown(const std::function<void(QWidget*)>& act);
+
+// A key typed on the widget that has the keyboard focus in `window` (the window itself when
+// none has).
+void typeKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Collects Qt's messages while it lives.
+class MessageLog
+{
+public:
+    MessageLog();
+    ~MessageLog();
+    QStringList messages() const;
+    // The messages that mention style sheets, parsing or pictures that did not load.
+    QStringList styleProblems() const;
+};
+
+// A mouse event with explicit global position, as the window system delivers it.
+void sendMouse(QWidget* widget, int type, const QPoint& local, Qt::MouseButton button,
+               Qt::MouseButtons buttons);

@@ -1,0 +1,17 @@
+// The picture strips of the video panes, drawn as their buttons use them: split and cell tool
+// bar buttons in every look, a framed video cell with its state badges, and the PTZ panel.
+#pragma once
+
+#include <QWidget>
+
+class VideoPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VideoPage(QWidget* parent = nullptr);
+
+private:
+    void addStripRow(const QStringList& images, int frameWidth, int height, int x, int y);
+    void addVideoCell(int x, int y, int w, int h);
+    void addPtzPanel(int x, int y);
+};
