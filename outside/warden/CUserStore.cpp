@@ -3,7 +3,6 @@
 #include "CConfigPack.h"
 #include "ConfigPackItemID.h"
 
-#include <algorithm>
 #include <cstring>
 
 using namespace CONFIGPACK_STRUCT;
@@ -21,7 +20,10 @@ CUserStore& CUserStore::Instance()
     return store;
 }
 
-CUserStore::CUserStore() : m_dwNodeType(0), m_dwVirtualLow(0), m_dwVirtualHigh(0) {}
+CUserStore::CUserStore()
+    : m_dwNodeType(0), m_dwVirtualLow(0), m_dwVirtualHigh(0), m_Observers(this)
+{
+}
 
 void CUserStore::SetNodeType(unsigned int nodeType)
 {
@@ -41,8 +43,7 @@ bool CUserStore::SetVirtualIDLimits(unsigned int low, unsigned int high)
 
 void CUserStore::Clear()
 {
-    std::lock_guard<std::recursive_mutex> observers(m_ObserverLock);
-    m_Observers.clear();
+    m_Observers.Clear();
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Records.clear();
     m_Rights.clear();
@@ -71,7 +72,7 @@ void CUserStore::Apply(const CConfigPack& pack)
         }
     }
     if (changed)
-        NotifyUpdated();
+        m_Observers.Notify();
 }
 
 bool CUserStore::ApplyUser(unsigned short operation, const _user_info& record)
@@ -220,29 +221,10 @@ void CUserStore::AppendAll(CConfigPack& pack) const
 
 void CUserStore::AddObserver(CUpdateCfgPack_No_Operator* observer)
 {
-    if (observer == nullptr)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(m_ObserverLock);
-    m_Observers.erase(std::remove(m_Observers.begin(), m_Observers.end(), observer),
-                      m_Observers.end());
-    m_Observers.push_back(observer);
-    observer->OnAddObserver(this);
+    m_Observers.Add(observer);
 }
 
 void CUserStore::DelObserver(CUpdateCfgPack_No_Operator* observer)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_ObserverLock);
-    m_Observers.erase(std::remove(m_Observers.begin(), m_Observers.end(), observer),
-                      m_Observers.end());
-}
-
-void CUserStore::NotifyUpdated()
-{
-    std::lock_guard<std::recursive_mutex> guard(m_ObserverLock);
-    // A copy: an observer may remove itself (or another) from inside its call.
-    const std::vector<CUpdateCfgPack_No_Operator*> observers = m_Observers;
-    for (CUpdateCfgPack_No_Operator* observer : observers) {
-        if (std::find(m_Observers.begin(), m_Observers.end(), observer) != m_Observers.end())
-            observer->UpdateCompleted(this);
-    }
+    m_Observers.Remove(observer);
 }

@@ -3,12 +3,12 @@
 //
 // Threads: Apply runs on whichever thread hands over a pack (the database worker, or the GUI
 // thread at start); readers copy what they need under the data lock and work outside it.
-// Published nodes are never changed, only replaced, so snapshots need no lock. The observer
-// lock is held while observers are called (after the data lock is released), so no call
-// reaches an observer once its removal has returned. Lock order: observer lock, then data lock.
+// Published nodes are never changed, only replaced, so snapshots need no lock. Observers are
+// called after the data lock is released (CUpdateObserverList). Lock order: observer list
+// lock, then data lock.
 #pragma once
 
-#include "CUpdateCfgPack_No_Operator.h"
+#include "CUpdateObserverList.h"
 #include "CUserNode.h"
 
 #include <map>
@@ -56,7 +56,6 @@ private:
     bool ApplyRight(unsigned short operation, const CONFIGPACK_STRUCT::_node_access_rights& right);
     // Publishes a new node for the user from its record and rights.
     void Republish(unsigned int userID);
-    void NotifyUpdated();
 
     mutable std::mutex m_Lock;
     std::map<unsigned int, CONFIGPACK_STRUCT::_user_info> m_Records;
@@ -66,6 +65,5 @@ private:
     unsigned int m_dwVirtualLow;
     unsigned int m_dwVirtualHigh;
 
-    std::recursive_mutex m_ObserverLock;
-    std::vector<CUpdateCfgPack_No_Operator*> m_Observers;
+    CUpdateObserverList m_Observers;
 };
