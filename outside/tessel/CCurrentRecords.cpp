@@ -30,6 +30,62 @@ bool NodeRecord(unsigned int nodeID, unsigned int itemID, Record& record)
     return true;
 }
 
+enum PendingState
+{
+    PENDING_NONE,
+    PENDING_SET,
+    PENDING_DELETED,
+};
+
+// The pack's last word on a record with that id: set (add or modify), deleted, or none.
+template <class Record, class IdOf>
+PendingState Pending(const CConfigPack* pack, unsigned int itemID, unsigned int id, IdOf idOf,
+                     Record& record)
+{
+    PendingState state = PENDING_NONE;
+    if (pack == nullptr)
+        return state;
+    CBlockInfoIterator blocks(*pack, static_cast<int>(itemID));
+    while (blocks.HasNext()) {
+        CExplainBlock block(blocks.GetNext());
+        const tuint16 operation = block.GetItemHead().operatorType;
+        while (const Record* found = block.GetNext<Record>()) {
+            if (idOf(*found) != id)
+                continue;
+            if (operation == OPERATOR_DELETE) {
+                state = PENDING_DELETED;
+            } else if (operation == OPERATOR_ADD || operation == OPERATOR_MODIFY) {
+                std::memcpy(&record, found, sizeof(record));
+                state = PENDING_SET;
+            }
+        }
+    }
+    return state;
+}
+
+// The pending record, else the store's.
+template <class Record, class IdOf, class FromStore>
+bool CurrentRecord(const CConfigPack* pack, unsigned int itemID, unsigned int id, IdOf idOf,
+                   Record& record, FromStore fromStore)
+{
+    if (id == 0)
+        return false;
+    switch (Pending(pack, itemID, id, idOf, record)) {
+    case PENDING_SET:
+        return true;
+    case PENDING_DELETED:
+        return false;
+    default:
+        return fromStore(record);
+    }
+}
+
+template <class Record>
+unsigned int NodeIdOf(const Record& record)
+{
+    return static_cast<unsigned int>(record.nodeID);
+}
+
 template <class Iterator>
 std::vector<unsigned int> ChildIDs(unsigned int deviceID)
 {
@@ -42,23 +98,48 @@ std::vector<unsigned int> ChildIDs(unsigned int deviceID)
 
 } // namespace
 
-bool CCurrentRecords::User(unsigned int userID, _user_info& record)
+bool CCurrentRecords::User(const CConfigPack* pack, unsigned int userID, _user_info& record)
 {
-    return userID != 0 && WARDEN_GetUserInfo(userID, record);
+    return CurrentRecord(
+        pack, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, userID,
+        [](const _user_info& r) { return static_cast<unsigned int>(r.userID); }, record,
+        [&](_user_info& out) { return WARDEN_GetUserInfo(userID, out); });
 }
 
-bool CCurrentRecords::UserRights(unsigned int userID, std::map<unsigned int, unsigned long long>& rights)
+bool CCurrentRecords::UserRights(const CConfigPack* pack, unsigned int userID, RightMap& rights)
 {
-    CUserIterator it(userID);
-    if (!it.HasUser())
+    _user_info user;
+    if (!User(pack, userID, user))
         return false;
-    it.GetNext()->GetRightsList(rights);
+    rights.clear();
+    CUserIterator it(userID);
+    if (it.HasUser())
+        it.GetNext()->GetRightsList(rights);
+    if (pack == nullptr)
+        return true;
+    CBlockInfoIterator blocks(*pack, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_NODE_ACCESS_RIGHTS);
+    while (blocks.HasNext()) {
+        CExplainBlock block(blocks.GetNext());
+        const tuint16 operation = block.GetItemHead().operatorType;
+        while (const _node_access_rights* right = block.GetNext<_node_access_rights>()) {
+            if (static_cast<unsigned int>(right->userID) != userID)
+                continue;
+            const unsigned int node = static_cast<unsigned int>(right->nodeID);
+            if (operation == OPERATOR_DELETE)
+                rights.erase(node);
+            else if (operation == OPERATOR_ADD || operation == OPERATOR_MODIFY)
+                rights[node] = right->rightMask;
+        }
+    }
     return true;
 }
 
-bool CCurrentRecords::Device(unsigned int nodeID, _ncfg_device_info& record)
+bool CCurrentRecords::Device(const CConfigPack* pack, unsigned int nodeID,
+                             _ncfg_device_info& record)
 {
-    return NodeRecord(nodeID, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_INFO, record);
+    const unsigned int item = CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_INFO;
+    return CurrentRecord(pack, item, nodeID, NodeIdOf<_ncfg_device_info>, record,
+                         [&](_ncfg_device_info& out) { return NodeRecord(nodeID, item, out); });
 }
 
 bool CCurrentRecords::Channel(unsigned int nodeID, _ncfg_device_ch_info& record)
@@ -71,9 +152,11 @@ bool CCurrentRecords::Sensor(unsigned int nodeID, _ncfg_device_sensor_info& reco
     return NodeRecord(nodeID, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_SENSOR_INFO, record);
 }
 
-bool CCurrentRecords::Area(unsigned int nodeID, _ncfg_area_info& record)
+bool CCurrentRecords::Area(const CConfigPack* pack, unsigned int nodeID, _ncfg_area_info& record)
 {
-    return NodeRecord(nodeID, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_AREA_INFO, record);
+    const unsigned int item = CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_AREA_INFO;
+    return CurrentRecord(pack, item, nodeID, NodeIdOf<_ncfg_area_info>, record,
+                         [&](_ncfg_area_info& out) { return NodeRecord(nodeID, item, out); });
 }
 
 bool CCurrentRecords::IsArea(unsigned int nodeID)

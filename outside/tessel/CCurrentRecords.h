@@ -1,6 +1,8 @@
-// The current records that a modify starts from: users from the user store (libWarden), nodes
-// from the node tree (libGarnet, copied under its lock). Each answers false when the store does
-// not hold the id or holds a node of another kind.
+// The current records that a change starts from: users from the user store (libWarden), nodes
+// from the node tree (libGarnet, copied under its lock). Where a pack is given, what earlier
+// calls already put into it counts first (the last add or modify of the id; a delete makes it
+// gone), so several calls on one pack accumulate. Each answers false when neither holds the id
+// or the store holds a node of another kind.
 #pragma once
 
 #include "DatabaseRecords.h"
@@ -9,16 +11,24 @@
 #include <map>
 #include <vector>
 
+class CConfigPack;
+
 class CCurrentRecords
 {
 public:
-    static bool User(unsigned int userID, CONFIGPACK_STRUCT::_user_info& record);
-    static bool UserRights(unsigned int userID, std::map<unsigned int, unsigned long long>& rights);
+    typedef std::map<unsigned int, unsigned long long> RightMap;
 
-    static bool Device(unsigned int nodeID, CONFIGPACK_STRUCT::_ncfg_device_info& record);
+    static bool User(const CConfigPack* pack, unsigned int userID,
+                     CONFIGPACK_STRUCT::_user_info& record);
+    // The user's rights from the store, with the pack's right records of the user applied.
+    static bool UserRights(const CConfigPack* pack, unsigned int userID, RightMap& rights);
+
+    static bool Device(const CConfigPack* pack, unsigned int nodeID,
+                       CONFIGPACK_STRUCT::_ncfg_device_info& record);
     static bool Channel(unsigned int nodeID, CONFIGPACK_STRUCT::_ncfg_device_ch_info& record);
     static bool Sensor(unsigned int nodeID, CONFIGPACK_STRUCT::_ncfg_device_sensor_info& record);
-    static bool Area(unsigned int nodeID, CONFIGPACK_STRUCT::_ncfg_area_info& record);
+    static bool Area(const CConfigPack* pack, unsigned int nodeID,
+                     CONFIGPACK_STRUCT::_ncfg_area_info& record);
 
     // True when the node tree holds an area with that id.
     static bool IsArea(unsigned int nodeID);

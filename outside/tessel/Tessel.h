@@ -115,8 +115,8 @@ TESSEL_API bool TESSEL_ModifyUserRight(CConfigPack& pack, unsigned int userID,
 // defaultRight 1, the default device and channel rights of the logged-in user userID (none for
 // the super administrator, who holds every right). Returns the new device's id; 0, and nothing
 // appended, for a type that is not a device type (0x101..0x1FE), a null name or address, a
-// count below 0 (or channels above 255), an areaID that is not an area of the node tree, or
-// when ids run out. reserved is not read (callers pass null).
+// count below 0 (or channels above 255), an areaID that is neither an area of the node tree
+// nor one created earlier in the pack, or when ids run out. reserved is not read (callers pass null).
 TESSEL_API unsigned int TESSEL_CreateDev(CConfigPack& pack, unsigned int areaID,
                                          unsigned short deviceType, const char* name,
                                          const char* address, unsigned short port,
@@ -148,8 +148,9 @@ TESSEL_API bool TESSEL_ModifyDevSN(CConfigPack& pack, unsigned int deviceID, con
 // (item 513). False for a device the node tree does not hold.
 TESSEL_API bool TESSEL_DelDev(CConfigPack& pack, unsigned int deviceID);
 
-// A new area under the parent area (0: at the top). Returns the new area's id; 0, nothing
-// appended, for a null name, a parent that is not an area of the tree, or when ids run out.
+// A new area and its area link under the parent area (0: at the top). Returns the new area's
+// id; 0, nothing appended, for a null name, a parent that is not an area (of the tree or
+// created earlier in the pack), or when ids run out.
 TESSEL_API unsigned int TESSEL_CreateArea(CConfigPack& pack, unsigned int parentAreaID,
                                           const char* name);
 TESSEL_API bool TESSEL_ModifyAreaName(CConfigPack& pack, unsigned int areaID, const char* name);

@@ -46,7 +46,7 @@ _ncfg_disptch_device_info Link(unsigned int child, unsigned int parent)
 void AddDefaultRights(NewDevice& made, unsigned int userID)
 {
     _user_info user;
-    if (!CCurrentRecords::User(userID, user) || user.userLevel == USER_LEVEL_SUPER_ADMIN)
+    if (!CCurrentRecords::User(nullptr, userID, user) || user.userLevel == USER_LEVEL_SUPER_ADMIN)
         return;
     std::vector<unsigned int> channels;
     for (const _ncfg_device_ch_info& channel : made.channels)
@@ -116,9 +116,11 @@ unsigned int AppendNewDevice(CConfigPack& pack, NewDevice& made, unsigned int ar
     return static_cast<unsigned int>(made.device.nodeID);
 }
 
-bool UsableArea(unsigned int areaID)
+// 0 (no area), an area of the tree, or one an earlier call put into the pack.
+bool UsableArea(const CConfigPack& pack, unsigned int areaID)
 {
-    return areaID == 0 || CCurrentRecords::IsArea(areaID);
+    _ncfg_area_info area;
+    return areaID == 0 || CCurrentRecords::Area(&pack, areaID, area);
 }
 
 // Decimal digits only, at most 4294967295.
@@ -142,7 +144,7 @@ template <class Change>
 bool ModifyDevice(CConfigPack& pack, unsigned int deviceID, Change change)
 {
     _ncfg_device_info record;
-    if (!CCurrentRecords::Device(deviceID, record))
+    if (!CCurrentRecords::Device(&pack, deviceID, record))
         return false;
     change(record);
     CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_INFO, OPERATOR_MODIFY, record);
@@ -171,7 +173,7 @@ unsigned int TESSEL_CreateDev(CConfigPack& pack, unsigned int areaID, unsigned s
     if (!CTypeCheck::IsPU_s(deviceType) || name == nullptr || address == nullptr ||
         channelCount < 0 || channelCount > MAX_CHANNELS || sensorCount < 0 ||
         sensorCount > MAX_SENSORS || alarmOutCount < 0 || alarmOutCount > 0xFFFF ||
-        !UsableArea(areaID))
+        !UsableArea(pack, areaID))
         return 0;
     NewDevice made;
     std::memset(&made.device, 0, sizeof(made.device));
@@ -193,7 +195,7 @@ unsigned int TESSEL_CreateDev(CConfigPack& pack, unsigned int areaID, unsigned s
                               signed char defaultRight)
 {
     if (!CTypeCheck::IsPU_s(deviceType) || name == nullptr || !IsDeviceNumber(number) ||
-        !UsableArea(areaID))
+        !UsableArea(pack, areaID))
         return 0;
     NewDevice made;
     std::memset(&made.device, 0, sizeof(made.device));
@@ -239,7 +241,7 @@ bool TESSEL_ModifyDevSN(CConfigPack& pack, unsigned int deviceID, const char* nu
 bool TESSEL_DelDev(CConfigPack& pack, unsigned int deviceID)
 {
     _ncfg_device_info device;
-    if (!CCurrentRecords::Device(deviceID, device))
+    if (!CCurrentRecords::Device(&pack, deviceID, device))
         return false;
     std::list<_ncfg_disptch_device_info> links;
     std::list<_ncfg_ch_stream_info> streams;
@@ -279,7 +281,7 @@ bool TESSEL_DelDev(CConfigPack& pack, unsigned int deviceID)
 
 unsigned int TESSEL_CreateArea(CConfigPack& pack, unsigned int parentAreaID, const char* name)
 {
-    if (name == nullptr || !UsableArea(parentAreaID))
+    if (name == nullptr || !UsableArea(pack, parentAreaID))
         return 0;
     _ncfg_area_info area;
     std::memset(&area, 0, sizeof(area));
@@ -288,16 +290,17 @@ unsigned int TESSEL_CreateArea(CConfigPack& pack, unsigned int parentAreaID, con
         return 0;
     CUtf8Text::CopyIn(area.name, name);
     CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_INFO, OPERATOR_ADD, area);
-    if (parentAreaID != 0)
-        CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_ADD,
-                             Link(static_cast<unsigned int>(area.nodeID), parentAreaID));
+    // Every area has its link; a top-level area's names parent 0 (the database loads the area
+    // tree from those roots down).
+    CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_ADD,
+                         Link(static_cast<unsigned int>(area.nodeID), parentAreaID));
     return static_cast<unsigned int>(area.nodeID);
 }
 
 bool TESSEL_ModifyAreaName(CConfigPack& pack, unsigned int areaID, const char* name)
 {
     _ncfg_area_info area;
-    if (name == nullptr || !CCurrentRecords::Area(areaID, area))
+    if (name == nullptr || !CCurrentRecords::Area(&pack, areaID, area))
         return false;
     CUtf8Text::CopyIn(area.name, name);
     CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_INFO, OPERATOR_MODIFY, area);
@@ -307,10 +310,10 @@ bool TESSEL_ModifyAreaName(CConfigPack& pack, unsigned int areaID, const char* n
 bool TESSEL_DeleteArea(CConfigPack& pack, unsigned int areaID)
 {
     _ncfg_area_info area;
-    if (!CCurrentRecords::Area(areaID, area))
+    if (!CCurrentRecords::Area(&pack, areaID, area))
         return false;
-    if (const unsigned int parent = CCurrentRecords::AreaOf(areaID))
-        CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_DELETE, Link(areaID, parent));
+    CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_DELETE,
+                         Link(areaID, CCurrentRecords::AreaOf(areaID)));
     CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_INFO, OPERATOR_DELETE, area);
     return true;
 }
@@ -318,7 +321,7 @@ bool TESSEL_DeleteArea(CConfigPack& pack, unsigned int areaID)
 bool TESSEL_ChangeAreaOfChannel(CConfigPack& pack, unsigned int channelID, unsigned int areaID)
 {
     _ncfg_device_ch_info channel;
-    if (!CCurrentRecords::Channel(channelID, channel) || !UsableArea(areaID))
+    if (!CCurrentRecords::Channel(channelID, channel) || !UsableArea(pack, areaID))
         return false;
     const unsigned int current = CCurrentRecords::AreaOf(channelID);
     if (current == areaID)

@@ -54,7 +54,7 @@ template <class Change>
 bool ModifyUser(CConfigPack& pack, unsigned int userID, Change change)
 {
     _user_info record;
-    if (!CCurrentRecords::User(userID, record) || !change(record))
+    if (!CCurrentRecords::User(&pack, userID, record) || !change(record))
         return false;
     CPackRecords::Append(pack, NCFG_ITEM_USER_INFO, OPERATOR_MODIFY, record);
     return true;
@@ -171,7 +171,7 @@ bool TESSEL_LockUser(CConfigPack& pack, unsigned int userID, signed char locked)
 bool TESSEL_ClearUserRight(CConfigPack& pack, unsigned int userID)
 {
     RightMap current;
-    if (!CCurrentRecords::UserRights(userID, current))
+    if (!CCurrentRecords::UserRights(&pack, userID, current))
         return false;
     return AppendRightChanges(pack, userID, current, RightMap());
 }
@@ -180,7 +180,7 @@ bool TESSEL_DefaultUserRight(CConfigPack& pack, unsigned int userID)
 {
     _user_info record;
     RightMap current;
-    if (!CCurrentRecords::User(userID, record) || !CCurrentRecords::UserRights(userID, current) ||
+    if (!CCurrentRecords::User(&pack, userID, record) || !CCurrentRecords::UserRights(&pack, userID, current) ||
         record.userLevel == USER_LEVEL_SUPER_ADMIN)
         return false;
     return AppendRightChanges(pack, userID, current,
@@ -191,7 +191,7 @@ bool TESSEL_DeleteUser(CConfigPack& pack, unsigned int userID)
 {
     _user_info record;
     RightMap current;
-    if (!CCurrentRecords::User(userID, record) || !CCurrentRecords::UserRights(userID, current))
+    if (!CCurrentRecords::User(&pack, userID, record) || !CCurrentRecords::UserRights(&pack, userID, current))
         return false;
     CPackRecords::Append(pack, NCFG_ITEM_NODE_ACCESS_RIGHTS, OPERATOR_DELETE,
                          RightRecords(userID, current));

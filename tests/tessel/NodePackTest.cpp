@@ -267,11 +267,19 @@ TEST_F(NodePackTest, AreasAreCreatedRenamedAndDeletedWithTheirLinks)
     const unsigned int a = TESSEL_CreateArea(top, 0, "east");
     ASSERT_NE(a, 0u);
     std::vector<Block> blocks = Blocks(top);
-    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0].item, static_cast<tuint32>(ID::NCFG_ITEM_AREA_INFO));
     _ncfg_area_info area = As<_ncfg_area_info>(blocks[0].records.at(0));
     EXPECT_EQ(static_cast<tuint64>(area.nodeID), a);
     EXPECT_STREQ(area.name, "east");
+    // A top-level area's link names parent 0.
+    EXPECT_EQ(blocks[1].item, static_cast<tuint32>(ID::NCFG_ITEM_AREA_TREE));
+    EXPECT_EQ(blocks[1].records, (std::vector<std::string>{Bytes(Link(a, 0))}));
+
+    // An area made earlier in the same pack may be a parent.
+    const unsigned int inner = TESSEL_CreateArea(top, a, "east gate");
+    ASSERT_NE(inner, 0u);
+    EXPECT_EQ(Blocks(top).back().records, (std::vector<std::string>{Bytes(Link(inner, a))}));
 
     CConfigPack under;
     const unsigned int b = TESSEL_CreateArea(under, 101, "shed");
@@ -295,21 +303,20 @@ TEST_F(NodePackTest, AreasAreCreatedRenamedAndDeletedWithTheirLinks)
     struct Case
     {
         unsigned int area;
-        std::vector<tuint32> items;
+        unsigned int parent;
     };
-    for (const Case& c : {Case{101, {ID::NCFG_ITEM_AREA_TREE, ID::NCFG_ITEM_AREA_INFO}},
-                          Case{100, {ID::NCFG_ITEM_AREA_INFO}}}) {
+    for (const Case& c : {Case{101, 100}, Case{100, 0}}) {
         SCOPED_TRACE(c.area);
         CConfigPack pack;
         ASSERT_TRUE(TESSEL_DeleteArea(pack, c.area));
         blocks = Blocks(pack);
-        std::vector<tuint32> items;
-        for (const Block& block : blocks) {
-            items.push_back(block.item);
+        ASSERT_EQ(blocks.size(), 2u);
+        for (const Block& block : blocks)
             EXPECT_EQ(block.operation, OPERATOR_DELETE);
-        }
-        EXPECT_EQ(items, c.items);
-        EXPECT_EQ(blocks.back().records, (std::vector<std::string>{Bytes(m_Areas[c.area - 100])}));
+        EXPECT_EQ(blocks[0].item, static_cast<tuint32>(ID::NCFG_ITEM_AREA_TREE));
+        EXPECT_EQ(blocks[0].records, (std::vector<std::string>{Bytes(Link(c.area, c.parent))}));
+        EXPECT_EQ(blocks[1].item, static_cast<tuint32>(ID::NCFG_ITEM_AREA_INFO));
+        EXPECT_EQ(blocks[1].records, (std::vector<std::string>{Bytes(m_Areas[c.area - 100])}));
     }
 }
 

@@ -256,6 +256,39 @@ TEST_F(UserPackTest, RightFunctionsAppendOnlyTheDifferences)
     }
 }
 
+// Several calls on one pack accumulate: each starts from what the earlier ones put there.
+TEST_F(UserPackTest, CallsOnOnePackStartFromWhatItAlreadyHolds)
+{
+    CConfigPack pack;
+    ASSERT_TRUE(TESSEL_LockUser(pack, 11, 1));
+    ASSERT_TRUE(TESSEL_ModifyUserPhone(pack, 11, "999"));
+    ASSERT_TRUE(TESSEL_ModifyUserRight(pack, 11, 200, 0x40));
+    ASSERT_TRUE(TESSEL_DefaultUserRight(pack, 11));
+    std::vector<Block> blocks = Blocks(pack);
+    ASSERT_EQ(blocks.size(), 5u);
+    _user_info expected = m_Admin;
+    expected.lockFlag = 1;
+    SetText(expected.tel, "999");
+    EXPECT_EQ(blocks[1].records, (std::vector<std::string>{Bytes(expected)}));
+    // The default restores 200 from the 0x40 set just before, and adds the channels.
+    EXPECT_EQ(blocks[3].operation, OPERATOR_MODIFY);
+    EXPECT_EQ(Rights(blocks[3], 11), (RightMap{{200, 0x1C0}}));
+    EXPECT_EQ(Rights(blocks[4], 11), (RightMap{{201, 0x3F}, {202, 0x3F}}));
+
+    // A user created in the pack can be changed in it; one deleted in it cannot.
+    CConfigPack second;
+    ASSERT_TRUE(TESSEL_CreateUser(second, "temp", "pw", 0, 0, "", "", "", 0));
+    const _user_info created = As<_user_info>(Blocks(second)[0].records[0]);
+    const unsigned int id = static_cast<unsigned int>(created.userID);
+    ASSERT_TRUE(TESSEL_ModifyUserName(second, id, "temp2"));
+    ASSERT_TRUE(TESSEL_DeleteUser(second, id));
+    EXPECT_FALSE(TESSEL_LockUser(second, id, 1));
+    blocks = Blocks(second);
+    ASSERT_EQ(blocks.size(), 3u); // add, modify, delete (no rights to delete)
+    EXPECT_STREQ(As<_user_info>(blocks[1].records[0]).name, "temp2");
+    EXPECT_EQ(blocks[2].operation, OPERATOR_DELETE);
+}
+
 TEST_F(UserPackTest, EmptyPasswordHasItsOwnTagAndVerifiesOnlyEmpty)
 {
     char empty[64], other[64];
