@@ -13,7 +13,7 @@
 //
 // Threads: none of its own. Every function may be called from any thread; the pack is the
 // caller's and used by one thread at a time. Functions that hash a password take about a
-// second of processor time (TESSEL_CreateSuperAdminUser, TESSEL_CreateUser,
+// few hundred milliseconds of processor time (TESSEL_CreateSuperAdminUser, TESSEL_CreateUser,
 // TESSEL_ModifyUserPwd, TESSEL_HashUserPassword).
 #pragma once
 
