@@ -12,7 +12,7 @@
 // clear text); device login passwords are stored as given, since the device needs them.
 //
 // Threads: none of its own. Every function may be called from any thread; the pack is the
-// caller's and used by one thread at a time. Functions that hash a password take about a
+// caller's and used by one thread at a time. Functions that hash a password take a
 // few hundred milliseconds of processor time (TESSEL_CreateSuperAdminUser, TESSEL_CreateUser,
 // TESSEL_ModifyUserPwd, TESSEL_HashUserPassword).
 #pragma once
