@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char* const CNodeIDCounter::FILE_NAME = "NodeIDValue.dat";
@@ -103,6 +104,12 @@ tuint32 CNodeIDCounter::Next()
         return 0;
     }
     CFileGuard guard(fd);
+    // A counter file made earlier with a wider mode is narrowed before it is written again.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || ((st.st_mode & 077) != 0 && fchmod(fd, 0600) != 0)) {
+        LogFailure("cannot make node id counter owner-only", path);
+        return 0;
+    }
     int rc;
     do {
         rc = flock(fd, LOCK_EX);
@@ -126,7 +133,7 @@ tuint32 CNodeIDCounter::Next()
         LogFailure("damaged node id counter", path);
         return 0;
     }
-    if (last >= UINT32_MAX) {
+    if (last >= CNodeIDCounter::MAX_ID) {
         errno = EOVERFLOW;
         LogFailure("node ids used up in", path);
         return 0;

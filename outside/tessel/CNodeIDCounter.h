@@ -1,6 +1,7 @@
 // The node id counter kept in "NodeIDValue.dat": the decimal text of the last id handed out.
 // Each draw opens the file, takes an exclusive flock on it, reads, writes the next value and
-// syncs it, so threads and processes sharing the directory never get the same id.
+// syncs it, so threads and processes sharing the directory never get the same id. The file is
+// readable by its owner only (an older file with a wider mode is narrowed at the next draw).
 #pragma once
 
 #include "BaseTypes.h"
@@ -12,6 +13,8 @@ class CNodeIDCounter
 {
 public:
     static const char* const FILE_NAME;
+    // Ids stay below 2^31: some records and callers carry them as signed 32-bit values.
+    static const tuint32 MAX_ID = 0x7FFFFFFF;
 
     static CNodeIDCounter& Instance();
 

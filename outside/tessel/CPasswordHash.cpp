@@ -9,7 +9,9 @@
 
 namespace {
 
-const char PREFIX[] = "$pb2$";
+const char TAG[] = "$pb2$";
+const char EMPTY_TAG[] = "$pbe$";
+const size_t TAG_LEN = sizeof(TAG) - 1;
 const int MAX_ITERATIONS = 10000000;
 
 std::string Base64(const unsigned char* data, int len)
@@ -59,7 +61,7 @@ std::string CPasswordHash::HashWithSalt(const std::string& password, const unsig
     if (iterations < 1 || iterations > MAX_ITERATIONS ||
         !DeriveKey(password, salt, iterations, key))
         return std::string();
-    std::string stored = PREFIX + std::to_string(iterations) + "$" + Base64(salt, SALT_LEN) + "$" +
+    std::string stored = (password.empty() ? EMPTY_TAG : TAG) + std::to_string(iterations) + "$" + Base64(salt, SALT_LEN) + "$" +
                          Base64(key, KEY_LEN);
     OPENSSL_cleanse(key, sizeof(key));
     return stored;
@@ -73,38 +75,54 @@ std::string CPasswordHash::Hash(const std::string& password)
     return HashWithSalt(password, salt, ITERATIONS);
 }
 
-bool CPasswordHash::Verify(const std::string& password, const std::string& stored)
+bool CPasswordHash::Parse(const std::string& stored, Parsed& out)
 {
-    const size_t prefixLen = sizeof(PREFIX) - 1;
-    if (stored.compare(0, prefixLen, PREFIX) != 0)
+    if (stored.compare(0, TAG_LEN, TAG) == 0)
+        out.empty = false;
+    else if (stored.compare(0, TAG_LEN, EMPTY_TAG) == 0)
+        out.empty = true;
+    else
         return false;
-    const size_t saltAt = stored.find('$', prefixLen);
+    const size_t saltAt = stored.find('$', TAG_LEN);
     if (saltAt == std::string::npos)
         return false;
     const size_t keyAt = stored.find('$', saltAt + 1);
     if (keyAt == std::string::npos)
         return false;
 
-    const std::string count = stored.substr(prefixLen, saltAt - prefixLen);
+    const std::string count = stored.substr(TAG_LEN, saltAt - TAG_LEN);
     if (count.empty() || count.size() > 8 || count[0] == '0')
         return false;
     for (char c : count)
         if (c < '0' || c > '9')
             return false;
-    const int iterations = std::atoi(count.c_str());
-    if (iterations > MAX_ITERATIONS)
+    out.iterations = std::atoi(count.c_str());
+    if (out.iterations > MAX_ITERATIONS)
         return false;
+    return FromBase64(stored.substr(saltAt + 1, keyAt - saltAt - 1), out.salt, SALT_LEN) &&
+           FromBase64(stored.substr(keyAt + 1), out.key, KEY_LEN);
+}
 
-    unsigned char salt[SALT_LEN];
-    unsigned char expected[KEY_LEN];
-    if (!FromBase64(stored.substr(saltAt + 1, keyAt - saltAt - 1), salt, SALT_LEN) ||
-        !FromBase64(stored.substr(keyAt + 1), expected, KEY_LEN))
-        return false;
-
+bool CPasswordHash::Verify(const std::string& password, const std::string& stored)
+{
+    Parsed parsed;
+    const bool wellFormed = Parse(stored, parsed);
+    if (!wellFormed) {
+        // The same work as a real check, against a salt and key nothing derives.
+        parsed.iterations = ITERATIONS;
+        std::memset(parsed.salt, 0, sizeof(parsed.salt));
+        std::memset(parsed.key, 0, sizeof(parsed.key));
+    }
     unsigned char key[KEY_LEN];
-    if (!DeriveKey(password, salt, iterations, key))
-        return false;
-    const bool match = CRYPTO_memcmp(key, expected, KEY_LEN) == 0;
+    const bool derived = DeriveKey(password, parsed.salt, parsed.iterations, key);
+    const bool same = CRYPTO_memcmp(key, parsed.key, KEY_LEN) == 0;
     OPENSSL_cleanse(key, sizeof(key));
-    return match;
+    // The empty-password tag is only ever made from the empty password.
+    return wellFormed && derived && same && (!parsed.empty || password.empty());
+}
+
+bool CPasswordHash::IsEmptyPasswordForm(const std::string& stored)
+{
+    Parsed parsed;
+    return Parse(stored, parsed) && parsed.empty;
 }

@@ -2,7 +2,9 @@
 
 #include "CConfigPack.h"
 #include "CNodeIDCounter.h"
+#include "CPackRecords.h"
 #include "CPasswordHash.h"
+#include "CUtf8Text.h"
 #include "DatabaseRecords.h"
 #include "NodeConfigStruct.h"
 
@@ -13,16 +15,6 @@ namespace {
 
 const unsigned short STORAGE_SERVER_NODE_TYPE = 9;
 const tuint8 DEFAULT_USER_TYPE = 1;
-
-// Copies at most size - 1 bytes of text into a zero-filled field, keeping its terminator.
-void CopyText(char* field, size_t size, const char* text)
-{
-    if (!text || size == 0)
-        return;
-    const size_t len = strnlen(text, size - 1);
-    std::memcpy(field, text, len);
-    field[len] = '\0';
-}
 
 } // namespace
 
@@ -53,18 +45,17 @@ bool TESSEL_CreateSuperAdminUser(CConfigPack& pack, const char* name, const char
 
     CONFIGPACK_STRUCT::_user_info user;
     std::memset(&user, 0, sizeof(user));
-    CopyText(user.name, sizeof(user.name), name);
-    CopyText(user.password, sizeof(user.password), stored.c_str());
-    CopyText(user.email, sizeof(user.email), email);
-    CopyText(user.tel, sizeof(user.tel), tel);
-    CopyText(user.description, sizeof(user.description), description);
+    CUtf8Text::CopyIn(user.name, name);
+    CUtf8Text::CopyIn(user.password, stored.c_str());
+    CUtf8Text::CopyIn(user.email, email);
+    CUtf8Text::CopyIn(user.tel, tel);
+    CUtf8Text::CopyIn(user.description, description);
     user.userID = id;
     user.userLevel = CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN;
     user.type = DEFAULT_USER_TYPE;
 
-    std::list<CONFIGPACK_STRUCT::_user_info> users(1, user);
-    pack.AddListItemInfo(users, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    CPackRecords::Append(pack, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
+                         CONFIGPACK_STRUCT::OPERATOR_ADD, user);
     return true;
 }
 
@@ -91,9 +82,8 @@ bool TESSEL_CreateLocalVirtualServer(CConfigPack& pack, unsigned short nodeType)
     server.pbDispServID = localNode->nodeID;
     server.authNodeID = localNode->nodeID;
 
-    std::list<CONFIGPACK_STRUCT::_ncfg_storage_info> servers(1, server);
-    pack.AddListItemInfo(servers, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_STORAGE_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    CPackRecords::Append(pack, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_STORAGE_INFO,
+                         CONFIGPACK_STRUCT::OPERATOR_ADD, server);
     return true;
 }
 

@@ -1,9 +1,24 @@
-// libTessel: fills configuration packs for the program's first-run content and hands out node
-// ids. Functions append blocks to the caller's pack and never clear it; on failure they append
-// nothing. Every function may be called from any thread.
+// libTessel: fills configuration packs with the blocks of one change of the local users and
+// their rights (items 1281, 1282), of the node tree (devices 513, channels 514, sensors 526,
+// areas 524, area links 525, stream descriptions 527) and of the first-run content, and hands
+// out node ids. The database manager stores these blocks and the node manager and the user
+// store apply them, so a pack that received a call may be saved as it is.
+//
+// Every function appends to the caller's pack and never clears it; one that fails appends
+// nothing. A modify builds the whole record from the current one, read from the user store
+// (libWarden) or the node tree (libGarnet), and changes only the named property: the stores
+// must hold the user or node. Texts are NUL-terminated UTF-8, cut at a character boundary to
+// their record fields. Passwords of local users are stored as a salted slow hash (never the
+// clear text); device login passwords are stored as given, since the device needs them.
+//
+// Threads: none of its own. Every function may be called from any thread; the pack is the
+// caller's and used by one thread at a time. Functions that hash a password take a
+// few hundred milliseconds of processor time (TESSEL_CreateSuperAdminUser, TESSEL_CreateUser,
+// TESSEL_ModifyUserPwd, TESSEL_HashUserPassword).
 #pragma once
 
 #include "BaseTypes.h"
+#include "StreamHeader.h"
 #include "tessel_global.h"
 
 class CConfigPack;
@@ -45,3 +60,104 @@ TESSEL_API bool TESSEL_HashUserPassword(const char* password, char* out, int siz
 // True when password matches a stored form made by TESSEL_HashUserPassword. Compares in
 // constant time; any other stored text (empty, clear text, damaged) never matches.
 TESSEL_API bool TESSEL_VerifyUserPassword(const char* password, const char* stored);
+
+// ---------------------------------------------------------------------------------------------
+// Local users and rights
+
+// Appends the add block of a new user with an id of the library's choosing: level 4
+// (administrator) when administrator is 1, else 2 (operator); locked when locked is 1; the
+// salted hash of password; and, when defaultRights is 1, an add block of the default rights
+// (TESSEL_DefaultUserRight). False for a null or empty name, a null password, or when no id or
+// no salt can be had.
+TESSEL_API bool TESSEL_CreateUser(CConfigPack& pack, const char* name, const char* password,
+                                  signed char administrator, signed char locked,
+                                  const char* email, const char* tel, const char* description,
+                                  signed char defaultRights);
+// Modify blocks of one property of a user the user store holds; false otherwise. The password
+// is stored as a salted hash; a null text counts as empty (null name: false).
+TESSEL_API bool TESSEL_ModifyUserPwd(CConfigPack& pack, unsigned int userID,
+                                     const char* password);
+TESSEL_API bool TESSEL_ModifyUserName(CConfigPack& pack, unsigned int userID, const char* name);
+TESSEL_API bool TESSEL_ModifyUserPhone(CConfigPack& pack, unsigned int userID, const char* tel);
+TESSEL_API bool TESSEL_ModifyUserDesc(CConfigPack& pack, unsigned int userID,
+                                      const char* description);
+TESSEL_API bool TESSEL_ModifyUserEmail(CConfigPack& pack, unsigned int userID,
+                                       const char* email);
+TESSEL_API bool TESSEL_EnableUserRightCtrl(CConfigPack& pack, unsigned int userID,
+                                           signed char enable);
+TESSEL_API bool TESSEL_LockUser(CConfigPack& pack, unsigned int userID, signed char locked);
+// Delete blocks of every right of the user; appends nothing (false) when it has none.
+TESSEL_API bool TESSEL_ClearUserRight(CConfigPack& pack, unsigned int userID);
+// The blocks that turn the user's rights into the default rights of its level: the system
+// rights on its own id, the device rights on every device and the channel rights on every
+// channel of the node tree (an operator never gets the configuration rights). Only the
+// differences are appended (modify, delete, add); nothing (false) when there are none, for the
+// super administrator, or for a user the store does not hold.
+TESSEL_API bool TESSEL_DefaultUserRight(CConfigPack& pack, unsigned int userID);
+// The delete block of the user and delete blocks of its rights. False for a user the store
+// does not hold.
+TESSEL_API bool TESSEL_DeleteUser(CConfigPack& pack, unsigned int userID);
+// One right record of a user on a node: add, delete, modify. False for id 0.
+TESSEL_API bool TESSEL_AddUserRight(CConfigPack& pack, unsigned int userID, unsigned int nodeID,
+                                    unsigned long long rightMask);
+TESSEL_API bool TESSEL_DeleteUserRight(CConfigPack& pack, unsigned int userID,
+                                       unsigned int nodeID);
+TESSEL_API bool TESSEL_ModifyUserRight(CConfigPack& pack, unsigned int userID,
+                                       unsigned int nodeID, unsigned long long rightMask);
+
+// ---------------------------------------------------------------------------------------------
+// Devices, areas and channels
+
+// A device reached by address: its record (the counts, the login data as given), one channel
+// per channel count (index 0.., named "CH1".., mainStream 1, the first sub stream and the
+// mobile stream streamType, at most the stream count), one disabled alarm input per sensor
+// count (named "Sensor1"..), each channel linked under the area when areaID is not 0, and, with
+// defaultRight 1, the default device and channel rights of the logged-in user userID (none for
+// the super administrator, who holds every right). Returns the new device's id; 0, and nothing
+// appended, for a type that is not a device type (0x101..0x1FE), a null name or address, a
+// count below 0 (or channels above 255), an areaID that is neither an area of the node tree
+// nor one created earlier in the pack, or when ids run out. reserved is not read (callers pass null).
+TESSEL_API unsigned int TESSEL_CreateDev(CConfigPack& pack, unsigned int areaID,
+                                         unsigned short deviceType, const char* name,
+                                         const char* address, unsigned short port,
+                                         const char* userName, const char* password,
+                                         int streamCount, int channelCount, int sensorCount,
+                                         int alarmOutCount, ZORM_DEFINE::ULMO_STREAM_TYPE streamType,
+                                         unsigned int* reserved, unsigned int userID,
+                                         signed char defaultRight);
+// A device that reports itself: port 0 and the device number (decimal digits, at most
+// 4294967295) in its address field, no channels until it reports. 0 as above, and for a
+// number that is not such a text.
+TESSEL_API unsigned int TESSEL_CreateDev(CConfigPack& pack, unsigned int areaID,
+                                         unsigned short deviceType, const char* name,
+                                         const char* number, unsigned int userID,
+                                         signed char defaultRight);
+// Modify blocks of one property of a device the node tree holds; false otherwise (and for a
+// null text). The device number replaces the address field of a device that reports itself.
+TESSEL_API bool TESSEL_ModifyDevIp(CConfigPack& pack, unsigned int deviceID, const char* address);
+TESSEL_API bool TESSEL_ModifyDevName(CConfigPack& pack, unsigned int deviceID, const char* name);
+TESSEL_API bool TESSEL_ModifyDevLoginUserpwd(CConfigPack& pack, unsigned int deviceID,
+                                             const char* password);
+TESSEL_API bool TESSEL_ModifyDevPort(CConfigPack& pack, unsigned int deviceID,
+                                     unsigned short port);
+TESSEL_API bool TESSEL_ModifyDevLoginUsername(CConfigPack& pack, unsigned int deviceID,
+                                              const char* userName);
+TESSEL_API bool TESSEL_ModifyDevSN(CConfigPack& pack, unsigned int deviceID, const char* number);
+// The deletion of a device with everything that hangs on it: the area links of its channels
+// (and its own), the stream descriptions, the channels, the alarm inputs, then the device
+// (item 513). False for a device the node tree does not hold.
+TESSEL_API bool TESSEL_DelDev(CConfigPack& pack, unsigned int deviceID);
+
+// A new area and its area link under the parent area (0: at the top). Returns the new area's
+// id; 0, nothing appended, for a null name, a parent that is not an area (of the tree or
+// created earlier in the pack), or when ids run out.
+TESSEL_API unsigned int TESSEL_CreateArea(CConfigPack& pack, unsigned int parentAreaID,
+                                          const char* name);
+TESSEL_API bool TESSEL_ModifyAreaName(CConfigPack& pack, unsigned int areaID, const char* name);
+// The area and its link to its parent. The caller makes sure it is empty.
+TESSEL_API bool TESSEL_DeleteArea(CConfigPack& pack, unsigned int areaID);
+// Puts the channel under the area (a link add, or a modify when it is in another area), or
+// with areaID 0 takes it out of its area (a link delete). False, nothing appended, for a node
+// that is not a channel of the tree, an areaID that is not an area, or no change.
+TESSEL_API bool TESSEL_ChangeAreaOfChannel(CConfigPack& pack, unsigned int channelID,
+                                           unsigned int areaID);

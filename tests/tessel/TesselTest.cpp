@@ -63,7 +63,9 @@ TEST_F(TesselTest, NodeIdsCountUpFromTheStoredValueAndTheFileIsOwnerOnly)
 
 TEST_F(TesselTest, DamagedOrExhaustedCounterGivesNoIdAndKeepsTheFile)
 {
-    const char* const cases[] = {"abc", "12x", "4294967295", "99999999999", "-3"};
+    // Ids stay below 2^31: a counter at 2^31 - 1 or above is used up.
+    const char* const cases[] = {"abc",        "12x",        "4294967295", "99999999999",
+                                 "-3",         "2147483647", "3000000000"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         WriteCounter(text);
@@ -74,6 +76,27 @@ TEST_F(TesselTest, DamagedOrExhaustedCounterGivesNoIdAndKeepsTheFile)
     ASSERT_TRUE(TESSEL_SetExePath((m_dir + "/missing/dir").c_str()));
     EXPECT_EQ(TESSEL_GetNodeIDValue(), 0u);
     TESSEL_SetExePath(m_dir.c_str());
+}
+
+TEST_F(TesselTest, HighestIdStaysBelowTwoToTheThirtyFirst)
+{
+    WriteCounter("2147483646\n");
+    EXPECT_EQ(TESSEL_GetNodeIDValue(), 2147483647u);
+    EXPECT_EQ(TESSEL_GetNodeIDValue(), 0u);
+    EXPECT_EQ(ReadCounter(), "2147483647\n");
+}
+
+TEST_F(TesselTest, WiderCounterFileIsNarrowedBeforeTheNextId)
+{
+    for (mode_t mode : {0644, 0666, 0604, 0640}) {
+        SCOPED_TRACE(mode);
+        WriteCounter("7\n");
+        ASSERT_EQ(chmod(CounterPath().c_str(), mode), 0);
+        EXPECT_EQ(TESSEL_GetNodeIDValue(), 8u);
+        struct stat st;
+        ASSERT_EQ(stat(CounterPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
 }
 
 TEST_F(TesselTest, IdsNeverRepeatAcrossThreadsAndProcesses)

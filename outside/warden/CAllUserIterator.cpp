@@ -1,0 +1,3 @@
+#include "CAllUserIterator.h"
+
+CAllUserIterator::CAllUserIterator() : CUserIterator() {}
