@@ -399,15 +399,24 @@ void CDatabaseManager::DataManThreadProc()
     m_QueueLock.Unlock();
 }
 
+namespace {
+// The result of the pack being answered, for the observers called on this thread.
+thread_local bool t_bAnswerSuccess = true;
+} // namespace
+
+bool CDatabaseManager::IsAnswerSuccess() { return t_bAnswerSuccess; }
+
 void CDatabaseManager::ProcessEntry(const QueueEntry& entry)
 {
     // Blocks addressed to other nodes never reach the database.
     CConfigPack* writeCopy = entry.pPack->GetSelfCopy();
     writeCopy->ClearHasDestInfo();
-    UpdateDataToDataBase(writeCopy);
+    const bool written = UpdateDataToDataBase(writeCopy);
     delete writeCopy;
     CSyncObservable<CConfigPack*>::NotifyObserver(entry.pPack);
+    t_bAnswerSuccess = written;
     CSyncObservable<void*>::NotifyObserver(entry.pSender);
+    t_bAnswerSuccess = true;
     delete entry.pPack;
 }
 

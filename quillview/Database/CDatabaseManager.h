@@ -88,6 +88,10 @@ public:
 
     // Queues a copy of the pack with its opaque sender; any thread. A null pack is ignored.
     virtual void UpdateCfgData(CConfigPack* pack, void* sender);
+    // Inside a void* observer's Update (the answer to a queued pack, on the answering thread):
+    // whether that pack was written. False when the database could not be opened or the pack's
+    // transaction was rolled back.
+    static bool IsAnswerSuccess();
 
     bool LoadOneUserInfo(const QString& name, CUserInfoItem& user);
     bool LoadOneUserInfo(unsigned int userID, QString& name, unsigned char& level);

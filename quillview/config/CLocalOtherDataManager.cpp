@@ -97,6 +97,13 @@ void* CLocalOtherDataManager::DataManThread(void* pParam)
     return nullptr;
 }
 
+namespace {
+// The result of the pack being answered, for the observers called on this thread.
+thread_local bool t_bAnswerSuccess = true;
+} // namespace
+
+bool CLocalOtherDataManager::IsAnswerSuccess() { return t_bAnswerSuccess; }
+
 void CLocalOtherDataManager::DataManThreadProc()
 {
     CSyncObservable<int>::NotifyObserver(0);
@@ -106,18 +113,19 @@ void CLocalOtherDataManager::DataManThreadProc()
         _cfg_pack_entry entry = m_CfgPackList.front();
         m_CfgPackList.pop_front();
         m_QueueLock.Unlock();
-        HandOn(entry.pPack, bOnOwnThread);
+        t_bAnswerSuccess = HandOn(entry.pPack, bOnOwnThread);
         CSyncObservable<void*>::NotifyObserver(entry.pRequester);
+        t_bAnswerSuccess = true;
         delete entry.pPack;
         m_QueueLock.Lock();
     }
     m_QueueLock.Unlock();
 }
 
-void CLocalOtherDataManager::HandOn(CConfigPack* pPack, bool bOnOwnThread)
+bool CLocalOtherDataManager::HandOn(CConfigPack* pPack, bool bOnOwnThread)
 {
     if (pPack->GetBlockBufLen() == 0)
-        return;
+        return true;
     if (bOnOwnThread) {
         CSingleton<CLocalConfigManager>::GetInstance()->Update(pPack);
     } else if (isSignalConnected(
@@ -126,7 +134,9 @@ void CLocalOtherDataManager::HandOn(CConfigPack* pPack, bool bOnOwnThread)
     } else {
         // Nobody would take (and free) the copy.
         DEBUG_ABNORMAL("configuration pack not applied: the worker is not connected (Initial)\n");
+        return false;
     }
+    return true;
 }
 
 void CLocalOtherDataManager::FinalPass()

@@ -46,6 +46,9 @@ public:
     void Stop();
     // Queues a copy; the caller keeps its pack. After Stop the copy is passed on at once.
     void UpdateCfgData(CConfigPack* pPack, void* pRequester);
+    // Inside a void* observer's Update (the answer to a queued pack, on the answering thread):
+    // whether that pack was passed on to the settings items.
+    static bool IsAnswerSuccess();
     int UpdateDataToSystem(CConfigPack* pPack);
 
     // The worker's sleep between passes; the default suits the program.
@@ -71,7 +74,7 @@ private:
     CLocalOtherDataManager();
     // On the user-interface thread: first the packs already posted, then a direct pass.
     void FinalPass();
-    void HandOn(CConfigPack* pPack, bool bOnOwnThread);
+    bool HandOn(CConfigPack* pPack, bool bOnOwnThread);
 
     std::list<_cfg_pack_entry> m_CfgPackList;
     CLock m_QueueLock;

@@ -1,0 +1,17 @@
+// Placeholder until the remote configuration subsystem lands: the message of a device SDK
+// error code.
+#pragma once
+
+#include "Lexa.h"
+
+#include <QString>
+
+class CErrorCodeString
+{
+public:
+    static QString GetErrorCodeString(unsigned int code)
+    {
+        return LANGUAGE_SRC_GetResourceString("IDCS_ERROR_CODE_S")
+            .arg(QStringLiteral("0x%1").arg(code, 8, 16, QLatin1Char('0')).toUpper());
+    }
+};

@@ -1,0 +1,126 @@
+#include "CLiveViewWnd.h"
+
+#include "CMonitorViewManager.h"
+#include "CViewElement.h"
+#include "live/CLivePreviewOPCtrl.h"
+#include "live/CPlayerManager.h"
+#include "widgets/AlertMessageBox.h"
+
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Lexa.h"
+#include "QvAssert.h"
+
+#include <QThread>
+#include <QWidget>
+
+using MV_INTERACTION_DEF::event_notify_param;
+
+CLiveViewWnd::CLiveViewWnd(unsigned int viewID) : CViewUIManagerBase(viewID) {}
+
+unsigned int CLiveViewWnd::SplitButtonElementID(tuint64 cellCount)
+{
+    switch (cellCount) {
+    case 1: return ELEMENT_SPLIT_1;
+    case 4: return ELEMENT_SPLIT_4;
+    case 9: return ELEMENT_SPLIT_9;
+    case 16: return ELEMENT_SPLIT_16;
+    case 25: return ELEMENT_SPLIT_25;
+    case 36: return ELEMENT_SPLIT_36;
+    default: return 0;
+    }
+}
+
+CLivePreviewOPCtrl* CLiveViewWnd::Controller() const
+{
+    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
+    return element ? dynamic_cast<CLivePreviewOPCtrl*>(element->m_pViewOPCtrl) : nullptr;
+}
+
+bool CLiveViewWnd::RegisterNotify()
+{
+    if (!CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID))
+        return true;
+    CLivePreviewOPCtrl* ctrl = Controller();
+    QV_ASSERT(ctrl);
+    QV_ASSERT(GetViewWndElement(ELEMENT_PAGE));
+    if (!ctrl)
+        return false;
+    ctrl->GetVideoDisplayWndManager()->AddObserver(this);
+    CPlayerManager::GetInstance()->AddObserver(this);
+    ctrl->AddObserver(this);
+    // The page's video pane registers with the display grid here once the video pane is in
+    // the widget set.
+    return true;
+}
+
+void CLiveViewWnd::UnRegisterNotify()
+{
+    CLivePreviewOPCtrl* ctrl = Controller();
+    if (!ctrl)
+        return;
+    ctrl->GetVideoDisplayWndManager()->DeleteObserver(this);
+    CPlayerManager::GetInstance()->DeleteObserver(this);
+    ctrl->DeleteObserver(this);
+}
+
+void CLiveViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, event] { HandleEvent(event); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    HandleEvent(event);
+}
+
+void CLiveViewWnd::SetButtonsEnabled(unsigned int first, unsigned int last, bool enabled)
+{
+    for (unsigned int id = first; id <= last; ++id)
+        if (QWidget* button = GetViewWndElement(id))
+            button->setEnabled(enabled);
+}
+
+void CLiveViewWnd::HandleEvent(const event_notify_param& event)
+{
+    switch (event.dwEventCode) {
+    case 257:
+    case 258:
+    case 259:
+        if (GetViewWndElement(ELEMENT_TOOLBAR)) {
+            const unsigned int buttonID = SplitButtonElementID(event.dwParam2);
+            QWidget* button = buttonID ? GetViewWndElement(buttonID) : nullptr;
+            // The button of the split becomes the video toolbar's default button (none for a
+            // count without one) once the video toolbar is in the widget set.
+            (void)button;
+        }
+        break;
+    case 264: // a channel-group or scheme dwell opened
+        SetButtonsEnabled(ELEMENT_SPLIT_1, ELEMENT_GRID_SELECT, false);
+        SetButtonsEnabled(ELEMENT_PTZ, ELEMENT_PTZ, true);
+        break;
+    case 265: // the dwell closed
+        SetButtonsEnabled(ELEMENT_SPLIT_1, ELEMENT_GRID_SELECT, true);
+        SetButtonsEnabled(ELEMENT_PTZ, ELEMENT_PTZ, false);
+        break;
+    case 515: {
+        CLivePreviewOPCtrl* ctrl = Controller();
+        if (ctrl && !ctrl->IsCHGroupSchemeDwell())
+            SetButtonsEnabled(ELEMENT_PTZ, ELEMENT_PTZ, ctrl->GetAttachedCount() != 0);
+        break;
+    }
+    case 785: { // opening a channel was refused for lack of rights
+        COneNodeIterator nodes(static_cast<unsigned int>(event.dwParam1));
+        CLocalNode* node = nodes.GetNode();
+        if (!node)
+            break;
+        char name[128] = {0};
+        node->GetNodeFullName(name, sizeof(name));
+        AlertMessageBox::message(LANGUAGE_SRC_GetResourceString("IDCS_NO_PERMISSION_MP_PREVIEW")
+                                     .arg(QString::fromUtf8(name)));
+        break;
+    }
+    default:
+        break;
+    }
+}

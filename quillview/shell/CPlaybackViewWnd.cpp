@@ -1,0 +1,304 @@
+#include "CPlaybackViewWnd.h"
+
+#include "CMonitorViewManager.h"
+#include "CPlaybackViewEvents.h"
+#include "CViewElement.h"
+#include "live/CPlayerManager.h"
+#include "playback/CAppPlaybackStreamCtrl.h"
+#include "playback/CCompatiblePlaybackOPCtrl.h"
+#include "playback/PlaybackTimeSlider.h"
+#include "playback/PlaybackVideo.h"
+
+#include "Lexa.h"
+#include "QvAssert.h"
+
+#include <QDebug>
+#include <QMetaMethod>
+#include <QThread>
+
+using MV_INTERACTION_DEF::event_notify_param;
+
+CPlaybackViewWnd::CPlaybackViewWnd(unsigned int viewID) : CViewUIManagerBase(viewID) {}
+
+CCompatiblePlaybackOPCtrl* CPlaybackViewWnd::Controller() const
+{
+    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
+    return element ? dynamic_cast<CCompatiblePlaybackOPCtrl*>(element->m_pViewOPCtrl) : nullptr;
+}
+
+PlaybackTimeSlider* CPlaybackViewWnd::TimeSlider() const
+{
+    return qobject_cast<PlaybackTimeSlider*>(GetViewWndElement(ELEMENT_TIME_SLIDER));
+}
+
+PlaybackVideo* CPlaybackViewWnd::Video() const
+{
+    return qobject_cast<PlaybackVideo*>(GetViewWndElement(ELEMENT_VIDEO));
+}
+
+bool CPlaybackViewWnd::RegisterNotify()
+{
+    if (!CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID))
+        return true;
+    CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    QV_ASSERT(ctrl);
+    if (!ctrl)
+        return false;
+    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
+    CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    grid->AddObserver(this);
+    streams->AddObserver(this);
+    if (PlaybackTimeSlider* slider = TimeSlider())
+        slider->AddObserver(this);
+    if (PlaybackVideo* video = Video()) {
+        grid->AddObserver(video);
+        streams->AddObserver(video);
+    }
+    return true;
+}
+
+void CPlaybackViewWnd::UnRegisterNotify()
+{
+    CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    if (!ctrl)
+        return;
+    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
+    CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    grid->DeleteObserver(this);
+    streams->DeleteObserver(this);
+    if (PlaybackTimeSlider* slider = TimeSlider())
+        slider->DeleteObserver(this);
+    if (PlaybackVideo* video = Video()) {
+        grid->DeleteObserver(video);
+        streams->DeleteObserver(video);
+    }
+}
+
+void CPlaybackViewWnd::Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>* source)
+{
+    // Nobody would free a record that no page receives.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_UpdateTimeByFrame)))
+        return;
+    if (!CMonitorViewManager::GetInstance()->IsViewExist(m_dwViewID))
+        return;
+    int cell = -1;
+    if (unsigned char* record = CPlaybackViewEvents::MakeFrameTimeRecord(frame, source, cell))
+        emit sig_UpdateTimeByFrame(cell, reinterpret_cast<tuint_ptr>(record));
+}
+
+void CPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
+{
+    switch (event.dwEventCode) {
+    case 772:
+    case 773:
+        if (isSignalConnected(
+                QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_ProcessRequestResult))) {
+            tuint32* record = new tuint32[4]{
+                static_cast<tuint32>(event.dwParam1), static_cast<tuint32>(event.dwParam2),
+                static_cast<tuint32>(event.dwParam3), static_cast<tuint32>(event.dwParam4)};
+            emit sig_ProcessRequestResult(event.dwEventCode, reinterpret_cast<tuint_ptr>(record));
+        }
+        return;
+    case 778:
+    case 779:
+        return;
+    case 788:
+        emit sig_NotifyDeviceEventDataReach(static_cast<tuint32>(event.dwParam1),
+                                            static_cast<tuint32>(event.dwParam2));
+        return;
+    case 786: {
+        // The day and the list live only during this call.
+        const int cell = CPlaybackViewEvents::Signed32(event.dwParam1);
+        const tuint64 dayTime = CPlaybackViewEvents::ReadDayTime(event.dwParam2);
+        const QList<MV_INTERACTION_DEF::_event_info> events =
+            CPlaybackViewEvents::CopyEventList(event.dwParam3);
+        QMetaObject::invokeMethod(
+            this,
+            [this, cell, dayTime, events] {
+                CPlaybackViewEvents::ShowEventList(TimeSlider(), cell, dayTime, events);
+            },
+            QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+        return;
+    }
+    default:
+        break;
+    }
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, event] { HandleEvent(event); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    HandleEvent(event);
+}
+
+void CPlaybackViewWnd::HandleEvent(const event_notify_param& event)
+{
+    PlaybackTimeSlider* slider = TimeSlider();
+    PlaybackVideo* video = Video();
+    CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    const int param2 = CPlaybackViewEvents::Signed32(event.dwParam2);
+    switch (event.dwEventCode) {
+    case 257:
+        if (slider)
+            slider->resetByCount(param2, false);
+        if (video)
+            video->UpdateButtonState(static_cast<unsigned int>(param2));
+        break;
+    case 258:
+    case 259:
+        if (video)
+            video->UpdateButtonState(static_cast<unsigned int>(param2));
+        break;
+    case 260:
+        ShowCellState(param2);
+        break;
+    case 261: {
+        if (!ctrl)
+            break;
+        CCompatiblePlaybackOPCtrl::CPlaybackIterator cell(
+            ctrl, CPlaybackViewEvents::Signed32(event.dwParam1));
+        int port = -1;
+        if (cell.HasNext()) {
+            cell.GetNext();
+            if (cell.GetPortID(port))
+                CPlayerManager::GetInstance()->ResizeDisplayWndArea(
+                    port, param2, CPlaybackViewEvents::Signed32(event.dwParam3));
+        }
+        break;
+    }
+    case 777:
+        if (slider) {
+            slider->clearChannelEvent(param2);
+            slider->slot_HandSetPlayPos(0, param2);
+        }
+        break;
+    case 787: {
+        if (slider)
+            slider->clearChannelEvent();
+        if (isSignalConnected(QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_StringMsg)))
+            emit sig_StringMsg(
+                new QString(LANGUAGE_SRC_GetResourceString("IDCS_CAN_NOT_SEARCH_RECORD_DATA")));
+        const int cell = CPlaybackViewEvents::Signed32(event.dwParam1);
+        if (cell != -1 && event.dwParam3 != 0)
+            emit sig_NoSearchEventData(cell);
+        break;
+    }
+    case 2817:
+        if (ctrl)
+            ctrl->GetVideoDisplayWndManager()->SetCurSel(param2);
+        break;
+    case 2818:
+        HandSetPlayPos(event.dwParam1, param2);
+        break;
+    default:
+        qDebug() << ">>>>>>CPlaybackViewWnd::Update<<<<<<" << event.dwEventCode << " none handle.";
+        break;
+    }
+}
+
+void CPlaybackViewWnd::ShowCellState(int cell)
+{
+    PlaybackTimeSlider* slider = TimeSlider();
+    PlaybackVideo* video = Video();
+    CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    if (slider) {
+        slider->SelectChannel(cell);
+        slider->AdjustChannelVisible(cell);
+        if (slider->hasChannelEvent(cell))
+            slider->AdjustPosTimeVisible(slider->GetChannelCurTime(cell));
+    }
+    if (!video || !ctrl)
+        return;
+    CCompatiblePlaybackOPCtrl::CPlaybackIterator player(ctrl, cell);
+    if (!player.HasNext()) {
+        video->UpdatePlayControlBtnState(false, false, false, false);
+        video->UpdateBackUpBtnState(false, false, false);
+        video->UpdatePlaySpeedSliderState(false, 1);
+        return;
+    }
+    player.GetNext();
+    if (ctrl->IsSuccessOpenEvent(cell)) {
+        if (player.IsAttached() && !player.IsHasImage()) {
+            video->UpdatePlayControlBtnState(true, false, true, false);
+            video->UpdatePlaySpeedSliderState(false, 1);
+            video->UpdateBackUpBtnState(true, true, false);
+            return;
+        }
+    } else {
+        video->UpdatePlayControlBtnState(false, false, true, false);
+        video->UpdateBackUpBtnState(false, false, false);
+    }
+    if (!player.IsHasImage())
+        return;
+    if (!ctrl->IsSuccessOpenInStream(cell)) {
+        video->UpdatePlayControlBtnState(false, false, true, false);
+        video->UpdateBackUpBtnState(false, false, false);
+        return;
+    }
+    if (ctrl->IsStreamNormalEnd(cell)) {
+        video->UpdatePlayControlBtnState(false, false, true, false);
+        video->UpdatePlaySpeedSliderState(false, 1);
+        video->UpdateBackUpBtnState(true, true, false);
+        return;
+    }
+    int port = -1;
+    if (!player.GetPortID(port))
+        return;
+    CPlayerManager* players = CPlayerManager::GetInstance();
+    switch (players->GetPlayState(port)) {
+    case CPlayerManager::PLAY_STATE_PLAYING:
+        video->UpdatePlayControlBtnState(false, true, true, false);
+        video->UpdatePlaySpeedSliderState(true, players->GetPlayRate(port));
+        video->UpdateBackUpBtnState(true, true, false);
+        break;
+    case CPlayerManager::PLAY_STATE_PAUSED:
+        if (ctrl->IsSynWait(cell)) {
+            video->UpdatePlayControlBtnState(false, false, true, false);
+            video->UpdatePlaySpeedSliderState(false, ctrl->GetSynSpeed());
+        } else {
+            video->UpdatePlayControlBtnState(true, false, true, true);
+            video->UpdatePlaySpeedSliderState(false, 1);
+        }
+        video->UpdateBackUpBtnState(true, true, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CPlaybackViewWnd::HandSetPlayPos(tuint64 requested, int cell)
+{
+    PlaybackTimeSlider* slider = TimeSlider();
+    CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    unsigned int position = 0;
+    tuint64 dayStart = 0;
+    tuint64 dayEnd = 0;
+    if (!ctrl
+        || !CPlaybackViewEvents::HandSetPosition(slider, cell, requested, position, dayStart,
+                                                 dayEnd))
+        return;
+    CCompatiblePlaybackOPCtrl::CPlaybackIterator player(ctrl, cell);
+    if (player.HasNext()) {
+        player.GetNext();
+        if (player.IsAttached()) {
+            if (ctrl->IsSynPlay()) {
+                ctrl->ChangeSynPlayTime(dayStart + position);
+            } else if (player.IsHasImage()) {
+                unsigned int channel = 0;
+                unsigned int eventMask = 0;
+                player.GetChannelID(channel);
+                player.GetEventMask(eventMask);
+                ctrl->OpenRepeatStream(channel, dayStart + position, dayEnd, cell, eventMask);
+            }
+            ctrl->GetVideoDisplayWndManager()->SetCurSel(cell);
+        }
+    }
+    CCompatiblePlaybackOPCtrl::CPlaybackIterator all(ctrl);
+    while (all.HasNext()) {
+        all.GetNext();
+        if (all.IsHasImage())
+            ctrl->PlayToSpecialSpeed(all.GetIndex(), 1);
+    }
+    slider->UpdateCurrentTimeByFrame(cell, position);
+    slider->AdjustPosTimeVisible(static_cast<int>(position));
+}

@@ -1,0 +1,49 @@
+// One tab of the tab bar: the view's name on the normal or selected tab picture, and a small
+// close cross shown while the tab is selected or under the mouse. A press selects the tab and
+// then goes on to the bar (which may start a drag).
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+
+class QluButton;
+
+class CTabButton : public QLabel
+{
+    Q_OBJECT
+public:
+    static const int TAB_WIDTH = 140;
+    static const int TAB_HEIGHT = 46;
+
+    CTabButton(const QString& text, const QIcon& icon, QWidget* parent);
+
+    void SetSelected(bool selected);
+    bool IsSelected() const { return m_bSelected; }
+    void SetValue(quint32 value) { m_dwValue = value; }
+    quint32 GetValue() const { return m_dwValue; }
+    QIcon GetIcon() const { return m_Icon; }
+    QluButton* closeButton() const { return m_pCloseBtn; }
+
+signals:
+    void sgSelectSignal(quint32);
+    void sgCloseSignal(quint32);
+
+public slots:
+    void slCloseClicked(bool checked);
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LoadBackground(const QString& path);
+
+    QImage m_Image;
+    QluButton* m_pCloseBtn;
+    QIcon m_Icon;
+    bool m_bSelected;
+    quint32 m_dwValue;
+};

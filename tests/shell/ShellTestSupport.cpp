@@ -1,0 +1,172 @@
+#include "ShellTestSupport.h"
+
+#include "WidgetTestSupport.h"
+
+#include "shell/CClientViewWidget.h"
+#include "shell/CFrameTabCtrl.h"
+#include "shell/CFuncPaneViewWnd.h"
+#include "shell/CViewAlarmPreviewFactory.h"
+#include "shell/CViewDevSynPlaybackFactory.h"
+#include "shell/CViewFuncPaneFactory.h"
+#include "shell/CViewLiveFactory.h"
+#include "shell/CViewLogFactory.h"
+#include "shell/CViewPlaybackFactory.h"
+#include "shell/CViewTopWidget.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include "CAppHelper.h"
+#include "Tessel.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QWidget>
+
+void whenMessageBoxShown(const std::function<void(QWidget*)>& act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
+        auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(box);
+    });
+    timer->start();
+}
+
+QStringList LabelTexts(QWidget* widget)
+{
+    QStringList texts;
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+std::vector<std::string>& CallLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+namespace {
+
+void Log(const char* what, unsigned int id)
+{
+    CallLog().push_back(std::string(what) + " " + std::to_string(id));
+}
+
+} // namespace
+
+RecordingCtrl::~RecordingCtrl() { Log("~Ctrl", m_dwViewID); }
+int RecordingCtrl::Initial(CViewElement*) { Log("Initial", m_dwViewID); return 1; }
+int RecordingCtrl::Quit() { Log("Quit", m_dwViewID); return 1; }
+int RecordingCtrl::LoadInfo() { Log("LoadInfo", m_dwViewID); return 1; }
+int RecordingCtrl::SaveInfo() { Log("SaveInfo", m_dwViewID); return 1; }
+int RecordingCtrl::Resume() { Log("Resume", m_dwViewID); return 1; }
+int RecordingCtrl::Suspend() { Log("Suspend", m_dwViewID); return 1; }
+
+bool RecordingFactory::CreateViewUI(unsigned int viewID, CViewUIManagerBase*& ui, QWidget* parent)
+{
+    Log("CreateViewUI", viewID);
+    return CreateViewUIOf<CFuncPaneViewWnd>(viewID, ui, parent, 0x6001);
+}
+
+bool RecordingFactory::DestroyViewUI(unsigned int viewID, CViewUIManagerBase*& ui)
+{
+    Log("DestroyViewUI", viewID);
+    return CViewAbstractFactory::DestroyViewUI(viewID, ui);
+}
+
+CViewOPCtrlBase* RecordingFactory::CreateOPCtrl(unsigned int viewID)
+{
+    Log("CreateOPCtrl", viewID);
+    return new RecordingCtrl(viewID);
+}
+
+void RecordingFactory::DestroyOPCtrl(CViewOPCtrlBase*& ctrl) { DeleteOPCtrl(ctrl); }
+
+EventRecorder::EventRecorder() { CMonitorViewManager::GetInstance()->AddObserver(this); }
+EventRecorder::~EventRecorder() { CMonitorViewManager::GetInstance()->DeleteObserver(this); }
+
+void EventRecorder::Update(MV_INTERACTION_DEF::event_notify_param event,
+                           CObservable<MV_INTERACTION_DEF::event_notify_param>*)
+{
+    m_Events.emplace_back(event.dwEventCode, static_cast<unsigned int>(event.dwParam1));
+}
+
+std::vector<std::pair<unsigned int, unsigned int>> EventRecorder::Take()
+{
+    std::vector<std::pair<unsigned int, unsigned int>> events;
+    events.swap(m_Events);
+    return events;
+}
+
+ViewFrame::ViewFrame()
+{
+    widgetTestApp();
+    m_pWindow = new QWidget;
+    m_pWindow->resize(1280, 800);
+    m_pTabs = new CFrameTabCtrl(m_pWindow);
+    m_pTabs->setGeometry(0, 0, 1280, 55);
+    m_pArea = new CClientViewWidget(m_pWindow);
+    m_pArea->setGeometry(0, 55, 1280, 700);
+}
+
+std::unique_ptr<ViewFrame> ViewFrame::WithProgramFactories()
+{
+    std::unique_ptr<ViewFrame> frame(new ViewFrame);
+    frame->m_Factories[1] = new CViewLiveFactory;
+    frame->m_Factories[2] = new CViewPlaybackFactory;
+    frame->m_Factories[3] = new CViewDevSynPlaybackFactory;
+    frame->m_Factories[8] = new CViewFuncPaneFactory;
+    frame->m_Factories[4] = new CViewAlarmPreviewFactory;
+    frame->m_Factories[5] = new CViewLogFactory;
+    frame->manager()->InitialViewFrame(frame->m_pArea, &frame->m_Factories, frame->m_pTabs);
+    return frame;
+}
+
+std::unique_ptr<ViewFrame> ViewFrame::WithRecordingFactories()
+{
+    std::unique_ptr<ViewFrame> frame(new ViewFrame);
+    frame->m_Factories[1] = new RecordingFactory;
+    frame->m_Factories[8] = new RecordingFactory;
+    frame->manager()->InitialViewFrame(frame->m_pArea, &frame->m_Factories, frame->m_pTabs);
+    CallLog().clear();
+    return frame;
+}
+
+ViewFrame::~ViewFrame()
+{
+    manager()->Quit();
+    // Floating windows go on the event loop's next turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_pWindow;
+    for (auto& entry : m_Factories)
+        delete entry.second;
+}
+
+TempAppDir::TempAppDir()
+{
+    QDir().mkpath(m_Dir.filePath(QStringLiteral("language")));
+    const QDir app(QStringLiteral(QV_APP_DIR));
+    QFile::copy(app.filePath(QStringLiteral("SystemDb.db3")), file(QStringLiteral("SystemDb.db3")));
+    QFile::setPermissions(file(QStringLiteral("SystemDb.db3")),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString& name : QDir(app.filePath(QStringLiteral("language"))).entryList(QDir::Files))
+        QFile::copy(app.filePath(QStringLiteral("language/") + name),
+                    file(QStringLiteral("language/") + name));
+    CAppHelper::SetApplicationDir(path());
+    TESSEL_SetExePath(path().toUtf8().constData());
+}
+
+TempAppDir::~TempAppDir()
+{
+    CAppHelper::SetApplicationDir(QString());
+}

@@ -1,0 +1,110 @@
+// What the shell tests share: a view frame (view area, tab bar, factories) initialised in the
+// view manager, a factory whose views record what the manager asks of them, an observer that
+// records view events, and a private application directory.
+#pragma once
+
+#include "shell/CMonitorViewManager.h"
+#include "shell/CNULLOPCtrl.h"
+#include "shell/CViewAbstractFactory.h"
+
+#include "MvInteractionDef.h"
+#include "Observer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CClientViewWidget;
+class CFrameTabCtrl;
+class QWidget;
+
+// Runs act on the first message box that shows as the active modal widget (other modal
+// widgets, such as a wait box, are passed over).
+void whenMessageBoxShown(const std::function<void(QWidget*)>& act);
+// The texts of a widget's labels.
+QStringList LabelTexts(QWidget* widget);
+
+// What the recording controllers and windows were asked, in order ("Initial 101", ...).
+std::vector<std::string>& CallLog();
+
+// A controller that writes every call to CallLog.
+class RecordingCtrl : public CNULLOPCtrl
+{
+public:
+    explicit RecordingCtrl(unsigned int viewID) : CNULLOPCtrl(viewID) {}
+    ~RecordingCtrl() override;
+    int Initial(CViewElement*) override;
+    int Quit() override;
+    int LoadInfo() override;
+    int SaveInfo() override;
+    int Resume() override;
+    int Suspend() override;
+};
+
+// Builds windows without pages and recording controllers; records the tear-down steps.
+class RecordingFactory : public CViewAbstractFactory
+{
+public:
+    bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& ui, QWidget* parent) override;
+    bool DestroyViewUI(unsigned int viewID, CViewUIManagerBase*& ui) override;
+    CViewOPCtrlBase* CreateOPCtrl(unsigned int viewID) override;
+    void DestroyOPCtrl(CViewOPCtrlBase*& ctrl) override;
+};
+
+class EventRecorder : public CObserver<MV_INTERACTION_DEF::event_notify_param>
+{
+public:
+    EventRecorder();
+    ~EventRecorder() override;
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CObservable<MV_INTERACTION_DEF::event_notify_param>*) override;
+    // (code, view id) in arrival order; taking them clears the record.
+    std::vector<std::pair<unsigned int, unsigned int>> Take();
+
+private:
+    std::vector<std::pair<unsigned int, unsigned int>> m_Events;
+};
+
+// The view area and tab bar handed to the view manager, with the given factories (owned).
+// The destructor quits the manager.
+class ViewFrame
+{
+public:
+    // Kinds 1, 2, 3, 4, 5 and 8 with the program's factories.
+    static std::unique_ptr<ViewFrame> WithProgramFactories();
+    // Kind 1 (live) and 8 (function pane) with recording factories.
+    static std::unique_ptr<ViewFrame> WithRecordingFactories();
+    ~ViewFrame();
+
+    CMonitorViewManager* manager() const { return CMonitorViewManager::GetInstance(); }
+    CClientViewWidget* area() const { return m_pArea; }
+    CFrameTabCtrl* tabs() const { return m_pTabs; }
+    QWidget* window() const { return m_pWindow; }
+
+private:
+    ViewFrame();
+    QWidget* m_pWindow;
+    CClientViewWidget* m_pArea;
+    CFrameTabCtrl* m_pTabs;
+    ViewFactoryMap m_Factories;
+};
+
+// A private application directory with a copy of the built database and the language files;
+// the program's paths point into it while it lives.
+class TempAppDir
+{
+public:
+    TempAppDir();
+    ~TempAppDir();
+    QString path() const { return m_Dir.path(); }
+    QString file(const QString& name) const { return m_Dir.filePath(name); }
+
+private:
+    QTemporaryDir m_Dir;
+};

@@ -1,0 +1,196 @@
+// The view windows' event handling: the live toolbar's buttons, events from other threads
+// handled on the GUI thread, and the playback windows' frame-time records and messages.
+#include "ShellTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "live/CLivePreviewOPCtrl.h"
+#include "live/CSinglePlay.h"
+#include "shell/CAppEntry.h"
+#include "shell/CDevSynPlaybackViewWnd.h"
+#include "shell/CLiveViewWnd.h"
+#include "shell/CPlaybackViewWnd.h"
+#include "shell/CViewElement.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+using MV_INTERACTION_DEF::MakeEvent;
+
+namespace {
+
+class TestPlayer : public CSinglePlay
+{
+public:
+    TestPlayer(unsigned int streamID, unsigned int cell)
+    {
+        m_dwVideoStreamID = streamID;
+        SetItemData(cell);
+    }
+};
+
+// 2024-03-05 12:00:00 UTC in 100-ns units since 1601.
+const tuint64 FRAME_TIME = (1709640000ULL + 11644473600ULL) * 10000000ULL + 1234567ULL;
+
+CDecodeFrameData Frame(tuint32 kind)
+{
+    CDecodeFrameData frame;
+    frame.m_dwFrameType = kind;
+    frame.m_dwStreamID = 77;
+    frame.m_ullFrameTime = FRAME_TIME;
+    return frame;
+}
+
+} // namespace
+
+TEST(LiveViewWnd, EachSplitHasItsToolbarButton)
+{
+    const struct
+    {
+        tuint64 cells;
+        unsigned int button;
+    } table[] = {{1, 0x1005}, {4, 0x1006}, {9, 0x1007}, {16, 0x1008},
+                 {25, 0x1009}, {36, 0x100A}, {8, 0}, {0, 0}, {6, 0}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.cells);
+        EXPECT_EQ(row.button, CLiveViewWnd::SplitButtonElementID(row.cells));
+    }
+}
+
+TEST(LiveViewWnd, ADwellLocksTheSplitButtonsAndFreesPtz)
+{
+    auto frame = ViewFrame::WithProgramFactories();
+    CMonitorViewManager* m = frame->manager();
+    ASSERT_TRUE(m->CreateView(5001, 1, QStringLiteral("Live")));
+    CViewElement* view = m->GetViewContentByID(5001);
+    CViewUIManagerBase* ui = view->m_pViewUI;
+    QWidget buttons;
+    for (unsigned int id = 0x1005; id <= 0x100C; ++id)
+        ui->AddElementToViewWnd(id, new QWidget(&buttons));
+    auto enabled = [&](unsigned int id) { return ui->GetViewWndElement(id)->isEnabled(); };
+    auto* ctrl = dynamic_cast<CLivePreviewOPCtrl*>(view->m_pViewOPCtrl);
+    ASSERT_NE(nullptr, ctrl);
+
+    ctrl->NotifyObserver(MakeEvent(264));
+    for (unsigned int id = 0x1005; id <= 0x100B; ++id)
+        EXPECT_FALSE(enabled(id)) << std::hex << id;
+    EXPECT_TRUE(enabled(0x100C));
+
+    // The dwell ends on a controller thread: the buttons change on the GUI thread only.
+    std::thread worker([&] { ui->Update(MakeEvent(265), ctrl); });
+    worker.join();
+    EXPECT_FALSE(enabled(0x1005)) << "nothing changed off the GUI thread";
+    ASSERT_TRUE(waitFor([&] { return enabled(0x1005); }));
+    for (unsigned int id = 0x1005; id <= 0x100B; ++id)
+        EXPECT_TRUE(enabled(id)) << std::hex << id;
+    EXPECT_FALSE(enabled(0x100C));
+}
+
+TEST(PlaybackViewWnd, APictureBecomesAFrameTimeRecordOfItsCell)
+{
+    CAppEntry::RegisterMetaTypes();
+    auto frame = ViewFrame::WithProgramFactories();
+    CMonitorViewManager* m = frame->manager();
+    ASSERT_TRUE(m->CreateView(5101, 2, QStringLiteral("Playback")));
+    auto* window = qobject_cast<CPlaybackViewWnd*>(m->GetViewContentByID(5101)->m_pViewUI);
+    ASSERT_NE(nullptr, window);
+    std::vector<std::pair<int, std::vector<unsigned char>>> records;
+    QObject::connect(window, &CPlaybackViewWnd::sig_UpdateTimeByFrame, window,
+                     [&](int cell, tuint_ptr record) {
+                         const auto* bytes = reinterpret_cast<const unsigned char*>(record);
+                         records.emplace_back(cell, std::vector<unsigned char>(bytes, bytes + 32));
+                     },
+                     Qt::DirectConnection);
+
+    TestPlayer player(77, 3);
+    CDecodeFrameData picture = Frame(CDecodeFrameData::FRAME_TYPE_VIDEO);
+    std::thread decoder([&] { window->Update(&picture, &player); });
+    decoder.join();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(3, records[0].first);
+    std::vector<unsigned char> expected(32, 0);
+    const tuint32 stream = 77;
+    const tuint64 seconds = 1709640000ULL;
+    std::memcpy(expected.data(), &stream, 4);
+    std::memcpy(expected.data() + 16, &seconds, 8);
+    EXPECT_EQ(expected, records[0].second);
+
+    records.clear();
+    CDecodeFrameData audio = Frame(CDecodeFrameData::FRAME_TYPE_AUDIO);
+    TestPlayer noCell(78, static_cast<unsigned int>(-1));
+    CSyncObservable<CDecodeFrameData*> notAPlayer;
+    window->Update(&audio, &player);
+    window->Update(&picture, &noCell);
+    window->Update(&picture, &notAPlayer);
+    EXPECT_TRUE(records.empty()) << "audio, a player without a cell, a source that plays nothing";
+    // The page frees the records it received.
+    QCoreApplication::processEvents();
+}
+
+TEST(PlaybackViewWnd, NoRecordIsMadeForAViewThatIsGone)
+{
+    widgetTestApp();
+    CPlaybackViewWnd orphan(5199);
+    int emitted = 0;
+    QObject::connect(&orphan, &CPlaybackViewWnd::sig_UpdateTimeByFrame, &orphan,
+                     [&](int, tuint_ptr record) {
+                         ++emitted;
+                         delete[] reinterpret_cast<unsigned char*>(record);
+                     });
+    TestPlayer player(77, 1);
+    CDecodeFrameData picture = Frame(CDecodeFrameData::FRAME_TYPE_VIDEO);
+    orphan.Update(&picture, &player);
+    EXPECT_EQ(0, emitted);
+}
+
+TEST(PlaybackViewWnd, NoRecordDataTellsThePageWhatToShow)
+{
+    CAppEntry::RegisterMetaTypes();
+    auto frame = ViewFrame::WithProgramFactories();
+    CMonitorViewManager* m = frame->manager();
+    ASSERT_TRUE(m->CreateView(5201, 2, QStringLiteral("Playback")));
+    ASSERT_TRUE(m->CreateView(5202, 3, QStringLiteral("Sync")));
+    auto* playback = qobject_cast<CPlaybackViewWnd*>(m->GetViewContentByID(5201)->m_pViewUI);
+    auto* sync = qobject_cast<CDevSynPlaybackViewWnd*>(m->GetViewContentByID(5202)->m_pViewUI);
+    ASSERT_TRUE(playback && sync);
+    QSignalSpy texts(playback, &CPlaybackViewWnd::sig_StringMsg);
+    QSignalSpy cells(playback, &CPlaybackViewWnd::sig_NoSearchEventData);
+    QSignalSpy syncCells(sync, &CDevSynPlaybackViewWnd::sig_NoSearchEventData);
+    QSignalSpy syncUpdates(sync, &CDevSynPlaybackViewWnd::sig_ThreadUpdateUI);
+    const tuint64 noCell = 0xFFFFFFFFu; // -1 zero-extended
+    const struct
+    {
+        const char* name;
+        tuint64 cell;
+        tuint64 notify;
+        int playbackCells;
+        int syncCells;
+    } table[] = {
+        {"a search of no cell: the text only", noCell, 1, 0, 0},
+        {"cell 2 without the page flag", 2, 0, 0, 1},
+        {"cell 2 with the page flag", 2, 1, 1, 1},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        texts.clear();
+        cells.clear();
+        syncCells.clear();
+        syncUpdates.clear();
+        playback->Update(MakeEvent(787, row.cell, 0, row.notify), nullptr);
+        sync->Update(MakeEvent(787, row.cell, 0, row.notify), nullptr);
+        EXPECT_EQ(1, texts.size());
+        EXPECT_EQ(row.playbackCells, cells.size());
+        EXPECT_EQ(row.syncCells, syncCells.size());
+        EXPECT_EQ(row.syncCells, syncUpdates.size());
+        if (!syncUpdates.isEmpty()) {
+            EXPECT_EQ(0x2000001Eu, syncUpdates.first().at(0).value<tuint32>());
+        }
+    }
+    // The pages take and free the texts.
+    QCoreApplication::processEvents();
+}
