@@ -1,17 +1,22 @@
 #include "COnlineUserManager.h"
 
+#include "CDatabaseManager.h"
+#include "CUserInfoItem.h"
+#include "Tessel.h"
 #include "Warden.h"
 
 unsigned int COnlineUserManager::UserLogin(const QString& name, const QString& password)
 {
-    unsigned int id = 0;
-    {
-        CUserIterator users(name.toUtf8().constData());
-        if (CUserNode* user = users.GetNext())
-            id = user->GetID();
-    }
-    // One password check whether the name was found or not (id 0 never matches).
-    if (!WARDEN_VerifyPassword(id, password.toUtf8().constData()) || id == 0)
+    // The login comes before the user store is loaded: the users are read from the database.
+    CUserInfoItem user;
+    const QByteArray typed = password.toUtf8();
+    bool match;
+    if (CDatabaseManager::GetInstance()->LoadOneUserInfo(name, user))
+        match = TESSEL_VerifyUserPassword(typed.constData(), user.m_strPwd.toUtf8().constData());
+    else
+        match = WARDEN_VerifyPassword(0, typed.constData()); // the same cost, never a match
+    const unsigned int id = match ? user.m_dwUserID : 0;
+    if (id == 0)
         return 0;
     m_dwOnlineUserID = id;
     m_strOnlineName = name;

@@ -2,6 +2,8 @@
 
 #include "WidgetTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CFuncPaneViewWnd.h"
@@ -11,24 +13,49 @@
 #include "shell/CViewLiveFactory.h"
 #include "shell/CViewLogFactory.h"
 #include "shell/CViewPlaybackFactory.h"
+#include "shell/CAppEntry.h"
 #include "shell/CViewTopWidget.h"
+#include "shell/MainWindow.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CAppHelper.h"
+#include "Lexa.h"
 #include "Tessel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QWidget>
 
+namespace {
+
+// Answers waiting for a dialog that never came must not answer a later test's dialog.
+QList<QPointer<QTimer>>& PendingAnswers()
+{
+    static QList<QPointer<QTimer>> timers;
+    return timers;
+}
+
+} // namespace
+
+void DropPendingAnswers()
+{
+    for (const QPointer<QTimer>& timer : PendingAnswers())
+        delete timer.data();
+    PendingAnswers().clear();
+}
+
 void whenMessageBoxShown(const std::function<void(QWidget*)>& act)
 {
     auto* timer = new QTimer;
+    PendingAnswers().append(timer);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act]() {
         auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
@@ -39,6 +66,106 @@ void whenMessageBoxShown(const std::function<void(QWidget*)>& act)
         act(box);
     });
     timer->start();
+}
+
+void whenDialogShown(const char* className, const std::function<void(QWidget*)>& act)
+{
+    auto* timer = new QTimer;
+    PendingAnswers().append(timer);
+    timer->setInterval(5);
+    const QByteArray name(className);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, name]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->inherits(name.constData()))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+namespace {
+
+void Fill(QWidget* dialog, const char* field, const QString& text)
+{
+    if (QLineEdit* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(field)))
+        edit->setText(text);
+}
+
+} // namespace
+
+void AnswerRegistration(const QString& name, const QString& password)
+{
+    whenDialogShown("RegisterAdminUserDlg", [name, password](QWidget* dialog) {
+        Fill(dialog, "userNameEdit", name);
+        Fill(dialog, "passwordEdit", password);
+        Fill(dialog, "confirmEdit", password);
+        dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+    });
+}
+
+void AnswerLogin(const QString& name, const QString& password)
+{
+    whenDialogShown("LoginDlg", [name, password](QWidget* dialog) {
+        Fill(dialog, "userNameEdit", name);
+        Fill(dialog, "passwordEdit", password);
+        dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+    });
+}
+
+void PressBoxButton(QWidget* box, int bit)
+{
+    qobject_cast<Vyre_MessageBox*>(box)->slot_Finish(bit);
+}
+
+void RestoreTestLanguage()
+{
+    DropPendingAnswers();
+    LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
+    // The window told the application to quit, after which no dialog would run: one pass of
+    // the application's loop clears that.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+StartedClient::StartedClient() : m_pApp(new TempAppDir), m_pWindow(nullptr), m_bClosed(false)
+{
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    m_pWindow = new MainWindow;
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    const bool initial = m_pWindow->Initial();
+    EXPECT_TRUE(initial);
+    m_pWindow->Ready();
+    EXPECT_TRUE(m_pWindow->Start());
+    m_pWindow->ShowHistoryView();
+    m_pWindow->show();
+}
+
+bool StartedClient::Close()
+{
+    whenMessageBoxShown([](QWidget* box) { PressBoxButton(box, Vyre_MessageBox::Yes); });
+    m_bClosed = m_pWindow->close();
+    return m_bClosed;
+}
+
+void StartedClient::DestroyWithoutClosing()
+{
+    m_bClosed = true;
+    delete m_pWindow;
+    m_pWindow = nullptr;
+}
+
+StartedClient::~StartedClient()
+{
+    if (!m_bClosed)
+        Close();
+    delete m_pWindow;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RestoreTestLanguage();
+    m_pApp.reset();
 }
 
 QStringList LabelTexts(QWidget* widget)

@@ -21,12 +21,22 @@
 #include <vector>
 
 class CClientViewWidget;
+class MainWindow;
 class CFrameTabCtrl;
 class QWidget;
 
 // Runs act on the first message box that shows as the active modal widget (other modal
 // widgets, such as a wait box, are passed over).
 void whenMessageBoxShown(const std::function<void(QWidget*)>& act);
+// Runs act on the first active modal widget that inherits the class (by its Qt class name).
+void whenDialogShown(const char* className, const std::function<void(QWidget*)>& act);
+// Stops the answers still waiting for their dialog.
+void DropPendingAnswers();
+// Fills the first-run registration or the login and presses its accept button.
+void AnswerRegistration(const QString& name, const QString& password);
+void AnswerLogin(const QString& name, const QString& password);
+// Presses a message box's button with the bit (Vyre_MessageBox::Button).
+void PressBoxButton(QWidget* box, int bit);
 // The texts of a widget's labels.
 QStringList LabelTexts(QWidget* widget);
 
@@ -108,3 +118,28 @@ public:
 private:
     QTemporaryDir m_Dir;
 };
+
+// A main window that has gone through the first run (registration "admin" / "Secret1"), the
+// login, Ready, Start and ShowHistoryView in a private application directory. The destructor
+// closes it (answering the exit question) and destroys it, then opens the test language again.
+class StartedClient
+{
+public:
+    StartedClient();
+    ~StartedClient();
+    MainWindow* window() const { return m_pWindow; }
+    TempAppDir& app() { return *m_pApp; }
+    // Closes the window, answering the exit question with yes; false when it stayed open.
+    bool Close();
+    // Destroys the window as it stands, without its close dialogue.
+    void DestroyWithoutClosing();
+
+private:
+    std::unique_ptr<TempAppDir> m_pApp;
+    MainWindow* m_pWindow;
+    bool m_bClosed;
+};
+
+// Opens the test language again after a main window quit it, and lets dialogs run again after
+// the window told the application to quit.
+void RestoreTestLanguage();

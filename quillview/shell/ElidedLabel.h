@@ -1,0 +1,19 @@
+// A label that paints its text shortened with an ellipsis at the right while the text is wider
+// than the label; the text itself stays whole, so the label shows all of it again once it is
+// wide enough.
+#pragma once
+
+#include <QLabel>
+
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    // What a paint shows at the present width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,271 @@
+// The main window's life: the order of its start-up and shut-down steps, the first run, a
+// cancelled registration, a damaged database, saved views the program cannot build, and the
+// pending configuration import.
+#include "ShellTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "shell/CAppEntry.h"
+#include "shell/CFrameStatusBar.h"
+#include "shell/CFrameTabCtrl.h"
+#include "shell/CViewElement.h"
+#include "shell/MainWindow.h"
+#include "shell/UserInfoLabel.h"
+#include "system/CExImportDataManager.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include "CDatabaseManager.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Lexa.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::string> g_steps;
+
+void RecordSteps()
+{
+    g_steps.clear();
+    MainWindow::SetStepObserver([](const char* step) { g_steps.push_back(step); });
+}
+
+// The steps from the first of `from` up to (not including) the first of `to`.
+std::vector<std::string> StepsBetween(const std::string& from, const std::string& to)
+{
+    auto begin = std::find(g_steps.begin(), g_steps.end(), from);
+    auto end = std::find(begin, g_steps.end(), to);
+    return std::vector<std::string>(begin, end);
+}
+
+bool Ran(const std::string& step)
+{
+    return std::find(g_steps.begin(), g_steps.end(), step) != g_steps.end();
+}
+
+void Sql(const QString& database, const QString& statement)
+{
+    QProcess::execute(QStringLiteral("sqlite3"), {database, statement});
+}
+
+} // namespace
+
+TEST(LifeCycle, TheStepsRunInTheirOrderAroundTheFirstRun)
+{
+    RecordSteps();
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        // The forwarder was listening before the configuration loaded.
+        COneTypeIterator own(4609);
+        EXPECT_NE(nullptr, own.GetNext());
+        EXPECT_EQ(LANGUAGE_SRC_GetResourceString("IDCS_USER_NAME") + QStringLiteral(": admin"),
+                  window->frameStatusBar()->userLabel()->text());
+        EXPECT_GT(window->tabCtrl()->Count(), 0);
+        ASSERT_TRUE(client.Close());
+    }
+    MainWindow::SetStepObserver(nullptr);
+
+    const std::vector<std::vector<std::string>> phases = {
+        {"TESSEL_SetExePath", "DB::Initial", "CAppLogCtrl::Initial",
+         "CMonitorViewManager::InitialViewFrame", "CLocalOtherDataManager::Initial",
+         "CLocalConfigManager::Initial", "CAlarmManager::Initial", "CAudioDeviceManager::Initial",
+         "CLocalConfigManager::AddObserver", "WARDEN_Initial", "SCHE_Initial", "BELFRY_Initial",
+         "GARNET_Initial", "PYLON_Initial", "RegisterAdminUserDlg", "ImportSysData",
+         "LoginSystem", "CAppLiveAndTalkbackStreamCtrl::Initial",
+         "CAppDevSynPlaybackStreamCtrl::Initial", "CAppConfigCtrl::Initial",
+         "CPlayerManager::Initial", "CDecodeProc::InitialDecode", "CEncodeProc::InitialEncode",
+         "CAppPTZCtrl::SetHelper"},
+        {"DB::AddObserver", "CAudioDeviceManager::AddObserver", "CAppConfigCtrl::Ready",
+         "CAlarmManager::Ready", "CAudioDeviceManager::Ready", "CAppLogCtrl::Ready",
+         "CAppDevSynPlaybackStreamCtrl::Ready", "CAppPlaybackStreamCtrl::Ready"},
+        {"CAppNetTriggerCtrl::Start", "DB::Start", "COURIER_SetCurrentAppNodeID",
+         "CLocalConfigManager::LoadConfig", "CLocalOtherDataManager::Start", "CreateHistoryView",
+         "CAlarmManager::StartupAlarmProc", "CAudioDeviceManager::Start", "CAppConfigCtrl::Start",
+         "PYLON_Start", "CAppLiveAndTalkbackStreamCtrl::Start", "CDecodeProc::Start",
+         "DownLoadTaskDlg::Start", "CAppLogCtrl::AddLogLogin"},
+        {"CAppNetTriggerCtrl::Stop", "DownLoadTaskDlg::Stop", "CAlarmManager::StopAlarmProc",
+         "CAudioDeviceManager::Stop", "CAppLiveAndTalkbackStreamCtrl::Stop",
+         "CAppConfigCtrl::Stop", "PYLON_Stop", "CLocalOtherDataManager::Stop", "DB::Stop",
+         "CDecodeProc::Stop"},
+        {"CAppLogCtrl::UnReady", "DB::DeleteObserver", "CAppConfigCtrl::UnReady",
+         "CAppDevSynPlaybackStreamCtrl::UnReady", "CAppPlaybackStreamCtrl::UnReady",
+         "CAlarmManager::UnReady", "CAudioDeviceManager::UnReady",
+         "CAudioDeviceManager::DeleteObserver"},
+        {"SaveAllViewState", "CDecodeProc::ReleaseDecode", "PYLON_Quit",
+         "CMonitorViewManager::Quit", "CLocalConfigManager::SaveAllConfig",
+         "CLocalOtherDataManager::Quit", "CAppLogCtrl::Quit", "LANGUAGE_SRC_Quit",
+         "CPlayerManager::Quit", "ReleaseSingletons"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& phase : phases)
+        expected.insert(expected.end(), phase.begin(), phase.end());
+    EXPECT_EQ(expected, g_steps);
+}
+
+TEST(LifeCycle, QuitStopsWhatRunsWhenTheWindowGoesWithoutClosing)
+{
+    RecordSteps();
+    {
+        StartedClient client;
+        g_steps.clear();
+        client.DestroyWithoutClosing();
+    }
+    MainWindow::SetStepObserver(nullptr);
+    const std::vector<std::string> beforeSave = StepsBetween("CAppNetTriggerCtrl::Stop", "SaveAllViewState");
+    EXPECT_TRUE(std::find(beforeSave.begin(), beforeSave.end(), "PYLON_Stop") != beforeSave.end());
+    EXPECT_TRUE(std::find(beforeSave.begin(), beforeSave.end(), "DB::DeleteObserver") != beforeSave.end());
+    EXPECT_TRUE(Ran("ReleaseSingletons"));
+}
+
+TEST(LifeCycle, CancellingTheFirstRunRegistrationEndsWithoutALogin)
+{
+    TempAppDir app;
+    widgetTestApp();
+    RecordSteps();
+    bool loginShown = false;
+    whenDialogShown("RegisterAdminUserDlg", [](QWidget* dialog) {
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    whenDialogShown("LoginDlg", [&](QWidget* dialog) {
+        loginShown = true;
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    MainWindow* window = new MainWindow;
+    EXPECT_FALSE(window->Initial());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loginShown);
+    EXPECT_TRUE(Ran("RegisterAdminUserDlg"));
+    EXPECT_FALSE(Ran("LoginSystem"));
+    delete window;
+    MainWindow::SetStepObserver(nullptr);
+    EXPECT_FALSE(Ran("PYLON_Stop")) << "nothing was started";
+    EXPECT_TRUE(Ran("ReleaseSingletons"));
+    RestoreTestLanguage();
+}
+
+TEST(LifeCycle, ADamagedDatabaseEndsWithAMessage)
+{
+    TempAppDir app;
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    const QString database = app.file(QStringLiteral("SystemDb.db3"));
+    CDatabaseManager::GetInstance()->Initial(4609, database);
+    ASSERT_TRUE(CDatabaseManager::GetInstance()->CreateDefaultInfo("admin", "Secret1"));
+    Sql(database, QStringLiteral("DELETE FROM T_DISPATCH_SERVERS WHERE NODE_TYPE = 4609;"));
+
+    MainWindow* window = new MainWindow;
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    ASSERT_TRUE(window->Initial());
+    window->Ready();
+    EXPECT_FALSE(window->Start());
+    QStringList message;
+    whenMessageBoxShown([&](QWidget* box) {
+        message = LabelTexts(box);
+        PressBoxButton(box, Vyre_MessageBox::Ok);
+    });
+    window->ReportStartFailure();
+    EXPECT_TRUE(message.contains(LANGUAGE_SRC_GetResourceString("IDCS_DATABASE_DAMAGED")));
+    delete window;
+    RestoreTestLanguage();
+}
+
+TEST(LifeCycle, SavedViewsTheProgramCannotBuildAreLeftOut)
+{
+    TempAppDir app;
+    {
+        QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+        const struct
+        {
+            int type;
+            unsigned int id;
+            int state;
+        } pages[] = {{8, 4400, 3}, {1, 4401, 2}, {6, 4402, 3}, {1, 4403, 2}};
+        for (int i = 0; i < 4; ++i) {
+            ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
+            ini.setValue(QStringLiteral("PageType"), pages[i].type);
+            ini.setValue(QStringLiteral("ItemID"), pages[i].id);
+            ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
+            ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
+            ini.setValue(QStringLiteral("ViewDisplayState"), 2);
+            ini.setValue(QStringLiteral("MonitorIndex"), -1);
+            ini.endGroup();
+        }
+        ini.beginGroup(QStringLiteral("PAGE_3"));
+        ini.setValue(QStringLiteral("ViewDisplayState"), 7); // no such mode
+        ini.endGroup();
+        ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), 4);
+    }
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    MainWindow* window = new MainWindow;
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    ASSERT_TRUE(window->Initial());
+    window->Ready();
+    ASSERT_TRUE(window->Start());
+    window->ShowHistoryView();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    EXPECT_NE(nullptr, views->GetViewContentByID(4400));
+    EXPECT_NE(nullptr, views->GetViewContentByID(4401));
+    EXPECT_EQ(nullptr, views->GetViewContentByID(4402)) << "no kind 6 views";
+    EXPECT_EQ(nullptr, views->GetViewContentByID(4403)) << "no mode 7";
+    EXPECT_TRUE(views->GetViewContentByID(4400)->IsShowView());
+    delete window;
+    RestoreTestLanguage();
+}
+
+TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
+{
+    TempAppDir app;
+    widgetTestApp();
+    CExImportDataManager* imports = CExImportDataManager::GetInstance();
+    const struct
+    {
+        const char* name;
+        bool fileExists;
+        bool keptAfterStart;
+    } cases[] = {
+        {"the file is gone: the request goes", false, false},
+        {"the import fails: the request stays for the next start", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = app.file(QStringLiteral("export.dat"));
+        QFile::remove(file);
+        if (c.fileExists) {
+            QFile data(file);
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+            data.write("not an export file");
+        }
+        _IMPORT_INFO_ request;
+        request.nFlag = 1;
+        request.strPath = file;
+        request.strUserName = QStringLiteral("admin");
+        ASSERT_TRUE(imports->WriteResumeCfg(request));
+        const QFileInfo stored(CExImportDataManager::RequestFilePath());
+        EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner,
+                  stored.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                          | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+        QFile xml(CExImportDataManager::RequestFilePath());
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(xml.readAll().contains("password")) << "the request holds no password";
+        xml.close();
+
+        MainWindow window;
+        _IMPORT_INFO_ info;
+        window.ImportSysData(info);
+        _IMPORT_INFO_ after;
+        EXPECT_EQ(c.keptAfterStart, imports->GetResumeCfg(after));
+    }
+    RestoreTestLanguage();
+}
