@@ -12,6 +12,6 @@ public:
     static QString GetErrorCodeString(unsigned int code)
     {
         return LANGUAGE_SRC_GetResourceString("IDCS_ERROR_CODE_S")
-            .arg(QStringLiteral("0x%1").arg(code, 8, 16, QLatin1Char('0')).toUpper());
+            .arg(QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')));
     }
 };

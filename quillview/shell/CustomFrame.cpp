@@ -2,6 +2,7 @@
 
 #include "StretchImage.h"
 
+#include <QMenuBar>
 #include <QResizeEvent>
 
 CustomFrame::CustomFrame(QWidget* parent, Qt::WindowFlags flags)
@@ -16,16 +17,25 @@ CustomFrame::CustomFrame(QWidget* parent, Qt::WindowFlags flags)
     m_pRightTop = new StretchImage(QStringLiteral(":/skin/FrameRTop.png"), this);
 }
 
+int CustomFrame::menuBarOffset() const
+{
+    const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
+    if (!bar || bar->isNativeMenuBar() || bar->isHidden())
+        return 0;
+    return bar->sizeHint().height();
+}
+
 void CustomFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     const int w = event->size().width();
     const int h = event->size().height();
     const int t = m_nTitleHeight;
-    m_pMiddle->setGeometry(0, 0, w, t);
+    const int top = menuBarOffset();
+    m_pMiddle->setGeometry(0, top, w, t);
     m_pBottom->setGeometry(0, h - 5, w, 5);
-    m_pLeft->setGeometry(0, 2, 5, h - 4);
-    m_pRight->setGeometry(w - 5, 2, 5, h - 4);
-    m_pLeftTop->setGeometry(0, 0, 500, t);
-    m_pRightTop->setGeometry(w - 340, 0, 340, t);
+    m_pLeft->setGeometry(0, top + 2, 5, h - top - 4);
+    m_pRight->setGeometry(w - 5, top + 2, 5, h - top - 4);
+    m_pLeftTop->setGeometry(0, top, 500, t);
+    m_pRightTop->setGeometry(w - 340, top, 340, t);
 }

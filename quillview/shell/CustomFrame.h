@@ -13,6 +13,9 @@ public:
     explicit CustomFrame(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
     int titleBandHeight() const { return m_nTitleHeight; }
+    // The height of a menu bar drawn inside the window (0 where the menu bar is the desktop's):
+    // the frame's pieces start below it.
+    int menuBarOffset() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

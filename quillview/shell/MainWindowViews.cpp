@@ -11,6 +11,7 @@
 #include "CViewRecordPack.h"
 #include "CViewTopWidget.h"
 #include "CViewUIManagerBase.h"
+#include "MainMenuBar.h"
 #include "ModifyNameDlg.h"
 #include "PopupToolHelper.h"
 #include "Alarm/CInfoRealOutputViewTopWnd.h"
@@ -58,9 +59,11 @@ void MainWindow::resizeEvent(QResizeEvent* event)
         m_pSplitter->setGeometry(0, 0, w, h);
         return;
     }
-    m_pTabCtrl->setGeometry(5, 0, w - 10, 55);
+    // Below a menu bar that the window itself draws.
+    const int top = menuBarOffset();
+    m_pTabCtrl->setGeometry(5, top, w - 10, 55);
     m_pStatusBar->setGeometry(5, h - 35, w - 10, 30);
-    m_pSplitter->setGeometry(5, 55, w - 10, h - 91);
+    m_pSplitter->setGeometry(5, top + 55, w - 10, h - 91 - top);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -372,6 +375,8 @@ void MainWindow::Update(MV_INTERACTION_DEF::event_notify_param event,
         return;
     const long window = static_cast<long>(winId());
     if (event.dwEventCode == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN) {
+        if (!m_pMenuBar->isNativeMenuBar())
+            m_pMenuBar->hide();
         m_pTabCtrl->hide();
         m_pStatusBar->hide();
         m_pAlarmInfoWnd->hide();
@@ -393,6 +398,7 @@ void MainWindow::Update(MV_INTERACTION_DEF::event_notify_param event,
             resize(m_szNormalSize);
             enableMacWindowFullScreen(window);
         }
+        m_pMenuBar->show();
         m_pTabCtrl->show();
         m_pStatusBar->show();
         if (m_bAlarmListVisible)

@@ -146,7 +146,11 @@ StartedClient::StartedClient() : m_pApp(new TempAppDir), m_pWindow(nullptr), m_b
 
 bool StartedClient::Close()
 {
-    whenMessageBoxShown([](QWidget* box) { PressBoxButton(box, Vyre_MessageBox::Yes); });
+    // Yes to quitting; then "no to all" for the live views that are not saved, if any.
+    whenMessageBoxShown([](QWidget* box) {
+        whenMessageBoxShown([](QWidget* next) { PressBoxButton(next, Vyre_MessageBox::AllNo); });
+        PressBoxButton(box, Vyre_MessageBox::Yes);
+    });
     m_bClosed = m_pWindow->close();
     return m_bClosed;
 }

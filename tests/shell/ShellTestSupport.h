@@ -129,7 +129,8 @@ public:
     ~StartedClient();
     MainWindow* window() const { return m_pWindow; }
     TempAppDir& app() { return *m_pApp; }
-    // Closes the window, answering the exit question with yes; false when it stayed open.
+    // Closes the window, answering the exit question with yes (and the save question of unsaved
+    // live views with no to all); false when it stayed open.
     bool Close();
     // Destroys the window as it stands, without its close dialogue.
     void DestroyWithoutClosing();

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -235,4 +237,36 @@ TEST(ViewManager, WalksGoInAscendingIdOrder)
     unsigned int shown = 0;
     ASSERT_TRUE(m->GetTabShowViewID(shown));
     EXPECT_EQ(902u, shown);
+}
+
+TEST(ViewManager, LookUpsFromOtherThreadsWhileViewsComeAndGo)
+{
+    auto frame = ViewFrame::WithRecordingFactories();
+    CMonitorViewManager* m = frame->manager();
+    std::atomic<bool> running(true);
+    std::atomic<long> found(0);
+    std::vector<std::thread> lookers;
+    for (int t = 0; t < 2; ++t)
+        lookers.emplace_back([&] {
+            while (running) {
+                for (unsigned int id = 1000; id < 1010; ++id) {
+                    if (m->IsViewExist(id))
+                        ++found;
+                    unsigned int shown = 0;
+                    m->GetTabShowViewID(shown);
+                    m->GetViewContentByType(1);
+                }
+            }
+        });
+    for (int round = 0; round < 60; ++round) {
+        const unsigned int id = 1000 + static_cast<unsigned int>(round % 10);
+        m->CreateView(id, 1, QStringLiteral("V"));
+        m->SwitchViewMode(id, 2);
+        m->ShowView(id);
+        m->DestroyView(id);
+    }
+    running = false;
+    for (std::thread& t : lookers)
+        t.join();
+    EXPECT_EQ(0, m->GetCount());
 }

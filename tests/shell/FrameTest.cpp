@@ -1,0 +1,340 @@
+// The main window while it runs: the limit of live views, closing tabs, the records of saved
+// views in "AppBasicCfg.ini", the tab and floating-window menus, full screen of floating views,
+// the live view organiser and the menu bar.
+#include "ShellTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "shell/CFrameTabCtrl.h"
+#include "shell/CViewElement.h"
+#include "shell/CViewRecordPack.h"
+#include "shell/CViewTopWidget.h"
+#include "shell/CViewUIManagerBase.h"
+#include "shell/MainMenuBar.h"
+#include "shell/MainWindow.h"
+#include "shell/ModifyNameDlg.h"
+#include "shell/OrganizeViewDlg.h"
+#include "shell/PopupDialog.h"
+#include "user/CAppBasicConfig.h"
+#include "widgets/QluMenu.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include "CConfigPack.h"
+#include "CDatabaseManager.h"
+#include "CUserIterator.h"
+#include "CUserNode.h"
+#include "Lexa.h"
+#include "Tessel.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
+
+QStringList ActionTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts;
+}
+
+int CountLive()
+{
+    int count = 0;
+    for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews())
+        count += element->m_dwViewType == CViewElement::VIEW_TYPE_LIVE;
+    return count;
+}
+
+unsigned int FirstViewOf(unsigned int kind)
+{
+    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByType(kind);
+    return element ? element->m_dwViewID : 0;
+}
+
+// The name dialog that opens next gets this name and OK (or Cancel for an empty name).
+void AnswerName(const QString& name)
+{
+    whenDialogShown("ModifyNameDlg", [name](QWidget* dialog) {
+        if (name.isEmpty()) {
+            dialog->findChild<QluPushButton*>(QStringLiteral("cancelButton"))->click();
+            return;
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(name);
+        dialog->findChild<QluPushButton*>(QStringLiteral("okButton"))->click();
+    });
+}
+
+} // namespace
+
+TEST(Frame, NoMoreThanTwentyLiveViews)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    while (CountLive() < 20)
+        window->slot_addTab();
+    QStringList shown;
+    whenMessageBoxShown([&](QWidget* box) {
+        shown = LabelTexts(box);
+        PressBoxButton(box, Vyre_MessageBox::Ok);
+    });
+    window->slot_addTab();
+    EXPECT_TRUE(shown.contains(Text("IDCS_PROMPT_PREVIEW_REACH_MAX_NUM")));
+    EXPECT_EQ(20, CountLive());
+    CMonitorViewManager::GetInstance()->DestroyView(FirstViewOf(CViewElement::VIEW_TYPE_LIVE));
+    window->slot_addTab();
+    EXPECT_EQ(20, CountLive()) << "after deleting one, a new one can be added";
+    // The unsaved views go without questions.
+    for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews())
+        if (!CViewRecordPack::IsSaved(element->m_dwViewID))
+            CMonitorViewManager::GetInstance()->DestroyView(element->m_dwViewID);
+}
+
+TEST(Frame, ClosingTheLastOpenTabClosesTheWindow)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    std::vector<unsigned int> tabbed;
+    for (CViewElement* element : views->GetAllViews())
+        if (element->IsTabbedMode())
+            tabbed.push_back(element->m_dwViewID);
+    ASSERT_GE(tabbed.size(), 2u);
+    for (size_t i = 0; i + 1 < tabbed.size(); ++i) {
+        window->OnClosePage(tabbed[i]);
+        EXPECT_TRUE(views->GetViewContentByID(tabbed[i])->IsMinView()) << "a saved view stays";
+    }
+    EXPECT_EQ(1, window->GetMainFrameOpenTabViewCount());
+    QStringList question;
+    whenMessageBoxShown([&](QWidget* box) {
+        question = LabelTexts(box);
+        PressBoxButton(box, Vyre_MessageBox::No);
+    });
+    window->OnClosePage(tabbed.back());
+    EXPECT_TRUE(question.contains(Text("IDCS_SURE_EXIT_PROGRAM")));
+    EXPECT_TRUE(window->isVisible()) << "answered no: the window stays";
+}
+
+TEST(Frame, SavedViewRecordsReadBackFromTheIniFile)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    window->slot_addTab();
+    unsigned int added = 0;
+    for (CViewElement* element : views->GetAllViews())
+        if (element->m_dwViewType == CViewElement::VIEW_TYPE_LIVE
+            && !CViewRecordPack::IsSaved(element->m_dwViewID))
+            added = element->m_dwViewID;
+    ASSERT_NE(0u, added);
+    AnswerName(QString::fromUtf8("Gate 北"));
+    ASSERT_TRUE(window->OnSaveLiveView(added));
+    const unsigned int sync = FirstViewOf(CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK);
+    views->SwitchViewMode(sync, CViewElement::VIEW_MODE_FLOATING);
+    views->SetItemPosition(sync, QPoint(120, 80), QSize(1100, 820));
+    views->ShowView(sync);
+    ASSERT_TRUE(client.Close());
+    client.DestroyWithoutClosing();
+
+    QProcess dump;
+    dump.start(QStringLiteral("python3"),
+               {QStringLiteral(QV_SOURCE_ROOT "/tests/config/ini_dump.py"),
+                client.app().file(QStringLiteral("AppBasicCfg.ini"))});
+    ASSERT_TRUE(dump.waitForFinished(30000));
+    const QJsonObject ini = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+    ASSERT_FALSE(ini.isEmpty());
+    QJsonObject gate;
+    QJsonObject floating;
+    for (int i = 0; ini.contains(QStringLiteral("PAGE_%1/ItemID").arg(i)); ++i) {
+        const QString group = QStringLiteral("PAGE_%1/").arg(i);
+        QJsonObject page;
+        for (const QString& key : ini.keys())
+            if (key.startsWith(group))
+                page[key.mid(group.size())] = ini[key];
+        if (page[QStringLiteral("ItemID")].toString().toUInt() == added)
+            gate = page;
+        if (page[QStringLiteral("ItemID")].toString().toUInt() == sync)
+            floating = page;
+    }
+    ASSERT_FALSE(gate.isEmpty());
+    EXPECT_EQ(QString::fromUtf8("Gate 北"), gate[QStringLiteral("ItemName")].toString());
+    EXPECT_EQ(QStringLiteral("1"), gate[QStringLiteral("PageType")].toString());
+    EXPECT_EQ(QStringLiteral("2"), gate[QStringLiteral("ViewDisplayState")].toString());
+    ASSERT_FALSE(floating.isEmpty());
+    EXPECT_EQ(QStringLiteral("3"), floating[QStringLiteral("ViewDisplayState")].toString());
+    EXPECT_EQ(QStringLiteral("120"), floating[QStringLiteral("rcViewTopWindow_Left")].toString());
+    EXPECT_EQ(QStringLiteral("80"), floating[QStringLiteral("rcViewTopWindow_Top")].toString());
+    EXPECT_EQ(QStringLiteral("1219"), floating[QStringLiteral("rcViewTopWindow_Right")].toString());
+    EXPECT_EQ(QStringLiteral("899"), floating[QStringLiteral("rcViewTopWindow_Bottom")].toString());
+}
+
+TEST(Frame, TabAndFloatingMenusOfferWhatTheViewAllows)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    const unsigned int savedLive = FirstViewOf(CViewElement::VIEW_TYPE_LIVE);
+    window->slot_addTab();
+    unsigned int unsavedLive = 0;
+    for (CViewElement* element : views->GetAllViews())
+        if (element->m_dwViewType == CViewElement::VIEW_TYPE_LIVE && element->m_dwViewID != savedLive)
+            unsavedLive = element->m_dwViewID;
+    const QString close = Text("IDCS_CLOSE_VIEW"), remove = Text("IDCS_DELETE_VIEW"),
+                  group = Text("IDCS_SAVE_AS_MP_GROUP"), rename = Text("IDCS_CHANGE_NAME"),
+                  save = Text("IDCS_SAVE_VIEW"), floatIt = Text("IDCS_FLOAT"),
+                  tab = Text("IDCS_TAB_VIEW"), size = QStringLiteral("1024 X 768");
+    const struct
+    {
+        const char* name;
+        unsigned int view;
+        QStringList tabMenu;
+        QStringList floatingMenu;
+    } table[] = {
+        {"function pane", FirstViewOf(8), {close}, {tab, size}},
+        {"synchronised playback", FirstViewOf(3), {close, floatIt}, {tab, size}},
+        {"saved live view", savedLive, {close, remove, group, rename, floatIt},
+         {remove, group, rename, tab, size}},
+        {"unsaved live view", unsavedLive, {close, group, save, floatIt},
+         {group, save, tab, size}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QluMenu> menu(window->CreateTabMenu(row.view));
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(row.tabMenu, ActionTexts(menu.get()));
+    }
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        if (row.view == FirstViewOf(8))
+            continue; // the function pane never floats
+        views->SwitchViewMode(row.view, CViewElement::VIEW_MODE_FLOATING);
+        auto* popup = qobject_cast<PopupDialog*>(
+            views->GetViewContentByID(row.view)->m_pViewUI->GetViewTopWnd()->parentWidget());
+        ASSERT_NE(nullptr, popup);
+        emit popup->menu()->aboutToShow();
+        EXPECT_EQ(row.floatingMenu, ActionTexts(popup->menu()));
+        views->SwitchViewMode(row.view, CViewElement::VIEW_MODE_TABBED);
+    }
+    CMonitorViewManager::GetInstance()->DestroyView(unsavedLive);
+}
+
+TEST(Frame, AFloatingWindowGoesFullScreenOnlyForItsOwnView)
+{
+    StartedClient client;
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    const unsigned int a = FirstViewOf(CViewElement::VIEW_TYPE_ALARM_PREVIEW);
+    const unsigned int b = FirstViewOf(CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK);
+    for (unsigned int id : {a, b}) {
+        views->SwitchViewMode(id, CViewElement::VIEW_MODE_FLOATING);
+        views->SetItemPosition(id, QPoint(10, 10), QSize(1024, 768));
+        views->ShowView(id);
+    }
+    auto popupOf = [&](unsigned int id) {
+        return qobject_cast<PopupDialog*>(
+            views->GetViewContentByID(id)->m_pViewUI->GetViewTopWnd()->parentWidget());
+    };
+    views->FullScreenView(a);
+    EXPECT_TRUE(popupOf(a)->isViewFullScreen());
+    EXPECT_FALSE(popupOf(b)->isViewFullScreen());
+    views->ShowView(b);
+    EXPECT_TRUE(popupOf(a)->isViewFullScreen()) << "another view shown leaves it";
+    views->ShowView(a);
+    EXPECT_FALSE(popupOf(a)->isViewFullScreen());
+}
+
+TEST(Frame, TheOrganiserAddsRenamesAndDeletesSavedLiveViews)
+{
+    StartedClient client;
+    OrganizeViewDlg dialog(client.window());
+    dialog.show();
+    QTreeWidget* list = dialog.list();
+    const int before = list->topLevelItemCount();
+    EXPECT_FALSE(dialog.deleteButton()->isEnabled()) << "nothing selected";
+
+    AnswerName(QString());
+    dialog.addButton()->click();
+    EXPECT_EQ(before, list->topLevelItemCount()) << "a cancelled name adds nothing";
+    for (const char* name : {"North", "South"}) {
+        AnswerName(QString::fromLatin1(name));
+        dialog.addButton()->click();
+    }
+    ASSERT_EQ(before + 2, list->topLevelItemCount());
+    const unsigned int north = list->topLevelItem(before)->data(0, Qt::UserRole).toUInt();
+    EXPECT_TRUE(CViewRecordPack::IsSaved(north));
+    EXPECT_TRUE(CMonitorViewManager::GetInstance()->GetViewContentByID(north)->IsUnknown());
+
+    list->setCurrentItem(list->topLevelItem(before));
+    EXPECT_TRUE(dialog.deleteButton()->isEnabled());
+    EXPECT_TRUE(dialog.renameButton()->isEnabled());
+    list->topLevelItem(before + 1)->setSelected(true);
+    EXPECT_TRUE(dialog.deleteButton()->isEnabled());
+    EXPECT_FALSE(dialog.renameButton()->isEnabled()) << "two rows selected";
+
+    list->clearSelection();
+    list->setCurrentItem(list->topLevelItem(before));
+    whenMessageBoxShown([](QWidget* box) { PressBoxButton(box, Vyre_MessageBox::Yes); });
+    dialog.deleteButton()->click();
+    EXPECT_EQ(before + 1, list->topLevelItemCount());
+    EXPECT_EQ(nullptr, CMonitorViewManager::GetInstance()->GetViewContentByID(north));
+    EXPECT_FALSE(CViewRecordPack::IsSaved(north));
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(QString::number(i + 1), list->topLevelItem(i)->text(0)) << "numbered again";
+}
+
+TEST(Frame, TheMenuBarChecksRightsAndListsLiveViews)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    MainMenuBar* menus = window->mainMenuBar();
+    QMenu* live = menus->viewMenu()->findChild<QMenu*>(QStringLiteral("livePreviewMenu"));
+    ASSERT_NE(nullptr, live);
+    const unsigned int liveView = FirstViewOf(CViewElement::VIEW_TYPE_LIVE);
+    CMonitorViewManager::GetInstance()->SetItemText(liveView, QStringLiteral("Lobby"));
+    emit live->aboutToShow();
+    EXPECT_EQ(QStringList{QStringLiteral("Lobby")}, ActionTexts(live));
+
+    // An operator holds no log right.
+    CConfigPack pack;
+    ASSERT_TRUE(TESSEL_CreateUser(pack, "op", "pw", 0, 0, "", "", "", 0));
+    CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
+    unsigned int operatorID = 0;
+    ASSERT_TRUE(waitFor([&] {
+        CUserIterator users("op");
+        CUserNode* user = users.GetNext();
+        operatorID = user ? user->GetID() : 0;
+        return operatorID != 0;
+    }));
+    CAppBasicConfig::GetInstance()->SetCurrLoginUserID(operatorID);
+    QStringList refusal;
+    whenMessageBoxShown([&](QWidget* box) {
+        refusal = LabelTexts(box);
+        PressBoxButton(box, Vyre_MessageBox::Ok);
+    });
+    QMetaObject::invokeMethod(menus, "slot_localLog", Qt::DirectConnection);
+    EXPECT_TRUE(refusal.contains(
+        Text("IDCS_NO_PERMISSION_S").arg(Text("IDCS_VIEW_AND_EXPORT_LOCAL_LOG"))));
+    DropPendingAnswers();
+
+    const unsigned int alarm = FirstViewOf(CViewElement::VIEW_TYPE_ALARM_PREVIEW);
+    QMetaObject::invokeMethod(menus, "slot_alarmPreview", Qt::DirectConnection);
+    EXPECT_TRUE(CMonitorViewManager::GetInstance()->GetViewContentByID(alarm)->IsShowView())
+        << "alarm preview needs no right";
+
+    QStringList warning;
+    whenMessageBoxShown([&](QWidget* box) {
+        warning = LabelTexts(box);
+        PressBoxButton(box, Vyre_MessageBox::Ok);
+    });
+    QMetaObject::invokeMethod(menus, "slot_userManual", Qt::DirectConnection);
+    EXPECT_TRUE(warning.contains(Text("IDCS_NO_USER_MANUAL")));
+}

@@ -1,0 +1,130 @@
+#include "XDriver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The tests of this program draw on the X display of the test run, not off screen.
+const bool g_onTheDisplay = setenv("QT_QPA_PLATFORM", "xcb", 1) == 0;
+
+Display* Dpy(void* display) { return static_cast<Display*>(display); }
+
+long PidOf(Display* display, Window window)
+{
+    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return -1;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success
+        && data && items == 1)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+std::string TitleOf(Display* display, Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+} // namespace
+
+XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)) {}
+
+XDriver::~XDriver()
+{
+    if (m_pDisplay)
+        XCloseDisplay(Dpy(m_pDisplay));
+}
+
+std::vector<XTopWindow> XDriver::WindowsOf(long pid)
+{
+    std::vector<XTopWindow> windows;
+    Display* display = Dpy(m_pDisplay);
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes))
+            continue;
+        if (PidOf(display, children[i]) != pid)
+            continue;
+        windows.push_back({children[i], TitleOf(display, children[i]), attributes.width,
+                           attributes.height, attributes.map_state == IsViewable});
+    }
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+void XDriver::Focus(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void XDriver::Press(const char* keyName)
+{
+    Display* display = Dpy(m_pDisplay);
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName));
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XDriver::Type(const std::string& text)
+{
+    Display* display = Dpy(m_pDisplay);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (char c : text) {
+        const char name[2] = {c, 0};
+        const KeySym symbol = c == ' ' ? XK_space : XStringToKeysym(name);
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        const bool upper = c >= 'A' && c <= 'Z';
+        if (upper)
+            XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (upper)
+            XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+void XDriver::Close(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}

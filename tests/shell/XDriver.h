@@ -1,0 +1,36 @@
+// Drives another process's windows on the test's X display, as a user at the keyboard would
+// (kept apart from the test sources: Xlib's macros clash with GoogleTest's names).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct XTopWindow
+{
+    unsigned long id;
+    std::string title;
+    int width;
+    int height;
+    bool viewable;
+};
+
+class XDriver
+{
+public:
+    XDriver();
+    ~XDriver();
+    bool IsOpen() const { return m_pDisplay != nullptr; }
+
+    // The viewable top-level windows of the process (by _NET_WM_PID).
+    std::vector<XTopWindow> WindowsOf(long pid);
+    // Gives the window the keyboard focus.
+    void Focus(unsigned long window);
+    // Types the text (letters, digits, blanks) and presses keys by name ("Tab", "Return").
+    void Type(const std::string& text);
+    void Press(const char* keyName);
+    // Asks the window to close, as its close button would.
+    void Close(unsigned long window);
+
+private:
+    void* m_pDisplay;
+};
