@@ -3,17 +3,13 @@
 #include "Alarm/CAlarmPreviewOPCtrl.h"
 #include "CMonitorViewManager.h"
 #include "CViewElement.h"
-#include "live/CPlayerManager.h"
+#include "CViewEventSources.h"
 
 #include "QvAssert.h"
 
 CAlarmPreviewViewWnds::CAlarmPreviewViewWnds(unsigned int viewID) : CViewUIManagerBase(viewID) {}
 
-CAlarmPreviewOPCtrl* CAlarmPreviewViewWnds::Controller() const
-{
-    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
-    return element ? dynamic_cast<CAlarmPreviewOPCtrl*>(element->m_pViewOPCtrl) : nullptr;
-}
+CAlarmPreviewOPCtrl* CAlarmPreviewViewWnds::Controller() const { return ControllerOf<CAlarmPreviewOPCtrl>(); }
 
 bool CAlarmPreviewViewWnds::RegisterNotify()
 {
@@ -24,9 +20,7 @@ bool CAlarmPreviewViewWnds::RegisterNotify()
     QV_ASSERT(GetViewWndElement(ELEMENT_PAGE));
     if (!ctrl)
         return false;
-    ctrl->GetVideoDisplayWndManager()->AddObserver(this);
-    CPlayerManager::GetInstance()->AddObserver(this);
-    ctrl->AddObserver(this);
+    ObserveViewSources(ctrl, this, true);
     // The page's alarm video pane registers with the display grid here once the video pane is
     // in the widget set.
     return true;
@@ -37,7 +31,5 @@ void CAlarmPreviewViewWnds::UnRegisterNotify()
     CAlarmPreviewOPCtrl* ctrl = Controller();
     if (!ctrl)
         return;
-    ctrl->GetVideoDisplayWndManager()->DeleteObserver(this);
-    CPlayerManager::GetInstance()->DeleteObserver(this);
-    ctrl->DeleteObserver(this);
+    ObserveViewSources(ctrl, this, false);
 }

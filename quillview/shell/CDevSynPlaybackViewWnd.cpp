@@ -20,11 +20,7 @@ using MV_INTERACTION_DEF::event_notify_param;
 
 CDevSynPlaybackViewWnd::CDevSynPlaybackViewWnd(unsigned int viewID) : CViewUIManagerBase(viewID) {}
 
-CDevSynPlaybackOPCtrl* CDevSynPlaybackViewWnd::Controller() const
-{
-    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
-    return element ? dynamic_cast<CDevSynPlaybackOPCtrl*>(element->m_pViewOPCtrl) : nullptr;
-}
+CDevSynPlaybackOPCtrl* CDevSynPlaybackViewWnd::Controller() const { return ControllerOf<CDevSynPlaybackOPCtrl>(); }
 
 PlaybackTimeSlider* CDevSynPlaybackViewWnd::TimeSlider() const
 {
@@ -98,30 +94,14 @@ void CDevSynPlaybackViewWnd::Update(event_notify_param event, CObservable<event_
         emit sig_NotifyDeviceEventDataReach(static_cast<tuint32>(event.dwParam1),
                                             static_cast<tuint32>(event.dwParam2));
         return;
-    case 786: {
-        const int cell = CPlaybackViewEvents::Signed32(event.dwParam1);
-        const tuint64 dayTime = CPlaybackViewEvents::ReadDayTime(event.dwParam2);
-        const QList<MV_INTERACTION_DEF::_event_info> events =
-            CPlaybackViewEvents::CopyEventList(event.dwParam3);
-        QMetaObject::invokeMethod(
-            this,
-            [this, cell, dayTime, events] {
-                CPlaybackViewEvents::ShowEventList(TimeSlider(), cell, dayTime, events);
-            },
-            QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
-        if (cell >= 0 && dayTime != 0)
-            emit sig_ThreadUpdateUI(786, cell);
+    case 786:
+        if (CPlaybackViewEvents::ShowEventListOnGui(this, event, [this] { return TimeSlider(); }))
+            emit sig_ThreadUpdateUI(786, CPlaybackViewEvents::Signed32(event.dwParam1));
         return;
-    }
     default:
         break;
     }
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, event] { HandleEvent(event); },
-                                  Qt::QueuedConnection);
-        return;
-    }
-    HandleEvent(event);
+    OnGuiThread(event, [this](const event_notify_param& e) { HandleEvent(e); });
 }
 
 void CDevSynPlaybackViewWnd::HandleEvent(const event_notify_param& event)
@@ -129,41 +109,13 @@ void CDevSynPlaybackViewWnd::HandleEvent(const event_notify_param& event)
     PlaybackTimeSlider* slider = TimeSlider();
     DevSynPBVideoDisplay* video = Video();
     CDevSynPlaybackOPCtrl* ctrl = Controller();
+    if (CPlaybackViewEvents::HandleCommon<CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator>(event, slider, video,
+                                                                                          ctrl))
+        return;
     const int param2 = CPlaybackViewEvents::Signed32(event.dwParam2);
     switch (event.dwEventCode) {
-    case 257:
-        if (slider)
-            slider->resetByCount(param2, false);
-        if (video)
-            video->UpdateButtonState(static_cast<unsigned int>(param2));
-        break;
-    case 258:
-    case 259:
-        if (video)
-            video->UpdateButtonState(static_cast<unsigned int>(param2));
-        break;
     case 260:
         ShowCellState(param2);
-        break;
-    case 261: {
-        if (!ctrl)
-            break;
-        CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator cell(
-            ctrl, CPlaybackViewEvents::Signed32(event.dwParam1));
-        int port = -1;
-        if (cell.HasNext()) {
-            cell.GetNext();
-            if (cell.GetPortID(port))
-                CPlayerManager::GetInstance()->ResizeDisplayWndArea(
-                    port, param2, CPlaybackViewEvents::Signed32(event.dwParam3));
-        }
-        break;
-    }
-    case 777:
-        if (slider) {
-            slider->clearChannelEvent(param2);
-            slider->slot_HandSetPlayPos(0, param2);
-        }
         break;
     case 787: {
         if (slider)
@@ -178,10 +130,6 @@ void CDevSynPlaybackViewWnd::HandleEvent(const event_notify_param& event)
         }
         break;
     }
-    case 2817:
-        if (ctrl)
-            ctrl->GetVideoDisplayWndManager()->SetCurSel(param2);
-        break;
     case 2818:
         HandSetPlayPos(event.dwParam1, param2);
         break;

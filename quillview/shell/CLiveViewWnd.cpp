@@ -2,8 +2,8 @@
 
 #include "CMonitorViewManager.h"
 #include "CViewElement.h"
+#include "CViewEventSources.h"
 #include "live/CLivePreviewOPCtrl.h"
-#include "live/CPlayerManager.h"
 #include "widgets/AlertMessageBox.h"
 
 #include "CIteratorBase.h"
@@ -31,11 +31,7 @@ unsigned int CLiveViewWnd::SplitButtonElementID(tuint64 cellCount)
     }
 }
 
-CLivePreviewOPCtrl* CLiveViewWnd::Controller() const
-{
-    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
-    return element ? dynamic_cast<CLivePreviewOPCtrl*>(element->m_pViewOPCtrl) : nullptr;
-}
+CLivePreviewOPCtrl* CLiveViewWnd::Controller() const { return ControllerOf<CLivePreviewOPCtrl>(); }
 
 bool CLiveViewWnd::RegisterNotify()
 {
@@ -46,9 +42,7 @@ bool CLiveViewWnd::RegisterNotify()
     QV_ASSERT(GetViewWndElement(ELEMENT_PAGE));
     if (!ctrl)
         return false;
-    ctrl->GetVideoDisplayWndManager()->AddObserver(this);
-    CPlayerManager::GetInstance()->AddObserver(this);
-    ctrl->AddObserver(this);
+    ObserveViewSources(ctrl, this, true);
     // The page's video pane registers with the display grid here once the video pane is in
     // the widget set.
     return true;
@@ -59,19 +53,12 @@ void CLiveViewWnd::UnRegisterNotify()
     CLivePreviewOPCtrl* ctrl = Controller();
     if (!ctrl)
         return;
-    ctrl->GetVideoDisplayWndManager()->DeleteObserver(this);
-    CPlayerManager::GetInstance()->DeleteObserver(this);
-    ctrl->DeleteObserver(this);
+    ObserveViewSources(ctrl, this, false);
 }
 
 void CLiveViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
 {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, event] { HandleEvent(event); },
-                                  Qt::QueuedConnection);
-        return;
-    }
-    HandleEvent(event);
+    OnGuiThread(event, [this](const event_notify_param& e) { HandleEvent(e); });
 }
 
 void CLiveViewWnd::SetButtonsEnabled(unsigned int first, unsigned int last, bool enabled)

@@ -20,11 +20,7 @@ using MV_INTERACTION_DEF::event_notify_param;
 
 CPlaybackViewWnd::CPlaybackViewWnd(unsigned int viewID) : CViewUIManagerBase(viewID) {}
 
-CCompatiblePlaybackOPCtrl* CPlaybackViewWnd::Controller() const
-{
-    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
-    return element ? dynamic_cast<CCompatiblePlaybackOPCtrl*>(element->m_pViewOPCtrl) : nullptr;
-}
+CCompatiblePlaybackOPCtrl* CPlaybackViewWnd::Controller() const { return ControllerOf<CCompatiblePlaybackOPCtrl>(); }
 
 PlaybackTimeSlider* CPlaybackViewWnd::TimeSlider() const
 {
@@ -106,29 +102,13 @@ void CPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify
         emit sig_NotifyDeviceEventDataReach(static_cast<tuint32>(event.dwParam1),
                                             static_cast<tuint32>(event.dwParam2));
         return;
-    case 786: {
-        // The day and the list live only during this call.
-        const int cell = CPlaybackViewEvents::Signed32(event.dwParam1);
-        const tuint64 dayTime = CPlaybackViewEvents::ReadDayTime(event.dwParam2);
-        const QList<MV_INTERACTION_DEF::_event_info> events =
-            CPlaybackViewEvents::CopyEventList(event.dwParam3);
-        QMetaObject::invokeMethod(
-            this,
-            [this, cell, dayTime, events] {
-                CPlaybackViewEvents::ShowEventList(TimeSlider(), cell, dayTime, events);
-            },
-            QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    case 786:
+        CPlaybackViewEvents::ShowEventListOnGui(this, event, [this] { return TimeSlider(); });
         return;
-    }
     default:
         break;
     }
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, event] { HandleEvent(event); },
-                                  Qt::QueuedConnection);
-        return;
-    }
-    HandleEvent(event);
+    OnGuiThread(event, [this](const event_notify_param& e) { HandleEvent(e); });
 }
 
 void CPlaybackViewWnd::HandleEvent(const event_notify_param& event)
@@ -136,41 +116,13 @@ void CPlaybackViewWnd::HandleEvent(const event_notify_param& event)
     PlaybackTimeSlider* slider = TimeSlider();
     PlaybackVideo* video = Video();
     CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    if (CPlaybackViewEvents::HandleCommon<CCompatiblePlaybackOPCtrl::CPlaybackIterator>(event, slider, video,
+                                                                                        ctrl))
+        return;
     const int param2 = CPlaybackViewEvents::Signed32(event.dwParam2);
     switch (event.dwEventCode) {
-    case 257:
-        if (slider)
-            slider->resetByCount(param2, false);
-        if (video)
-            video->UpdateButtonState(static_cast<unsigned int>(param2));
-        break;
-    case 258:
-    case 259:
-        if (video)
-            video->UpdateButtonState(static_cast<unsigned int>(param2));
-        break;
     case 260:
         ShowCellState(param2);
-        break;
-    case 261: {
-        if (!ctrl)
-            break;
-        CCompatiblePlaybackOPCtrl::CPlaybackIterator cell(
-            ctrl, CPlaybackViewEvents::Signed32(event.dwParam1));
-        int port = -1;
-        if (cell.HasNext()) {
-            cell.GetNext();
-            if (cell.GetPortID(port))
-                CPlayerManager::GetInstance()->ResizeDisplayWndArea(
-                    port, param2, CPlaybackViewEvents::Signed32(event.dwParam3));
-        }
-        break;
-    }
-    case 777:
-        if (slider) {
-            slider->clearChannelEvent(param2);
-            slider->slot_HandSetPlayPos(0, param2);
-        }
         break;
     case 787: {
         if (slider)
@@ -183,10 +135,6 @@ void CPlaybackViewWnd::HandleEvent(const event_notify_param& event)
             emit sig_NoSearchEventData(cell);
         break;
     }
-    case 2817:
-        if (ctrl)
-            ctrl->GetVideoDisplayWndManager()->SetCurSel(param2);
-        break;
     case 2818:
         HandSetPlayPos(event.dwParam1, param2);
         break;

@@ -5,10 +5,14 @@
 // subclasses (see there).
 #pragma once
 
+#include "CMonitorViewManager.h"
+#include "CViewElement.h"
+
 #include "MvInteractionDef.h"
 #include "Observer.h"
 
 #include <QObject>
+#include <QThread>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -71,6 +75,25 @@ public:
     virtual void UnRegisterNotify() {}
 
 protected:
+    // The view's controller as the subclass knows it; null while the view is not registered.
+    template <class Ctrl>
+    Ctrl* ControllerOf() const
+    {
+        CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
+        return element ? dynamic_cast<Ctrl*>(element->m_pViewOPCtrl) : nullptr;
+    }
+    // Runs the handler with the event on the GUI thread: now when called there, else later
+    // there with a copy (the handler must not use addresses the event carries).
+    template <class Handler>
+    void OnGuiThread(const MV_INTERACTION_DEF::event_notify_param& event, Handler handler)
+    {
+        if (QThread::currentThread() == thread())
+            handler(event);
+        else
+            QMetaObject::invokeMethod(this, [handler, event] { handler(event); },
+                                      Qt::QueuedConnection);
+    }
+
     // The floating window that holds the top widget, and the moves in and out of it.
     QWidget* FloatingWindow() const;
     void MoveIntoFloatingWindow();
