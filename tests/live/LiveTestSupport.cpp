@@ -1,0 +1,231 @@
+#include "LiveTestSupport.h"
+
+#include "CConfigPack.h"
+#include "Garnet.h"
+#include "NodeConfigStruct.h"
+#include "Pylon.h"
+#include "PylonTiming.h"
+
+#include <QApplication>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <thread>
+
+namespace live_test {
+
+namespace {
+
+template <size_t N>
+void SetText(char (&field)[N], const std::string& text)
+{
+    std::snprintf(field, N, "%s", text.c_str());
+}
+
+CONFIGPACK_STRUCT::_ncfg_device_ch_info ChannelRecord(const Recorder& r, int index)
+{
+    CONFIGPACK_STRUCT::_ncfg_device_ch_info c;
+    std::memset(&c, 0, sizeof(c));
+    c.devID = r.nodeID;
+    c.channelNum = static_cast<tuint64>(index);
+    c.nodeID = r.Channel(index);
+    SetText(c.name, "camera " + std::to_string(index + 1));
+    c.streamCount = 2;
+    c.mainStream = 1;
+    c.firstSubStream = 2;
+    c.recordStream = 1;
+    return c;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+QApplication* Application()
+{
+    static int argc = 1;
+    static char name[] = "live_tests";
+    static char* argv[] = {name, nullptr};
+    // Kept for the process: widgets of several tests live under it.
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
+
+CLiveRig::~CLiveRig()
+{
+    Shutdown();
+}
+
+unsigned short CLiveRig::UnusedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    unsigned short port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+bool CLiveRig::AddRecorders(const std::vector<Recorder>& recorders)
+{
+    using namespace CONFIGPACK_STRUCT;
+    std::list<_ncfg_device_info> devices;
+    std::list<_ncfg_device_ch_info> channels;
+    std::list<_ncfg_ch_stream_info> streams;
+    for (const Recorder& r : recorders) {
+        _ncfg_device_info d;
+        std::memset(&d, 0, sizeof(d));
+        d.nodeID = r.nodeID;
+        SetText(d.name, "recorder " + std::to_string(r.nodeID));
+        SetText(d.connectIP, "127.0.0.1");
+        d.port = r.port ? r.port : UnusedPort();
+        d.channelNum = static_cast<tuint16>(r.channels);
+        SetText(d.userName, r.userName);
+        SetText(d.password, r.password);
+        d.nodeType = static_cast<tuint16>(r.nodeType);
+        devices.push_back(d);
+        for (int i = 0; i < r.channels; ++i) {
+            channels.push_back(ChannelRecord(r, i));
+            _ncfg_ch_stream_info s;
+            std::memset(&s, 0, sizeof(s));
+            s.channelID = r.Channel(i);
+            SetText(s.streamInfo, r.streams);
+            streams.push_back(s);
+        }
+    }
+    CConfigPack pack;
+    pack.SetConfigPackAttrib(CONFIG_PACK_ATTRIB_START_LOAD);
+    pack.AddListItemInfo(devices, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_INFO, OPERATOR_ADD, 0);
+    pack.AddListItemInfo(channels, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_CH_INFO, OPERATOR_ADD,
+                         0);
+    pack.AddListItemInfo(streams, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_CH_STREAM_INFO, OPERATOR_ADD,
+                         0);
+    GARNET_UpdateNodeInfo(&pack);
+    for (const _ncfg_device_ch_info& c : channels) {
+        COneNodeIterator it(static_cast<unsigned int>(c.nodeID));
+        if (!it.GetNode())
+            return false;
+    }
+    return true;
+}
+
+bool CLiveRig::Start(const std::vector<Recorder>& recorders, unsigned int connectPassMs)
+{
+    GARNET_Initial(kClientNodeType);
+    m_bGarnet = true;
+    if (!AddRecorders(recorders))
+        return false;
+    PYLON_SetPeriods(10, connectPassMs, 0, 0);
+    if (!PYLON_Initial(kClientNodeType, "", 0, 0))
+        return false;
+    m_bPylonInitial = true;
+    if (!PYLON_Start())
+        return false;
+    m_bPylonStarted = true;
+    return true;
+}
+
+void CLiveRig::DeleteChannel(const Recorder& recorder, int index)
+{
+    using namespace CONFIGPACK_STRUCT;
+    std::list<_ncfg_device_ch_info> channels{ChannelRecord(recorder, index)};
+    CConfigPack pack;
+    pack.AddListItemInfo(channels, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_CH_INFO,
+                         OPERATOR_DELETE, 0);
+    GARNET_UpdateNodeInfo(&pack);
+}
+
+void CLiveRig::Shutdown()
+{
+    if (m_bPylonStarted)
+        PYLON_Stop();
+    if (m_bPylonInitial)
+        PYLON_Quit();
+    if (m_bGarnet)
+        GARNET_Quit();
+    m_bPylonStarted = m_bPylonInitial = m_bGarnet = false;
+    PYLON_SetPeriods(100, 1000, 120000, 5000);
+}
+
+std::unique_ptr<devsim::CSimDevice> StartSim(int channels, const std::string& clip, int width,
+                                             int height, int frameRate)
+{
+    devsim::CSimDeviceConfig config;
+    config.channels = channels;
+    config.frameRate = frameRate;
+    config.clipH264 = clip;
+    config.clipWidth = width;
+    config.clipHeight = height;
+    // Every stream type plays the H.264 clip.
+    config.hevcStreamTypes.clear();
+    std::unique_ptr<devsim::CSimDevice> sim(new devsim::CSimDevice(config));
+    if (!sim->Start())
+        return nullptr;
+    return sim;
+}
+
+std::vector<CEventLog::Event> CEventLog::Events()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_events;
+}
+
+std::vector<CEventLog::Event> CEventLog::Of(unsigned int code, long long param1)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    std::vector<Event> out;
+    for (const Event& e : m_events)
+        if (e.dwEvent == code && (param1 < 0 || e.ullParam1 == static_cast<tuint64>(param1)))
+            out.push_back(e);
+    return out;
+}
+
+bool CEventLog::WaitCount(unsigned int code, size_t count, long long param1,
+                          std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> guard(m_mutex);
+    return m_changed.wait_for(guard, limit, [&] {
+        size_t n = 0;
+        for (const Event& e : m_events)
+            if (e.dwEvent == code && (param1 < 0 || e.ullParam1 == static_cast<tuint64>(param1)))
+                ++n;
+        return n >= count;
+    });
+}
+
+void CEventLog::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_events.clear();
+}
+
+void CEventLog::Add(const Event& event)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_events.push_back(event);
+    }
+    m_changed.notify_all();
+}
+
+} // namespace live_test
