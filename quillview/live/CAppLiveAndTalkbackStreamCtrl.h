@@ -47,13 +47,13 @@ public:
         EVENT_BROKEN = 775,
     };
     // Device SDK codes that steer the re-request.
-    static const unsigned int ERROR_NOT_CONNECTED = 0x20000017;
-    static const unsigned int ERROR_NEVER_RETRY = 0x2000001F;
+    static constexpr unsigned int ERROR_NOT_CONNECTED = 0x20000017;
+    static constexpr unsigned int ERROR_NEVER_RETRY = 0x2000001F;
     // Last error of a task whose open request is under way.
-    static const unsigned int RESULT_PENDING = 0xFFFFFFFF;
-    static const int RETRY_ENTRIES_PER_PASS = 100;
-    static const unsigned int DEFAULT_RETRY_PERIOD_MS = 1000;
-    static const unsigned int TALK_STREAM_TYPE = ZORM_DEFINE::STREAM_TYPE_TALK_AUDIO;
+    static constexpr unsigned int RESULT_PENDING = 0xFFFFFFFF;
+    static constexpr int RETRY_ENTRIES_PER_PASS = 100;
+    static constexpr unsigned int DEFAULT_RETRY_PERIOD_MS = 1000;
+    static constexpr unsigned int TALK_STREAM_TYPE = ZORM_DEFINE::STREAM_TYPE_TALK_AUDIO;
 
     struct CNetTaskInfo {
         unsigned int dwNodeID;     // the channel (live) or the device (talk, broadcast)

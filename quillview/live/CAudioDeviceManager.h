@@ -35,10 +35,10 @@ class CAudioDeviceManager : public CSyncObservable<CDecodeFrameData*>,
 
 public:
     enum { EVENT_SPEAKER_TAKEN = 4096 };
-    static const unsigned int FIRST_OUT_STREAM_ID = 1002;
+    static constexpr unsigned int FIRST_OUT_STREAM_ID = 1002;
     // Blocks waiting for the fan-out thread; beyond this the oldest is dropped (two seconds
     // of 40 ms blocks).
-    static const size_t MAX_QUEUED_BLOCKS = 50;
+    static constexpr size_t MAX_QUEUED_BLOCKS = 50;
 
     // How the microphone is started and stopped on a port: the media play library's capture
     // unless a test supplies its own source.

@@ -35,7 +35,7 @@ class CDecodeProc : public CSyncObservable<CDecodeFrameData*>,
 
 public:
     // Frames queued for decoding over all streams (about four seconds of talk audio).
-    static const size_t MAX_PENDING_FRAMES = 100;
+    static constexpr size_t MAX_PENDING_FRAMES = 100;
 
     struct _stream_decode_info {
         CDecodeEngineBase* pDecodeEngine;

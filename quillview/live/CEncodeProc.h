@@ -30,7 +30,7 @@ class CEncodeProc : public CSyncObservable<CEncodeFrameData*>,
     friend class CSingleton<CEncodeProc>;
 
 public:
-    static const unsigned int FIRST_ENCODER_ID = 90;
+    static constexpr unsigned int FIRST_ENCODER_ID = 90;
 
     struct _tag_Encode_Info {
         CEncodeEngineBase* pEngine; // owned; null until the codec is known

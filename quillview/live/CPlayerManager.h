@@ -41,7 +41,7 @@ public:
         EVENT_PLAY_RATE = 513,
         EVENT_PLAY_STATE = 515,
     };
-    static const int FIRST_PLAYER_ID = 889;
+    static constexpr int FIRST_PLAYER_ID = 889;
 
     ~CPlayerManager() override;
 

@@ -16,12 +16,12 @@
 class CQluEncodeEngine : public CEncodeEngineBase
 {
 public:
-    static const int HEADER_LENGTH = 68;
+    static constexpr int HEADER_LENGTH = 68;
     // The largest block encoded at once: one microphone block (40 ms of 16 kHz mono 16-bit).
-    static const int MAX_BLOCK_LENGTH = 1280;
+    static constexpr int MAX_BLOCK_LENGTH = 1280;
     // Header, then room for every codec frame one block can complete (the media play library
     // guarantees the input's length plus one block).
-    static const int BUFFER_LENGTH = HEADER_LENGTH + 2 * MAX_BLOCK_LENGTH;
+    static constexpr int BUFFER_LENGTH = HEADER_LENGTH + 2 * MAX_BLOCK_LENGTH;
 
     CQluEncodeEngine(unsigned short codec, unsigned int outStreamId);
     ~CQluEncodeEngine() override;

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -297,22 +298,19 @@ bool CSinglePlay::ZoomReset()
     return true;
 }
 
-bool CSinglePlay::DrawMotionGrid(int viewWidth, int viewHeight)
+std::vector<tagRECT> CSinglePlay::MotionCellRects(
+    const MV_INTERACTION_DEF::tagMOTION_DETECTION_INFO& grid, int viewWidth, int viewHeight)
 {
-    if (!m_pMotionInfo)
-        return true;
-    VESKO_SetLineWidth(1);
-    VESKO_SetColor(0, 255, 0);
-    const MV_INTERACTION_DEF::tagMOTION_DETECTION_INFO& grid = *m_pMotionInfo;
+    std::vector<tagRECT> rects;
     const unsigned int columns = grid.dwWidth;
     const unsigned int rows = grid.dwHeight;
     // Only a grid whose cell words fit the record is drawn.
     if (columns == 0 || rows == 0)
-        return true;
+        return rects;
     const unsigned int words = (columns - 1) / 32 + 1;
     const unsigned int capacity = sizeof(grid.dwArea) / sizeof(grid.dwArea[0]);
     if (words > capacity || rows > capacity / words)
-        return true;
+        return rects;
     const double sx = static_cast<double>(viewWidth - 1) / columns;
     const double sy = static_cast<double>(viewHeight - 1) / rows;
     for (unsigned int r = 0; r < rows; ++r) {
@@ -328,9 +326,20 @@ bool CSinglePlay::DrawMotionGrid(int viewWidth, int viewHeight)
             if (y1 > y2)
                 std::swap(y1, y2);
             // The drawing surface counts y upwards from the bottom edge.
-            VESKO_DrawRect(static_cast<short>(x1), static_cast<short>(viewHeight - y1),
-                           static_cast<short>(x2), static_cast<short>(viewHeight - y2));
+            rects.push_back(tagRECT{x1, viewHeight - y1, x2, viewHeight - y2});
         }
     }
+    return rects;
+}
+
+bool CSinglePlay::DrawMotionGrid(int viewWidth, int viewHeight)
+{
+    if (!m_pMotionInfo)
+        return true;
+    VESKO_SetLineWidth(1);
+    VESKO_SetColor(0, 255, 0);
+    for (const tagRECT& rect : MotionCellRects(*m_pMotionInfo, viewWidth, viewHeight))
+        VESKO_DrawRect(static_cast<short>(rect.left), static_cast<short>(rect.top),
+                       static_cast<short>(rect.right), static_cast<short>(rect.bottom));
     return true;
 }

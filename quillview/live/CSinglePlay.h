@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class CSinglePlay : public CSyncObservable<CDecodeFrameData*>
 {
@@ -45,9 +46,9 @@ public:
         PLAY_CTRL_STEP = 7,
     };
     // State pictures: the sound picture and the zoom levels 2x to 16x.
-    static const STATE_PICTURE PICTURE_SOUND = 0x100;
-    static const STATE_PICTURE PICTURE_ZOOM_2 = 0x200;
-    static const int MAX_ZOOM = 16;
+    static constexpr STATE_PICTURE PICTURE_SOUND = 0x100;
+    static constexpr STATE_PICTURE PICTURE_ZOOM_2 = 0x200;
+    static constexpr int MAX_ZOOM = 16;
 
     CSinglePlay();
     ~CSinglePlay() override;
@@ -103,6 +104,11 @@ public:
     unsigned int GetVideoStreamID() const { return m_dwVideoStreamID; }
     unsigned int GetAudioStreamID() const { return m_dwAudioStreamID; }
     int GetPort() const { return m_lPort; }
+    // The outlines of the grid's marked cells over a view of that size, in the drawing
+    // surface's pixels (y counted upwards from the bottom edge); none for a grid without
+    // columns or rows or whose cell words would not fit the record.
+    static std::vector<tagRECT> MotionCellRects(
+        const MV_INTERACTION_DEF::tagMOTION_DETECTION_INFO& grid, int viewWidth, int viewHeight);
     void* GetWindow();
     int GetZoomFactor();
 

@@ -15,7 +15,7 @@ class CStreamLocalStorageManager : public CSingleton<CStreamLocalStorageManager>
     friend class CSingleton<CStreamLocalStorageManager>;
 
 public:
-    static const unsigned int FIRST_RECORD_HANDLE = 67;
+    static constexpr unsigned int FIRST_RECORD_HANDLE = 67;
 
     // A new handle (never 0, never reused), appended to the channel's list.
     unsigned int OpenManualRecord(unsigned int channel);

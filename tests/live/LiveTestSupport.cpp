@@ -8,12 +8,15 @@
 
 #include <QApplication>
 
+#include <xcb/xcb.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <thread>
@@ -64,6 +67,42 @@ QApplication* Application()
     // Kept for the process: widgets of several tests live under it.
     static QApplication* app = new QApplication(argc, argv);
     return app;
+}
+
+CXWindow::CXWindow(int width, int height)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    m_window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0,
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(c, m_window);
+    // The window exists on the server before anyone asks about it.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    m_pConnection = c;
+}
+
+CXWindow::~CXWindow()
+{
+    if (!m_pConnection)
+        return;
+    xcb_connection_t* c = static_cast<xcb_connection_t*>(m_pConnection);
+    xcb_destroy_window(c, m_window);
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+void* CXWindow::View() const
+{
+    return m_pConnection ? reinterpret_cast<void*>(static_cast<uintptr_t>(m_window)) : nullptr;
 }
 
 CLiveRig::~CLiveRig()

@@ -74,6 +74,23 @@ private:
     bool m_bPylonStarted = false;
 };
 
+// A plain X11 window of the test's own (mapped, at the top left), for players that need a
+// native view; View() is null when there is no display.
+class CXWindow
+{
+public:
+    CXWindow(int width, int height);
+    ~CXWindow();
+    CXWindow(const CXWindow&) = delete;
+    CXWindow& operator=(const CXWindow&) = delete;
+
+    void* View() const;
+
+private:
+    void* m_pConnection = nullptr;
+    unsigned int m_window = 0;
+};
+
 // A simulated recorder serving H.264 from a clip (made-up pictures without one).
 std::unique_ptr<devsim::CSimDevice> StartSim(int channels, const std::string& clip = std::string(),
                                              int width = 352, int height = 288,
