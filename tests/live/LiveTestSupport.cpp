@@ -1,5 +1,8 @@
 #include "LiveTestSupport.h"
 
+#include "CAudioCaptureManager.h"
+#include "CAudioDeviceManager.h"
+#include "CCaptureSource.h"
 #include "CConfigPack.h"
 #include "Garnet.h"
 #include "NodeConfigStruct.h"
@@ -17,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <thread>
@@ -67,6 +71,83 @@ QApplication* Application()
     // Kept for the process: widgets of several tests live under it.
     static QApplication* app = new QApplication(argc, argv);
     return app;
+}
+
+// Samples of the tone as far as supplied.
+class CToneSource : public CCaptureSource
+{
+public:
+    bool Open() override { return true; }
+    void Close() override {}
+    int Available() override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return static_cast<int>(m_supplied - m_read);
+    }
+    bool Read(short* samples, int count) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (int i = 0; i < count; ++i)
+            samples[i] = CTestMicrophone::Sample(m_read++);
+        return true;
+    }
+    void Supply(size_t samples)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_supplied += samples;
+    }
+
+private:
+    std::mutex m_mutex;
+    size_t m_supplied = 0;
+    size_t m_read = 0;
+};
+
+struct CTestMicrophone::Impl {
+    CToneSource source;
+    CAudioCaptureManager capture{&source, 1, 1};
+};
+
+namespace {
+
+CAudioCaptureManager* g_pCapture = nullptr;
+
+bool StartTestCapture(int port, VESKO_CAPTURE_CALLBACK callback, void* user, int codec,
+                      tWAVEFORMATEX& format)
+{
+    return g_pCapture && g_pCapture->StartAudioCapture(port, callback, user, codec, format);
+}
+
+bool StopTestCapture(int port)
+{
+    return g_pCapture && g_pCapture->StopAudioCapture(port);
+}
+
+} // namespace
+
+CTestMicrophone::CTestMicrophone() : m_pImpl(new Impl)
+{
+    g_pCapture = &m_pImpl->capture;
+    CAudioDeviceManager::GetInstance()->SetCaptureFunctions(&StartTestCapture, &StopTestCapture);
+}
+
+CTestMicrophone::~CTestMicrophone()
+{
+    if (CAudioDeviceManager::HasInstance())
+        CAudioDeviceManager::GetInstance()->SetCaptureFunctions(nullptr, nullptr);
+    m_pImpl->capture.Quit();
+    g_pCapture = nullptr;
+}
+
+void CTestMicrophone::Supply(int blocks)
+{
+    m_pImpl->source.Supply(static_cast<size_t>(blocks) * 640);
+}
+
+short CTestMicrophone::Sample(size_t index)
+{
+    const double pi = 3.14159265358979323846;
+    return static_cast<short>(std::lround(8000.0 * std::sin(2 * pi * 1000.0 * index / 16000.0)));
 }
 
 CXWindow::CXWindow(int width, int height)
@@ -168,11 +249,16 @@ bool CLiveRig::AddRecorders(const std::vector<Recorder>& recorders)
     return true;
 }
 
-bool CLiveRig::Start(const std::vector<Recorder>& recorders, unsigned int connectPassMs)
+bool CLiveRig::LoadTree(const std::vector<Recorder>& recorders)
 {
     GARNET_Initial(kClientNodeType);
     m_bGarnet = true;
-    if (!AddRecorders(recorders))
+    return AddRecorders(recorders);
+}
+
+bool CLiveRig::Start(const std::vector<Recorder>& recorders, unsigned int connectPassMs)
+{
+    if (!LoadTree(recorders))
         return false;
     PYLON_SetPeriods(10, connectPassMs, 0, 0);
     if (!PYLON_Initial(kClientNodeType, "", 0, 0))

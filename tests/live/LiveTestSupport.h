@@ -57,7 +57,10 @@ public:
     CLiveRig(const CLiveRig&) = delete;
     CLiveRig& operator=(const CLiveRig&) = delete;
 
-    // False when a step failed (what started is taken down by Shutdown).
+    // The node tree alone (no device SDK).
+    bool LoadTree(const std::vector<Recorder>& recorders);
+    // The node tree and the device SDK. False when a step failed (what started is taken down
+    // by Shutdown).
     bool Start(const std::vector<Recorder>& recorders, unsigned int connectPassMs = 20);
     // Loads more nodes into the running tree.
     bool AddRecorders(const std::vector<Recorder>& recorders);
@@ -89,6 +92,27 @@ public:
 private:
     void* m_pConnection = nullptr;
     unsigned int m_window = 0;
+};
+
+// A microphone for the audio device manager: the media play library's capture, cutting 40 ms
+// blocks, over a source that plays a 1 kHz tone as far as the test supplies it. While it lives
+// the audio device manager captures from it.
+class CTestMicrophone
+{
+public:
+    CTestMicrophone();
+    ~CTestMicrophone();
+    CTestMicrophone(const CTestMicrophone&) = delete;
+    CTestMicrophone& operator=(const CTestMicrophone&) = delete;
+
+    // Makes `blocks` more 1,280-byte blocks of the tone available.
+    void Supply(int blocks);
+    // Sample `index` of the tone (16 kHz).
+    static short Sample(size_t index);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
 };
 
 // A simulated recorder serving H.264 from a clip (made-up pictures without one).
