@@ -150,7 +150,7 @@ short CTestMicrophone::Sample(size_t index)
     return static_cast<short>(std::lround(8000.0 * std::sin(2 * pi * 1000.0 * index / 16000.0)));
 }
 
-CXWindow::CXWindow(int width, int height)
+CXWindow::CXWindow(int width, int height, int x, int y)
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
@@ -162,7 +162,8 @@ CXWindow::CXWindow(int width, int height)
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     m_window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y),
                       static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
     xcb_map_window(c, m_window);

@@ -77,12 +77,12 @@ private:
     bool m_bPylonStarted = false;
 };
 
-// A plain X11 window of the test's own (mapped, at the top left), for players that need a
-// native view; View() is null when there is no display.
+// A plain X11 window of the test's own (mapped at x, y), for players that need a native view;
+// View() is null when there is no display.
 class CXWindow
 {
 public:
-    CXWindow(int width, int height);
+    CXWindow(int width, int height, int x = 0, int y = 0);
     ~CXWindow();
     CXWindow(const CXWindow&) = delete;
     CXWindow& operator=(const CXWindow&) = delete;
