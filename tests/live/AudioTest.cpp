@@ -155,6 +155,8 @@ protected:
     }
     void TearDown() override
     {
+        m_encode->DeleteObserver(&m_frames);
+        m_audio->DeleteObserver(m_encode);
         m_audio->Stop();
         m_audio->ReleaseAudioIN();
         m_audio->Quit();
@@ -165,10 +167,21 @@ protected:
         VESKO_Quit();
     }
     void UseTestMicrophone() { m_microphone.reset(new CTestMicrophone); }
+    // The talk road's start: the test microphone captured, the encode processing hearing its
+    // blocks and the recorder hearing the encode processing (both undone in TearDown).
+    void StartEncoding()
+    {
+        UseTestMicrophone();
+        ASSERT_TRUE(m_audio->Start());
+        m_audio->AddObserver(m_encode);
+        ASSERT_TRUE(m_audio->CaptureAudioIN());
+        m_encode->AddObserver(&m_frames);
+    }
 
     CAudioDeviceManager* m_audio = nullptr;
     CEncodeProc* m_encode = nullptr;
     std::unique_ptr<CTestMicrophone> m_microphone;
+    CFrameRecorder m_frames;
 };
 
 TEST_F(AudioTest, TakingTheSpeakerTellsThePreviousOwnerFirst)
@@ -468,12 +481,8 @@ TEST_F(AudioTest, ATalkFrameIsTheEncodedBlockBehindA68ByteHeader)
 
 TEST_F(AudioTest, TwoDevicesGetEveryMicrophoneBlockEncodedInOrder)
 {
-    UseTestMicrophone();
-    ASSERT_TRUE(m_audio->Start());
-    m_audio->AddObserver(m_encode);
-    ASSERT_TRUE(m_audio->CaptureAudioIN());
-    CFrameRecorder frames;
-    m_encode->AddObserver(&frames);
+    StartEncoding();
+    CFrameRecorder& frames = m_frames;
     const unsigned int first = m_encode->OpenEngine(m_audio->CreateOutStreamID(), 1000, kObelDVR);
     const unsigned int second = m_encode->OpenEngine(m_audio->CreateOutStreamID(), 1100, kTarnNVR);
     ASSERT_TRUE(m_encode->SetAudioEncodeType(first, 0));
@@ -499,25 +508,17 @@ TEST_F(AudioTest, TwoDevicesGetEveryMicrophoneBlockEncodedInOrder)
     m_microphone->Supply(1);
     ASSERT_TRUE(frames.WaitCount(second, kBlocks + 1));
     EXPECT_EQ(static_cast<size_t>(kBlocks), frames.Of(first).size());
-    m_encode->DeleteObserver(&frames);
-    m_audio->DeleteObserver(m_encode);
 }
 
 TEST_F(AudioTest, G711FramesDecodeBackToTheMicrophonesTone)
 {
-    UseTestMicrophone();
-    ASSERT_TRUE(m_audio->Start());
-    m_audio->AddObserver(m_encode);
-    ASSERT_TRUE(m_audio->CaptureAudioIN());
-    CFrameRecorder frames;
-    m_encode->AddObserver(&frames);
+    StartEncoding();
+    CFrameRecorder& frames = m_frames;
     const unsigned int encoder = m_encode->OpenEngine(m_audio->CreateOutStreamID(), 1000, kObelDVR);
     ASSERT_TRUE(m_encode->SetAudioEncodeType(encoder, 1));
     const int kBlocks = 25; // one second
     m_microphone->Supply(kBlocks);
     ASSERT_TRUE(frames.WaitCount(encoder, kBlocks));
-    m_encode->DeleteObserver(&frames);
-    m_audio->DeleteObserver(m_encode);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
