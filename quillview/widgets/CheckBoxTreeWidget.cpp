@@ -1,0 +1,109 @@
+#include "CheckBoxTreeWidget.h"
+
+#include "CheckBoxTreeWidgetDelegate.h"
+#include "TreeCheckRule.h"
+#include "TreeItemIndentation.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+const int kFullyExpandedItems = 64;
+
+} // namespace
+
+CheckBoxTreeWidget::CheckBoxTreeWidget(QWidget* parent)
+    : QTreeWidget(parent)
+{
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setIconSize(QSize(32, 32));
+    setUniformRowHeights(true);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, QColor(28, 35, 41));
+    p.setColor(QPalette::Window, QColor(89, 90, 90));
+    p.setColor(QPalette::Text, QColor(192, 193, 194));
+    setPalette(p);
+    setFrameShape(QFrame::NoFrame);
+    setItemDelegate(new CheckBoxTreeWidgetDelegate(this));
+    header()->hide();
+    header()->setDefaultAlignment(Qt::AlignCenter);
+    header()->setTextElideMode(Qt::ElideRight);
+    setStyleSheet(QStringLiteral("CheckBoxTreeWidget{ border: 1px solid rgb(89,90,90);  }"));
+    // First receiver of itemChanged: the pages' own receivers see the whole tree updated.
+    connect(this, &QTreeWidget::itemChanged, this, &CheckBoxTreeWidget::slot_itemChanged);
+}
+
+bool CheckBoxTreeWidget::searchChildState(QTreeWidgetItem* item, int column, Qt::CheckState state)
+{
+    return TreeCheckRule::searchChildState(item, column, state);
+}
+
+void CheckBoxTreeWidget::setChildState(QTreeWidgetItem* item, int column, Qt::CheckState state)
+{
+    TreeCheckRule::setChildState(item, column, state);
+}
+
+void CheckBoxTreeWidget::slot_itemChanged(QTreeWidgetItem* item, int column)
+{
+    TreeCheckRule::itemChanged(this, item, column);
+}
+
+void CheckBoxTreeWidget::slot_releaseMouse()
+{
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+}
+
+int CheckBoxTreeWidget::itemIndentation(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return 0;
+    return TreeItemIndentation::of(this, indexFromItem(const_cast<QTreeWidgetItem*>(item)));
+}
+
+void CheckBoxTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void CheckBoxTreeWidget::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    resizeToContents();
+}
+
+void CheckBoxTreeWidget::resizeToContents()
+{
+    if (!isVisible())
+        return;
+    header()->setStretchLastSection(false);
+    const QStyleOptionViewItem options = viewOptions();
+    QAbstractItemDelegate* delegate = itemDelegate();
+    int widest = 0;
+    int items = 0;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        const QModelIndex index = indexFromItem(*it);
+        const int width = delegate->sizeHint(options, index).width() +
+                          TreeItemIndentation::of(this, index) + 20;
+        widest = qMax(widest, width);
+        ++items;
+    }
+    header()->setMinimumWidth(widest);
+    header()->setStretchLastSection(true);
+
+    collapseAll();
+    if (items > kFullyExpandedItems) {
+        if (QTreeWidgetItem* first = topLevelItem(0))
+            first->setExpanded(true);
+    } else {
+        expandAll();
+    }
+}
