@@ -6,7 +6,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 namespace {
 
@@ -85,17 +86,23 @@ void CheckBoxTreeWidget::resizeToContents()
     if (!isVisible())
         return;
     header()->setStretchLastSection(false);
+    // One walk over the model, depth first in tree order, with the depth carried along.
     const QStyleOptionViewItem options = viewOptions();
     QAbstractItemDelegate* delegate = itemDelegate();
+    const QAbstractItemModel* m = model();
     int widest = 0;
     int items = 0;
-    for (QTreeWidgetItemIterator it(this); *it; ++it) {
-        const QModelIndex index = indexFromItem(*it);
-        const int width = delegate->sizeHint(options, index).width() +
-                          TreeItemIndentation::of(this, index) + 20;
-        widest = qMax(widest, width);
-        ++items;
-    }
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0, rows = m->rowCount(parent); row < rows; ++row) {
+            const QModelIndex index = m->index(row, 0, parent);
+            const int width = delegate->sizeHint(options, index).width() +
+                              TreeItemIndentation::atDepth(this, depth) + 20;
+            widest = qMax(widest, width);
+            ++items;
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 1);
     header()->setMinimumWidth(widest);
     header()->setStretchLastSection(true);
 

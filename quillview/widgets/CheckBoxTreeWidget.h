@@ -2,6 +2,11 @@
 // a header-less tree painted by CheckBoxTreeWidgetDelegate with the tri-state check rule of
 // VistaTreeWidget. It sizes itself to its widest item and resets its expansion each time it is
 // shown: fully expanded up to 64 items, else only the first top-level item.
+//
+// Loading a tree: give items their check states before they join the tree (build a branch,
+// then add it) or with the tree's signals blocked. A state set inside the tree runs the check
+// rule, which compares the item with its siblings and rewrites its ancestors and descendants,
+// so loaded states would be overwritten, and a large tree loads many times slower.
 #pragma once
 
 #include <QTreeWidget>

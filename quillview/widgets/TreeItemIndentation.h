@@ -11,4 +11,6 @@ public:
     // indentation() x (depth + R - 1): depth 1 for a top-level item, R 1 when the root is
     // decorated. 0 without a tree or for an invalid index.
     static int of(const QTreeView* tree, const QModelIndex& index);
+    // The same for an item at `depth`.
+    static int atDepth(const QTreeView* tree, int depth);
 };
