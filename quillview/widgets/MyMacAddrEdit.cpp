@@ -1,0 +1,60 @@
+#include "MyMacAddrEdit.h"
+
+#include <QPainter>
+#include <QRegExpValidator>
+
+MyMacAddrEdit::MyMacAddrEdit(QWidget* parent)
+    : SegmentedAddressEdit(parent, QLatin1Char(':'))
+{
+    QVector<AddressPartLineEdit*> parts;
+    for (int p = MyMacPartLineEdit::PART1; p <= MyMacPartLineEdit::PART6; ++p)
+        parts << new MyMacPartLineEdit(this, MyMacPartLineEdit::MacPartType(p));
+    setParts(parts);
+    setStyleSheet(QStringLiteral("QLineEdit { color:white; background-color: transparent; }"));
+}
+
+MyMacPartLineEdit* MyMacAddrEdit::getMacPartLineEdit(MyMacPartLineEdit::MacPartType position) const
+{
+    return static_cast<MyMacPartLineEdit*>(part(position));
+}
+
+bool MyMacAddrEdit::setText(const QString& mac)
+{
+    QRegExpValidator address(QRegExp(QStringLiteral("(([0-9a-fA-F]){2}:){5}([0-9a-fA-F]){2}")));
+    QString copy = mac;
+    int pos = 0;
+    if (address.validate(copy, pos) != QValidator::Acceptable) {
+        setPartTexts(QStringList());
+        return false;
+    }
+    setPartTexts(mac.split(QLatin1Char(':')));
+    return true;
+}
+
+QString MyMacAddrEdit::text() const
+{
+    const QStringList texts = partTexts();
+    if (texts.join(QString()).isEmpty())
+        return QString();
+    QStringList pairs;
+    for (const QString& t : texts)
+        pairs << t.rightJustified(2, QLatin1Char('0')); // "" gives "00", "a" gives "0a"
+    return pairs.join(QLatin1Char(':'));
+}
+
+bool MyMacAddrEdit::isEmpty()
+{
+    if (!partTexts().contains(QString()))
+        return false;
+    setPartTexts(QVector<QString>(partCount(), QStringLiteral("00")).toList());
+    return true;
+}
+
+void MyMacAddrEdit::paintSeparators(QPainter& painter)
+{
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const qreal w = width();
+    const qreal baseline = 2.0 * height() / 3.0;
+    for (int i = 1; i <= 5; ++i)
+        painter.drawText(QPointF(w * i / 6.0, baseline), QStringLiteral(":"));
+}
