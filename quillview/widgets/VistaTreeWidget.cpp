@@ -81,11 +81,22 @@ void VistaTreeWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 
     // The selection picture covers the expand indicator of a selected parent row: draw the
-    // branches of the row again on top, over the item's own indentation so that the indicator
-    // lands at its level.
-    if (index.column() == 0 && selectionModel() && selectionModel()->isSelected(index)) {
-        const QRect branches(columnViewportPosition(0) + dirtyRegionOffset().x(), option.rect.top(),
-                             TreeItemIndentation::of(this, index), option.rect.height());
-        drawBranches(painter, branches, index);
+    // indicator again on top, at the item's own level. It is drawn as not selected, because
+    // the skin fills a selected branch with the highlight and would hide the picture.
+    const int step = indentation();
+    const int depthIndent = TreeItemIndentation::of(this, index);
+    if (index.column() == 0 && depthIndent >= step && step > 0 && model()->hasChildren(index) &&
+        selectionModel() && selectionModel()->isSelected(index)) {
+        QStyleOptionViewItem branch = viewOptions();
+        branch.rect = QRect(columnViewportPosition(0) + dirtyRegionOffset().x() + depthIndent - step,
+                            option.rect.top(), step, option.rect.height());
+        branch.state = QStyle::State_Item | QStyle::State_Children;
+        if (isEnabled())
+            branch.state |= QStyle::State_Enabled;
+        if (isExpanded(index))
+            branch.state |= QStyle::State_Open;
+        if (index.sibling(index.row() + 1, 0).isValid())
+            branch.state |= QStyle::State_Sibling;
+        style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
     }
 }

@@ -456,9 +456,16 @@ TEST(CheckBoxTrees, ASelectedChildRowIsPaintedFromTheLeftEdge)
         t.tree->setCurrentItem(t["b1"]);
         const QImage selected = t.tree->viewport()->grab().toImage();
         EXPECT_NE(plain.pixel(probe), selected.pixel(probe));
+        EXPECT_NE(t.tree->palette().color(QPalette::Highlight), QColor(selected.pixel(probe)))
+            << "the skin's picture, not the style's highlight";
         // The row above is untouched.
         const QPoint above(3, t.tree->visualItemRect(t["B"]).center().y());
         EXPECT_EQ(plain.pixel(above), selected.pixel(above));
+        // A selected parent row too, with its expand indicator drawn again on top.
+        t.tree->setCurrentItem(t["B"]);
+        const QImage parent = t.tree->viewport()->grab().toImage();
+        EXPECT_NE(t.tree->palette().color(QPalette::Highlight), QColor(parent.pixel(above)));
+        EXPECT_NE(plain.pixel(above), parent.pixel(above));
     }
 }
 
