@@ -3,6 +3,7 @@
 #include "CheckBoxTreeWidgetDelegate.h"
 #include "TreeCheckRule.h"
 #include "TreeItemIndentation.h"
+#include "TreeWidgetBasics.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -18,24 +19,12 @@ const int kFullyExpandedItems = 64;
 CheckBoxTreeWidget::CheckBoxTreeWidget(QWidget* parent)
     : QTreeWidget(parent)
 {
-    QFont f = font();
-    f.setPixelSize(13);
-    setFont(f);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setIconSize(QSize(32, 32));
-    setUniformRowHeights(true);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette p = palette();
-    p.setColor(QPalette::Base, QColor(28, 35, 41));
-    p.setColor(QPalette::Window, QColor(89, 90, 90));
-    p.setColor(QPalette::Text, QColor(192, 193, 194));
-    setPalette(p);
-    setFrameShape(QFrame::NoFrame);
+    TreeWidgetBasics::apply(this, font(),
+                            {{QPalette::Base, QColor(28, 35, 41)},
+                             {QPalette::Window, QColor(89, 90, 90)},
+                             {QPalette::Text, QColor(192, 193, 194)}});
     setItemDelegate(new CheckBoxTreeWidgetDelegate(this));
     header()->hide();
-    header()->setDefaultAlignment(Qt::AlignCenter);
-    header()->setTextElideMode(Qt::ElideRight);
     setStyleSheet(QStringLiteral("CheckBoxTreeWidget{ border: 1px solid rgb(89,90,90);  }"));
     // First receiver of itemChanged: the pages' own receivers see the whole tree updated.
     connect(this, &QTreeWidget::itemChanged, this, &CheckBoxTreeWidget::slot_itemChanged);

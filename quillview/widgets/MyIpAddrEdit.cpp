@@ -1,7 +1,6 @@
 #include "MyIpAddrEdit.h"
 
 #include <QPainter>
-#include <QRegExpValidator>
 
 MyIpAddrEdit::MyIpAddrEdit(QWidget* parent)
     : SegmentedAddressEdit(parent, QLatin1Char('.'))
@@ -22,16 +21,8 @@ MyIpPartLineEdit* MyIpAddrEdit::getIpPartLineEdit(MyIpPartLineEdit::IpPartType p
 
 bool MyIpAddrEdit::setText(const QString& ip)
 {
-    QRegExpValidator address(QRegExp(QStringLiteral(
-        "((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)")));
-    QString copy = ip;
-    int pos = 0;
-    if (address.validate(copy, pos) != QValidator::Acceptable) {
-        setPartTexts(QStringList());
-        return false;
-    }
-    setPartTexts(ip.split(QLatin1Char('.')));
-    return true;
+    return setWholeText(
+        ip, QStringLiteral("((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)"));
 }
 
 QString MyIpAddrEdit::text() const
@@ -44,10 +35,7 @@ QString MyIpAddrEdit::text() const
 
 bool MyIpAddrEdit::isEmpty()
 {
-    if (!partTexts().contains(QString()))
-        return false;
-    setPartTexts(QVector<QString>(partCount(), QStringLiteral("0")).toList());
-    return true;
+    return fillWhenAPartIsEmpty(QStringLiteral("0"));
 }
 
 void MyIpAddrEdit::paintSeparators(QPainter& painter)

@@ -1,7 +1,6 @@
 #include "MyMacAddrEdit.h"
 
 #include <QPainter>
-#include <QRegExpValidator>
 
 MyMacAddrEdit::MyMacAddrEdit(QWidget* parent)
     : SegmentedAddressEdit(parent, QLatin1Char(':'))
@@ -20,15 +19,7 @@ MyMacPartLineEdit* MyMacAddrEdit::getMacPartLineEdit(MyMacPartLineEdit::MacPartT
 
 bool MyMacAddrEdit::setText(const QString& mac)
 {
-    QRegExpValidator address(QRegExp(QStringLiteral("(([0-9a-fA-F]){2}:){5}([0-9a-fA-F]){2}")));
-    QString copy = mac;
-    int pos = 0;
-    if (address.validate(copy, pos) != QValidator::Acceptable) {
-        setPartTexts(QStringList());
-        return false;
-    }
-    setPartTexts(mac.split(QLatin1Char(':')));
-    return true;
+    return setWholeText(mac, QStringLiteral("(([0-9a-fA-F]){2}:){5}([0-9a-fA-F]){2}"));
 }
 
 QString MyMacAddrEdit::text() const
@@ -44,10 +35,7 @@ QString MyMacAddrEdit::text() const
 
 bool MyMacAddrEdit::isEmpty()
 {
-    if (!partTexts().contains(QString()))
-        return false;
-    setPartTexts(QVector<QString>(partCount(), QStringLiteral("00")).toList());
-    return true;
+    return fillWhenAPartIsEmpty(QStringLiteral("00"));
 }
 
 void MyMacAddrEdit::paintSeparators(QPainter& painter)

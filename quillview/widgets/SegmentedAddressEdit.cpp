@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QRegExpValidator>
 
 SegmentedAddressEdit::SegmentedAddressEdit(QWidget* parent, QChar separator)
     : QFrame(parent)
@@ -45,6 +46,27 @@ void SegmentedAddressEdit::setPartTexts(const QStringList& texts)
 {
     for (int i = 0; i < m_parts.size(); ++i)
         m_parts[i]->setText(texts.value(i));
+}
+
+bool SegmentedAddressEdit::setWholeText(const QString& text, const QString& pattern)
+{
+    QRegExpValidator whole{QRegExp(pattern)};
+    QString copy = text;
+    int pos = 0;
+    if (whole.validate(copy, pos) != QValidator::Acceptable) {
+        setPartTexts(QStringList());
+        return false;
+    }
+    setPartTexts(text.split(m_separator));
+    return true;
+}
+
+bool SegmentedAddressEdit::fillWhenAPartIsEmpty(const QString& filler)
+{
+    if (!partTexts().contains(QString()))
+        return false;
+    setPartTexts(QVector<QString>(partCount(), filler).toList());
+    return true;
 }
 
 void SegmentedAddressEdit::moveBackspace(int p)

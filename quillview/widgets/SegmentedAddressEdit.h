@@ -34,6 +34,11 @@ protected:
     int partCount() const { return m_parts.size(); }
     QStringList partTexts() const;
     void setPartTexts(const QStringList& texts);
+    // Shows an address that `pattern` accepts in full, split at the separator, and returns
+    // true; anything else empties every part and returns false.
+    bool setWholeText(const QString& text, const QString& pattern);
+    // True when a part is empty; then every part is set to `filler` first.
+    bool fillWhenAPartIsEmpty(const QString& filler);
 
     void paintEvent(QPaintEvent* event) override;
     // Draws the separators over the background.

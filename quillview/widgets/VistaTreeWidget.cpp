@@ -3,6 +3,7 @@
 #include "CheckBoxHeaderView.h"
 #include "TreeCheckRule.h"
 #include "TreeItemIndentation.h"
+#include "TreeWidgetBasics.h"
 #include "VistaDelegate.h"
 
 #include <QApplication>
@@ -13,26 +14,14 @@
 VistaTreeWidget::VistaTreeWidget(QWidget* parent)
     : QTreeWidget(parent)
 {
-    QFont f = QApplication::font();
-    f.setPixelSize(13);
-    setFont(f);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setIconSize(QSize(32, 32));
-    setUniformRowHeights(true);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette p = palette();
-    p.setColor(QPalette::AlternateBase, QColor(31, 32, 36));
-    p.setColor(QPalette::Base, QColor(45, 55, 66));
-    p.setColor(QPalette::Window, QColor(45, 55, 66));
-    p.setColor(QPalette::Text, QColor(192, 193, 194));
-    setPalette(p);
-    setFrameShape(QFrame::NoFrame);
+    TreeWidgetBasics::apply(this, QApplication::font(),
+                            {{QPalette::AlternateBase, QColor(31, 32, 36)},
+                             {QPalette::Base, QColor(45, 55, 66)},
+                             {QPalette::Window, QColor(45, 55, 66)},
+                             {QPalette::Text, QColor(192, 193, 194)}});
     setItemDelegate(new VistaDelegate(this));
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
-    header()->setDefaultAlignment(Qt::AlignCenter);
-    header()->setTextElideMode(Qt::ElideRight);
     // First receiver of itemChanged: the pages' own receivers see the whole tree updated.
     connect(this, &QTreeWidget::itemChanged, this, &VistaTreeWidget::slot_itemChanged);
 }
