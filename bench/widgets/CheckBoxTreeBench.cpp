@@ -1,8 +1,8 @@
 // widgets_bench: a navigation tree of one site with 256 devices of 64 channels (16,641 items,
 // each with a check box): fill it, check the root, uncheck it and show it, hidden and shown.
 // Each step is the median of several rounds, printed beside the same step on a plain
-// QTreeWidget (no check rule, no sizing; "checking" sets every item) as the reference, with the
-// 100 ms target. Two further rows: checking with the whole tree expanded on screen, and a fill
+// QTreeWidget as the reference (no check rule: "checking" sets every item; "show" fits its
+// column to every item with resizeColumnToContents), with the 100 ms target. Two further rows: checking with the whole tree expanded on screen, and a fill
 // that gives each item its state inside the tree.
 // Usage: widgets_bench [rounds]; without a display it runs offscreen.
 #include "widgets/CheckBoxTreeWidget.h"
@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QIcon>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -114,6 +115,15 @@ Steps round(bool ours)
     s.uncheck = ms([&] { check(Qt::Unchecked); });
     s.show = ms([&] {
         window.show();
+        if (!ours) {
+            // Stock Qt's way to fit a column to every item (all rows, not a sample), the same
+            // expansion after it.
+            tree->header()->setResizeContentsPrecision(-1);
+            tree->expandAll();
+            tree->resizeColumnToContents(0);
+            tree->collapseAll();
+            root->setExpanded(true);
+        }
         tree->repaint();
     });
     QApplication::processEvents();
@@ -157,17 +167,19 @@ int main(int argc, char* argv[])
         ours.push_back(round(true));
         plain.push_back(round(false));
     }
+    // The first four have the target; the others show what the tree costs in other uses.
     const struct
     {
         const char* name;
         double Steps::*field;
-    } rows[] = {{"fill", &Steps::fill},
-                {"check root", &Steps::check},
-                {"uncheck root", &Steps::uncheck},
-                {"show", &Steps::show},
-                {"check root, expanded on screen", &Steps::checkShown},
-                {"uncheck root, expanded on screen", &Steps::uncheckShown},
-                {"fill, states set inside the tree", &Steps::fillInside}};
+        bool target;
+    } rows[] = {{"fill", &Steps::fill, true},
+                {"check root", &Steps::check, true},
+                {"uncheck root", &Steps::uncheck, true},
+                {"show", &Steps::show, true},
+                {"check root, expanded on screen", &Steps::checkShown, false},
+                {"uncheck root, expanded on screen", &Steps::uncheckShown, false},
+                {"fill, states set inside the tree", &Steps::fillInside, false}};
     std::printf("check-box tree of %d items (%d devices x %d channels), median of %d rounds\n",
                 1 + kDevices * (1 + kChannels), kDevices, kChannels, rounds);
     std::printf("%-34s %12s %16s %10s\n", "step", "tree ms", "QTreeWidget ms", "target ms");
@@ -178,8 +190,11 @@ int main(int argc, char* argv[])
         for (const Steps& s : plain)
             b.push_back(s.*r.field);
         const double m = median(a);
-        std::printf("%-34s %12.1f %16.1f %10.0f%s\n", r.name, m, median(b), kTargetMs,
-                    m < kTargetMs ? "" : "  over target");
+        if (r.target)
+            std::printf("%-34s %12.1f %16.1f %10.0f%s\n", r.name, m, median(b), kTargetMs,
+                        m < kTargetMs ? "" : "  over target");
+        else
+            std::printf("%-34s %12.1f %16.1f %10s\n", r.name, m, median(b), "-");
     }
     return 0;
 }

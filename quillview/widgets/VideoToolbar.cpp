@@ -34,6 +34,8 @@ ToolbarButton* VideoToolbar::addItem(const QString& image, int id, int group, in
 
 void VideoToolbar::addItem(int width, QWidget* widget)
 {
+    if (!widget)
+        return;
     widget->setParent(this);
     widget->setMouseTracking(true);
     widget->setGeometry(m_nNextX, kItemTop, width, kItemHeight);

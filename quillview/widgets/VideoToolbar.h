@@ -25,7 +25,7 @@ public:
 
     // A button of 43 x 36 at the next place; group 0 never selects.
     ToolbarButton* addItem(const QString& image, int id, int group, int value);
-    // A widget of the caller's, re-parented into a slot `width` pixels wide.
+    // A widget of the caller's, re-parented into a slot `width` pixels wide (null: nothing).
     void addItem(int width, QWidget* widget);
     // An empty gap.
     void addSpacer(int width);
