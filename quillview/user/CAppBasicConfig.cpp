@@ -98,8 +98,8 @@ void CAppBasicConfig::GetHistroyLoginUser(std::list<QString>& names)
         if (record[LOGIN_NAME_FIELD] == 0)
             continue;
         const void* end = std::memchr(record, 0, LOGIN_NAME_FIELD);
-        const int length = end ? static_cast<int>(static_cast<const char*>(end) - record)
-                               : LOGIN_NAME_FIELD;
+        const int length =
+            end ? static_cast<int>(static_cast<const char*>(end) - record) : LOGIN_NAME_FIELD;
         names.push_back(QString::fromUtf8(record, length));
     }
 }
@@ -191,10 +191,10 @@ int CAppBasicConfig::MatchPWDProtected(const QString& question, const QString& a
 bool CAppBasicConfig::IsEnableAddType(const char* key)
 {
     std::unique_ptr<QSettings> settings = OpenIni(m_strIniPath);
-    const QString text =
-        settings->value(QStringLiteral("EnableAddDeviceType/") + QLatin1String(key),
-                        QStringLiteral("1"))
-            .toString();
+    const QString text = settings
+                             ->value(QStringLiteral("EnableAddDeviceType/") + QLatin1String(key),
+                                     QStringLiteral("1"))
+                             .toString();
     return (text.toInt() & 0xFF) != 0;
 }
 

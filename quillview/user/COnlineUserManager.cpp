@@ -16,7 +16,9 @@ namespace
 class CSecretText
 {
 public:
-    explicit CSecretText(const QString& text) : m_Bytes(text.toUtf8()) {}
+    explicit CSecretText(const QString& text)
+        : m_Bytes(text.toUtf8())
+    {}
     ~CSecretText() { m_Bytes.fill('\0'); }
     const QByteArray& Bytes() const { return m_Bytes; }
 
@@ -27,12 +29,10 @@ private:
 } // namespace
 
 COnlineUserManager::COnlineUserManager()
-{
-}
+{}
 
 COnlineUserManager::~COnlineUserManager()
-{
-}
+{}
 
 USER_LOGIN_ERROR_CODE COnlineUserManager::UserLogin(const QString& name, const QString& password,
                                                     const QString& mac, unsigned int& userId,

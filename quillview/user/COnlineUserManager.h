@@ -52,8 +52,7 @@ public:
     // name. userId is 0 on entry and, like level, filled in as soon as the name is found, so
     // that a caller can tell who failed. mac is the text form of the client's MAC address.
     USER_LOGIN_ERROR_CODE UserLogin(const QString& name, const QString& password,
-                                    const QString& mac, unsigned int& userId,
-                                    unsigned char& level);
+                                    const QString& mac, unsigned int& userId, unsigned char& level);
     // Takes the user out of the online table; the name it was there under, or the empty text.
     QString UserLogout(unsigned int userId);
     // True when the user store holds the user and password is its password now.
@@ -64,11 +63,9 @@ public:
 private:
     // The user store's answer; false when it holds no user yet.
     bool CheckInUserStore(const QString& name, const QByteArray& password, const QString& mac,
-                          unsigned int& userId, unsigned char& level,
-                          USER_LOGIN_ERROR_CODE& code);
+                          unsigned int& userId, unsigned char& level, USER_LOGIN_ERROR_CODE& code);
     void CheckInDatabase(const QString& name, const QByteArray& password, const QString& mac,
-                         unsigned int& userId, unsigned char& level,
-                         USER_LOGIN_ERROR_CODE& code);
+                         unsigned int& userId, unsigned char& level, USER_LOGIN_ERROR_CODE& code);
 
     CLock m_Lock;
     std::map<unsigned int, QString> m_OnlineUsers;

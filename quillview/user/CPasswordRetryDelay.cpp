@@ -17,8 +17,7 @@ CPasswordRetryDelay::CPasswordRetryDelay(Clock clock)
     : m_Clock(clock ? clock : Clock(SteadyMs))
     , m_nFailures(0)
     , m_llNotBefore(0)
-{
-}
+{}
 
 void CPasswordRetryDelay::SetClock(Clock clock)
 {

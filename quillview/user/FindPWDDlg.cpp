@@ -104,8 +104,8 @@ bool FindPWDDlg::ResetSuperUserPWD(QString newPassword)
 
     QByteArray text = newPassword.toUtf8();
     std::memset(record.password, 0, sizeof(record.password));
-    const bool hashed = TESSEL_HashUserPassword(text.constData(), record.password,
-                                                sizeof(record.password));
+    const bool hashed =
+        TESSEL_HashUserPassword(text.constData(), record.password, sizeof(record.password));
     text.fill('\0');
     if (!hashed)
         return false;
@@ -127,6 +127,7 @@ void FindPWDDlg::resizeEvent(QResizeEvent* event)
         labels[i]->setGeometry(0, rows[i], 130, 26);
         fields[i]->setGeometry(145, rows[i], 220, 26);
     }
-    m_pCancel->setGeometry(160, 240, 90, 32);
-    m_pRetrieve->setGeometry(275, 240, 90, 32);
+    // The retrieve button is wider: its caption is the dialog's title.
+    m_pCancel->setGeometry(130, 240, 100, 32);
+    m_pRetrieve->setGeometry(245, 240, 140, 32);
 }

@@ -65,8 +65,7 @@ void LockMonitorDlg::slot_login()
 }
 
 void LockMonitorDlg::reject()
-{
-}
+{}
 
 void LockMonitorDlg::keyPressEvent(QKeyEvent* event)
 {

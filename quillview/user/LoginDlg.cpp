@@ -57,7 +57,8 @@ LoginDlg::LoginDlg(QWidget* parent)
     if (history.empty()) {
         m_pName->setFocus();
     } else {
-        m_pName->setCurrentIndex(m_pName->findText(history.back(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m_pName->setCurrentIndex(
+            m_pName->findText(history.back(), Qt::MatchExactly | Qt::MatchCaseSensitive));
         m_pPassword->setFocus();
     }
     // Connected last: preselecting a name must not count as an edit.
@@ -111,7 +112,8 @@ bool LoginDlg::UserLoginChecking(QString name, USER_LOGIN_ERROR_CODE code, unsig
     case USER_LOGIN_SUCCESS:
         return true;
     case USER_LOGIN_PASSWORD_ERROR:
-        if (level == CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN && CSingleton<CAppBasicConfig>::GetInstance()->HasPWDProtection()) {
+        if (level == CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN &&
+            CSingleton<CAppBasicConfig>::GetInstance()->HasPWDProtection()) {
             if (Vyre_MessageBox::Choice(W::Text("IDCS_LOGIN_FAIL_REASON_P_ERROR"), this) ==
                 Vyre_MessageBox::Yes) {
                 FindPWDDlg recovery(name, this);

@@ -17,11 +17,19 @@
 using W = UserDlgWidgets;
 
 const char* const RegisterAdminUserDlg::QUESTION_IDS[13] = {
-    "IDCS_MOTHER_BIRTHDAY",          "IDCS_FATHER_BIRTHDAY",    "IDCS_SPOUSE_BIRTHDAY",
-    "IDCS_UNIVERSITY_STUDENT_NUMBER", "IDCS_HIGH_SCHOOL_TEACHER_NAME",
-    "IDCS_MIDDLE_SCHOOL_NAME",       "IDCS_CHILD_LIVE_PLACE",   "IDCS_BEST_FRIEND_BIRTHDAY",
-    "IDCS_FAVORITE_MOVIE",           "IDCS_FAVORITE_SONG",      "IDCS_FAVORITE_NOVEL",
-    "IDCS_FAVORITE_STAR",            "IDCS_FAVORITE_FOOD",
+    "IDCS_MOTHER_BIRTHDAY",
+    "IDCS_FATHER_BIRTHDAY",
+    "IDCS_SPOUSE_BIRTHDAY",
+    "IDCS_UNIVERSITY_STUDENT_NUMBER",
+    "IDCS_HIGH_SCHOOL_TEACHER_NAME",
+    "IDCS_MIDDLE_SCHOOL_NAME",
+    "IDCS_CHILD_LIVE_PLACE",
+    "IDCS_BEST_FRIEND_BIRTHDAY",
+    "IDCS_FAVORITE_MOVIE",
+    "IDCS_FAVORITE_SONG",
+    "IDCS_FAVORITE_NOVEL",
+    "IDCS_FAVORITE_STAR",
+    "IDCS_FAVORITE_FOOD",
 };
 
 RegisterAdminUserDlg::RegisterAdminUserDlg(QWidget* parent)
@@ -110,16 +118,17 @@ void RegisterAdminUserDlg::resizeEvent(QResizeEvent* event)
         QWidget* field;
         int y;
     } rows[] = {
-        {m_pNameLabel, m_pName, 70},           {m_pPasswordLabel, m_pPassword, 110},
-        {m_pConfirmLabel, m_pConfirm, 150},    {m_pQuestion1Label, m_pQuestion1, 240},
-        {m_pAnswer1Label, m_pAnswer1, 280},    {m_pQuestion2Label, m_pQuestion2, 320},
+        {m_pNameLabel, m_pName, 70},        {m_pPasswordLabel, m_pPassword, 110},
+        {m_pConfirmLabel, m_pConfirm, 150}, {m_pQuestion1Label, m_pQuestion1, 240},
+        {m_pAnswer1Label, m_pAnswer1, 280}, {m_pQuestion2Label, m_pQuestion2, 320},
         {m_pAnswer2Label, m_pAnswer2, 360},
     };
     for (const auto& row : rows) {
         row.label->setGeometry(0, row.y, 140, 26);
         row.field->setGeometry(170, row.y, 220, 26);
     }
-    m_pPrompt->setGeometry(50, 185, 500, 52);
+    // Never past the right border, where the text would be cut.
+    m_pPrompt->setGeometry(50, 185, qMin(500, event->size().width() - 70), 52);
     m_pCancel->setGeometry(160, 410, 90, 32);
     m_pRegister->setGeometry(275, 410, 90, 32);
 }

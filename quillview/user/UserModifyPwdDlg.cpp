@@ -10,6 +10,7 @@
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
+#include "shell/StretchImage.h"
 
 #include <CConfigPack.h>
 #include <CSingleton.h>
@@ -17,10 +18,18 @@
 #include <Warden.h>
 
 #include <QLabel>
+#include <QMovie>
 #include <QResizeEvent>
 #include <QTimer>
 
 using W = UserDlgWidgets;
+
+namespace
+{
+
+const QSize WAIT_BOX_SIZE(450, 200);
+
+} // namespace
 
 UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     : CustomDialog(parent)
@@ -112,18 +121,29 @@ void UserModifyPwdDlg::slot_enter()
 void UserModifyPwdDlg::ShowWaitWnd(const QString& text)
 {
     if (!m_pWaitDlg) {
-        // A plain modal box with the text, over the dialog.
+        // The skin's wait box: its plate, the turning picture and the text.
         m_pWaitDlg = new QDialog(this, Qt::Dialog | Qt::FramelessWindowHint);
         m_pWaitDlg->setObjectName(QStringLiteral("waitBox"));
+        m_pWaitDlg->setAttribute(Qt::WA_TranslucentBackground);
         m_pWaitDlg->setModal(true);
-        m_pWaitDlg->resize(300, 80);
+        m_pWaitDlg->resize(WAIT_BOX_SIZE);
+        auto* plate = new StretchImage(QStringLiteral(":/skin/bigEditBK.png"), m_pWaitDlg);
+        plate->setGeometry(QRect(QPoint(0, 0), WAIT_BOX_SIZE));
+        auto* turning = new QLabel(m_pWaitDlg);
+        turning->setStyleSheet(QStringLiteral("border: 0px; background: rgba(0,0,0,0);"));
+        auto* movie = new QMovie(QStringLiteral(":/skin/waiting.gif"), QByteArray(), turning);
+        turning->setMovie(movie);
+        movie->start();
+        turning->setGeometry(25, 70, 36, 34);
         m_pWaitText = new QLabel(m_pWaitDlg);
         m_pWaitText->setObjectName(QStringLiteral("waitText"));
-        m_pWaitText->setAlignment(Qt::AlignCenter);
-        m_pWaitText->setGeometry(0, 0, 300, 80);
+        m_pWaitText->setStyleSheet(
+            QStringLiteral("font: 18px; border: 0px; background: rgba(0,0,0,0); color: white;"));
+        m_pWaitText->setGeometry(70, 75, 360, 26);
     }
     m_pWaitText->setText(text);
-    m_pWaitDlg->move(mapToGlobal(QPoint((width() - 300) / 2, (height() - 80) / 2)));
+    m_pWaitDlg->move(mapToGlobal(
+        QPoint((width() - WAIT_BOX_SIZE.width()) / 2, (height() - WAIT_BOX_SIZE.height()) / 2)));
     m_pWaitDlg->show();
 }
 
@@ -147,7 +167,8 @@ void UserModifyPwdDlg::Update(void* sender, CSyncObservable<void*>* source)
     source->DeleteObserver(this);
     if (++m_nReports == 2) {
         m_nReports = 0;
-        QMetaObject::invokeMethod(this, [this] { OnResponseMsg(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { OnResponseMsg(true); }, Qt::QueuedConnection);
     }
 }
 

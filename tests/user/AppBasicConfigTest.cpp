@@ -252,9 +252,11 @@ TEST_F(AppBasicConfigTest, AnswerMatchesExactlyAsTypedFirstPairFirst)
     // Stored forms of few iterations: checked the same way, in a fraction of the time.
     const QString same = QStringLiteral("Favorite movie?");
     Put(QStringLiteral("PWD_PROTECTED_SECTION/QUESTION_1"), same);
-    Put(QStringLiteral("PWD_PROTECTED_SECTION/ANSWER_1"), QString::fromStdString(FastHash(" Casablanca")));
+    Put(QStringLiteral("PWD_PROTECTED_SECTION/ANSWER_1"),
+        QString::fromStdString(FastHash(" Casablanca")));
     Put(QStringLiteral("PWD_PROTECTED_SECTION/QUESTION_2"), same);
-    Put(QStringLiteral("PWD_PROTECTED_SECTION/ANSWER_2"), QString::fromStdString(FastHash("Metropolis")));
+    Put(QStringLiteral("PWD_PROTECTED_SECTION/ANSWER_2"),
+        QString::fromStdString(FastHash("Metropolis")));
     const struct
     {
         const char* name;

@@ -41,8 +41,7 @@ protected:
         AddDatabaseUsers({User(10, "root", LEVEL_SUPER, "rootpw")});
     }
 
-    void Protect(const QString& q1, const std::string& a1, const QString& q2,
-                 const std::string& a2)
+    void Protect(const QString& q1, const std::string& a1, const QString& q2, const std::string& a2)
     {
         QSettings ini(IniPath(), QSettings::IniFormat);
         ini.setIniCodec("UTF-8");
@@ -63,13 +62,13 @@ protected:
     }
 
     // Fills the recovery dialog and clicks the retrieve button.
-    static void Retrieve(QWidget* dlg, int question, const QString& answer,
-                         const QString& password, const QString& confirm)
+    static void Retrieve(QWidget* dlg, int question, const QString& answer, const QString& password,
+                         const QString& confirm)
     {
         dlg->findChild<QluComboBox*>(QStringLiteral("questionCombo"))->setCurrentIndex(question);
-        for (auto field : {std::make_pair("answerEdit", answer),
-                           std::make_pair("newPasswordEdit", password),
-                           std::make_pair("confirmEdit", confirm)}) {
+        for (auto field :
+             {std::make_pair("answerEdit", answer), std::make_pair("newPasswordEdit", password),
+              std::make_pair("confirmEdit", confirm)}) {
             auto* edit = dlg->findChild<QluLineEdit*>(QLatin1String(field.first));
             edit->clear();
             QTest::keyClicks(edit, field.second);

@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         UserTest::SetUp();
-        AddUsers({User(10, "root", LEVEL_SUPER, "rootpw"), User(13, "guard", LEVEL_OPERATOR, "guardpw")});
+        AddUsers({User(10, "root", LEVEL_SUPER, "rootpw"),
+                  User(13, "guard", LEVEL_OPERATOR, "guardpw")});
         CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(13);
     }
 
@@ -114,7 +115,8 @@ TEST_F(LockMonitorDlgTest, WrongPasswordKeepsItLockedWithAMessage)
     {
         const char* name;
         const char* password;
-    } cases[] = {{"empty", ""}, {"other user's", "rootpw"}, {"case", "GUARDPW"}, {"prefix", "guard"}};
+    } cases[] = {
+        {"empty", ""}, {"other user's", "rootpw"}, {"case", "GUARDPW"}, {"prefix", "guard"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CSingleton<COnlineUserManager>::GetInstance()

@@ -32,8 +32,9 @@ protected:
         UserTest::SetUp();
         _user_info locked = User(12, "locked", LEVEL_OPERATOR, "lockpw");
         locked.lockFlag = 1;
-        AddUsers({User(10, "root", LEVEL_SUPER, "rootpw"), User(11, "Admin", LEVEL_ADMIN, "adminpw"),
-                  locked, User(13, "guard", LEVEL_OPERATOR, "guardpw")});
+        AddUsers({User(10, "root", LEVEL_SUPER, "rootpw"),
+                  User(11, "Admin", LEVEL_ADMIN, "adminpw"), locked,
+                  User(13, "guard", LEVEL_OPERATOR, "guardpw")});
     }
 
     CAppBasicConfig* Config() { return CSingleton<CAppBasicConfig>::GetInstance(); }
@@ -79,9 +80,9 @@ TEST_F(LoginDlgTest, EachRefusalShowsItsMessageAndKeepsTheDialogOpen)
 {
     unsigned int id = 0;
     unsigned char level = 0;
-    ASSERT_EQ(CSingleton<COnlineUserManager>::GetInstance()->UserLogin("guard", "guardpw", "", id,
-                                                                      level),
-              USER_LOGIN_SUCCESS);
+    ASSERT_EQ(
+        CSingleton<COnlineUserManager>::GetInstance()->UserLogin("guard", "guardpw", "", id, level),
+        USER_LOGIN_SUCCESS);
     const struct
     {
         const char* name;
@@ -134,7 +135,9 @@ TEST_F(LoginDlgTest, ProtectedSuperAdministratorIsOfferedTheRecovery)
         QStringList dialogs;
     } cases[] = {
         {"first pair, No", 1, Vyre_MessageBox::No, {}},
-        {"first pair, Yes opens the recovery", 1, Vyre_MessageBox::Yes,
+        {"first pair, Yes opens the recovery",
+         1,
+         Vyre_MessageBox::Yes,
          {QStringLiteral("FindPWDDlg")}},
         {"only the second pair, Yes", 2, Vyre_MessageBox::Yes, {QStringLiteral("FindPWDDlg")}},
     };
@@ -146,18 +149,19 @@ TEST_F(LoginDlgTest, ProtectedSuperAdministratorIsOfferedTheRecovery)
         dlg.show();
         QString recoveryQuestion;
         {
-        ModalAnswerer answers(c.answer, [&recoveryQuestion](QWidget* recovery) {
-            recoveryQuestion = recovery->findChild<QluComboBox*>(QStringLiteral("questionCombo"))
-                                   ->currentText();
-            QMetaObject::invokeMethod(recovery, "slot_cancel", Qt::QueuedConnection);
-        });
-        Attempt(dlg, QStringLiteral("root"), QStringLiteral("wrong"));
-        EXPECT_EQ(answers.Texts(), QStringList{Text("IDCS_LOGIN_FAIL_REASON_P_ERROR")});
-        EXPECT_EQ(answers.Dialogs(), c.dialogs);
-        if (!c.dialogs.isEmpty()) {
-            EXPECT_EQ(recoveryQuestion, QStringLiteral("Favorite food?"));
-        }
-        EXPECT_TRUE(StillOpen(dlg));
+            ModalAnswerer answers(c.answer, [&recoveryQuestion](QWidget* recovery) {
+                recoveryQuestion =
+                    recovery->findChild<QluComboBox*>(QStringLiteral("questionCombo"))
+                        ->currentText();
+                QMetaObject::invokeMethod(recovery, "slot_cancel", Qt::QueuedConnection);
+            });
+            Attempt(dlg, QStringLiteral("root"), QStringLiteral("wrong"));
+            EXPECT_EQ(answers.Texts(), QStringList{Text("IDCS_LOGIN_FAIL_REASON_P_ERROR")});
+            EXPECT_EQ(answers.Dialogs(), c.dialogs);
+            if (!c.dialogs.isEmpty()) {
+                EXPECT_EQ(recoveryQuestion, QStringLiteral("Favorite food?"));
+            }
+            EXPECT_TRUE(StillOpen(dlg));
         }
 
         // Other users with a wrong password never see it.
@@ -189,9 +193,9 @@ TEST_F(LoginDlgTest, AcceptedLoginSetsTheUserAndMovesTheNameToTheEndOfTheHistory
     EXPECT_EQ(history, (std::list<QString>{QStringLiteral("guard"), QStringLiteral("Admin")}));
     unsigned int id = 0;
     unsigned char level = 0;
-    EXPECT_EQ(CSingleton<COnlineUserManager>::GetInstance()->UserLogin("Admin", "adminpw", "",
-                                                                      id, level),
-              USER_LOGIN_ALREADY_ONLINE);
+    EXPECT_EQ(
+        CSingleton<COnlineUserManager>::GetInstance()->UserLogin("Admin", "adminpw", "", id, level),
+        USER_LOGIN_ALREADY_ONLINE);
 }
 
 TEST_F(LoginDlgTest, ANewNameDropsTheOldestOfTenAndIsPreselectedNextTime)

@@ -9,7 +9,6 @@
 #include <CSingleton.h>
 #include <Warden.h>
 
-
 namespace user_test
 {
 namespace
@@ -33,8 +32,12 @@ protected:
         lockedAndLimited.macLimited = 1;
         _user_info unlimited = User(16, "ctrloff", LEVEL_OPERATOR, "offpw");
         unlimited.macLimited = 1;
-        return {User(10, "root", LEVEL_SUPER, "rootpw"), User(11, "boss", LEVEL_ADMIN, "bosspw"),
-                locked, limited, User(14, "nopw", LEVEL_OPERATOR, ""), lockedAndLimited,
+        return {User(10, "root", LEVEL_SUPER, "rootpw"),
+                User(11, "boss", LEVEL_ADMIN, "bosspw"),
+                locked,
+                limited,
+                User(14, "nopw", LEVEL_OPERATOR, ""),
+                lockedAndLimited,
                 unlimited};
     }
 };
@@ -61,8 +64,8 @@ const LoginCase CHECK_ORDER[] = {
     {"wrong password of a locked user", "locked", "nope", "", USER_LOGIN_PASSWORD_ERROR, 12,
      LEVEL_OPERATOR},
     {"locked user", "locked", "lockpw", "", USER_LOGIN_LOCKED, 12, LEVEL_OPERATOR},
-    {"locked before the MAC limit", "both", "bothpw", "00:11:22:33:44:55", USER_LOGIN_LOCKED,
-     15, LEVEL_ADMIN},
+    {"locked before the MAC limit", "both", "bothpw", "00:11:22:33:44:55", USER_LOGIN_LOCKED, 15,
+     LEVEL_ADMIN},
     {"MAC limit with another address", "limited", "macpw", "00:11:22:33:44:55",
      USER_LOGIN_MAC_LIMITED, 13, LEVEL_OPERATOR},
     {"MAC limit without rights control", "ctrloff", "offpw", "00:11:22:33:44:55",
@@ -118,13 +121,13 @@ TEST_F(OnlineUserManagerTest, DatabaseRoadRefusesAStoredMacTextAndSqlInTheName)
     const LoginCase cases[] = {
         {"stored MAC text against the client's empty one", "limited", "macpw", "",
          USER_LOGIN_MAC_LIMITED, 13, LEVEL_OPERATOR},
-        {"stored MAC text matching", "limited", "macpw", "00:11:22:33:44:55",
-         USER_LOGIN_SUCCESS, 13, LEVEL_OPERATOR},
+        {"stored MAC text matching", "limited", "macpw", "00:11:22:33:44:55", USER_LOGIN_SUCCESS,
+         13, LEVEL_OPERATOR},
         {"quote and OR in the name", "x' OR '1'='1", "rootpw", "", USER_LOGIN_NO_USER, 0, 0},
         {"comment in the name", "root' --", "rootpw", "", USER_LOGIN_NO_USER, 0, 0},
         {"wildcard name", "%", "rootpw", "", USER_LOGIN_NO_USER, 0, 0},
-        {"clear text stored never matches", "legacy", "plaintext", "",
-         USER_LOGIN_PASSWORD_ERROR, 17, LEVEL_OPERATOR},
+        {"clear text stored never matches", "legacy", "plaintext", "", USER_LOGIN_PASSWORD_ERROR,
+         17, LEVEL_OPERATOR},
     };
     RunLoginCases(Users(), cases, sizeof(cases) / sizeof(cases[0]));
 }

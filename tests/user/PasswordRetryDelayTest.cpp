@@ -13,7 +13,7 @@ TEST(PasswordRetryDelayTest, WaitDoublesAfterTheFreeAttemptsUpToTheCeiling)
     {
         int failures;
         qint64 delay;
-    } cases[] = {{0, 0},    {1, 0},     {2, 0},     {3, 1000},   {4, 2000},  {5, 4000},
+    } cases[] = {{0, 0},    {1, 0},     {2, 0},     {3, 1000},   {4, 2000},    {5, 4000},
                  {6, 8000}, {7, 16000}, {8, 30000}, {20, 30000}, {1000, 30000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failures);

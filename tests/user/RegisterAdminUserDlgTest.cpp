@@ -36,13 +36,17 @@ protected:
     // Fills the form as a user would and clicks Register; the texts of the boxes shown.
     QStringList Register(RegisterAdminUserDlg& dlg, const Form& form)
     {
-        auto edit = [&dlg](const char* name) { return dlg.findChild<QluLineEdit*>(QLatin1String(name)); };
+        auto edit = [&dlg](const char* name) {
+            return dlg.findChild<QluLineEdit*>(QLatin1String(name));
+        };
         QTest::keyClicks(edit("nameEdit"), form.name);
         QTest::keyClicks(edit("passwordEdit"), form.password);
         QTest::keyClicks(edit("confirmEdit"), form.confirm);
-        dlg.findChild<QluComboBox*>(QStringLiteral("question1Combo"))->setCurrentIndex(form.question1);
+        dlg.findChild<QluComboBox*>(QStringLiteral("question1Combo"))
+            ->setCurrentIndex(form.question1);
         QTest::keyClicks(edit("answer1Edit"), form.answer1);
-        dlg.findChild<QluComboBox*>(QStringLiteral("question2Combo"))->setCurrentIndex(form.question2);
+        dlg.findChild<QluComboBox*>(QStringLiteral("question2Combo"))
+            ->setCurrentIndex(form.question2);
         QTest::keyClicks(edit("answer2Edit"), form.answer2);
         ModalAnswerer boxes;
         QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("registerButton")),
@@ -50,10 +54,7 @@ protected:
         return boxes.Texts();
     }
 
-    static QString Question(int index)
-    {
-        return Text(RegisterAdminUserDlg::QUESTION_IDS[index]);
-    }
+    static QString Question(int index) { return Text(RegisterAdminUserDlg::QUESTION_IDS[index]); }
 
     CAppBasicConfig* Config() { return CSingleton<CAppBasicConfig>::GetInstance(); }
 };
@@ -68,7 +69,8 @@ TEST_F(RegisterAdminUserDlgTest, RefusalsKeepTheDialogOpenAndWriteNothing)
     } cases[] = {
         {"empty name", {QString(), "pw", "pw", 0, "a", 1, "b"}, "IDCS_LOGIN_INVALID_USER"},
         {"confirmation differs", {"root", "pw", "pW", 0, "a", 1, "b"}, "IDCS_PASSWORD_NOT_SAME"},
-        {"confirmation missing", {"root", "pw", QString(), 0, "a", 1, "b"},
+        {"confirmation missing",
+         {"root", "pw", QString(), 0, "a", 1, "b"},
          "IDCS_PASSWORD_NOT_SAME"},
     };
     for (const auto& c : cases) {
@@ -93,10 +95,11 @@ TEST_F(RegisterAdminUserDlgTest, OnlyThePairsWithAnAnswerAreStoredAsTyped)
         bool pair2;
     } cases[] = {
         {"no answers", {"root", "pw", "pw", 0, QString(), 1, QString()}, false, false},
-        {"only the second answer", {"root", "pw", "pw", 3, QString(), 8, " Casablanca "}, false,
+        {"only the second answer",
+         {"root", "pw", "pw", 3, QString(), 8, " Casablanca "},
+         false,
          true},
-        {"both, on the same question", {"root", "pw", "pw", 12, "noodles", 12, "rice"}, true,
-         true},
+        {"both, on the same question", {"root", "pw", "pw", 12, "noodles", 12, "rice"}, true, true},
         {"an answer of spaces counts", {"root", "", "", 0, "   ", 1, QString()}, true, false},
     };
     for (const auto& c : cases) {
@@ -162,8 +165,10 @@ TEST_F(RegisterAdminUserDlgTest, CancelWritesNothing)
 {
     RegisterAdminUserDlg dlg;
     dlg.show();
-    QTest::keyClicks(dlg.findChild<QluLineEdit*>(QStringLiteral("answer1Edit")), QStringLiteral("a"));
-    QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    QTest::keyClicks(dlg.findChild<QluLineEdit*>(QStringLiteral("answer1Edit")),
+                     QStringLiteral("a"));
+    QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("cancelButton")),
+                      Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(QFile::exists(IniPath()));

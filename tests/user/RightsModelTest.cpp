@@ -63,7 +63,8 @@ protected:
             s.devID = ids.second;
             sensors.push_back(s);
         }
-        std::list<_ncfg_disptch_device_info> links = {{101, 100}, {102, 101}, {200, 101}, {201, 102}};
+        std::list<_ncfg_disptch_device_info> links = {
+            {101, 100}, {102, 101}, {200, 101}, {201, 102}};
         pack.AddListItemInfo(areas, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_AREA_INFO, OPERATOR_ADD, 0);
         pack.AddListItemInfo(std::list<_ncfg_device_info>(1, d),
                              CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_INFO, OPERATOR_ADD, 0);
@@ -163,21 +164,21 @@ TEST_F(RightsModelTest, CopyOfAUserAgreesWithTheStoresCheck)
 {
     AddUsers({User(20, "guard", LEVEL_OPERATOR, "pw")});
     CConfigPack pack;
-    pack.AddListItemInfo(std::list<_node_access_rights>{{20, 100, MONITOR_SPOT_RIGHT_LIVE |
-                                                                     MONITOR_SPOT_RIGHT_PTZ},
-                                                        {20, 102, 0},
-                                                        {20, 200, DEVICE_RIGHT_TALKBACK},
-                                                        {20, 20, SYSTEM_RIGHT_LOG}},
-                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_NODE_ACCESS_RIGHTS, OPERATOR_ADD, 0);
+    pack.AddListItemInfo(
+        std::list<_node_access_rights>{{20, 100, MONITOR_SPOT_RIGHT_LIVE | MONITOR_SPOT_RIGHT_PTZ},
+                                       {20, 102, 0},
+                                       {20, 200, DEVICE_RIGHT_TALKBACK},
+                                       {20, 20, SYSTEM_RIGHT_LOG}},
+        CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_NODE_ACCESS_RIGHTS, OPERATOR_ADD, 0);
     WARDEN_UpdateNodeInfo(&pack);
 
     CUserIterator it(20u);
     ASSERT_TRUE(it.HasUser());
     CUserNode* user = it.GetNext();
     const CRights rights(user);
-    const unsigned long long bits[] = {MONITOR_SPOT_RIGHT_PTZ,  MONITOR_SPOT_RIGHT_LIVE,
+    const unsigned long long bits[] = {MONITOR_SPOT_RIGHT_PTZ,      MONITOR_SPOT_RIGHT_LIVE,
                                        MONITOR_SPOT_RIGHT_PLAYBACK, DEVICE_RIGHT_TALKBACK,
-                                       DEVICE_RIGHT_CONFIG,     SYSTEM_RIGHT_LOG,
+                                       DEVICE_RIGHT_CONFIG,         SYSTEM_RIGHT_LOG,
                                        SYSTEM_RIGHT_BROADCAST};
     for (unsigned int node : {100u, 101u, 102u, 110u, 200u, 201u, 202u, 210u, 310u, 20u}) {
         for (unsigned long long bit : bits) {
@@ -206,11 +207,15 @@ TEST_F(RightsModelTest, EditBecomesModifyDeleteThenAddRecords)
         std::vector<Record> records;
     } cases[] = {
         {"same masks give nothing", {{100, 0x2}, {20, 0x40}}, {{100, 0x2}, {20, 0x40}}, {}},
-        {"right moved from one area to another", {{100, 0x2}}, {{110, 0x2}},
+        {"right moved from one area to another",
+         {{100, 0x2}},
+         {{110, 0x2}},
          {Record{DEL, 100, 0}, Record{ADD, 110, 0x2}}},
         {"system entry of mask 0 for a user without one", {}, {{20, 0}}, {Record{ADD, 20, 0}}},
         {"mask changed", {{201, 0x3}}, {{201, 0x1}}, {Record{MOD, 201, 0x1}}},
-        {"mask cleared to 0 is a modify, not a delete", {{201, 0x3}}, {{201, 0}},
+        {"mask cleared to 0 is a modify, not a delete",
+         {{201, 0x3}},
+         {{201, 0}},
          {Record{MOD, 201, 0}}},
         {"stored order: modifies and deletes ascending, then adds ascending",
          {{300, 0x1}, {100, 0x2}, {200, 0x40}},

@@ -62,10 +62,10 @@ public:
         m_nErr = ::dup(2);
         ::dup2(m_nFile, 1);
         ::dup2(m_nFile, 2);
-        m_Previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                               const QString& message) {
-            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        });
+        m_Previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) {
+                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+            });
     }
     ~OutputCapture()
     {
@@ -172,9 +172,8 @@ TEST_F(SecretsOnDiskTest, NoPasswordOrAnswerInClearInAnyFileOrOutput)
         Type(&change, "confirmEdit", NEW_PW);
         Click(&change, "okButton");
         ASSERT_TRUE(waitFor([&change] { return change.result() == QDialog::Accepted; }));
-        ASSERT_TRUE(WARDEN_VerifyPassword(CSingleton<CAppBasicConfig>::GetInstance()
-                                              ->GetCurrLoginUserID(),
-                                          NEW_PW));
+        ASSERT_TRUE(WARDEN_VerifyPassword(
+            CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID(), NEW_PW));
         database->Stop();
         otherData->Stop();
         static_cast<CSyncObservable<CConfigPack*>*>(database)->DeleteObserver(&forwarder);

@@ -23,6 +23,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace user_test
 {
@@ -96,6 +98,7 @@ TEST_F(UserDialogShotTest, EveryDialogIsSkinned)
         {"lock", [] { return new LockMonitorDlg; }},
         {"change_password", [] { return new UserModifyPwdDlg; }},
     };
+    std::vector<std::pair<QString, QImage>> shots;
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
         std::unique_ptr<QDialog> dlg(d.make());
@@ -106,8 +109,20 @@ TEST_F(UserDialogShotTest, EveryDialogIsSkinned)
                                 ->grabWindow(0, dlg->x(), dlg->y(), dlg->width(), dlg->height())
                                 .toImage();
         ASSERT_FALSE(shot.isNull());
-        shot.save(folder + QLatin1Char('/') + QLatin1String(d.name) + QStringLiteral(".png"));
-        const Census c = Count(shot);
+        shots.emplace_back(QLatin1String(d.name), shot);
+        if (auto* change = qobject_cast<UserModifyPwdDlg*>(dlg.get())) {
+            change->ShowWaitWnd(Text("IDCS_UPDATING_PSW"));
+            QTest::qWait(100);
+            shots.emplace_back(QStringLiteral("change_password_wait"),
+                               QGuiApplication::primaryScreen()
+                                   ->grabWindow(0, dlg->x(), dlg->y(), dlg->width(), dlg->height())
+                                   .toImage());
+        }
+    }
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.first.toStdString());
+        shot.second.save(folder + QLatin1Char('/') + shot.first + QStringLiteral(".png"));
+        const Census c = Count(shot.second);
         EXPECT_GT(c.colors, 40) << "blank or flat";
         EXPECT_GT(c.dark, 0.5) << "the skin's dark body";
         EXPECT_LT(c.light, 0.1) << "plain toolkit faces";

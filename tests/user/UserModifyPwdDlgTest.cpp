@@ -76,9 +76,9 @@ protected:
     static QStringList Change(UserModifyPwdDlg& dlg, const QString& current, const QString& fresh,
                               const QString& confirm)
     {
-        for (auto field : {std::make_pair("currentPasswordEdit", current),
-                           std::make_pair("newPasswordEdit", fresh),
-                           std::make_pair("confirmEdit", confirm)}) {
+        for (auto field :
+             {std::make_pair("currentPasswordEdit", current),
+              std::make_pair("newPasswordEdit", fresh), std::make_pair("confirmEdit", confirm)}) {
             auto* edit = dlg.findChild<QluLineEdit*>(QLatin1String(field.first));
             edit->clear();
             QTest::keyClicks(edit, field.second);
@@ -112,7 +112,8 @@ TEST_F(UserModifyPwdDlgTest, ShowsTheUserAndStartsInTheCurrentPassword)
     auto* user = dlg.findChild<QluLineEdit*>(QStringLiteral("userEdit"));
     EXPECT_EQ(user->text(), QStringLiteral("guard"));
     EXPECT_FALSE(user->isEnabled());
-    EXPECT_EQ(dlg.focusWidget(), dlg.findChild<QluLineEdit*>(QStringLiteral("currentPasswordEdit")));
+    EXPECT_EQ(dlg.focusWidget(),
+              dlg.findChild<QluLineEdit*>(QStringLiteral("currentPasswordEdit")));
     EXPECT_EQ(dlg.title(), Text("IDCS_CHANGE_PWD"));
 }
 
@@ -157,7 +158,7 @@ TEST_F(UserModifyPwdDlgTest, ChangeIsInTheStoreAndTheDatabaseWhenTheDialogCloses
     for (const char* fresh : {"n3w pass", ""}) {
         SCOPED_TRACE(fresh);
         const QString current = WARDEN_VerifyPassword(13, "guardpw") ? QStringLiteral("guardpw")
-                                                                    : QStringLiteral("n3w pass");
+                                                                     : QStringLiteral("n3w pass");
         UserModifyPwdDlg dlg;
         dlg.SetSuccessPause(0);
         dlg.show();

@@ -150,10 +150,10 @@ void UserTest::AddDatabaseUsers(const std::list<_user_info>& users)
 void UserTest::ExecDatabaseSql(const char* sql)
 {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(m_pDir->filePath(QStringLiteral("SystemDb.db3")))
-                               .constData(),
-                           &db),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open(
+            QFile::encodeName(m_pDir->filePath(QStringLiteral("SystemDb.db3"))).constData(), &db),
+        SQLITE_OK);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);

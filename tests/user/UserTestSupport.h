@@ -31,7 +31,12 @@ namespace user_test
 
 using CONFIGPACK_STRUCT::_user_info;
 
-enum : unsigned char { LEVEL_OPERATOR = 2, LEVEL_ADMIN = 4, LEVEL_SUPER = 5 };
+enum : unsigned char
+{
+    LEVEL_OPERATOR = 2,
+    LEVEL_ADMIN = 4,
+    LEVEL_SUPER = 5
+};
 
 // The stored password form with few iterations: checked as the real one, in microseconds.
 std::string FastHash(const std::string& password);
