@@ -39,11 +39,8 @@ FindPWDDlg::FindPWDDlg(QString userName, QWidget* parent)
     m_pNew = W::PasswordEdit("newPasswordEdit", this);
     m_pConfirmLabel = W::FieldLabel("IDCS_CONFIRM_PASSWORD", this);
     m_pConfirm = W::PasswordEdit("confirmEdit", this);
-    m_pRetrieve = new QluPushButton(W::Text("IDCS_RETRIEVE_PSW"), this);
-    m_pRetrieve->setObjectName(QStringLiteral("retrieveButton"));
-    m_pRetrieve->setDefault(true);
-    m_pCancel = new QluPushButton(W::Text("IDCS_CANCEL"), this);
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    m_pRetrieve = W::Button("IDCS_RETRIEVE_PSW", "retrieveButton", this, true);
+    m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
 
     CAppBasicConfig* config = CSingleton<CAppBasicConfig>::GetInstance();
     QString question, answer;

@@ -6,13 +6,11 @@
 
 #include "widgets/QluButton.h"
 #include "widgets/QluComboBox.h"
-#include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CSingleton.h>
-#include <Warden.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -22,29 +20,17 @@ using W = UserDlgWidgets;
 
 LockMonitorDlg::LockMonitorDlg(QWidget* parent)
     : CustomDialog(parent)
+    , m_Rows(this, false)
 {
-    m_pNameLabel = W::FieldLabel("IDCS_USER_NAME", this);
-    m_pName = new QluComboBox(this);
-    m_pName->setObjectName(QStringLiteral("nameCombo"));
-    m_pName->setEditable(false);
-    m_pPasswordLabel = W::FieldLabel("IDCS_PASSWORD", this);
-    m_pPassword = W::PasswordEdit("passwordEdit", this);
     m_pSeparator = W::Separator(this);
-    m_pLogin = new QluPushButton(W::Text("IDCS_LOGIN"), this);
-    m_pLogin->setObjectName(QStringLiteral("loginButton"));
-    m_pLogin->setDefault(true);
+    m_pLogin = W::Button("IDCS_LOGIN", "loginButton", this, true);
     closeButton()->hide();
-
-    CUserIterator user(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID());
-    if (CUserNode* node = user.HasUser() ? user.GetNext() : nullptr) {
-        char name[128] = {0};
-        node->GetAccountName(name, sizeof(name));
-        m_pName->addItem(QString::fromUtf8(name));
-    }
+    m_Rows.Name()->addItem(
+        W::AccountName(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID()));
 
     resize(420, 235);
     setTitle(W::Text("IDCS_LOGIN"));
-    m_pPassword->setFocus();
+    m_Rows.Password()->setFocus();
     connect(m_pLogin, &QluPushButton::clicked, this, &LockMonitorDlg::slot_login);
 }
 
@@ -55,7 +41,7 @@ void LockMonitorDlg::slot_login()
     if (!W::MayTryPassword(delay, nullptr))
         return;
     const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
-    if (users->CheckUserPwd(userId, m_pPassword->text())) {
+    if (users->CheckUserPwd(userId, m_Rows.Password()->text())) {
         delay.Succeeded();
         accept();
         return;
@@ -93,10 +79,7 @@ void LockMonitorDlg::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
     const int w = event->size().width();
-    m_pNameLabel->setGeometry(0, 75, 110, 26);
-    m_pName->setGeometry(125, 75, 200, 26);
-    m_pPasswordLabel->setGeometry(0, 120, 110, 26);
-    m_pPassword->setGeometry(125, 120, 200, 26);
+    m_Rows.Place();
     m_pSeparator->setGeometry(0, 180, w, 1);
     m_pLogin->setGeometry(257, 190, 90, 32);
 }

@@ -5,11 +5,10 @@
 // unlocks. Repeated wrong passwords make the next attempt wait.
 #pragma once
 
+#include "LoginRows.h"
+
 #include "shell/CustomDialog.h"
 
-class QluComboBox;
-class QluLabel;
-class QluLineEdit;
 class QluPushButton;
 
 class LockMonitorDlg : public CustomDialog
@@ -29,10 +28,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QluLabel* m_pNameLabel;
-    QluComboBox* m_pName;
-    QluLabel* m_pPasswordLabel;
-    QluLineEdit* m_pPassword;
+    LoginRows m_Rows;
     QWidget* m_pSeparator;
     QluPushButton* m_pLogin;
 };

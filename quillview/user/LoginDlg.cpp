@@ -25,24 +25,15 @@ using W = UserDlgWidgets;
 
 LoginDlg::LoginDlg(QWidget* parent)
     : CustomDialog(parent)
+    , m_Rows(this, true)
 {
-    m_pNameLabel = W::FieldLabel("IDCS_USER_NAME", this);
-    m_pName = new QluComboBox(this);
-    m_pName->setObjectName(QStringLiteral("nameCombo"));
-    m_pName->setEditable(true);
-    m_pName->setInsertPolicy(QComboBox::NoInsert);
-    m_pPasswordLabel = W::FieldLabel("IDCS_PASSWORD", this);
-    m_pPassword = W::PasswordEdit("passwordEdit", this);
     m_pAutoLogin = new QluCheckBox(W::Text("IDCS_AUTO_LOGIN"), this);
     m_pAutoLogin->hide();
     m_pRememberPassword = new QluCheckBox(W::Text("IDCS_REMEMBER_PASSWORD"), this);
     m_pRememberPassword->hide();
     m_pSeparator = W::Separator(this);
-    m_pLogin = new QluPushButton(W::Text("IDCS_LOGIN"), this);
-    m_pLogin->setObjectName(QStringLiteral("loginButton"));
-    m_pLogin->setDefault(true);
-    m_pCancel = new QluPushButton(W::Text("IDCS_CANCEL"), this);
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    m_pLogin = W::Button("IDCS_LOGIN", "loginButton", this, true);
+    m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
 
     resize(420, 270);
     setTitle(W::Text("IDCS_LOGIN"));
@@ -53,21 +44,21 @@ LoginDlg::LoginDlg(QWidget* parent)
     std::list<QString> history;
     CSingleton<CAppBasicConfig>::GetInstance()->GetHistroyLoginUser(history);
     for (const QString& name : history)
-        m_pName->addItem(name);
+        m_Rows.Name()->addItem(name);
     if (history.empty()) {
-        m_pName->setFocus();
+        m_Rows.Name()->setFocus();
     } else {
-        m_pName->setCurrentIndex(
-            m_pName->findText(history.back(), Qt::MatchExactly | Qt::MatchCaseSensitive));
-        m_pPassword->setFocus();
+        m_Rows.Name()->setCurrentIndex(
+            m_Rows.Name()->findText(history.back(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m_Rows.Password()->setFocus();
     }
     // Connected last: preselecting a name must not count as an edit.
-    connect(m_pName, &QComboBox::editTextChanged, m_pPassword, &QLineEdit::clear);
+    connect(m_Rows.Name(), &QComboBox::editTextChanged, m_Rows.Password(), &QLineEdit::clear);
 }
 
 void LoginDlg::slot_login()
 {
-    const QString name = m_pName->currentText();
+    const QString name = m_Rows.Name()->currentText();
     if (name.isEmpty()) {
         Vyre_MessageBox::Error(W::Text("IDCS_LOGIN_INVALID_USER"), this);
         return;
@@ -80,7 +71,7 @@ void LoginDlg::slot_login()
     unsigned int userId = 0;
     unsigned char level = 0;
     const USER_LOGIN_ERROR_CODE code =
-        users->UserLogin(name, m_pPassword->text(), QString(), userId, level);
+        users->UserLogin(name, m_Rows.Password()->text(), QString(), userId, level);
     if (code == USER_LOGIN_NO_USER || code == USER_LOGIN_PASSWORD_ERROR)
         delay.Failed();
     else if (code == USER_LOGIN_SUCCESS)
@@ -146,10 +137,7 @@ void LoginDlg::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
     const int w = event->size().width();
-    m_pNameLabel->setGeometry(0, 75, 110, 26);
-    m_pName->setGeometry(125, 75, 200, 26);
-    m_pPasswordLabel->setGeometry(0, 120, 110, 26);
-    m_pPassword->setGeometry(125, 120, 200, 26);
+    m_Rows.Place();
     m_pAutoLogin->setGeometry(80, 160, 120, 26);
     m_pRememberPassword->setGeometry(200, 160, w - 200, 26);
     m_pSeparator->setGeometry(0, 200, w, 1);

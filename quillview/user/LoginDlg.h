@@ -9,13 +9,11 @@
 #pragma once
 
 #include "COnlineUserManager.h"
+#include "LoginRows.h"
 
 #include "shell/CustomDialog.h"
 
 class QluCheckBox;
-class QluComboBox;
-class QluLabel;
-class QluLineEdit;
 class QluPushButton;
 
 class LoginDlg : public CustomDialog
@@ -34,10 +32,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QluLabel* m_pNameLabel;
-    QluComboBox* m_pName;
-    QluLabel* m_pPasswordLabel;
-    QluLineEdit* m_pPassword;
+    LoginRows m_Rows;
     QluCheckBox* m_pAutoLogin;
     QluCheckBox* m_pRememberPassword;
     QWidget* m_pSeparator;

@@ -57,11 +57,8 @@ RegisterAdminUserDlg::RegisterAdminUserDlg(QWidget* parent)
     m_pAnswer2Label = W::FieldLabel("IDCS_ANSWER", this);
     m_pAnswer2 = new QluLineEdit(this);
     m_pAnswer2->setObjectName(QStringLiteral("answer2Edit"));
-    m_pRegister = new QluPushButton(W::Text("IDCS_REGISTER"), this);
-    m_pRegister->setObjectName(QStringLiteral("registerButton"));
-    m_pRegister->setDefault(true);
-    m_pCancel = new QluPushButton(W::Text("IDCS_CANCEL"), this);
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    m_pRegister = W::Button("IDCS_REGISTER", "registerButton", this, true);
+    m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
 
     resize(520, 470);
     setTitle(W::Text("IDCS_REGISTER_SUPER_USER"));

@@ -4,9 +4,11 @@
 
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <Lexa.h>
+#include <Warden.h>
 
 QString UserDlgWidgets::Text(const char* stringId)
 {
@@ -27,6 +29,26 @@ QluLineEdit* UserDlgWidgets::PasswordEdit(const char* objectName, QWidget* paren
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(MaxPasswordLength);
     return edit;
+}
+
+QluPushButton* UserDlgWidgets::Button(const char* stringId, const char* objectName, QWidget* parent,
+                                      bool isDefault)
+{
+    auto* button = new QluPushButton(Text(stringId), parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setDefault(isDefault);
+    return button;
+}
+
+QString UserDlgWidgets::AccountName(unsigned int userId)
+{
+    CUserIterator user(userId);
+    CUserNode* node = user.HasUser() ? user.GetNext() : nullptr;
+    if (!node)
+        return QString();
+    char name[128] = {0};
+    node->GetAccountName(name, sizeof(name));
+    return QString::fromUtf8(name);
 }
 
 QWidget* UserDlgWidgets::Separator(QWidget* parent)

@@ -9,6 +9,7 @@ class CPasswordRetryDelay;
 class QWidget;
 class QluLabel;
 class QluLineEdit;
+class QluPushButton;
 
 class UserDlgWidgets
 {
@@ -21,6 +22,11 @@ public:
     static QluLabel* FieldLabel(const char* stringId, QWidget* parent);
     // A password-echo field of at most 16 characters, named for tests and the style sheet.
     static QluLineEdit* PasswordEdit(const char* objectName, QWidget* parent);
+    // A push button of the text, named for tests; the default button when isDefault.
+    static QluPushButton* Button(const char* stringId, const char* objectName, QWidget* parent,
+                                 bool isDefault = false);
+    // The name of a user of the user store; empty when it holds no such user.
+    static QString AccountName(unsigned int userId);
     // The thin strip above the buttons: a horizontal gradient, transparent at both ends.
     static QWidget* Separator(QWidget* parent);
     // Refuses an attempt while the wait after wrong passwords runs, with an error box (parent

@@ -51,18 +51,9 @@ UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     m_pNew = W::PasswordEdit("newPasswordEdit", this);
     m_pConfirmLabel = W::FieldLabel("IDCS_CONFIRM_PASSWORD", this);
     m_pConfirm = W::PasswordEdit("confirmEdit", this);
-    m_pOk = new QluPushButton(W::Text("IDCS_OK"), this);
-    m_pOk->setObjectName(QStringLiteral("okButton"));
-    m_pOk->setDefault(true);
-    m_pCancel = new QluPushButton(W::Text("IDCS_CANCEL"), this);
-    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
-
-    CUserIterator user(m_dwUserID);
-    if (CUserNode* node = user.HasUser() ? user.GetNext() : nullptr) {
-        char name[128] = {0};
-        node->GetAccountName(name, sizeof(name));
-        m_pUser->setText(QString::fromUtf8(name));
-    }
+    m_pOk = W::Button("IDCS_OK", "okButton", this, true);
+    m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
+    m_pUser->setText(W::AccountName(m_dwUserID));
 
     resize(450, 300);
     setTitle(W::Text("IDCS_CHANGE_PWD"));

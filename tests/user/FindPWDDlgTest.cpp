@@ -66,15 +66,10 @@ protected:
                          const QString& confirm)
     {
         dlg->findChild<QluComboBox*>(QStringLiteral("questionCombo"))->setCurrentIndex(question);
-        for (auto field :
-             {std::make_pair("answerEdit", answer), std::make_pair("newPasswordEdit", password),
-              std::make_pair("confirmEdit", confirm)}) {
-            auto* edit = dlg->findChild<QluLineEdit*>(QLatin1String(field.first));
-            edit->clear();
-            QTest::keyClicks(edit, field.second);
-        }
-        QTest::mouseClick(dlg->findChild<QluPushButton*>(QStringLiteral("retrieveButton")),
-                          Qt::LeftButton);
+        TypeText(dlg, "answerEdit", answer);
+        TypeText(dlg, "newPasswordEdit", password);
+        TypeText(dlg, "confirmEdit", confirm);
+        ClickButton(dlg, "retrieveButton");
     }
 
     static void NoWait()
@@ -201,9 +196,7 @@ TEST_F(FindPWDDlgTest, RepeatedWrongAnswersMakeTheRightOneWait)
 {
     Protect(FOOD, "rice", "", "");
     qint64 now = 0;
-    CSingleton<COnlineUserManager>::GetInstance()
-        ->GetRetryDelay(COnlineUserManager::ATTEMPT_RECOVERY)
-        .SetClock([&now] { return now; });
+    SetRetryClock(COnlineUserManager::ATTEMPT_RECOVERY, now);
     FindPWDDlg dlg(QStringLiteral("root"));
     dlg.show();
     ModalAnswerer boxes;
@@ -225,12 +218,7 @@ TEST_F(FindPWDDlgTest, AfterRecoveryTheLoginDialogTakesOnlyTheNewPassword)
     LoginDlg login;
     login.show();
     auto attempt = [&login](const QString& password) {
-        QLineEdit* name = login.findChild<QluComboBox*>(QStringLiteral("nameCombo"))->lineEdit();
-        name->clear();
-        QTest::keyClicks(name, QStringLiteral("root"));
-        QTest::keyClicks(login.findChild<QluLineEdit*>(QStringLiteral("passwordEdit")), password);
-        QTest::mouseClick(login.findChild<QluPushButton*>(QStringLiteral("loginButton")),
-                          Qt::LeftButton);
+        TypeLogin(&login, QStringLiteral("root"), password);
     };
     {
         ModalAnswerer answers(Vyre_MessageBox::Yes, [](QWidget* recovery) {

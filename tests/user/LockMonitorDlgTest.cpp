@@ -27,8 +27,8 @@ protected:
     void SetUp() override
     {
         UserTest::SetUp();
-        AddUsers({User(10, "root", LEVEL_SUPER, "rootpw"),
-                  User(13, "guard", LEVEL_OPERATOR, "guardpw")});
+        StoreUsers({User(10, "root", LEVEL_SUPER, "rootpw"),
+                    User(13, "guard", LEVEL_OPERATOR, "guardpw")});
         CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(13);
     }
 
@@ -137,11 +137,7 @@ TEST_F(LockMonitorDlgTest, APasswordChangedWhileLockedIsTheOneThatUnlocks)
 {
     LockMonitorDlg dlg;
     dlg.show();
-    CConfigPack pack;
-    pack.AddListItemInfo(std::list<_user_info>(1, User(13, "guard", LEVEL_OPERATOR, "changed")),
-                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-    WARDEN_UpdateNodeInfo(&pack);
+    StoreUsers({User(13, "guard", LEVEL_OPERATOR, "changed")}, CONFIGPACK_STRUCT::OPERATOR_MODIFY);
 
     ModalAnswerer boxes;
     QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
@@ -158,11 +154,7 @@ TEST_F(LockMonitorDlgTest, ADeletedUserLeavesItLocked)
 {
     LockMonitorDlg dlg;
     dlg.show();
-    CConfigPack pack;
-    pack.AddListItemInfo(std::list<_user_info>(1, User(13, "guard", LEVEL_OPERATOR, "guardpw")),
-                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_DELETE, 0);
-    WARDEN_UpdateNodeInfo(&pack);
+    StoreUsers({User(13, "guard", LEVEL_OPERATOR, "guardpw")}, CONFIGPACK_STRUCT::OPERATOR_DELETE);
     ModalAnswerer boxes;
     QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
     QTest::keyClick(Password(dlg), Qt::Key_Return);
@@ -173,9 +165,7 @@ TEST_F(LockMonitorDlgTest, ADeletedUserLeavesItLocked)
 TEST_F(LockMonitorDlgTest, RepeatedWrongPasswordsMakeTheRightOneWait)
 {
     qint64 now = 0;
-    CSingleton<COnlineUserManager>::GetInstance()
-        ->GetRetryDelay(COnlineUserManager::ATTEMPT_UNLOCK)
-        .SetClock([&now] { return now; });
+    SetRetryClock(COnlineUserManager::ATTEMPT_UNLOCK, now);
     LockMonitorDlg dlg;
     dlg.show();
     ModalAnswerer boxes;

@@ -32,9 +32,9 @@ protected:
         UserTest::SetUp();
         _user_info locked = User(12, "locked", LEVEL_OPERATOR, "lockpw");
         locked.lockFlag = 1;
-        AddUsers({User(10, "root", LEVEL_SUPER, "rootpw"),
-                  User(11, "Admin", LEVEL_ADMIN, "adminpw"), locked,
-                  User(13, "guard", LEVEL_OPERATOR, "guardpw")});
+        StoreUsers({User(10, "root", LEVEL_SUPER, "rootpw"),
+                    User(11, "Admin", LEVEL_ADMIN, "adminpw"), locked,
+                    User(13, "guard", LEVEL_OPERATOR, "guardpw")});
     }
 
     CAppBasicConfig* Config() { return CSingleton<CAppBasicConfig>::GetInstance(); }
@@ -58,16 +58,9 @@ protected:
         return dlg.findChild<QluLineEdit*>(QStringLiteral("passwordEdit"));
     }
 
-    // Types name and password as a user would and clicks Login.
     static void Attempt(LoginDlg& dlg, const QString& name, const QString& password)
     {
-        QLineEdit* nameEdit = NameEdit(dlg);
-        nameEdit->selectAll();
-        QTest::keyClick(nameEdit, Qt::Key_Delete);
-        QTest::keyClicks(nameEdit, name);
-        QTest::keyClicks(PasswordEdit(dlg), password);
-        QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("loginButton")),
-                          Qt::LeftButton);
+        TypeLogin(&dlg, name, password);
     }
 
     static bool StillOpen(const LoginDlg& dlg)
@@ -251,9 +244,7 @@ TEST_F(LoginDlgTest, EditingTheNameClearsThePassword)
 TEST_F(LoginDlgTest, RepeatedWrongPasswordsMakeEvenTheRightOneWait)
 {
     qint64 now = 0;
-    CSingleton<COnlineUserManager>::GetInstance()
-        ->GetRetryDelay(COnlineUserManager::ATTEMPT_LOGIN)
-        .SetClock([&now] { return now; });
+    SetRetryClock(COnlineUserManager::ATTEMPT_LOGIN, now);
     LoginDlg dlg;
     dlg.show();
     ModalAnswerer boxes;

@@ -95,7 +95,7 @@ void RunLoginCases(COnlineUserManager* users, const LoginCase* cases, size_t cou
 
 TEST_F(OnlineUserManagerTest, UserStoreChecksExistencePasswordLockMacInThisOrder)
 {
-    AddUsers(Accounts());
+    StoreUsers(Accounts());
     RunLoginCases(Users(), CHECK_ORDER, sizeof(CHECK_ORDER) / sizeof(CHECK_ORDER[0]));
 }
 
@@ -145,7 +145,7 @@ TEST_F(OnlineUserManagerTest, UnreadableDatabaseCountsAsUnknownUser)
 
 TEST_F(OnlineUserManagerTest, AUserIsOnlineOnceUntilLoggedOut)
 {
-    AddUsers(Accounts());
+    StoreUsers(Accounts());
     unsigned int userId = 0;
     unsigned char level = 0;
     EXPECT_EQ(Users()->UserLogin("boss", "bosspw", "", userId, level), USER_LOGIN_SUCCESS);
@@ -162,17 +162,13 @@ TEST_F(OnlineUserManagerTest, AUserIsOnlineOnceUntilLoggedOut)
 
 TEST_F(OnlineUserManagerTest, PasswordCheckReadsTheStoreAtTheMomentOfTheAttempt)
 {
-    AddUsers(Accounts());
+    StoreUsers(Accounts());
     EXPECT_TRUE(Users()->CheckUserPwd(11, "bosspw"));
     EXPECT_FALSE(Users()->CheckUserPwd(11, "bosspw2"));
     EXPECT_FALSE(Users()->CheckUserPwd(99, "bosspw"));
     EXPECT_TRUE(Users()->CheckUserPwd(14, ""));
 
-    CConfigPack pack;
-    pack.AddListItemInfo(std::list<_user_info>(1, User(11, "boss", LEVEL_ADMIN, "bosspw2")),
-                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-    WARDEN_UpdateNodeInfo(&pack);
+    StoreUsers({User(11, "boss", LEVEL_ADMIN, "bosspw2")}, CONFIGPACK_STRUCT::OPERATOR_MODIFY);
     EXPECT_FALSE(Users()->CheckUserPwd(11, "bosspw"));
     EXPECT_TRUE(Users()->CheckUserPwd(11, "bosspw2"));
 }

@@ -36,21 +36,17 @@ protected:
     // Fills the form as a user would and clicks Register; the texts of the boxes shown.
     QStringList Register(RegisterAdminUserDlg& dlg, const Form& form)
     {
-        auto edit = [&dlg](const char* name) {
-            return dlg.findChild<QluLineEdit*>(QLatin1String(name));
-        };
-        QTest::keyClicks(edit("nameEdit"), form.name);
-        QTest::keyClicks(edit("passwordEdit"), form.password);
-        QTest::keyClicks(edit("confirmEdit"), form.confirm);
+        TypeText(&dlg, "nameEdit", form.name);
+        TypeText(&dlg, "passwordEdit", form.password);
+        TypeText(&dlg, "confirmEdit", form.confirm);
         dlg.findChild<QluComboBox*>(QStringLiteral("question1Combo"))
             ->setCurrentIndex(form.question1);
-        QTest::keyClicks(edit("answer1Edit"), form.answer1);
+        TypeText(&dlg, "answer1Edit", form.answer1);
         dlg.findChild<QluComboBox*>(QStringLiteral("question2Combo"))
             ->setCurrentIndex(form.question2);
-        QTest::keyClicks(edit("answer2Edit"), form.answer2);
+        TypeText(&dlg, "answer2Edit", form.answer2);
         ModalAnswerer boxes;
-        QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("registerButton")),
-                          Qt::LeftButton);
+        ClickButton(&dlg, "registerButton");
         return boxes.Texts();
     }
 

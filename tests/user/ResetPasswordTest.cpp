@@ -38,7 +38,7 @@ TEST_F(ResetPasswordTest, EachResetGivesAnotherPasswordOfTheAlphabet)
 
 TEST_F(ResetPasswordTest, PackCarriesTheHashThatTheStoreAccepts)
 {
-    AddUsers({User(11, "boss", LEVEL_ADMIN, "old")});
+    StoreUsers({User(11, "boss", LEVEL_ADMIN, "old")});
     const QString password = CResetPassword::Generate();
     CConfigPack pack;
     ASSERT_TRUE(CResetPassword::FillPack(pack, 11, password));

@@ -162,7 +162,7 @@ TEST_F(RightsModelTest, DirectEntryIgnoresInheritanceAndKeepsMaskZero)
 
 TEST_F(RightsModelTest, CopyOfAUserAgreesWithTheStoresCheck)
 {
-    AddUsers({User(20, "guard", LEVEL_OPERATOR, "pw")});
+    StoreUsers({User(20, "guard", LEVEL_OPERATOR, "pw")});
     CConfigPack pack;
     pack.AddListItemInfo(
         std::list<_node_access_rights>{{20, 100, MONITOR_SPOT_RIGHT_LIVE | MONITOR_SPOT_RIGHT_PTZ},

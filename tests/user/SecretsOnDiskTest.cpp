@@ -86,18 +86,6 @@ private:
 
 class SecretsOnDiskTest : public UserTest
 {
-protected:
-    static void Type(QWidget* dlg, const char* field, const QString& text)
-    {
-        auto* edit = dlg->findChild<QLineEdit*>(QLatin1String(field));
-        ASSERT_NE(edit, nullptr) << field;
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-    static void Click(QWidget* dlg, const char* button)
-    {
-        QTest::mouseClick(dlg->findChild<QluPushButton*>(QLatin1String(button)), Qt::LeftButton);
-    }
 };
 
 TEST_F(SecretsOnDiskTest, NoPasswordOrAnswerInClearInAnyFileOrOutput)
@@ -109,12 +97,12 @@ TEST_F(SecretsOnDiskTest, NoPasswordOrAnswerInClearInAnyFileOrOutput)
 
         RegisterAdminUserDlg registration;
         registration.show();
-        Type(&registration, "nameEdit", "root");
-        Type(&registration, "passwordEdit", ROOT_PW);
-        Type(&registration, "confirmEdit", ROOT_PW);
-        Type(&registration, "answer1Edit", ANSWER1);
-        Type(&registration, "answer2Edit", ANSWER2);
-        Click(&registration, "registerButton");
+        TypeText(&registration, "nameEdit", "root");
+        TypeText(&registration, "passwordEdit", ROOT_PW);
+        TypeText(&registration, "confirmEdit", ROOT_PW);
+        TypeText(&registration, "answer1Edit", ANSWER1);
+        TypeText(&registration, "answer2Edit", ANSWER2);
+        ClickButton(&registration, "registerButton");
         ASSERT_EQ(registration.result(), QDialog::Accepted);
         ASSERT_TRUE(CSingleton<CDatabaseManager>::GetInstance()->CreateDefaultInfo(
             registration.GetUserName().toUtf8().constData(),
@@ -127,19 +115,16 @@ TEST_F(SecretsOnDiskTest, NoPasswordOrAnswerInClearInAnyFileOrOutput)
                 QTimer::singleShot(0, recovery, [recovery] {
                     recovery->findChild<QluComboBox*>(QStringLiteral("questionCombo"))
                         ->setCurrentIndex(1);
-                    Type(recovery, "answerEdit", ANSWER2);
-                    Type(recovery, "newPasswordEdit", RECOVERED_PW);
-                    Type(recovery, "confirmEdit", RECOVERED_PW);
-                    Click(recovery, "retrieveButton");
+                    TypeText(recovery, "answerEdit", ANSWER2);
+                    TypeText(recovery, "newPasswordEdit", RECOVERED_PW);
+                    TypeText(recovery, "confirmEdit", RECOVERED_PW);
+                    ClickButton(recovery, "retrieveButton");
                 });
             });
-            QTest::keyClicks(login.findChild<QluComboBox*>()->lineEdit(), "root");
-            Type(&login, "passwordEdit", WRONG_PW);
-            Click(&login, "loginButton");
+            TypeLogin(&login, QStringLiteral("root"), WRONG_PW);
             ASSERT_EQ(answers.Texts().size(), 2);
         }
-        Type(&login, "passwordEdit", RECOVERED_PW);
-        Click(&login, "loginButton");
+        TypeLogin(&login, QStringLiteral("root"), RECOVERED_PW);
         ASSERT_EQ(login.result(), QDialog::Accepted);
 
         // The services start: the user store receives the users from the database.
@@ -157,20 +142,20 @@ TEST_F(SecretsOnDiskTest, NoPasswordOrAnswerInClearInAnyFileOrOutput)
         lock.show();
         {
             ModalAnswerer boxes;
-            Type(&lock, "passwordEdit", WRONG_PW);
-            Click(&lock, "loginButton");
-            Type(&lock, "passwordEdit", RECOVERED_PW);
-            Click(&lock, "loginButton");
+            TypeText(&lock, "passwordEdit", WRONG_PW);
+            ClickButton(&lock, "loginButton");
+            TypeText(&lock, "passwordEdit", RECOVERED_PW);
+            ClickButton(&lock, "loginButton");
         }
         ASSERT_EQ(lock.result(), QDialog::Accepted);
 
         UserModifyPwdDlg change;
         change.SetSuccessPause(0);
         change.show();
-        Type(&change, "currentPasswordEdit", RECOVERED_PW);
-        Type(&change, "newPasswordEdit", NEW_PW);
-        Type(&change, "confirmEdit", NEW_PW);
-        Click(&change, "okButton");
+        TypeText(&change, "currentPasswordEdit", RECOVERED_PW);
+        TypeText(&change, "newPasswordEdit", NEW_PW);
+        TypeText(&change, "confirmEdit", NEW_PW);
+        ClickButton(&change, "okButton");
         ASSERT_TRUE(waitFor([&change] { return change.result() == QDialog::Accepted; }));
         ASSERT_TRUE(WARDEN_VerifyPassword(
             CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID(), NEW_PW));

@@ -45,7 +45,7 @@ protected:
         UserTest::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
             << "needs the X server of the test run (xvfb-run)";
-        AddUsers({User(13, "guard", LEVEL_OPERATOR, "guardpw")});
+        StoreUsers({User(13, "guard", LEVEL_OPERATOR, "guardpw")});
         CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(13);
         std::list<QString> names = {QStringLiteral("admin"), QStringLiteral("guard")};
         CSingleton<CAppBasicConfig>::GetInstance()->SetHistoryLoginUser(names);

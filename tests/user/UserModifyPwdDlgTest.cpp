@@ -50,7 +50,7 @@ protected:
         OpenDatabase();
         const _user_info guard = User(13, "guard", LEVEL_OPERATOR, "guardpw");
         AddDatabaseUsers({guard});
-        AddUsers({guard});
+        StoreUsers({guard});
         CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(13);
 
         CDatabaseManager* database = CSingleton<CDatabaseManager>::GetInstance();
@@ -76,16 +76,11 @@ protected:
     static QStringList Change(UserModifyPwdDlg& dlg, const QString& current, const QString& fresh,
                               const QString& confirm)
     {
-        for (auto field :
-             {std::make_pair("currentPasswordEdit", current),
-              std::make_pair("newPasswordEdit", fresh), std::make_pair("confirmEdit", confirm)}) {
-            auto* edit = dlg.findChild<QluLineEdit*>(QLatin1String(field.first));
-            edit->clear();
-            QTest::keyClicks(edit, field.second);
-        }
+        TypeText(&dlg, "currentPasswordEdit", current);
+        TypeText(&dlg, "newPasswordEdit", fresh);
+        TypeText(&dlg, "confirmEdit", confirm);
         ModalAnswerer boxes;
-        QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("okButton")),
-                          Qt::LeftButton);
+        ClickButton(&dlg, "okButton");
         return boxes.Texts();
     }
 
@@ -186,11 +181,7 @@ TEST_F(UserModifyPwdDlgTest, AUserGoneMeanwhileClosesWithoutSaving)
 {
     UserModifyPwdDlg dlg;
     dlg.show();
-    CConfigPack pack;
-    pack.AddListItemInfo(std::list<_user_info>(1, User(13, "guard", LEVEL_OPERATOR, "x")),
-                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_DELETE, 0);
-    WARDEN_UpdateNodeInfo(&pack);
+    StoreUsers({User(13, "guard", LEVEL_OPERATOR, "x")}, CONFIGPACK_STRUCT::OPERATOR_DELETE);
     EXPECT_TRUE(Change(dlg, "guardpw", "next", "next").isEmpty());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(SavedPacks(), 0);

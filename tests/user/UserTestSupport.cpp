@@ -17,13 +17,17 @@
 #include <Warden.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <openssl/rand.h>
@@ -58,6 +62,31 @@ _user_info User(unsigned int id, const std::string& name, unsigned char level,
 QString Text(const char* stringId)
 {
     return LANGUAGE_SRC_GetResourceString(stringId);
+}
+
+void TypeText(QWidget* dialog, const char* field, const QString& text)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field));
+    ASSERT_NE(edit, nullptr) << field;
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void ClickButton(QWidget* dialog, const char* button)
+{
+    auto* push = dialog->findChild<QPushButton*>(QLatin1String(button));
+    ASSERT_NE(push, nullptr) << button;
+    QTest::mouseClick(push, Qt::LeftButton);
+}
+
+void TypeLogin(QWidget* login, const QString& name, const QString& password)
+{
+    QLineEdit* nameEdit = login->findChild<QComboBox*>(QStringLiteral("nameCombo"))->lineEdit();
+    nameEdit->selectAll();
+    QTest::keyClick(nameEdit, Qt::Key_Delete);
+    QTest::keyClicks(nameEdit, name);
+    TypeText(login, "passwordEdit", password);
+    ClickButton(login, "loginButton");
 }
 
 QByteArray FileBytes(const QString& path)
@@ -121,12 +150,19 @@ QString UserTest::IniPath() const
     return m_pDir->filePath(QStringLiteral("Quillview.ini"));
 }
 
-void UserTest::AddUsers(const std::list<_user_info>& users)
+void UserTest::StoreUsers(const std::list<_user_info>& users, CONFIGPACK_STRUCT::OPERATOR_TYPE op)
 {
     CConfigPack pack;
-    pack.AddListItemInfo(users, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    pack.AddListItemInfo(users, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, op, 0);
     WARDEN_UpdateNodeInfo(&pack);
+}
+
+void UserTest::SetRetryClock(int attempt, qint64& now)
+{
+    qint64* clock = &now;
+    CSingleton<COnlineUserManager>::GetInstance()
+        ->GetRetryDelay(static_cast<COnlineUserManager::PASSWORD_ATTEMPT>(attempt))
+        .SetClock([clock] { return *clock; });
 }
 
 void UserTest::OpenDatabase()

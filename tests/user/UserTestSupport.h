@@ -47,6 +47,14 @@ _user_info User(unsigned int id, const std::string& name, unsigned char level,
 
 QString Text(const char* stringId);
 
+// What a user types into the line edit of that name (after clearing it), and a click on the
+// push button of that name.
+void TypeText(QWidget* dialog, const char* field, const QString& text);
+void ClickButton(QWidget* dialog, const char* button);
+// A login in the login dialog as typed: the name replaces the one shown, then the password,
+// then a click on Login.
+void TypeLogin(QWidget* login, const QString& name, const QString& password);
+
 // Bytes of a file, empty when it cannot be read.
 QByteArray FileBytes(const QString& path);
 // "GROUP/key" to value of an ini file as Python's configparser reads it (byte arrays as
@@ -62,8 +70,11 @@ protected:
     QString AppDir() const;
     QString IniPath() const;
 
-    // Puts the users into the user store.
-    void AddUsers(const std::list<_user_info>& users);
+    // Adds the users to the user store, or changes or deletes them there.
+    void StoreUsers(const std::list<_user_info>& users,
+                    CONFIGPACK_STRUCT::OPERATOR_TYPE op = CONFIGPACK_STRUCT::OPERATOR_ADD);
+    // Runs the wait after wrong passwords of that kind on a clock the test moves.
+    void SetRetryClock(int attempt, qint64& now);
     // A copy of the built database in the application directory, opened by the database
     // manager; then the users written into its user table.
     void OpenDatabase();
