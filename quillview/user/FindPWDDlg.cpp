@@ -15,7 +15,6 @@
 #include <CConfigPack.h>
 #include <CSingleton.h>
 #include <DatabaseRecords.h>
-#include <Lexa.h>
 #include <Tessel.h>
 
 #include <QResizeEvent>

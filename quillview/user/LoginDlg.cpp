@@ -7,13 +7,11 @@
 #include "config/CLocalConfigManager.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
-#include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CSingleton.h>
-#include <Lexa.h>
 
 #include <DatabaseRecords.h>
 
