@@ -14,8 +14,9 @@ static const int NET_STREAM_HEADER_LENGTH = 32;
 static const int FRAME_HEADER_INFO_LENGTH = 24;
 static const int FRAME_EXTENSION_INFO_LENGTH = 12;
 
-// Live video stream types 1..6.
-enum ULMO_STREAM_TYPE {
+// Live video stream types 1..6. The underlying type is fixed because the talk and broadcast type
+// (8) travels in this type as well.
+enum ULMO_STREAM_TYPE : int {
     ULMO_STREAM_MAIN = 1,
     ULMO_STREAM_SUB = 2,
     ULMO_STREAM_THIRD = 3,

@@ -5,11 +5,11 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
-  qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev-tools libqt5svg5-dev
+  qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libsqlite3-dev sqlite3
   libtinyxml2-dev
   libfreeimage-dev libgif-dev
-  libepoxy-dev libgl-dev libegl-dev libglu1-mesa-dev libx11-dev libxtst-dev
+  libepoxy-dev libgl-dev libegl-dev libglu1-mesa-dev libx11-dev libxtst-dev libxcb1-dev
   libopenal-dev
   libavcodec-dev libavutil-dev libswscale-dev libavformat-dev
   uuid-dev libssl-dev

@@ -43,6 +43,9 @@ public:
         m_dwVideoStreamID = 1000 + cell;
         SetItemData(cell);
     }
+    bool GetPictureSize(int*, int*) override { return false; }
+    bool SetDisplayRegion(tagRECT*) override { return false; }
+    bool ResetDisplayRegion() override { return false; }
 };
 
 long ResidentKiB()
@@ -79,8 +82,8 @@ RunFigures Run(CPlaybackViewWnd* window, int cells, int seconds)
     for (int cell = 0; cell < cells; ++cell) {
         decoders.emplace_back([&, cell] {
             CellPlayer player(static_cast<unsigned int>(cell));
-            CDecodeFrameData picture;
-            picture.m_dwFrameType = CDecodeFrameData::FRAME_TYPE_VIDEO;
+            CDecodeFrameData picture(nullptr, 0, 0);
+            picture.m_dwKind = CDecodeFrameData::KIND_PICTURE;
             // Cells start spread over one frame interval, as streams do.
             auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(cell * 1111);
             tuint64 time = (1709640000ULL + 11644473600ULL) * 10000000ULL;
@@ -88,7 +91,7 @@ RunFigures Run(CPlaybackViewWnd* window, int cells, int seconds)
                 std::this_thread::sleep_until(next);
                 next += std::chrono::milliseconds(40);
                 time += 400000;
-                picture.m_ullFrameTime = time;
+                picture.m_ullTime = time;
                 window->Update(&picture, &player);
                 ++frames;
             }

@@ -4,11 +4,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSettings>
 
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +71,20 @@ QString CAppHelper::GetAppBasicConfigFile()
 QString CAppHelper::MACAddressToString(const unsigned char*)
 {
     return QString();
+}
+
+bool CAppHelper::SyncSettingsOwnerOnly(QSettings& settings)
+{
+    const QString path = settings.fileName();
+    const QByteArray nativePath = QFile::encodeName(path);
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    settings.sync();
+    const bool written = settings.status() == QSettings::NoError;
+    if (QFile::exists(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return written;
 }
 
 int CAppHelper::StringCutBytesByUTF8(QString& text, int limit)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QSettings;
+
 class CAppHelper
 {
 public:
@@ -18,6 +20,11 @@ public:
     // "<application name>.ini" in the application directory.
     static QString GetAppBasicConfigFile();
     static QString MACAddressToString(const unsigned char* mac);
+    // Writes the settings to their file and leaves it readable by its owner only: a new file
+    // is created so before anything is written into it (the atomic save keeps the permissions
+    // of the file it replaces), an older one is brought to them after the write. True when
+    // the file was written.
+    static bool SyncSettingsOwnerOnly(QSettings& settings);
     // Shortens text until its UTF-8 form has at most limit bytes, never inside a character.
     static int StringCutBytesByUTF8(QString& text, int limit);
 

@@ -7,9 +7,6 @@
 #include <QSettings>
 #include <QVariant>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 const char* const CConfigItemBase::MODIFY_OPERATOR = "Modify";
 
 CConfigItemBase::CConfigItemBase() : m_bPerUser(false), m_dwUserID(0)
@@ -57,24 +54,13 @@ std::unique_ptr<QSettings> CConfigItemBase::OpenSettings() const
 
 bool CConfigItemBase::CloseSettings(std::unique_ptr<QSettings>& settings)
 {
-    // The file is readable by its owner only. A new file is made so before anything is written
-    // into it (the atomic save keeps the permissions of the file it replaces); an older file
-    // is brought to them after the write.
-    const QString path = settings->fileName();
-    const QByteArray nativePath = QFile::encodeName(path);
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    settings->sync();
-    const bool written = settings->status() == QSettings::NoError;
+    const bool written = CAppHelper::SyncSettingsOwnerOnly(*settings);
     if (!written)
         DEBUG_ABNORMAL(QStringLiteral("AppBasicCfg.ini could not be written: %1\n")
                            .arg(settings->fileName())
                            .toUtf8()
                            .constData());
     settings.reset();
-    if (QFile::exists(path))
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return written;
 }
 

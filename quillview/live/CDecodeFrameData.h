@@ -1,20 +1,27 @@
-// Placeholder until the live view subsystem lands: a decoded picture or audio block lent to
-// frame observers for the duration of the call.
+// A decoded picture or audio block lent to observers, or a captured microphone block: the bytes
+// of a CFrameData with what they are and which stream they belong to.
 #pragma once
 
-#include "BaseTypes.h"
+#include "CFrameData.h"
+#include "Vesko.h"
 
-class CDecodeFrameData
+class CDecodeFrameData : public CFrameData
 {
 public:
-    enum
-    {
-        FRAME_TYPE_VIDEO = 2,
-        FRAME_TYPE_AUDIO = 3,
+    enum {
+        KIND_PICTURE = 2,
+        KIND_AUDIO = 3,
     };
 
-    tuint32 m_dwFrameType = 0;
-    tuint32 m_dwStreamID = 0;
-    // 100-ns units since 1601-01-01.
-    tuint64 m_ullFrameTime = 0;
+    // Every added field starts at 0.
+    CDecodeFrameData(const void* data, int len, signed char copy);
+
+    // Pictures: width, height and the pixel format (FOURCC in biCompression); all else 0.
+    tagBITMAPINFOHEADER m_BitmapHeader;
+    // Microphone blocks: the capture format; 0 otherwise.
+    tWAVEFORMATEX m_WaveFormat;
+    unsigned int m_dwKind;
+    // A player's video or audio stream id, or a microphone output stream id.
+    unsigned int m_dwStreamID;
+    unsigned long long m_ullTime;
 };

@@ -2,7 +2,7 @@
 // controller; it sends 257 to 261 to its observers.
 #pragma once
 
-#include "MvInteractionDef.h"
+#include "live/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 class CVideoDisplayWndManager : public CObservable<MV_INTERACTION_DEF::event_notify_param>
@@ -12,7 +12,9 @@ public:
     void SetCurSel(int cell)
     {
         m_nCurSel = cell;
-        NotifyObserver(MV_INTERACTION_DEF::MakeEvent(260, 0, static_cast<tuint64>(cell)));
+        const MV_INTERACTION_DEF::event_notify_param event = {260, nullptr, 0,
+                                                              static_cast<tuint64>(cell), 0, 0};
+        NotifyObserver(event);
     }
     int GetCurSel() const { return m_nCurSel; }
 

@@ -4,6 +4,7 @@
 #include "CPlaybackViewEvents.h"
 #include "CViewElement.h"
 #include "live/CPlayerManager.h"
+#include "live/CSinglePlay.h"
 #include "playback/CAppDevSynPlaybackStreamCtrl.h"
 #include "playback/CDevSynPlaybackOPCtrl.h"
 #include "playback/DevSynPBVideoDisplay.h"
@@ -77,26 +78,26 @@ void CDevSynPlaybackViewWnd::Update(CDecodeFrameData* frame,
 
 void CDevSynPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
 {
-    switch (event.dwEventCode) {
+    switch (event.dwEvent) {
     case 772:
     case 773:
         if (isSignalConnected(QMetaMethod::fromSignal(&CDevSynPlaybackViewWnd::sig_RequestResult))) {
             tuint32* record = new tuint32[4]{
-                static_cast<tuint32>(event.dwParam1), static_cast<tuint32>(event.dwParam2),
-                static_cast<tuint32>(event.dwParam3), static_cast<tuint32>(event.dwParam4)};
-            emit sig_RequestResult(event.dwEventCode, reinterpret_cast<tint_ptr*>(record));
+                static_cast<tuint32>(event.ullParam1), static_cast<tuint32>(event.ullParam2),
+                static_cast<tuint32>(event.ullParam3), static_cast<tuint32>(event.ullParam4)};
+            emit sig_RequestResult(event.dwEvent, reinterpret_cast<tint_ptr*>(record));
         }
         return;
     case 774:
-        emit sig_ThreadUpdateUI(774, CPlaybackViewEvents::Signed32(event.dwParam1));
+        emit sig_ThreadUpdateUI(774, CPlaybackViewEvents::Signed32(event.ullParam1));
         return;
     case 788:
-        emit sig_NotifyDeviceEventDataReach(static_cast<tuint32>(event.dwParam1),
-                                            static_cast<tuint32>(event.dwParam2));
+        emit sig_NotifyDeviceEventDataReach(static_cast<tuint32>(event.ullParam1),
+                                            static_cast<tuint32>(event.ullParam2));
         return;
     case 786:
         if (CPlaybackViewEvents::ShowEventListOnGui(this, event, [this] { return TimeSlider(); }))
-            emit sig_ThreadUpdateUI(786, CPlaybackViewEvents::Signed32(event.dwParam1));
+            emit sig_ThreadUpdateUI(786, CPlaybackViewEvents::Signed32(event.ullParam1));
         return;
     default:
         break;
@@ -112,8 +113,8 @@ void CDevSynPlaybackViewWnd::HandleEvent(const event_notify_param& event)
     if (CPlaybackViewEvents::HandleCommon<CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator>(event, slider, video,
                                                                                           ctrl))
         return;
-    const int param2 = CPlaybackViewEvents::Signed32(event.dwParam2);
-    switch (event.dwEventCode) {
+    const int param2 = CPlaybackViewEvents::Signed32(event.ullParam2);
+    switch (event.dwEvent) {
     case 260:
         ShowCellState(param2);
         break;
@@ -123,7 +124,7 @@ void CDevSynPlaybackViewWnd::HandleEvent(const event_notify_param& event)
         if (isSignalConnected(QMetaMethod::fromSignal(&CDevSynPlaybackViewWnd::sig_StringMsg)))
             emit sig_StringMsg(
                 new QString(LANGUAGE_SRC_GetResourceString("IDCS_CAN_NOT_SEARCH_RECORD_DATA")));
-        const int cell = CPlaybackViewEvents::Signed32(event.dwParam1);
+        const int cell = CPlaybackViewEvents::Signed32(event.ullParam1);
         if (cell != -1) {
             emit sig_NoSearchEventData(cell);
             emit sig_ThreadUpdateUI(NO_RECORD_DATA, cell);
@@ -131,10 +132,10 @@ void CDevSynPlaybackViewWnd::HandleEvent(const event_notify_param& event)
         break;
     }
     case 2818:
-        HandSetPlayPos(event.dwParam1, param2);
+        HandSetPlayPos(event.ullParam1, param2);
         break;
     default:
-        qDebug() << ">>>>>>CDevSynPlaybackViewWnd::Update<<<<<<" << event.dwEventCode
+        qDebug() << ">>>>>>CDevSynPlaybackViewWnd::Update<<<<<<" << event.dwEvent
                  << " none handle.";
         break;
     }
@@ -182,11 +183,11 @@ void CDevSynPlaybackViewWnd::ShowCellState(int cell)
         return;
     CPlayerManager* players = CPlayerManager::GetInstance();
     switch (players->GetPlayState(port)) {
-    case CPlayerManager::PLAY_STATE_PLAYING:
+    case CSinglePlay::PLAY_STATE_PLAYING:
         video->UpdatePlayControlBtnState(false, true, true, false, true);
         video->UpdatePlaySpeedSliderState(true, players->GetPlayRate(port));
         break;
-    case CPlayerManager::PLAY_STATE_PAUSED:
+    case CSinglePlay::PLAY_STATE_PAUSED:
         if (ctrl->IsSynWait(cell)) {
             video->UpdatePlayControlBtnState(false, false, true, false, true);
             video->UpdatePlaySpeedSliderState(false, ctrl->GetSynSpeed());

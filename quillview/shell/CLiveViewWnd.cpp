@@ -70,12 +70,12 @@ void CLiveViewWnd::SetButtonsEnabled(unsigned int first, unsigned int last, bool
 
 void CLiveViewWnd::HandleEvent(const event_notify_param& event)
 {
-    switch (event.dwEventCode) {
+    switch (event.dwEvent) {
     case 257:
     case 258:
     case 259:
         if (GetViewWndElement(ELEMENT_TOOLBAR)) {
-            const unsigned int buttonID = SplitButtonElementID(event.dwParam2);
+            const unsigned int buttonID = SplitButtonElementID(event.ullParam2);
             QWidget* button = buttonID ? GetViewWndElement(buttonID) : nullptr;
             // The button of the split becomes the video toolbar's default button (none for a
             // count without one) once the video toolbar is in the widget set.
@@ -97,7 +97,7 @@ void CLiveViewWnd::HandleEvent(const event_notify_param& event)
         break;
     }
     case 785: { // opening a channel was refused for lack of rights
-        COneNodeIterator nodes(static_cast<unsigned int>(event.dwParam1));
+        COneNodeIterator nodes(static_cast<unsigned int>(event.ullParam1));
         CLocalNode* node = nodes.GetNode();
         if (!node)
             break;

@@ -52,7 +52,8 @@ CViewElement* CMonitorViewManager::FindElement(unsigned int viewID)
 
 void CMonitorViewManager::SendViewEvent(unsigned int code, unsigned int viewID)
 {
-    NotifyObserver(MV_INTERACTION_DEF::MakeEvent(code, viewID));
+    const MV_INTERACTION_DEF::event_notify_param event = {code, nullptr, viewID, 0, 0, 0};
+    NotifyObserver(event);
 }
 
 bool CMonitorViewManager::CreateView(unsigned int viewID, unsigned int viewType, QString name,

@@ -13,7 +13,7 @@ unsigned char* CPlaybackViewEvents::MakeFrameTimeRecord(CDecodeFrameData* frame,
                                                         CSyncObservable<CDecodeFrameData*>* source,
                                                         int& cell)
 {
-    if (!frame || frame->m_dwFrameType != CDecodeFrameData::FRAME_TYPE_VIDEO)
+    if (!frame || frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
         return nullptr;
     CSinglePlay* player = dynamic_cast<CSinglePlay*>(source);
     if (!player)
@@ -22,7 +22,7 @@ unsigned char* CPlaybackViewEvents::MakeFrameTimeRecord(CDecodeFrameData* frame,
     if (cell < 0)
         return nullptr;
     const tuint32 streamID = player->GetVideoStreamID();
-    const tuint64 seconds = frame->m_ullFrameTime / 10000000ULL - 11644473600ULL;
+    const tuint64 seconds = frame->m_ullTime / 10000000ULL - 11644473600ULL;
     unsigned char* record = new unsigned char[FRAME_TIME_RECORD_SIZE]();
     std::memcpy(record, &streamID, sizeof(streamID));
     std::memcpy(record + 16, &seconds, sizeof(seconds));

@@ -6,7 +6,7 @@
 #include "live/CVideoDisplayWndManager.h"
 #include "playback/PlaybackTimeSlider.h"
 
-#include "MvInteractionDef.h"
+#include "live/MV_INTERACTION_DEF.h"
 
 #include <QList>
 #include <QObject>
@@ -41,9 +41,9 @@ public:
     static bool ShowEventListOnGui(QObject* window, const MV_INTERACTION_DEF::event_notify_param& event,
                                    SliderOf sliderOf)
     {
-        const int cell = Signed32(event.dwParam1);
-        const tuint64 dayTime = ReadDayTime(event.dwParam2);
-        const QList<MV_INTERACTION_DEF::_event_info> events = CopyEventList(event.dwParam3);
+        const int cell = Signed32(event.ullParam1);
+        const tuint64 dayTime = ReadDayTime(event.ullParam2);
+        const QList<MV_INTERACTION_DEF::_event_info> events = CopyEventList(event.ullParam3);
         QMetaObject::invokeMethod(
             window, [sliderOf, cell, dayTime, events] { ShowEventList(sliderOf(), cell, dayTime, events); },
             QThread::currentThread() == window->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
@@ -63,8 +63,8 @@ public:
     static bool HandleCommon(const MV_INTERACTION_DEF::event_notify_param& event,
                              PlaybackTimeSlider* slider, Video* video, Ctrl* ctrl)
     {
-        const int param2 = Signed32(event.dwParam2);
-        switch (event.dwEventCode) {
+        const int param2 = Signed32(event.ullParam2);
+        switch (event.dwEvent) {
         case 257:
             if (slider)
                 slider->resetByCount(param2, false);
@@ -79,13 +79,13 @@ public:
         case 261: {
             if (!ctrl)
                 return true;
-            Iterator cell(ctrl, Signed32(event.dwParam1));
+            Iterator cell(ctrl, Signed32(event.ullParam1));
             int port = -1;
             if (cell.HasNext()) {
                 cell.GetNext();
                 if (cell.GetPortID(port))
                     CPlayerManager::GetInstance()->ResizeDisplayWndArea(port, param2,
-                                                                      Signed32(event.dwParam3));
+                                                                      Signed32(event.ullParam3));
             }
             return true;
         }

@@ -4,6 +4,7 @@
 #include "CPlaybackViewEvents.h"
 #include "CViewElement.h"
 #include "live/CPlayerManager.h"
+#include "live/CSinglePlay.h"
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/PlaybackTimeSlider.h"
@@ -84,23 +85,23 @@ void CPlaybackViewWnd::Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFr
 
 void CPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
 {
-    switch (event.dwEventCode) {
+    switch (event.dwEvent) {
     case 772:
     case 773:
         if (isSignalConnected(
                 QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_ProcessRequestResult))) {
             tuint32* record = new tuint32[4]{
-                static_cast<tuint32>(event.dwParam1), static_cast<tuint32>(event.dwParam2),
-                static_cast<tuint32>(event.dwParam3), static_cast<tuint32>(event.dwParam4)};
-            emit sig_ProcessRequestResult(event.dwEventCode, reinterpret_cast<tuint_ptr>(record));
+                static_cast<tuint32>(event.ullParam1), static_cast<tuint32>(event.ullParam2),
+                static_cast<tuint32>(event.ullParam3), static_cast<tuint32>(event.ullParam4)};
+            emit sig_ProcessRequestResult(event.dwEvent, reinterpret_cast<tuint_ptr>(record));
         }
         return;
     case 778:
     case 779:
         return;
     case 788:
-        emit sig_NotifyDeviceEventDataReach(static_cast<tuint32>(event.dwParam1),
-                                            static_cast<tuint32>(event.dwParam2));
+        emit sig_NotifyDeviceEventDataReach(static_cast<tuint32>(event.ullParam1),
+                                            static_cast<tuint32>(event.ullParam2));
         return;
     case 786:
         CPlaybackViewEvents::ShowEventListOnGui(this, event, [this] { return TimeSlider(); });
@@ -119,8 +120,8 @@ void CPlaybackViewWnd::HandleEvent(const event_notify_param& event)
     if (CPlaybackViewEvents::HandleCommon<CCompatiblePlaybackOPCtrl::CPlaybackIterator>(event, slider, video,
                                                                                         ctrl))
         return;
-    const int param2 = CPlaybackViewEvents::Signed32(event.dwParam2);
-    switch (event.dwEventCode) {
+    const int param2 = CPlaybackViewEvents::Signed32(event.ullParam2);
+    switch (event.dwEvent) {
     case 260:
         ShowCellState(param2);
         break;
@@ -130,16 +131,16 @@ void CPlaybackViewWnd::HandleEvent(const event_notify_param& event)
         if (isSignalConnected(QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_StringMsg)))
             emit sig_StringMsg(
                 new QString(LANGUAGE_SRC_GetResourceString("IDCS_CAN_NOT_SEARCH_RECORD_DATA")));
-        const int cell = CPlaybackViewEvents::Signed32(event.dwParam1);
-        if (cell != -1 && event.dwParam3 != 0)
+        const int cell = CPlaybackViewEvents::Signed32(event.ullParam1);
+        if (cell != -1 && event.ullParam3 != 0)
             emit sig_NoSearchEventData(cell);
         break;
     }
     case 2818:
-        HandSetPlayPos(event.dwParam1, param2);
+        HandSetPlayPos(event.ullParam1, param2);
         break;
     default:
-        qDebug() << ">>>>>>CPlaybackViewWnd::Update<<<<<<" << event.dwEventCode << " none handle.";
+        qDebug() << ">>>>>>CPlaybackViewWnd::Update<<<<<<" << event.dwEvent << " none handle.";
         break;
     }
 }
@@ -194,12 +195,12 @@ void CPlaybackViewWnd::ShowCellState(int cell)
         return;
     CPlayerManager* players = CPlayerManager::GetInstance();
     switch (players->GetPlayState(port)) {
-    case CPlayerManager::PLAY_STATE_PLAYING:
+    case CSinglePlay::PLAY_STATE_PLAYING:
         video->UpdatePlayControlBtnState(false, true, true, false);
         video->UpdatePlaySpeedSliderState(true, players->GetPlayRate(port));
         video->UpdateBackUpBtnState(true, true, false);
         break;
-    case CPlayerManager::PLAY_STATE_PAUSED:
+    case CSinglePlay::PLAY_STATE_PAUSED:
         if (ctrl->IsSynWait(cell)) {
             video->UpdatePlayControlBtnState(false, false, true, false);
             video->UpdatePlaySpeedSliderState(false, ctrl->GetSynSpeed());

@@ -129,7 +129,7 @@ void MainMenuBar::slot_triggered(QAction* action)
 
 bool MainMenuBar::UserHasRight(unsigned long long rightMask) const
 {
-    const unsigned int userID = CAppBasicConfig::GetInstance()->GetCurrLoginUserID();
+    const unsigned int userID = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     CUserIterator users(userID);
     CUserNode* user = users.GetNext();
     return user && user->CheckNodeRight(userID, rightMask);

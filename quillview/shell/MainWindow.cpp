@@ -196,9 +196,9 @@ bool MainWindow::Initial()
     Step("PYLON_Initial");
     char address[128];
     std::memset(address, 0, sizeof(address));
-    CAppBasicConfig::GetInstance()->GetP2PAddr(address, sizeof(address));
+    CSingleton<CAppBasicConfig>::GetInstance()->GetP2PAddr(address, sizeof(address));
     PYLON_Initial(APP_NODE_TYPE, address,
-                  static_cast<unsigned int>(CAppBasicConfig::GetInstance()->GetP2PPort()), 0);
+                  static_cast<unsigned int>(CSingleton<CAppBasicConfig>::GetInstance()->GetP2PPort()), 0);
 
     if (Database()->IsFirstRun()) {
         Step("RegisterAdminUserDlg");
@@ -267,7 +267,7 @@ bool MainWindow::LoginSystem()
 
 bool MainWindow::setStatusBar()
 {
-    const unsigned int id = CAppBasicConfig::GetInstance()->GetCurrLoginUserID();
+    const unsigned int id = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     {
         CUserIterator users(id);
         if (CUserNode* user = users.GetNext()) {
@@ -351,7 +351,7 @@ bool MainWindow::Start()
     }
     Step("COURIER_SetCurrentAppNodeID");
     COURIER_SetCurrentAppNodeID(ownNodeID);
-    CAppBasicConfig::GetInstance()->SetCurrAppNodeType(APP_NODE_TYPE);
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrAppNodeType(APP_NODE_TYPE);
     Step("CLocalConfigManager::LoadConfig");
     CLocalConfigManager::GetInstance()->LoadConfig();
     Step("CLocalOtherDataManager::Start");
@@ -430,8 +430,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_pViewManager->DestroyView(id);
     }
 
-    const unsigned int userID = CAppBasicConfig::GetInstance()->GetCurrLoginUserID();
-    COnlineUserManager::GetInstance()->UserLogout(userID);
+    const unsigned int userID = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
+    CSingleton<COnlineUserManager>::GetInstance()->UserLogout(userID);
     CAppLogCtrl::GetInstance()->AddLogLogout();
     // An output the status bar switched on goes off while the device SDK still runs.
     m_pStatusBar->SwitchOffManualAlarm();

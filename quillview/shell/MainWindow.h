@@ -18,10 +18,10 @@
 #include "Alarm/CAlarmServerFactory.h"
 #include "device/CUpdateRSUCfg.h"
 #include "live/CDecodeFactory_Soft.h"
-#include "playback/CStreamCtrlConcreteFactory.h"
+#include "live/CStreamCtrlConcreteFactory.h"
 
 #include "CCfgItemFactory_MC.h"
-#include "MvInteractionDef.h"
+#include "live/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QPoint>

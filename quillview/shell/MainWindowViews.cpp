@@ -369,12 +369,12 @@ void MainWindow::Update(MV_INTERACTION_DEF::event_notify_param event,
                         CObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
     CViewElement* element =
-        m_pViewManager ? m_pViewManager->GetViewContentByID(static_cast<unsigned int>(event.dwParam1))
+        m_pViewManager ? m_pViewManager->GetViewContentByID(static_cast<unsigned int>(event.ullParam1))
                        : nullptr;
     if (!element || !element->IsTabbedMode())
         return;
     const long window = static_cast<long>(winId());
-    if (event.dwEventCode == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN) {
+    if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN) {
         if (!m_pMenuBar->isNativeMenuBar())
             m_pMenuBar->hide();
         m_pTabCtrl->hide();
@@ -388,7 +388,7 @@ void MainWindow::Update(MV_INTERACTION_DEF::event_notify_param event,
             enableMacWindowFullScreen(window);
         }
         m_pSplitter->setGeometry(0, 0, width(), height());
-    } else if (event.dwEventCode == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bViewFullScreen) {
+    } else if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bViewFullScreen) {
         m_bViewFullScreen = false;
         if (isMacWindowFullScreen(window)) {
             QApplication::postEvent(this, new QResizeEvent(size(), size()));

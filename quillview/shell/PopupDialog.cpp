@@ -253,21 +253,21 @@ void PopupDialog::mouseDoubleClickEvent(QMouseEvent* event)
 void PopupDialog::Update(MV_INTERACTION_DEF::event_notify_param event,
                          CObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
-    const unsigned int viewID = static_cast<unsigned int>(event.dwParam1);
+    const unsigned int viewID = static_cast<unsigned int>(event.ullParam1);
     // Only this window's own view takes it into or out of full screen.
     if (viewID != m_dwViewID)
         return;
     CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(viewID);
     if (!element || !element->IsFloatingMode())
         return;
-    if (event.dwEventCode == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN && !m_bFullScreen) {
+    if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN && !m_bFullScreen) {
         m_bFullScreen = true;
         m_ptSavedPos = pos();
         m_szSavedSize = size();
         SetTabLookVisible(false);
         showFullScreen();
         PlaceViewTopWindow();
-    } else if (event.dwEventCode == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bFullScreen) {
+    } else if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bFullScreen) {
         m_bFullScreen = false;
         showNormal();
         move(m_ptSavedPos);

@@ -2,43 +2,84 @@
 
 #include "CAppBasicConfig.h"
 #include "COnlineUserManager.h"
+#include "UserDlgWidgets.h"
+
+#include "widgets/QluButton.h"
+#include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
 
-#include "Lexa.h"
+#include <CSingleton.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
+
+using W = UserDlgWidgets;
 
 LockMonitorDlg::LockMonitorDlg(QWidget* parent)
-    : CCredentialFormDlg("IDCS_LOCK", "IDCS_UNLOCK", false, parent)
+    : CustomDialog(parent)
+    , m_Rows(this, false)
 {
-    m_pPassword = AddField("IDCS_PASSWORD", true, QStringLiteral("passwordEdit"));
-    connect(acceptButton(), &QluPushButton::clicked, this, &LockMonitorDlg::slot_login);
+    m_pSeparator = W::Separator(this);
+    m_pLogin = W::Button("IDCS_LOGIN", "loginButton", this, true);
+    closeButton()->hide();
+    m_Rows.Name()->addItem(
+        W::AccountName(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID()));
+
+    resize(420, 235);
+    setTitle(W::Text("IDCS_LOGIN"));
+    m_Rows.Password()->setFocus();
+    connect(m_pLogin, &QluPushButton::clicked, this, &LockMonitorDlg::slot_login);
 }
 
 void LockMonitorDlg::slot_login()
 {
-    const unsigned int id = CAppBasicConfig::GetInstance()->GetCurrLoginUserID();
-    if (!COnlineUserManager::GetInstance()->CheckUserPwd(id, m_pPassword->text())) {
-        Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_UNLOCK_FAIL_PSW_WRONG"));
+    COnlineUserManager* users = CSingleton<COnlineUserManager>::GetInstance();
+    CPasswordRetryDelay& delay = users->GetRetryDelay(COnlineUserManager::ATTEMPT_UNLOCK);
+    if (!W::MayTryPassword(delay, nullptr))
+        return;
+    const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
+    if (users->CheckUserPwd(userId, m_Rows.Password()->text())) {
+        delay.Succeeded();
+        accept();
         return;
     }
-    m_bUnlocked = true;
-    accept();
+    delay.Failed();
+    Vyre_MessageBox::Error(W::Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
 }
+
+void LockMonitorDlg::reject()
+{}
 
 void LockMonitorDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Escape must not unlock.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    CCredentialFormDlg::keyPressEvent(event);
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const int key = event->key();
+    bool defaultHandling = false;
+    if (modifiers == Qt::ControlModifier && key == Qt::Key_Period)
+        defaultHandling = false;
+    else if (modifiers != Qt::NoModifier)
+        defaultHandling = key == Qt::Key_Enter && (modifiers & Qt::KeypadModifier);
+    else
+        defaultHandling = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (defaultHandling)
+        CustomDialog::keyPressEvent(event);
+    else
+        event->accept();
 }
 
 void LockMonitorDlg::closeEvent(QCloseEvent* event)
 {
-    if (!m_bUnlocked)
-        event->ignore();
+    event->ignore();
+}
+
+void LockMonitorDlg::resizeEvent(QResizeEvent* event)
+{
+    CustomDialog::resizeEvent(event);
+    const int w = event->size().width();
+    m_Rows.Place();
+    m_pSeparator->setGeometry(0, 180, w, 1);
+    m_pLogin->setGeometry(257, 190, 90, 32);
 }

@@ -1,10 +1,17 @@
-// Placeholder until the users subsystem lands: the screen lock; it ends only with the logged-in
-// user's password.
+// The screen lock: a modal dialog over the main window that ends only when the logged-in
+// user's password is typed. Escape, Ctrl+Period, other keys and the window system's close do
+// nothing; the dialog has no close button and is never rejected. The password is checked
+// against the user store at each attempt, so a password changed meanwhile is the one that
+// unlocks. Repeated wrong passwords make the next attempt wait.
 #pragma once
 
-#include "CCredentialFormDlg.h"
+#include "LoginRows.h"
 
-class LockMonitorDlg : public CCredentialFormDlg
+#include "shell/CustomDialog.h"
+
+class QluPushButton;
+
+class LockMonitorDlg : public CustomDialog
 {
     Q_OBJECT
 public:
@@ -12,12 +19,16 @@ public:
 
 public slots:
     void slot_login();
+    // Locked: nothing rejects the dialog.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QluLineEdit* m_pPassword;
-    bool m_bUnlocked = false;
+    LoginRows m_Rows;
+    QWidget* m_pSeparator;
+    QluPushButton* m_pLogin;
 };

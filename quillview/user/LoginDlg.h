@@ -1,19 +1,41 @@
-// Placeholder until the users subsystem lands: the login; accepted once a user logged in (the
-// user's id is then the current login user).
+// The start-up login: a user name (with the names that logged in before, the most recent
+// preselected) and a password. Accepted once a login succeeds; the user is then online, the
+// logged-in user's id is set and the name heads the history. Rejected by Cancel or the close
+// button.
+//
+// A wrong password of the super administrator who registered password protection offers the
+// password recovery; after it the dialog stays open for a login with the new password.
+// Repeated wrong logins make the next attempt wait (COnlineUserManager::GetRetryDelay).
 #pragma once
 
-#include "CCredentialFormDlg.h"
+#include "COnlineUserManager.h"
+#include "LoginRows.h"
 
-class LoginDlg : public CCredentialFormDlg
+#include "shell/CustomDialog.h"
+
+class QluCheckBox;
+class QluPushButton;
+
+class LoginDlg : public CustomDialog
 {
     Q_OBJECT
 public:
     explicit LoginDlg(QWidget* parent = nullptr);
 
+    // Shows the message for a login result; true when the login is accepted.
+    bool UserLoginChecking(QString name, USER_LOGIN_ERROR_CODE code, unsigned char level);
+
 public slots:
     void slot_login();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QluLineEdit* m_pName;
-    QluLineEdit* m_pPassword;
+    LoginRows m_Rows;
+    QluCheckBox* m_pAutoLogin;
+    QluCheckBox* m_pRememberPassword;
+    QWidget* m_pSeparator;
+    QluPushButton* m_pLogin;
+    QluPushButton* m_pCancel;
 };

@@ -1,9 +1,203 @@
 #include "UserModifyPwdDlg.h"
 
-#include "Lexa.h"
+#include "CAppBasicConfig.h"
+#include "COnlineUserManager.h"
+#include "UserDlgWidgets.h"
 
-UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent) : CustomDialog(parent)
+#include "Database/CDatabaseManager.h"
+#include "config/CLocalOtherDataManager.h"
+#include "widgets/QluLabel.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/Vyre_MessageBox.h"
+#include "shell/StretchImage.h"
+
+#include <CConfigPack.h>
+#include <CSingleton.h>
+#include <Tessel.h>
+#include <Warden.h>
+
+#include <QLabel>
+#include <QMovie>
+#include <QResizeEvent>
+#include <QTimer>
+
+using W = UserDlgWidgets;
+
+namespace
 {
-    setTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_PWD"));
-    resize(420, 150);
+
+const QSize WAIT_BOX_SIZE(450, 200);
+
+} // namespace
+
+UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
+    : CustomDialog(parent)
+    , m_dwUserID(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID())
+    , m_pDatabase(nullptr)
+    , m_pOtherData(nullptr)
+    , m_nReports(0)
+    , m_nSuccessPauseMs(DEFAULT_SUCCESS_PAUSE_MS)
+    , m_pWaitDlg(nullptr)
+    , m_pWaitText(nullptr)
+{
+    m_pUserLabel = W::FieldLabel("IDCS_CURRENT_USER", this);
+    m_pUser = new QluLineEdit(this);
+    m_pUser->setObjectName(QStringLiteral("userEdit"));
+    m_pUser->setEnabled(false);
+    m_pCurrentLabel = W::FieldLabel("IDCS_CURRENT_PSW", this);
+    m_pCurrent = W::PasswordEdit("currentPasswordEdit", this);
+    m_pNewLabel = W::FieldLabel("IDCS_NEW_PSW", this);
+    m_pNew = W::PasswordEdit("newPasswordEdit", this);
+    m_pConfirmLabel = W::FieldLabel("IDCS_CONFIRM_PASSWORD", this);
+    m_pConfirm = W::PasswordEdit("confirmEdit", this);
+    m_pOk = W::Button("IDCS_OK", "okButton", this, true);
+    m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
+    m_pUser->setText(W::AccountName(m_dwUserID));
+
+    resize(450, 300);
+    setTitle(W::Text("IDCS_CHANGE_PWD"));
+    m_pCurrent->setFocus();
+    connect(m_pOk, &QluPushButton::clicked, this, &UserModifyPwdDlg::slot_enter);
+    connect(m_pCancel, &QluPushButton::clicked, this, &UserModifyPwdDlg::reject);
+}
+
+UserModifyPwdDlg::~UserModifyPwdDlg()
+{
+    // Before the members go: no report may reach a half-destroyed dialog.
+    Unregister();
+}
+
+void UserModifyPwdDlg::Unregister()
+{
+    // A store that is gone has dropped its observers already.
+    if (m_pDatabase && CSingleton<CDatabaseManager>::HasInstance())
+        static_cast<CSyncObservable<void*>*>(CSingleton<CDatabaseManager>::GetInstance())
+            ->DeleteObserver(this);
+    if (m_pOtherData && CSingleton<CLocalOtherDataManager>::HasInstance())
+        static_cast<CSyncObservable<void*>*>(CSingleton<CLocalOtherDataManager>::GetInstance())
+            ->DeleteObserver(this);
+}
+
+void UserModifyPwdDlg::slot_enter()
+{
+    {
+        CUserIterator user(m_dwUserID);
+        if (!user.HasUser()) {
+            accept();
+            return;
+        }
+    }
+    if (!CSingleton<COnlineUserManager>::GetInstance()->CheckUserPwd(m_dwUserID,
+                                                                     m_pCurrent->text())) {
+        Vyre_MessageBox::Error(W::Text("IDCS_ORIGINAL_PSW_ERROR"), this);
+        return;
+    }
+    if (m_pCurrent->text() == m_pNew->text()) {
+        accept();
+        return;
+    }
+    if (m_pNew->text() != m_pConfirm->text()) {
+        Vyre_MessageBox::Error(W::Text("IDCS_PASSWORD_NOT_SAME"), this);
+        return;
+    }
+    CConfigPack pack;
+    QByteArray password = m_pNew->text().toUtf8();
+    TESSEL_ModifyUserPwd(pack, m_dwUserID, password.constData());
+    password.fill('\0');
+    ShowWaitWnd(W::Text("IDCS_UPDATING_PSW"));
+    SaveConfig(pack);
+}
+
+void UserModifyPwdDlg::ShowWaitWnd(const QString& text)
+{
+    if (!m_pWaitDlg) {
+        // The skin's wait box: its plate, the turning picture and the text.
+        m_pWaitDlg = new QDialog(this, Qt::Dialog | Qt::FramelessWindowHint);
+        m_pWaitDlg->setObjectName(QStringLiteral("waitBox"));
+        m_pWaitDlg->setAttribute(Qt::WA_TranslucentBackground);
+        m_pWaitDlg->setModal(true);
+        m_pWaitDlg->resize(WAIT_BOX_SIZE);
+        auto* plate = new StretchImage(QStringLiteral(":/skin/bigEditBK.png"), m_pWaitDlg);
+        plate->setGeometry(QRect(QPoint(0, 0), WAIT_BOX_SIZE));
+        auto* turning = new QLabel(m_pWaitDlg);
+        turning->setStyleSheet(QStringLiteral("border: 0px; background: rgba(0,0,0,0);"));
+        auto* movie = new QMovie(QStringLiteral(":/skin/waiting.gif"), QByteArray(), turning);
+        turning->setMovie(movie);
+        movie->start();
+        turning->setGeometry(25, 70, 36, 34);
+        m_pWaitText = new QLabel(m_pWaitDlg);
+        m_pWaitText->setObjectName(QStringLiteral("waitText"));
+        m_pWaitText->setStyleSheet(
+            QStringLiteral("font: 18px; border: 0px; background: rgba(0,0,0,0); color: white;"));
+        m_pWaitText->setGeometry(70, 75, 360, 26);
+    }
+    m_pWaitText->setText(text);
+    m_pWaitDlg->move(mapToGlobal(
+        QPoint((width() - WAIT_BOX_SIZE.width()) / 2, (height() - WAIT_BOX_SIZE.height()) / 2)));
+    m_pWaitDlg->show();
+}
+
+void UserModifyPwdDlg::SaveConfig(CConfigPack& pack)
+{
+    CDatabaseManager* database = CSingleton<CDatabaseManager>::GetInstance();
+    CLocalOtherDataManager* otherData = CSingleton<CLocalOtherDataManager>::GetInstance();
+    m_pDatabase = static_cast<CSyncObservable<void*>*>(database);
+    m_pOtherData = static_cast<CSyncObservable<void*>*>(otherData);
+    m_nReports = 0;
+    m_pDatabase->AddObserver(this);
+    m_pOtherData->AddObserver(this);
+    database->UpdateCfgData(&pack, this);
+    otherData->UpdateCfgData(&pack, this);
+}
+
+void UserModifyPwdDlg::Update(void* sender, CSyncObservable<void*>* source)
+{
+    if (sender != this || (source != m_pDatabase && source != m_pOtherData))
+        return;
+    source->DeleteObserver(this);
+    if (++m_nReports == 2) {
+        m_nReports = 0;
+        QMetaObject::invokeMethod(
+            this, [this] { OnResponseMsg(true); }, Qt::QueuedConnection);
+    }
+}
+
+void UserModifyPwdDlg::OnResponseMsg(bool)
+{
+    if (!m_pWaitDlg || !m_pWaitDlg->isVisible()) {
+        Finish();
+        return;
+    }
+    m_pWaitText->setText(W::Text("IDCS_DATA_UPDATE_SUCCESS"));
+    QTimer::singleShot(m_nSuccessPauseMs, this, &UserModifyPwdDlg::Finish);
+}
+
+void UserModifyPwdDlg::Finish()
+{
+    if (m_pWaitDlg)
+        m_pWaitDlg->hide();
+    accept();
+}
+
+void UserModifyPwdDlg::resizeEvent(QResizeEvent* event)
+{
+    CustomDialog::resizeEvent(event);
+    const struct
+    {
+        QluLabel* label;
+        QluLineEdit* field;
+        int y;
+    } rows[] = {
+        {m_pUserLabel, m_pUser, 60},
+        {m_pCurrentLabel, m_pCurrent, 105},
+        {m_pNewLabel, m_pNew, 150},
+        {m_pConfirmLabel, m_pConfirm, 195},
+    };
+    for (const auto& row : rows) {
+        row.label->setGeometry(0, row.y, 140, 26);
+        row.field->setGeometry(160, row.y, 180, 26);
+    }
+    m_pOk->setGeometry(200, 240, 90, 32);
+    m_pCancel->setGeometry(320, 240, 90, 32);
 }

@@ -1,12 +1,73 @@
-// Placeholder until the users subsystem lands: the logged-in user's own password change (the
-// form and the store update come with that subsystem).
+// The logged-in user changes the own password: the current one, then the new one twice. The
+// change travels as a configuration pack to the database manager and the local-other-data
+// worker; the dialog waits behind a wait box until both have reported it, confirms and closes.
+// The database reports only after the user store has the new password, so it is in force once
+// the dialog has closed.
+//
+// Threads: the stores report on their worker threads; Update only counts, unregisters and
+// queues OnResponseMsg to the GUI thread.
 #pragma once
 
 #include "shell/CustomDialog.h"
 
-class UserModifyPwdDlg : public CustomDialog
+#include <Observer.h>
+
+#include <atomic>
+
+class CConfigPack;
+class QLabel;
+class QluLabel;
+class QluLineEdit;
+class QluPushButton;
+
+class UserModifyPwdDlg : public CustomDialog, public CSyncObserver<void*>
 {
     Q_OBJECT
 public:
+    static constexpr int DEFAULT_SUCCESS_PAUSE_MS = 1000;
+
     explicit UserModifyPwdDlg(QWidget* parent = nullptr);
+    ~UserModifyPwdDlg() override;
+
+    // Creates the modal wait box on first use, sets its text and shows it.
+    void ShowWaitWnd(const QString& text);
+    // Registers for the reports of the database manager and the local-other-data worker and
+    // hands each a copy of the pack with this dialog as sender; the pack stays the caller's.
+    void SaveConfig(CConfigPack& pack);
+    // A store's report, on that store's thread.
+    void Update(void* sender, CSyncObservable<void*>* source) override;
+    // On the GUI thread once both stores have reported: shows the success text for a moment,
+    // hides the wait box and closes the dialog.
+    void OnResponseMsg(bool success);
+
+    // How long the success text stays before the dialog closes (tests shorten it).
+    void SetSuccessPause(int ms) { m_nSuccessPauseMs = ms; }
+
+public slots:
+    void slot_enter();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Unregister();
+    void Finish();
+
+    unsigned int m_dwUserID;
+    CSyncObservable<void*>* m_pDatabase;
+    CSyncObservable<void*>* m_pOtherData;
+    std::atomic<int> m_nReports;
+    int m_nSuccessPauseMs;
+    QDialog* m_pWaitDlg;
+    QLabel* m_pWaitText;
+    QluLabel* m_pUserLabel;
+    QluLineEdit* m_pUser;
+    QluLabel* m_pCurrentLabel;
+    QluLineEdit* m_pCurrent;
+    QluLabel* m_pNewLabel;
+    QluLineEdit* m_pNew;
+    QluLabel* m_pConfirmLabel;
+    QluLineEdit* m_pConfirm;
+    QluPushButton* m_pOk;
+    QluPushButton* m_pCancel;
 };

@@ -1,65 +1,113 @@
-// The live road as the client drives it, under a real X server: two simulated recorders, two live
-// cells on each, every frame from the stream observer fed to the cell's play port, which draws into
-// the cell's window. What reached the screen is read back from the windows.
+// The live road as the program drives it, under a real X server: two simulated recorders, two
+// live cells on each. Each cell is a native window; its stream task comes from the stream task
+// owner, its live player from the player manager, and the player draws into the cell. What
+// reached the screen is read back from the windows.
 //
-// Waits are bounded only against hanging; progress is judged by the frames and pictures the road
-// counted (the cells of the other recorder are the clock while one recorder is away).
-#include "CLiveRoad.h"
-#include "CRoadWindow.h"
-#include "CSimDevice.h"
-#include "Pylon.h"
-#include "PylonTiming.h"
-#include "Vesko.h"
+// Waits are bounded only against hanging; progress is judged by the pictures the players
+// showed (the cells of the other recorder are the clock while one recorder is away).
+#include "CAppLiveAndTalkbackStreamCtrl.h"
+#include "CPlayerManager.h"
+#include "CStreamCtrlConcreteFactory.h"
+#include "Courier.h"
+#include "LiveTestSupport.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
+#include <cstring>
+
+using namespace live_test;
 
 namespace {
 
-const unsigned char kMainStream = 1;
+typedef CAppLiveAndTalkbackStreamCtrl Ctrl;
 const unsigned int kNetworkFailure = 0x20000013;
-const uint32_t kLiveStop = 0x502;
+// Where this colour shows, nothing was drawn yet.
+const QColor kBackground(0x11, 0xE9, 0x5B);
 
-bool WaitFor(const std::function<bool()>& condition)
+// Pictures a player showed, with their size.
+class CShownCounter : public CSyncObserver<CDecodeFrameData*>
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+public:
+    void Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>*) override
+    {
+        if (frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
+            return;
+        width = frame->m_BitmapHeader.biWidth;
+        height = frame->m_BitmapHeader.biHeight;
+        stream = frame->m_dwStreamID;
+        ++pictures;
     }
-    return true;
+    std::atomic<unsigned long> pictures{0};
+    std::atomic<int> width{0};
+    std::atomic<int> height{0};
+    std::atomic<unsigned int> stream{0};
+};
+
+struct Cell {
+    size_t recorder;
+    unsigned int channel;
+    std::unique_ptr<QWidget> window;
+    unsigned int task = 0;
+    int player = -1;
+    CShownCounter shown;
+};
+
+// The window's content now.
+QImage Read(QWidget& window)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
 }
 
-// The window once every pixel of it was drawn (the picture reaches the server on the library's own
-// connection, so it may lag behind the draw callback).
-CRoadWindow::Picture ReadDrawn(const CRoadWindow& window)
+long Background(const QImage& image)
 {
-    CRoadWindow::Picture picture;
-    WaitFor([&] {
-        picture = window.Read();
-        return !picture.pixels.empty() && picture.Background() == 0;
-    });
-    return picture;
+    long count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)) == kBackground ? 1 : 0;
+    return count;
 }
 
 // A picture, not a flat colour: test patterns have many colours.
-int Colours(const CRoadWindow::Picture& picture)
+int Colours(const QImage& image)
 {
     std::vector<bool> seen(1 << 12, false);
     int count = 0;
-    for (uint32_t p : picture.pixels) {
-        const uint32_t key = ((p >> 12) & 0xF00) | ((p >> 8) & 0xF0) | ((p >> 4) & 0xF);
-        if (!seen[key]) {
-            seen[key] = true;
-            ++count;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int key = ((qRed(p) >> 4) << 8) | ((qGreen(p) >> 4) << 4) | (qBlue(p) >> 4);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Pixels whose colour differs by more than scaling noise.
+long Changed(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++count;
         }
     }
     return count;
@@ -87,53 +135,108 @@ protected:
         if (!display || !*display)
             GTEST_SKIP() << "DISPLAY is not set: the live road draws into X11 windows "
                             "(run the suite under xvfb-run)";
-        // Short login and reconnection passes, so a recorder that comes back is seen soon.
-        PYLON_SetPeriods(10, 20, 0, 0);
-        std::vector<CLiveRoad::Recorder> recorders;
+        // The cells are native windows on that server, whatever platform the run names.
+        if (!QCoreApplication::instance())
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        Application();
+        ASSERT_EQ(QStringLiteral("xcb"), QGuiApplication::platformName());
+        std::vector<Recorder> recorders;
         for (const RecorderSetup& r : kRecorders) {
-            devsim::CSimDeviceConfig config;
-            config.channels = kChannelsPerRecorder;
-            config.frameRate = 25;
-            config.clipH264 = r.clip;
-            config.clipWidth = r.width;
-            config.clipHeight = r.height;
-            m_sims.emplace_back(new devsim::CSimDevice(config));
-            ASSERT_TRUE(m_sims.back()->Start()) << "simulated recorder " << r.nodeID;
-            CLiveRoad::Recorder recorder;
+            m_sims.push_back(StartSim(kChannelsPerRecorder, r.clip, r.width, r.height, 25));
+            ASSERT_NE(nullptr, m_sims.back()) << "simulated recorder " << r.nodeID;
+            Recorder recorder;
             recorder.nodeID = r.nodeID;
             recorder.port = m_sims.back()->GetPort();
             recorder.channels = kChannelsPerRecorder;
             recorders.push_back(recorder);
         }
-        ASSERT_TRUE(m_road.Start(recorders));
+        ASSERT_TRUE(m_rig.Start(recorders));
+        m_players = CPlayerManager::GetInstance();
+        ASSERT_TRUE(m_players->Initial(0, &m_factory));
+        m_streams = Ctrl::GetInstance();
+        m_streams->SetRetryPeriod(50);
+        m_streams->AddObserver(&m_log);
+        ASSERT_TRUE(m_streams->Start());
+
         for (size_t r = 0; r < recorders.size(); ++r) {
             for (int c = 0; c < kChannelsPerRecorder; ++c) {
+                std::unique_ptr<Cell> cell(new Cell);
+                cell->recorder = r;
+                cell->channel = recorders[r].Channel(c);
                 const int index = static_cast<int>(m_cells.size());
-                CLiveCell* cell = m_road.Open(CLiveRoad::ChannelID(recorders[r], c), kMainStream,
-                                              (index % 2) * 200, (index / 2) * 170, 176, 144);
-                ASSERT_NE(nullptr, cell) << "channel " << CLiveRoad::ChannelID(recorders[r], c);
-                m_cells.push_back(cell);
-                m_cellRecorder.push_back(r);
+                cell->window.reset(new QWidget);
+                cell->window->setAttribute(Qt::WA_NativeWindow);
+                QPalette palette;
+                palette.setColor(QPalette::Window, kBackground);
+                cell->window->setPalette(palette);
+                cell->window->setAutoFillBackground(true);
+                cell->window->setGeometry((index % 2) * 200, 40 + (index / 2) * 170, 176, 144);
+                cell->window->show();
+                ASSERT_TRUE(WaitFor([&] {
+                    QApplication::processEvents();
+                    return cell->window->windowHandle() &&
+                           cell->window->windowHandle()->isExposed();
+                }));
+                Open(*cell);
+                m_cells.push_back(std::move(cell));
             }
         }
-        for (CLiveCell* cell : m_cells) {
-            // The recorders may not be logged in yet: the open is retried until they are.
-            ASSERT_TRUE(m_road.WaitRunning(cell, std::chrono::seconds(30)))
-                << "open of channel " << cell->ChannelID();
-            ASSERT_TRUE(WaitFor([&] { return cell->Read().shown >= 5; }))
-                << "channel " << cell->ChannelID() << " shows nothing: " << Describe(*cell);
+        for (auto& cell : m_cells) {
+            // The recorders may not be logged in yet: the re-request thread runs the open
+            // again until they are.
+            ASSERT_TRUE(m_log.WaitCount(Ctrl::EVENT_OPENED, 1, cell->task))
+                << "open of channel " << cell->channel;
+            ASSERT_TRUE(WaitFor([&] { return cell->shown.pictures >= 5; }))
+                << "channel " << cell->channel << " shows nothing";
         }
+    }
+
+    // The live view's order: stream task, player, attached to the cell's window and playing,
+    // then the request goes out.
+    void Open(Cell& cell)
+    {
+        cell.task = m_streams->CreateRealStream(cell.channel, ZORM_DEFINE::ULMO_STREAM_MAIN, this,
+                                                0);
+        ASSERT_NE(0u, cell.task);
+        ASSERT_TRUE(m_players->CreatePlayPort(static_cast<int>(kObelDVR), 1, cell.player, -1));
+        ASSERT_TRUE(m_players->SetItemData(cell.player, cell.task));
+        ASSERT_TRUE(m_players->AddObserver(cell.player, &cell.shown));
+        ASSERT_TRUE(m_players->Attach(cell.player, reinterpret_cast<void*>(cell.window->winId()),
+                                      cell.task, 0));
+        ASSERT_TRUE(m_players->Play(cell.player));
+        ASSERT_TRUE(m_streams->ExecuteTask(cell.task));
+    }
+
+    // ... and its reverse.
+    void Close(Cell& cell)
+    {
+        if (cell.player < 0)
+            return;
+        m_players->Stop(cell.player);
+        const unsigned int task = m_players->Detach(cell.player);
+        EXPECT_EQ(cell.task, task);
+        m_streams->DestroyStream(task);
+        m_players->DeleteObserver(cell.player, &cell.shown);
+        m_players->DestoryPort(cell.player, false);
+        cell.player = -1;
     }
 
     void TearDown() override
     {
-        if (m_road.IsStarted()) {
-            // The node manager names every node somebody still holds when it quits.
-            ::testing::internal::CaptureStdout();
-            m_road.Shutdown();
-            const std::string printed = ::testing::internal::GetCapturedStdout();
-            EXPECT_EQ(std::string::npos, printed.find("LocalNode")) << printed;
-        }
+        if (!m_streams)
+            return;
+        for (auto& cell : m_cells)
+            Close(*cell);
+        m_streams->Stop();
+        // The node manager names every node somebody still holds when it quits.
+        ::testing::internal::CaptureStdout();
+        m_rig.Shutdown();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string::npos, printed.find("LocalNode")) << printed;
+        m_streams->DeleteObserver(&m_log);
+        CSingleton<Ctrl>::ReleaseInstance();
+        m_players->Quit();
+        CSingleton<CPlayerManager>::ReleaseInstance();
         for (auto& sim : m_sims) {
             // The SDK left every recorder it talked to.
             EXPECT_TRUE(
@@ -141,147 +244,169 @@ protected:
                                std::chrono::seconds(10)));
             sim->Stop();
         }
-        PYLON_SetPeriods(100, 1000, 120000, 5000);
+        m_cells.clear();
     }
 
-    static std::string Describe(const CLiveCell& cell)
+    // The window once every pixel of it was drawn (the picture reaches the server on the
+    // library's own connection, so it may lag behind the player).
+    QImage ReadDrawn(Cell& cell)
     {
-        const CLiveCell::Counts c = cell.Read();
-        return "received " + std::to_string(c.received) + ", fed " + std::to_string(c.fed) +
-               ", refused " + std::to_string(c.refused) + ", decoded " + std::to_string(c.decoded) +
-               ", pictures " + std::to_string(c.pictures) + ", shown " + std::to_string(c.shown) +
-               ", ends " + std::to_string(c.ends);
+        QImage image;
+        WaitFor([&] {
+            image = Read(*cell.window);
+            return !image.isNull() && Background(image) == 0;
+        });
+        return image;
     }
 
     // Waits until every cell of the list has shown `more` pictures beyond what it had.
-    bool AdvanceBy(const std::vector<CLiveCell*>& cells, uint64_t more)
+    bool AdvanceBy(const std::vector<Cell*>& cells, unsigned long more)
     {
-        std::vector<uint64_t> from;
-        for (CLiveCell* cell : cells)
-            from.push_back(cell->Read().shown);
+        std::vector<unsigned long> from;
+        for (Cell* cell : cells)
+            from.push_back(cell->shown.pictures);
         return WaitFor([&] {
             for (size_t i = 0; i < cells.size(); ++i)
-                if (cells[i]->Read().shown < from[i] + more)
+                if (cells[i]->shown.pictures < from[i] + more)
                     return false;
             return true;
         });
     }
 
-    std::vector<CLiveCell*> CellsOf(size_t recorder) const
+    std::vector<Cell*> CellsOf(size_t recorder)
     {
-        std::vector<CLiveCell*> out;
-        for (size_t i = 0; i < m_cells.size(); ++i)
-            if (m_cellRecorder[i] == recorder)
-                out.push_back(m_cells[i]);
+        std::vector<Cell*> out;
+        for (auto& cell : m_cells)
+            if (cell->recorder == recorder)
+                out.push_back(cell.get());
         return out;
     }
 
+    CLiveRig m_rig;
     std::vector<std::unique_ptr<devsim::CSimDevice>> m_sims;
-    CLiveRoad m_road;
-    std::vector<CLiveCell*> m_cells;
-    std::vector<size_t> m_cellRecorder;
+    CStreamCtrlConcreteFactory m_factory;
+    CPlayerManager* m_players = nullptr;
+    Ctrl* m_streams = nullptr;
+    CEventLog m_log;
+    std::vector<std::unique_ptr<Cell>> m_cells;
 };
 
 TEST_F(LiveRoadTest, EveryCellShowsItsChannelsPicturesUntilClosed)
 {
-    for (size_t i = 0; i < m_cells.size(); ++i) {
-        CLiveCell* cell = m_cells[i];
-        const RecorderSetup& recorder = kRecorders[m_cellRecorder[i]];
-        SCOPED_TRACE("channel " + std::to_string(cell->ChannelID()));
+    for (auto& cell : m_cells) {
+        const RecorderSetup& recorder = kRecorders[cell->recorder];
+        SCOPED_TRACE("channel " + std::to_string(cell->channel));
+        EXPECT_EQ(recorder.width, cell->shown.width);
+        EXPECT_EQ(recorder.height, cell->shown.height);
+        EXPECT_EQ(cell->task, cell->shown.stream);
+        EXPECT_EQ(cell->task, m_players->GetItemData(cell->player));
 
-        int width = 0, height = 0;
-        EXPECT_TRUE(VESKO_GetPictureSize(cell->Port(), width, height));
-        EXPECT_EQ(recorder.width, width);
-        EXPECT_EQ(recorder.height, height);
-
-        const CRoadWindow::Picture first = ReadDrawn(*cell->Window());
-        ASSERT_FALSE(first.pixels.empty());
-        EXPECT_EQ(0, first.Background());
+        const QImage first = ReadDrawn(*cell);
+        ASSERT_FALSE(first.isNull());
+        EXPECT_EQ(0, Background(first));
         EXPECT_GT(Colours(first), 16);
         // Live: the window keeps changing with the pictures.
-        ASSERT_TRUE(AdvanceBy({cell}, 10)) << Describe(*cell);
-        const CRoadWindow::Picture later = ReadDrawn(*cell->Window());
-        EXPECT_GT(later.Changed(first), static_cast<long>(first.pixels.size() / 100));
-
-        const CLiveCell::Counts c = cell->Read();
-        EXPECT_EQ(0u, c.foreign);
-        EXPECT_EQ(0u, c.ends);
+        ASSERT_TRUE(AdvanceBy({cell.get()}, 10));
+        const QImage later = ReadDrawn(*cell);
+        EXPECT_GT(Changed(later, first), static_cast<long>(first.width() * first.height() / 100));
+        EXPECT_EQ(0u, m_log.Count(Ctrl::EVENT_BROKEN, cell->task));
     }
+
+    // A motion grid of one marked cell in the middle of 4 x 4 is outlined in green.
+    Cell& cell = *m_cells[0];
+    MV_INTERACTION_DEF::tagMOTION_DETECTION_INFO grid;
+    std::memset(&grid, 0, sizeof(grid));
+    grid.dwWidth = 4;
+    grid.dwHeight = 4;
+    grid.dwArea[1] = 1u << 1; // row 1, column 1
+    ASSERT_TRUE(m_players->SetMotionAreaInfo(cell.player, grid));
+    ASSERT_TRUE(AdvanceBy({&cell}, 5));
+    auto greenIn = [](const QImage& image, const QRect& area) {
+        long count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qRed(p) < 40 && qGreen(p) > 215 && qBlue(p) < 40 ? 1 : 0;
+            }
+        return count;
+    };
+    QImage outlined;
+    ASSERT_TRUE(WaitFor([&] {
+        outlined = Read(*cell.window);
+        return greenIn(outlined, QRect(40, 32, 50, 42)) > 60;
+    })) << "no outline around the marked cell";
+    EXPECT_LT(greenIn(outlined, QRect(100, 80, 70, 60)), 10) << "unmarked cells stay clear";
 
     // Closing a cell stops its task on the recorder.
-    for (CLiveCell* cell : std::vector<CLiveCell*>(m_cells))
-        m_road.Close(cell);
-    m_cells.clear();
+    for (auto& c : m_cells)
+        Close(*c);
     for (auto& sim : m_sims) {
-        EXPECT_TRUE(
-            sim->WaitForRequests(kLiveStop, kChannelsPerRecorder, std::chrono::seconds(10)));
+        EXPECT_TRUE(sim->WaitForRequests(devsim::CMD_LIVE_STOP, kChannelsPerRecorder,
+                                         std::chrono::seconds(10)));
         EXPECT_TRUE(WaitFor([&] { return sim->RunningTasks() == 0; }));
     }
+    for (auto& c : m_cells)
+        EXPECT_EQ(1u, m_log.Count(Ctrl::EVENT_CLOSED, c->task));
 }
 
-TEST_F(LiveRoadTest, CellsOfAKilledRecorderStopAndPlayAgainWhenItComesBackAndTheyAreRerun)
+TEST_F(LiveRoadTest, CellsOfAKilledRecorderComeBackUnderTheSameTasksWhenItReturns)
 {
     const size_t killed = 0;
-    const std::vector<CLiveCell*> gone = CellsOf(killed);
-    const std::vector<CLiveCell*> staying = CellsOf(1);
+    const std::vector<Cell*> gone = CellsOf(killed);
+    const std::vector<Cell*> staying = CellsOf(1);
+    const unsigned short port = m_sims[killed]->GetPort();
     m_sims[killed]->Stop();
 
-    for (CLiveCell* cell : gone) {
-        SCOPED_TRACE("channel " + std::to_string(cell->ChannelID()));
-        ASSERT_TRUE(WaitFor([&] { return cell->Read().ends == 1; })) << Describe(*cell);
-        EXPECT_EQ(kNetworkFailure, cell->LastEndReason());
+    for (Cell* cell : gone) {
+        SCOPED_TRACE("channel " + std::to_string(cell->channel));
+        ASSERT_TRUE(m_log.WaitCount(Ctrl::EVENT_BROKEN, 1, cell->task));
+        const CEventLog::Event broken = m_log.Of(Ctrl::EVENT_BROKEN, cell->task)[0];
+        EXPECT_EQ(kNetworkFailure, broken.ullParam2);
+        EXPECT_EQ(this, broken.pOwner);
+        EXPECT_FALSE(m_streams->IsSuccessOpend(cell->task));
     }
-    // Whatever was queued plays out while the other recorder's cells go on (they are the clock);
-    // after that the ended cells keep their last picture and count nothing more.
-    std::vector<CRoadWindow::Picture> moving;
+    // Whatever was queued plays out while the other recorder's cells go on (they are the
+    // clock); after that the ended cells keep their last picture.
     bool settled = false;
+    std::vector<QImage> moving;
     for (int round = 0; round < 20 && !settled; ++round) {
-        std::vector<CLiveCell::Counts> before;
-        std::vector<CRoadWindow::Picture> shown;
-        for (CLiveCell* cell : gone) {
-            before.push_back(cell->Read());
-            shown.push_back(ReadDrawn(*cell->Window()));
+        std::vector<unsigned long> before;
+        std::vector<QImage> shown;
+        for (Cell* cell : gone) {
+            before.push_back(cell->shown.pictures);
+            shown.push_back(ReadDrawn(*cell));
         }
         moving.clear();
-        for (CLiveCell* cell : staying)
-            moving.push_back(ReadDrawn(*cell->Window()));
+        for (Cell* cell : staying)
+            moving.push_back(ReadDrawn(*cell));
         ASSERT_TRUE(AdvanceBy(staying, 25));
         settled = true;
-        for (size_t i = 0; i < gone.size(); ++i) {
-            const CLiveCell::Counts now = gone[i]->Read();
-            settled = settled && now.received == before[i].received &&
-                      now.decoded == before[i].decoded && now.shown == before[i].shown &&
-                      ReadDrawn(*gone[i]->Window()).Changed(shown[i]) == 0;
-        }
+        for (size_t i = 0; i < gone.size(); ++i)
+            settled = settled && gone[i]->shown.pictures == before[i] &&
+                      Changed(ReadDrawn(*gone[i]), shown[i]) == 0;
     }
     EXPECT_TRUE(settled) << "the cells of the stopped recorder kept changing";
-    for (CLiveCell* cell : gone)
-        EXPECT_EQ(0u, cell->Read().late);
     for (size_t i = 0; i < staying.size(); ++i) {
-        SCOPED_TRACE("playing channel " + std::to_string(staying[i]->ChannelID()));
-        EXPECT_EQ(0u, staying[i]->Read().ends);
-        EXPECT_GT(ReadDrawn(*staying[i]->Window()).Changed(moving[i]), 0);
+        SCOPED_TRACE("playing channel " + std::to_string(staying[i]->channel));
+        EXPECT_EQ(0u, m_log.Count(Ctrl::EVENT_BROKEN, staying[i]->task));
+        EXPECT_GT(Changed(ReadDrawn(*staying[i]), moving[i]), 0);
     }
 
-    // Back on the same port: once the SDK has logged in again, a re-run opens a new task.
-    ASSERT_TRUE(m_sims[killed]->Start(m_sims[killed]->GetPort()));
-    for (CLiveCell* cell : gone) {
-        m_road.Rerun(cell);
-        ASSERT_TRUE(m_road.WaitRunning(cell, std::chrono::seconds(30)))
-            << "channel " << cell->ChannelID() << " could not be run again";
-    }
-    for (size_t i = 0; i < gone.size(); ++i) {
-        SCOPED_TRACE("channel " + std::to_string(gone[i]->ChannelID()));
-        // The stream starts again from the clip's first picture, which may be the one the window
-        // froze at: live means changing from one read to the next.
-        ASSERT_TRUE(AdvanceBy({gone[i]}, 5)) << Describe(*gone[i]);
-        const CRoadWindow::Picture again = ReadDrawn(*gone[i]->Window());
-        ASSERT_TRUE(AdvanceBy({gone[i]}, 10)) << Describe(*gone[i]);
-        EXPECT_GT(ReadDrawn(*gone[i]->Window()).Changed(again), 0);
-        const CLiveCell::Counts c = gone[i]->Read();
-        EXPECT_EQ(1u, c.ends);
-        EXPECT_EQ(0u, c.late);
-        EXPECT_EQ(0u, c.foreign);
+    // Back on the same port: the re-request thread opens the streams again, under the same
+    // task ids and into the same players.
+    ASSERT_TRUE(m_sims[killed]->Start(port));
+    for (Cell* cell : gone) {
+        SCOPED_TRACE("channel " + std::to_string(cell->channel));
+        ASSERT_TRUE(m_log.WaitCount(Ctrl::EVENT_OPENED, 2, cell->task));
+        EXPECT_TRUE(m_streams->IsSuccessOpend(cell->task));
+        EXPECT_EQ(cell->task, m_players->GetItemData(cell->player));
+        // The stream starts again from the clip's first picture, which may be the one the
+        // window froze at: live means changing from one read to the next.
+        ASSERT_TRUE(AdvanceBy({cell}, 5));
+        const QImage again = ReadDrawn(*cell);
+        ASSERT_TRUE(AdvanceBy({cell}, 10));
+        EXPECT_GT(Changed(ReadDrawn(*cell), again), 0);
+        EXPECT_EQ(1u, m_log.Count(Ctrl::EVENT_BROKEN, cell->task));
     }
 }
 

@@ -314,7 +314,7 @@ TEST(Frame, TheMenuBarChecksRightsAndListsLiveViews)
         operatorID = user ? user->GetID() : 0;
         return operatorID != 0;
     }));
-    CAppBasicConfig::GetInstance()->SetCurrLoginUserID(operatorID);
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(operatorID);
     QStringList refusal;
     whenMessageBoxShown([&](QWidget* box) {
         refusal = LabelTexts(box);

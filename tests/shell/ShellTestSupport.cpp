@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QDir>
+#include <QComboBox>
 #include <QEvent>
 #include <QFile>
 #include <QWidget>
@@ -98,19 +99,19 @@ void Fill(QWidget* dialog, const char* field, const QString& text)
 void AnswerRegistration(const QString& name, const QString& password)
 {
     whenDialogShown("RegisterAdminUserDlg", [name, password](QWidget* dialog) {
-        Fill(dialog, "userNameEdit", name);
+        Fill(dialog, "nameEdit", name);
         Fill(dialog, "passwordEdit", password);
         Fill(dialog, "confirmEdit", password);
-        dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("registerButton"))->click();
     });
 }
 
 void AnswerLogin(const QString& name, const QString& password)
 {
     whenDialogShown("LoginDlg", [name, password](QWidget* dialog) {
-        Fill(dialog, "userNameEdit", name);
+        dialog->findChild<QComboBox*>(QStringLiteral("nameCombo"))->setEditText(name);
         Fill(dialog, "passwordEdit", password);
-        dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("loginButton"))->click();
     });
 }
 
@@ -229,7 +230,7 @@ EventRecorder::~EventRecorder() { CMonitorViewManager::GetInstance()->DeleteObse
 void EventRecorder::Update(MV_INTERACTION_DEF::event_notify_param event,
                            CObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
-    m_Events.emplace_back(event.dwEventCode, static_cast<unsigned int>(event.dwParam1));
+    m_Events.emplace_back(event.dwEvent, static_cast<unsigned int>(event.ullParam1));
 }
 
 std::vector<std::pair<unsigned int, unsigned int>> EventRecorder::Take()

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,20 @@ QByteArray Log(const QString& program)
 {
     QFile file(program + QStringLiteral(".log"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Until the program has logged the text (a program killed before it read its line logs
+// nothing); false when it has not within ten seconds.
+bool WaitForLog(const QString& program, const QByteArray& text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (Log(program) != text) {
+        if (clock.elapsed() > 10000)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 class StartupScreen : public ::testing::Test
@@ -109,6 +124,7 @@ TEST_F(StartupScreen, ANewScreenEndsTheOldOneWithoutQuit)
     const QString second = Install(m_Dir.filePath(QStringLiteral("second")), RECORDER);
     Vyre_StartupScreen::setProgramPath(first);
     Vyre_StartupScreen::startStartup(QStringLiteral("one"));
+    ASSERT_TRUE(WaitForLog(first, QByteArray("one\n")));
     Vyre_StartupScreen::setProgramPath(second);
     Vyre_StartupScreen::startStartup(QStringLiteral("two"));
     Vyre_StartupScreen::endStartup();

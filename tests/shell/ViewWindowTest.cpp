@@ -20,9 +20,13 @@
 #include <cstring>
 #include <thread>
 
-using MV_INTERACTION_DEF::MakeEvent;
-
 namespace {
+
+MV_INTERACTION_DEF::event_notify_param MakeEvent(tuint32 code, tuint64 param1 = 0,
+                                                 tuint64 param2 = 0, tuint64 param3 = 0)
+{
+    return {code, nullptr, param1, param2, param3, 0};
+}
 
 class TestPlayer : public CSinglePlay
 {
@@ -32,19 +36,23 @@ public:
         m_dwVideoStreamID = streamID;
         SetItemData(cell);
     }
+    bool GetPictureSize(int*, int*) override { return false; }
+    bool SetDisplayRegion(tagRECT*) override { return false; }
+    bool ResetDisplayRegion() override { return false; }
 };
 
 // 2024-03-05 12:00:00 UTC in 100-ns units since 1601.
 const tuint64 FRAME_TIME = (1709640000ULL + 11644473600ULL) * 10000000ULL + 1234567ULL;
 
-CDecodeFrameData Frame(tuint32 kind)
+struct Frame : CDecodeFrameData
 {
-    CDecodeFrameData frame;
-    frame.m_dwFrameType = kind;
-    frame.m_dwStreamID = 77;
-    frame.m_ullFrameTime = FRAME_TIME;
-    return frame;
-}
+    explicit Frame(unsigned int kind) : CDecodeFrameData(nullptr, 0, 0)
+    {
+        m_dwKind = kind;
+        m_dwStreamID = 77;
+        m_ullTime = FRAME_TIME;
+    }
+};
 
 } // namespace
 
@@ -108,7 +116,7 @@ TEST(PlaybackViewWnd, APictureBecomesAFrameTimeRecordOfItsCell)
                      Qt::DirectConnection);
 
     TestPlayer player(77, 3);
-    CDecodeFrameData picture = Frame(CDecodeFrameData::FRAME_TYPE_VIDEO);
+    Frame picture(CDecodeFrameData::KIND_PICTURE);
     std::thread decoder([&] { window->Update(&picture, &player); });
     decoder.join();
     ASSERT_EQ(1u, records.size());
@@ -121,7 +129,7 @@ TEST(PlaybackViewWnd, APictureBecomesAFrameTimeRecordOfItsCell)
     EXPECT_EQ(expected, records[0].second);
 
     records.clear();
-    CDecodeFrameData audio = Frame(CDecodeFrameData::FRAME_TYPE_AUDIO);
+    Frame audio(CDecodeFrameData::KIND_AUDIO);
     TestPlayer noCell(78, static_cast<unsigned int>(-1));
     CSyncObservable<CDecodeFrameData*> notAPlayer;
     window->Update(&audio, &player);
@@ -143,7 +151,7 @@ TEST(PlaybackViewWnd, NoRecordIsMadeForAViewThatIsGone)
                          delete[] reinterpret_cast<unsigned char*>(record);
                      });
     TestPlayer player(77, 1);
-    CDecodeFrameData picture = Frame(CDecodeFrameData::FRAME_TYPE_VIDEO);
+    Frame picture(CDecodeFrameData::KIND_PICTURE);
     orphan.Update(&picture, &player);
     EXPECT_EQ(0, emitted);
 }

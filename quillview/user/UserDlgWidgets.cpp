@@ -1,0 +1,72 @@
+#include "UserDlgWidgets.h"
+
+#include "CPasswordRetryDelay.h"
+
+#include "widgets/QluLabel.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include <Lexa.h>
+#include <Warden.h>
+
+QString UserDlgWidgets::Text(const char* stringId)
+{
+    return LANGUAGE_SRC_GetResourceString(stringId);
+}
+
+QluLabel* UserDlgWidgets::FieldLabel(const char* stringId, QWidget* parent)
+{
+    auto* label = new QluLabel(Text(stringId), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QluLineEdit* UserDlgWidgets::PasswordEdit(const char* objectName, QWidget* parent)
+{
+    auto* edit = new QluLineEdit(parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(MaxPasswordLength);
+    return edit;
+}
+
+QluPushButton* UserDlgWidgets::Button(const char* stringId, const char* objectName, QWidget* parent,
+                                      bool isDefault)
+{
+    auto* button = new QluPushButton(Text(stringId), parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setDefault(isDefault);
+    return button;
+}
+
+QString UserDlgWidgets::AccountName(unsigned int userId)
+{
+    CUserIterator user(userId);
+    CUserNode* node = user.HasUser() ? user.GetNext() : nullptr;
+    if (!node)
+        return QString();
+    char name[128] = {0};
+    node->GetAccountName(name, sizeof(name));
+    return QString::fromUtf8(name);
+}
+
+QWidget* UserDlgWidgets::Separator(QWidget* parent)
+{
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(QStringLiteral("separatorStrip"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(0,0,0,0), "
+                       "stop:0.2 rgb(44,55,66), stop:0.8 rgb(44,55,66), stop:1 rgba(0,0,0,0));"));
+    return strip;
+}
+
+bool UserDlgWidgets::MayTryPassword(const CPasswordRetryDelay& delay, QWidget* messageParent)
+{
+    if (delay.RemainingMs() <= 0)
+        return true;
+    Vyre_MessageBox::Error(Text("IDCS_PSW_RETRY_LATER_S").arg(delay.RemainingSeconds()),
+                           messageParent);
+    return false;
+}

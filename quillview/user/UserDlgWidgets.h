@@ -1,0 +1,35 @@
+// What the login, registration, recovery, lock and password dialogs build alike: the texts by
+// string id, right-aligned field labels, password fields, the separator strip, and the refusal
+// of a password attempt while the wait after wrong passwords runs.
+#pragma once
+
+#include <QString>
+
+class CPasswordRetryDelay;
+class QWidget;
+class QluLabel;
+class QluLineEdit;
+class QluPushButton;
+
+class UserDlgWidgets
+{
+public:
+    // Passwords of local users have at most 16 characters.
+    static constexpr int MaxPasswordLength = 16;
+
+    static QString Text(const char* stringId);
+    // A label of the text, right-aligned and vertically centred.
+    static QluLabel* FieldLabel(const char* stringId, QWidget* parent);
+    // A password-echo field of at most 16 characters, named for tests and the style sheet.
+    static QluLineEdit* PasswordEdit(const char* objectName, QWidget* parent);
+    // A push button of the text, named for tests; the default button when isDefault.
+    static QluPushButton* Button(const char* stringId, const char* objectName, QWidget* parent,
+                                 bool isDefault = false);
+    // The name of a user of the user store; empty when it holds no such user.
+    static QString AccountName(unsigned int userId);
+    // The thin strip above the buttons: a horizontal gradient, transparent at both ends.
+    static QWidget* Separator(QWidget* parent);
+    // Refuses an attempt while the wait after wrong passwords runs, with an error box (parent
+    // may be null); true when the attempt may be checked.
+    static bool MayTryPassword(const CPasswordRetryDelay& delay, QWidget* messageParent);
+};

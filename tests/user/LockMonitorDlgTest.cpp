@@ -1,0 +1,189 @@
+// The screen lock: which keys and requests leave it locked, which open it with the right
+// password, the password read from the store at each attempt, and the wait after wrong ones.
+#include "UserTestSupport.h"
+
+#include "user/CAppBasicConfig.h"
+#include "user/COnlineUserManager.h"
+#include "user/LockMonitorDlg.h"
+
+#include "widgets/QluButton.h"
+#include "widgets/QluComboBox.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
+
+#include <CSingleton.h>
+#include <Warden.h>
+
+#include <QTest>
+
+namespace user_test
+{
+namespace
+{
+
+class LockMonitorDlgTest : public UserTest
+{
+protected:
+    void SetUp() override
+    {
+        UserTest::SetUp();
+        StoreUsers({User(10, "root", LEVEL_SUPER, "rootpw"),
+                    User(13, "guard", LEVEL_OPERATOR, "guardpw")});
+        CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(13);
+    }
+
+    static QluLineEdit* Password(LockMonitorDlg& dlg)
+    {
+        return dlg.findChild<QluLineEdit*>(QStringLiteral("passwordEdit"));
+    }
+
+    static bool Locked(const LockMonitorDlg& dlg)
+    {
+        return dlg.isVisible() && dlg.result() != QDialog::Accepted;
+    }
+};
+
+TEST_F(LockMonitorDlgTest, ShowsTheLoggedInUserAndNoCloseButton)
+{
+    LockMonitorDlg dlg;
+    dlg.show();
+    auto* name = dlg.findChild<QluComboBox*>(QStringLiteral("nameCombo"));
+    ASSERT_EQ(name->count(), 1);
+    EXPECT_EQ(name->currentText(), QStringLiteral("guard"));
+    EXPECT_FALSE(name->isEditable());
+    EXPECT_EQ(dlg.focusWidget(), Password(dlg));
+    EXPECT_EQ(Password(dlg)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Password(dlg)->maxLength(), 16);
+    EXPECT_FALSE(dlg.findChild<QluButton*>(QStringLiteral("dialogCloseButton"))->isVisible());
+    EXPECT_EQ(dlg.size(), QSize(420, 235));
+}
+
+TEST_F(LockMonitorDlgTest, OnlyReturnOrEnterWithTheRightPasswordUnlocks)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool unlocks;
+    } cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Ctrl+Period", Qt::Key_Period, Qt::ControlModifier, false},
+        {"Shift+Escape", Qt::Key_Escape, Qt::ShiftModifier, false},
+        {"Alt+F4", Qt::Key_F4, Qt::AltModifier, false},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false},
+        {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, false},
+        {"F1", Qt::Key_F1, Qt::NoModifier, false},
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"Enter", Qt::Key_Enter, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockMonitorDlg dlg;
+        dlg.show();
+        QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
+        ModalAnswerer boxes;
+        // Typed in the password field; what the field leaves reaches the dialog.
+        QTest::keyClick(Password(dlg), c.key, c.modifiers);
+        EXPECT_EQ(!Locked(dlg), c.unlocks);
+        EXPECT_TRUE(boxes.Texts().isEmpty());
+        // Sent to the dialog itself.
+        if (!c.unlocks) {
+            QTest::keyClick(&dlg, c.key, c.modifiers);
+            EXPECT_TRUE(Locked(dlg));
+        }
+    }
+}
+
+TEST_F(LockMonitorDlgTest, CloseRequestsAndRejectLeaveItLocked)
+{
+    LockMonitorDlg dlg;
+    dlg.show();
+    EXPECT_FALSE(dlg.close());
+    dlg.reject();
+    QTest::mouseClick(dlg.findChild<QluButton*>(QStringLiteral("dialogCloseButton")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(Locked(dlg));
+}
+
+TEST_F(LockMonitorDlgTest, WrongPasswordKeepsItLockedWithAMessage)
+{
+    LockMonitorDlg dlg;
+    dlg.show();
+    const struct
+    {
+        const char* name;
+        const char* password;
+    } cases[] = {
+        {"empty", ""}, {"other user's", "rootpw"}, {"case", "GUARDPW"}, {"prefix", "guard"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSingleton<COnlineUserManager>::GetInstance()
+            ->GetRetryDelay(COnlineUserManager::ATTEMPT_UNLOCK)
+            .Succeeded();
+        Password(dlg)->clear();
+        QTest::keyClicks(Password(dlg), QLatin1String(c.password));
+        ModalAnswerer boxes;
+        QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("loginButton")),
+                          Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_UNLOCK_FAIL_PSW_WRONG")});
+        EXPECT_TRUE(Locked(dlg));
+        EXPECT_EQ(Password(dlg)->text(), QLatin1String(c.password));
+    }
+}
+
+TEST_F(LockMonitorDlgTest, APasswordChangedWhileLockedIsTheOneThatUnlocks)
+{
+    LockMonitorDlg dlg;
+    dlg.show();
+    StoreUsers({User(13, "guard", LEVEL_OPERATOR, "changed")}, CONFIGPACK_STRUCT::OPERATOR_MODIFY);
+
+    ModalAnswerer boxes;
+    QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
+    QTest::keyClick(Password(dlg), Qt::Key_Return);
+    EXPECT_TRUE(Locked(dlg));
+    Password(dlg)->clear();
+    QTest::keyClicks(Password(dlg), QStringLiteral("changed"));
+    QTest::keyClick(Password(dlg), Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_UNLOCK_FAIL_PSW_WRONG")});
+}
+
+TEST_F(LockMonitorDlgTest, ADeletedUserLeavesItLocked)
+{
+    LockMonitorDlg dlg;
+    dlg.show();
+    StoreUsers({User(13, "guard", LEVEL_OPERATOR, "guardpw")}, CONFIGPACK_STRUCT::OPERATOR_DELETE);
+    ModalAnswerer boxes;
+    QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
+    QTest::keyClick(Password(dlg), Qt::Key_Return);
+    EXPECT_TRUE(Locked(dlg));
+    EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_UNLOCK_FAIL_PSW_WRONG")});
+}
+
+TEST_F(LockMonitorDlgTest, RepeatedWrongPasswordsMakeTheRightOneWait)
+{
+    qint64 now = 0;
+    SetRetryClock(COnlineUserManager::ATTEMPT_UNLOCK, now);
+    LockMonitorDlg dlg;
+    dlg.show();
+    ModalAnswerer boxes;
+    auto attempt = [&dlg](const char* password) {
+        Password(dlg)->clear();
+        QTest::keyClicks(Password(dlg), QLatin1String(password));
+        QTest::keyClick(Password(dlg), Qt::Key_Return);
+    };
+    for (int i = 0; i < 4; ++i)
+        attempt("wrong");
+    attempt("guardpw");
+    EXPECT_TRUE(Locked(dlg));
+    ASSERT_EQ(boxes.Texts().size(), 5);
+    EXPECT_EQ(boxes.Texts().last(), Text("IDCS_PSW_RETRY_LATER_S").arg(1));
+    now += 1000;
+    attempt("guardpw");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace user_test

@@ -1,0 +1,191 @@
+// The own password change: refusals without a save, the same password closing without one,
+// and a change that goes through the database worker and the local-other-data worker into the
+// user store before the dialog closes.
+#include "UserTestSupport.h"
+
+#include "user/CAppBasicConfig.h"
+#include "user/UserModifyPwdDlg.h"
+
+#include "Database/CDatabaseManager.h"
+#include "Database/CUserInfoItem.h"
+#include "config/CLocalOtherDataManager.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
+
+#include <CSingleton.h>
+#include <Observer.h>
+#include <Tessel.h>
+#include <Warden.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+
+namespace user_test
+{
+namespace
+{
+
+// What the program's configuration-update observer does with every written pack that concerns
+// users: hands it to the user store.
+class StoreForwarder : public CSyncObserver<CConfigPack*>
+{
+public:
+    void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
+    {
+        WARDEN_UpdateNodeInfo(pack);
+        ++m_nPacks;
+    }
+    std::atomic<int> m_nPacks{0};
+};
+
+class UserModifyPwdDlgTest : public UserTest
+{
+protected:
+    void SetUp() override
+    {
+        UserTest::SetUp();
+        OpenDatabase();
+        const _user_info guard = User(13, "guard", LEVEL_OPERATOR, "guardpw");
+        AddDatabaseUsers({guard});
+        StoreUsers({guard});
+        CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(13);
+
+        CDatabaseManager* database = CSingleton<CDatabaseManager>::GetInstance();
+        database->SetWorkerPeriod(2);
+        ASSERT_TRUE(database->Start());
+        static_cast<CSyncObservable<CConfigPack*>*>(database)->AddObserver(&m_Forwarder);
+        CLocalOtherDataManager* otherData = CSingleton<CLocalOtherDataManager>::GetInstance();
+        otherData->Initial(4609);
+        otherData->SetPassPeriod(2);
+        otherData->Start();
+    }
+
+    void TearDown() override
+    {
+        // Whatever is still queued is written now, so the forwarder has seen every save.
+        CSingleton<CDatabaseManager>::GetInstance()->Stop();
+        static_cast<CSyncObservable<CConfigPack*>*>(CSingleton<CDatabaseManager>::GetInstance())
+            ->DeleteObserver(&m_Forwarder);
+        UserTest::TearDown();
+    }
+
+    // Fills the three fields as typed and clicks OK; the texts of the boxes shown.
+    static QStringList Change(UserModifyPwdDlg& dlg, const QString& current, const QString& fresh,
+                              const QString& confirm)
+    {
+        TypeText(&dlg, "currentPasswordEdit", current);
+        TypeText(&dlg, "newPasswordEdit", fresh);
+        TypeText(&dlg, "confirmEdit", confirm);
+        ModalAnswerer boxes;
+        ClickButton(&dlg, "okButton");
+        return boxes.Texts();
+    }
+
+    bool DatabasePasswordIs(const char* password)
+    {
+        CUserInfoItem item;
+        EXPECT_TRUE(CSingleton<CDatabaseManager>::GetInstance()->LoadOneUserInfo("guard", item));
+        return TESSEL_VerifyUserPassword(password, item.m_strPwd.toLatin1().constData());
+    }
+
+    // Lets every queued save finish; the number of packs written.
+    int SavedPacks()
+    {
+        CSingleton<CDatabaseManager>::GetInstance()->Stop();
+        return m_Forwarder.m_nPacks;
+    }
+
+    StoreForwarder m_Forwarder;
+};
+
+TEST_F(UserModifyPwdDlgTest, ShowsTheUserAndStartsInTheCurrentPassword)
+{
+    UserModifyPwdDlg dlg;
+    auto* user = dlg.findChild<QluLineEdit*>(QStringLiteral("userEdit"));
+    EXPECT_EQ(user->text(), QStringLiteral("guard"));
+    EXPECT_FALSE(user->isEnabled());
+    EXPECT_EQ(dlg.focusWidget(),
+              dlg.findChild<QluLineEdit*>(QStringLiteral("currentPasswordEdit")));
+    EXPECT_EQ(dlg.title(), Text("IDCS_CHANGE_PWD"));
+}
+
+TEST_F(UserModifyPwdDlgTest, RefusalsKeepTheDialogOpenAndSaveNothing)
+{
+    const struct
+    {
+        const char* name;
+        const char* current;
+        const char* fresh;
+        const char* confirm;
+        const char* message;
+    } cases[] = {
+        {"wrong current, new and confirmation match", "guardPW", "next", "next",
+         "IDCS_ORIGINAL_PSW_ERROR"},
+        {"empty current", "", "next", "next", "IDCS_ORIGINAL_PSW_ERROR"},
+        {"confirmation differs", "guardpw", "next", "nexT", "IDCS_PASSWORD_NOT_SAME"},
+    };
+    UserModifyPwdDlg dlg;
+    dlg.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Change(dlg, c.current, c.fresh, c.confirm), QStringList{Text(c.message)});
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.findChild<QDialog*>(QStringLiteral("waitBox")), nullptr);
+    }
+    EXPECT_EQ(SavedPacks(), 0);
+    EXPECT_TRUE(WARDEN_VerifyPassword(13, "guardpw"));
+}
+
+TEST_F(UserModifyPwdDlgTest, SamePasswordAgainClosesWithoutSaving)
+{
+    UserModifyPwdDlg dlg;
+    dlg.show();
+    EXPECT_TRUE(Change(dlg, "guardpw", "guardpw", "other").isEmpty());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(SavedPacks(), 0);
+}
+
+TEST_F(UserModifyPwdDlgTest, ChangeIsInTheStoreAndTheDatabaseWhenTheDialogCloses)
+{
+    for (const char* fresh : {"n3w pass", ""}) {
+        SCOPED_TRACE(fresh);
+        const QString current = WARDEN_VerifyPassword(13, "guardpw") ? QStringLiteral("guardpw")
+                                                                     : QStringLiteral("n3w pass");
+        UserModifyPwdDlg dlg;
+        dlg.SetSuccessPause(0);
+        dlg.show();
+        QStringList waitTexts;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&dlg, &waitTexts] {
+            if (auto* text = dlg.findChild<QLabel*>(QStringLiteral("waitText")))
+                if (waitTexts.isEmpty() || waitTexts.last() != text->text())
+                    waitTexts << text->text();
+        });
+        watch.start(0);
+        EXPECT_TRUE(Change(dlg, current, fresh, fresh).isEmpty());
+        ASSERT_TRUE(waitFor([&dlg] { return dlg.result() == QDialog::Accepted; }));
+        watch.stop();
+        EXPECT_FALSE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
+        ASSERT_FALSE(waitTexts.isEmpty());
+        EXPECT_EQ(waitTexts.first(), Text("IDCS_UPDATING_PSW"));
+        EXPECT_TRUE(WARDEN_VerifyPassword(13, fresh));
+        EXPECT_FALSE(WARDEN_VerifyPassword(13, current.toLatin1().constData()));
+        EXPECT_TRUE(DatabasePasswordIs(fresh));
+    }
+}
+
+TEST_F(UserModifyPwdDlgTest, AUserGoneMeanwhileClosesWithoutSaving)
+{
+    UserModifyPwdDlg dlg;
+    dlg.show();
+    StoreUsers({User(13, "guard", LEVEL_OPERATOR, "x")}, CONFIGPACK_STRUCT::OPERATOR_DELETE);
+    EXPECT_TRUE(Change(dlg, "guardpw", "next", "next").isEmpty());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(SavedPacks(), 0);
+}
+
+} // namespace
+} // namespace user_test
