@@ -4,6 +4,7 @@
 #include "DialogsPage.h"
 #include "ListsPage.h"
 #include "SkinSheetPage.h"
+#include "ToolkitPage.h"
 #include "VideoPage.h"
 #include "shell/StretchImage.h"
 #include "widgets/QluPushButton.h"
@@ -29,7 +30,7 @@ GalleryWindow::GalleryWindow(QWidget* parent)
         QWidget* page;
     } pages[] = {{"controls", new ControlsPage(m_pPages)}, {"lists", new ListsPage(m_pPages)},
                  {"dialogs", new DialogsPage(m_pPages)},   {"video", new VideoPage(m_pPages)},
-                 {"skin", new SkinSheetPage(m_pPages)}};
+                 {"toolkit", new ToolkitPage(m_pPages)},   {"skin", new SkinSheetPage(m_pPages)}};
     int x = 20;
     for (const auto& p : pages) {
         const QString name = QString::fromLatin1(p.name);

@@ -1,5 +1,5 @@
 // The gallery: one window that shows the skinned controls, lists, dialogs, video pane
-// pictures and every picture of the skin, a page at a time.
+// pictures, the composite widgets and every picture of the skin, a page at a time.
 #pragma once
 
 #include <QStringList>

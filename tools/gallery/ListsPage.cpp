@@ -1,10 +1,15 @@
 #include "ListsPage.h"
 
 #include "GalleryLooks.h"
+#include "widgets/CheckBoxHeaderView.h"
+#include "widgets/CheckBoxTreeWidget.h"
+#include "widgets/QluCheckBox.h"
+#include "widgets/QluComboBoxTree.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluScrollArea.h"
 #include "widgets/QluSplitter.h"
+#include "widgets/VistaTreeWidget.h"
 
 #include <QIcon>
 #include <QListView>
@@ -116,4 +121,74 @@ ListsPage::ListsPage(QWidget* parent)
     menu->setGeometry(760, 40, 240, menu->sizeHint().height());
     menu->show();
     GalleryLooks::caption("menu", this)->move(760, 18);
+
+    addCheckBoxList(1060, 40);
+    addNavigationTree(1060, 420);
+}
+
+void ListsPage::addCheckBoxList(int x, int y)
+{
+    // A list of devices with a select-all box over its first column, rows selected whole.
+    auto* list = new VistaTreeWidget(this);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* header = new CheckBoxHeaderView(Qt::Horizontal, this);
+    list->setHeader(header);
+    list->setHeaderLabels({QString(), QStringLiteral("Device"), QStringLiteral("Address"), QStringLiteral("Port")});
+    auto* all = new QluCheckBox(header);
+    all->setStyleSheet(QStringLiteral("QluCheckBox::indicator { width: 15px; height: 15px; }"));
+    header->setSectionWidget(0, all);
+    const char* names[] = {"Gate recorder", "Warehouse NVR", "Lobby camera", "Parking camera", "Roof camera"};
+    QTreeWidgetItem* site = new QTreeWidgetItem(list, {QString(), QStringLiteral("Head office")});
+    site->setCheckState(0, Qt::Unchecked);
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new QTreeWidgetItem(site, {QString(), QString::fromLatin1(names[i]),
+                                                QStringLiteral("192.168.1.%1").arg(20 + i), QStringLiteral("6036")});
+        item->setCheckState(0, i < 2 ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* other = new QTreeWidgetItem(list, {QString(), QStringLiteral("Branch office")});
+    other->setCheckState(0, Qt::Unchecked);
+    new QTreeWidgetItem(other, {QString(), QStringLiteral("Branch NVR")});
+    list->expandItem(site);
+    list->setColumnWidth(0, 60);
+    list->setColumnWidth(1, 220);
+    list->setColumnWidth(2, 180);
+    list->setColumnWidth(3, 100);
+    list->setGeometry(x, y, 620, 300);
+    site->child(1)->setSelected(true);
+    site->child(2)->setSelected(true);
+    GalleryLooks::caption("check-box list with a select-all header", this)->move(x, y - 22);
+}
+
+void ListsPage::addNavigationTree(int x, int y)
+{
+    // An area tree with the check rule: a checked channel makes its ancestors partial.
+    auto* tree = new CheckBoxTreeWidget(this);
+    auto* area = new QTreeWidgetItem(tree, {QStringLiteral("Warehouse")});
+    area->setIcon(0, QIcon(QStringLiteral(":/skin/home.png")));
+    area->setCheckState(0, Qt::Unchecked);
+    for (int d = 0; d < 2; ++d) {
+        auto* device = new QTreeWidgetItem(area, {QStringLiteral("Recorder %1").arg(d + 1)});
+        device->setIcon(0, QIcon(QStringLiteral(":/skin/group.png")));
+        device->setCheckState(0, Qt::Unchecked);
+        for (int c = 0; c < 4; ++c) {
+            auto* channel = new QTreeWidgetItem(device, {QStringLiteral("Camera %1-%2").arg(d + 1).arg(c + 1)});
+            channel->setIcon(0, QIcon(c == 3 ? QStringLiteral(":/skin/camera_disconnect.png")
+                                             : QStringLiteral(":/skin/camera.png")));
+            channel->setCheckState(0, Qt::Unchecked);
+        }
+    }
+    area->child(0)->child(1)->setCheckState(0, Qt::Checked);
+    area->child(0)->child(2)->setCheckState(0, Qt::Checked);
+    tree->setGeometry(x, y, 300, 380);
+    tree->setCurrentItem(area->child(1)->child(0));
+    GalleryLooks::caption("navigation tree", this)->move(x, y - 22);
+
+    // The area picker: a combo box with a tree drop-down.
+    auto* combo = new QluComboBoxTree(this);
+    auto* top = new QStandardItem(QIcon(QStringLiteral(":/skin/home.png")), QStringLiteral("Head office"));
+    top->appendRow(new QStandardItem(QIcon(QStringLiteral(":/skin/home.png")), QStringLiteral("Warehouse")));
+    top->appendRow(new QStandardItem(QIcon(QStringLiteral(":/skin/home.png")), QStringLiteral("Parking")));
+    combo->model()->appendRow(top);
+    combo->setGeometry(x + 330, y, 240, 28);
+    GalleryLooks::caption("area picker", this)->move(x + 330, y - 22);
 }

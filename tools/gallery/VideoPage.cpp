@@ -5,6 +5,14 @@
 #include "widgets/QluButton.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluSlider.h"
+#include "widgets/DisplayFrame.h"
+#include "widgets/MyToolbarButton.h"
+#include "widgets/QluVideoSpeedSlider.h"
+#include "widgets/ToolbarButton.h"
+#include "widgets/VideoGridSelectBox.h"
+#include "widgets/VideoToolbar.h"
+#include "widgets/Vyre_VideoBaseUI.h"
+#include "widgets/Vyre_VideoBorderUI.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -62,6 +70,69 @@ VideoPage::VideoPage(QWidget* parent)
 
     addVideoCell(20, 520, 520, 330);
     addPtzPanel(1000, 20);
+    addVideoPane(1230, 28);
+    addSpeedAndSplits(1230, 470);
+}
+
+void VideoPage::addVideoPane(int x, int y)
+{
+    // Built as the view controllers build a pane: border, pane inside it, then the content.
+    auto* border = new Vyre_VideoBorderUI(this);
+    auto* pane = new Vyre_VideoBaseUI(border);
+    border->m_pContentWidget = pane;
+    border->setGeometry(x, y, 640, 400);
+    const int w = 640 - 16, h = 400 - 16;
+    auto* frame = pane->findChild<DisplayFrame*>();
+    frame->setGeometry(0, 0, w, h - 40);
+    // Four dark cells in the display frame.
+    for (int i = 0; i < 4; ++i) {
+        auto* cell = new QLabel(frame);
+        cell->setStyleSheet(QStringLiteral("background: rgb(22,30,38); border: 1px solid rgb(60,73,87);"));
+        cell->setGeometry(2 + (i % 2) * (w / 2), 2 + (i / 2) * ((h - 40) / 2), w / 2 - 4, (h - 40) / 2 - 4);
+    }
+    auto* bar = new VideoToolbar(pane);
+    int id = 1;
+    for (int split : {1, 4, 9, 16, 25, 36})
+        bar->addItem(QStringLiteral(":/skin/1-%1.png").arg(split), id++, 1, split);
+    bar->addItem(QStringLiteral(":/skin/other-frame.png"), id++, 0, 0);
+    bar->addSpacer(20);
+    bar->addItem(QStringLiteral(":/skin/closeAll.png"), id++, 0, 0);
+    auto* speed = new QluVideoSpeedSlider;
+    speed->SetCurPos(speed->GetPosBySpeed(2));
+    bar->addItem(250, speed);
+    bar->setDefault(bar->itemAt(2));
+    bar->setGeometry(0, h - 40, w, 40);
+    GalleryLooks::caption("video pane: frame, display frame, tool bar with split group and speed slider", this)
+        ->move(x, y - 20);
+}
+
+void VideoPage::addSpeedAndSplits(int x, int y)
+{
+    GalleryLooks::caption("speed slider, enabled and disabled", this)->move(x, y);
+    auto* on = new QluVideoSpeedSlider(this);
+    on->move(x, y + 20);
+    on->SetCurPos(on->GetPosBySpeed(1));
+    auto* off = new QluVideoSpeedSlider(this);
+    off->move(x, y + 70);
+    off->SetCurPos(off->GetPosBySpeed(-4));
+    off->setEnabled(false);
+
+    GalleryLooks::caption("split chooser", this)->move(x + 300, y);
+    auto* splits = new VideoGridSelectBox(4, this);
+    for (int split : {8, 10, 17, 21, 33, 49, 64, 100})
+        splits->addItem(QStringLiteral(":/skin/1-%1.png").arg(split), split);
+    const QSize size = splits->size();
+    splits->setWindowFlags(Qt::Widget);
+    splits->setGeometry(x + 300, y + 20, size.width(), size.height());
+    splits->show();
+
+    GalleryLooks::caption("transfer bar buttons", this)->move(x, y + 130);
+    int bx = x;
+    for (const char* image : {"Btn_Audio_Talkback", "Btn_Audio_Opend", "Btn_Audio_Closed", "Btn_Snap_Image"}) {
+        auto* b = new MyToolbarButton(QStringLiteral(":/skin/%1.png").arg(QLatin1String(image)), this);
+        b->move(bx, y + 150);
+        bx += 32;
+    }
 }
 
 void VideoPage::addStripRow(const QStringList& images, int frameWidth, int height, int x, int y)

@@ -1,0 +1,6 @@
+#include "DisplayFrame.h"
+
+DisplayFrame::DisplayFrame(QWidget* parent)
+    : QFrame(parent, Qt::WindowFlags())
+{
+}

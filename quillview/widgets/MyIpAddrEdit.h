@@ -1,0 +1,35 @@
+// The one-line editor of an IPv4 address in dotted decimal form: four parts over the skin's
+// edit background with three dots painted between them. Typing moves from byte to byte (a
+// complete byte or a period moves on; Backspace in an empty part and the arrow keys at a
+// part's edge move back and forth).
+//
+//   setText("192.168.001.010") shows the bytes as written and returns true; anything that is
+//   not four bytes of 0 to 255 clears the editor and returns false.
+//   text() gives "192.168.1.10": empty parts read as 0, leading zeros dropped; never empty.
+//   textchanged / textedited carry the parts as they stand ("10...1" while two are empty),
+//   once per part that changes, typed or set.
+#pragma once
+
+#include "MyIpPartLineEdit.h"
+#include "SegmentedAddressEdit.h"
+
+class MyIpAddrEdit : public SegmentedAddressEdit
+{
+    Q_OBJECT
+public:
+    explicit MyIpAddrEdit(QWidget* parent = nullptr);
+
+    bool setText(const QString& ip);
+    QString text() const;
+    // True when a part is empty; then every part is set to "0" first.
+    bool isEmpty();
+    // Null for a position outside 0 to 3.
+    MyIpPartLineEdit* getIpPartLineEdit(MyIpPartLineEdit::IpPartType position) const;
+
+    void setBackspaceFocus(MyIpPartLineEdit::IpPartType position) { moveBackspace(position); }
+    void setCursorLeft(MyIpPartLineEdit::IpPartType position) { moveLeft(position); }
+    void setCursorRight(MyIpPartLineEdit::IpPartType position) { moveRight(position); }
+
+protected:
+    void paintSeparators(QPainter& painter) override;
+};

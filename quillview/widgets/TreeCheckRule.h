@@ -1,0 +1,26 @@
+// The tri-state check rule of the program's trees: checking or unchecking an item does the same
+// to all its descendants, and each ancestor becomes checked, unchecked or partially checked by
+// its direct children. Both tree widgets run it from their item-changed handler.
+#pragma once
+
+#include <Qt>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TreeCheckRule
+{
+public:
+    // Applies the rule after `item` changed in `column`: nothing for a null item or one without
+    // a check state there; a partially checked item changes nothing else. The tree's signals
+    // are blocked meanwhile, so no itemChanged is raised for the items it sets, and their
+    // blocking state is restored afterwards.
+    static void itemChanged(QTreeWidget* tree, QTreeWidgetItem* item, int column);
+
+    // True when one direct child of `item` has a state in `column` other than `state` (a child
+    // without a check state counts as unchecked); false for a null item or none.
+    static bool searchChildState(QTreeWidgetItem* item, int column, Qt::CheckState state);
+
+    // Sets every descendant of `item`, depth first, to `state` in `column`.
+    static void setChildState(QTreeWidgetItem* item, int column, Qt::CheckState state);
+};
