@@ -1,6 +1,11 @@
 #include "FuncPageTestSupport.h"
 
+#include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
+
+#include "playback/PBBackupByTime.h"
+#include "shell/CViewElement.h"
+#include "shell/CViewUIManagerBase.h"
 
 #include "user/CAppBasicConfig.h"
 #include "widgets/Vyre_MessageBox.h"
@@ -144,6 +149,7 @@ UnexpectedBoxGuard::UnexpectedBoxGuard()
 void RegistryTest::SetUp()
 {
     widgetTestApp();
+    m_pGuard.reset(new UnexpectedBoxGuard);
     CFunPageShortcutManager::ReleaseInstance();
     test_users::Load(test_users::SUPER);
     TakeCommandLog();
@@ -159,6 +165,7 @@ void RegistryTest::TearDown()
     m_Registered.clear();
     CFunPageShortcutManager::ReleaseInstance();
     test_users::Unload();
+    m_pGuard.reset();
 }
 
 RecordingCommand* RegistryTest::Register(unsigned int cmdId, const QString& name,
@@ -237,4 +244,47 @@ void CfgFile::Write(const QString& xml)
     QFile file(m_pImpl->dir.filePath(QStringLiteral("FuncPaneCfg.xml")));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(xml.toUtf8());
+}
+
+void ProgramViewsTest::SetUp()
+{
+    RegistryTest::SetUp();
+    m_pFrame = ViewFrame::WithProgramFactories();
+    const std::pair<unsigned int, unsigned int> views[] = {
+        {PANE, CViewElement::VIEW_TYPE_FUNC_PANE}, {LIVE, CViewElement::VIEW_TYPE_LIVE},
+        {PLAYBACK, CViewElement::VIEW_TYPE_PLAYBACK},
+        {DEVSYN, CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK},
+        {ALARM_PREVIEW, CViewElement::VIEW_TYPE_ALARM_PREVIEW}, {LOG, CViewElement::VIEW_TYPE_LOG}};
+    for (const auto& view : views)
+        CreateView(view.first, view.second);
+}
+
+void ProgramViewsTest::TearDown()
+{
+    m_pFrame.reset();
+    CSingleton<PBBackupByTime>::ReleaseInstance();
+    RegistryTest::TearDown();
+}
+
+CMonitorViewManager* ProgramViewsTest::manager() { return CMonitorViewManager::GetInstance(); }
+
+void ProgramViewsTest::CreateView(unsigned int viewId, unsigned int kind)
+{
+    manager()->CreateView(viewId, kind, QStringLiteral("view %1").arg(viewId));
+    manager()->SwitchViewMode(viewId, CViewElement::VIEW_MODE_TABBED);
+    manager()->HideView(viewId);
+}
+
+QWidget* ProgramViewsTest::Element(unsigned int viewId, unsigned int elementId)
+{
+    CViewElement* view = manager()->GetViewContentByID(viewId);
+    return view && view->m_pViewUI ? view->m_pViewUI->GetViewWndElement(elementId) : nullptr;
+}
+
+CExeShortcutCmdObject* ProgramViewsTest::CommandOf(unsigned int cmdId, unsigned int group)
+{
+    for (CFunPageShortcutManager::CShortcutIterator it(cmdId); it.HasItem(); it.SetNext())
+        if (it.GetGroupID() == group)
+            return it.GetCmdObjectShortcut();
+    return nullptr;
 }

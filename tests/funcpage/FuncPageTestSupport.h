@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CMonitorViewManager;
 class QWidget;
 
 // What the recording commands were asked, in order: "Exec <name> node=<n> replay=<r>
@@ -81,13 +82,42 @@ protected:
     std::vector<std::pair<unsigned int, unsigned int>> History();
 
 private:
-    UnexpectedBoxGuard m_Guard;
+    std::unique_ptr<UnexpectedBoxGuard> m_pGuard;
     struct Registered
     {
         unsigned int cmdId;
         unsigned int group;
     };
     std::vector<Registered> m_Registered;
+};
+
+class ViewFrame;
+
+// The six views of the program's factories, tabbed and hidden: the function pane (101), live
+// (102), playback (103), synchronised playback (104), alarm preview (105) and log (106), created
+// in that order, so their registrations follow the table's order.
+class ProgramViewsTest : public RegistryTest
+{
+protected:
+    enum : unsigned int
+    {
+        PANE = 101,
+        LIVE = 102,
+        PLAYBACK = 103,
+        DEVSYN = 104,
+        ALARM_PREVIEW = 105,
+        LOG = 106,
+    };
+    void SetUp() override;
+    void TearDown() override;
+    CMonitorViewManager* manager();
+    void CreateView(unsigned int viewId, unsigned int kind);
+    // The widget under the element id in the view.
+    QWidget* Element(unsigned int viewId, unsigned int elementId);
+    // The command object of the first registration of the command id in the group.
+    CExeShortcutCmdObject* CommandOf(unsigned int cmdId, unsigned int group);
+
+    std::unique_ptr<ViewFrame> m_pFrame;
 };
 
 // The texts of the message box the call opens (the box is then closed); empty when none opens.
