@@ -170,10 +170,12 @@ void RegistryTest::TearDown()
 
 RecordingCommand* RegistryTest::Register(unsigned int cmdId, const QString& name,
                                          unsigned int group, unsigned long long mask,
-                                         bool defaultPage)
+                                         bool defaultPage, const QString& caption)
 {
     RecordingCommand* command = new RecordingCommand(name.toStdString());
-    registry()->RegisterShortcut(cmdId, name, QStringLiteral("Page ") + name, command, mask, group);
+    registry()->RegisterShortcut(cmdId, name,
+                                 caption.isNull() ? QStringLiteral("Page ") + name : caption,
+                                 command, mask, group);
     if (defaultPage)
         registry()->SetGroupDefaultPage(group, cmdId);
     m_Registered.push_back({cmdId, group});

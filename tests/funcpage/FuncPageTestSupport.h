@@ -76,8 +76,10 @@ protected:
     void TearDown() override;
 
     CFunPageShortcutManager* registry() { return CFunPageShortcutManager::GetInstance(); }
+    // The caption is "Page <name>" unless given.
     RecordingCommand* Register(unsigned int cmdId, const QString& name, unsigned int group,
-                               unsigned long long mask = 0, bool defaultPage = false);
+                               unsigned long long mask = 0, bool defaultPage = false,
+                               const QString& caption = QString());
     // (command id, group) of the history, oldest first.
     std::vector<std::pair<unsigned int, unsigned int>> History();
 
