@@ -31,6 +31,18 @@ QWidget* CExeShortcutCmdObject::PageWidget() const
     return element->m_pViewUI->GetViewWndElement(static_cast<unsigned int>(m_dwElementID));
 }
 
+bool CExeShortcutCmdObject::HasOpenRight(unsigned int nodeId) const
+{
+    // A missing view is ExecutCmd's to report.
+    CViewElement* element =
+        CMonitorViewManager::GetInstance()->GetViewContentByID(static_cast<unsigned int>(m_dwViewID));
+    if (!element || !element->m_pViewUI)
+        return true;
+    const CFuncPageViewLayerWidget* page = dynamic_cast<CFuncPageViewLayerWidget*>(
+        element->m_pViewUI->GetViewWndElement(static_cast<unsigned int>(m_dwElementID)));
+    return !page || page->HasOpenRight(nodeId);
+}
+
 bool CExeShortcutCmdObject::ExecutCmd(unsigned int nodeId, _tagFunc_Page_Jump_Param param)
 {
     CMonitorViewManager* manager = CMonitorViewManager::GetInstance();

@@ -23,6 +23,10 @@ public:
     virtual bool Hide();
     virtual void CreateOneself() {}
 
+    // Whether the page's own right (CFuncPageViewLayerWidget::SetOpenRight) lets the logged-in
+    // user open it for the node; true for a page that names none or is no function page.
+    bool HasOpenRight(unsigned int nodeId) const;
+
     void SetElementID(tuint64 elementID) { m_dwElementID = elementID; }
     void SetViewID(tuint64 viewID) { m_dwViewID = viewID; }
     tuint64 GetElementID() const { return m_dwElementID; }

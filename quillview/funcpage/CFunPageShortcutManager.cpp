@@ -11,14 +11,20 @@
 #include "Lexa.h"
 #include "QvAssert.h"
 
-CFunPageShortcutManager::CFunPageShortcutManager() {}
+#include <QDebug>
+
+CFunPageShortcutManager::CFunPageShortcutManager() : m_dwHistoryCap(HISTORY_CAP) {}
 CFunPageShortcutManager::~CFunPageShortcutManager() {}
 
 bool CFunPageShortcutManager::RegisterShortcut(unsigned int cmdId, QString cmdName,
                                                QString caption, CExeShortcutCmdObject* obj,
                                                const unsigned long long& mask, unsigned int group)
 {
-    m_ShortcutRightMap.emplace(cmdId, mask);
+    auto right = m_ShortcutRightMap.find(cmdId);
+    if (right == m_ShortcutRightMap.end())
+        m_ShortcutRightMap.emplace(cmdId, _tagRightEntry{mask, 1});
+    else
+        ++right->second.nCount;
     _tagShortcut_Info info;
     info.dwCmdID = cmdId;
     info.strCmdName = cmdName;
@@ -47,12 +53,10 @@ bool CFunPageShortcutManager::UnRegisterShortcut(unsigned int cmdId, unsigned in
             continue;
         obj = it->pCmdObject;
         m_ShortcutList.erase(it);
-        // The mask stays while another view still registers the command.
-        bool stillRegistered = false;
-        for (const _tagShortcut_Info& other : m_ShortcutList)
-            stillRegistered = stillRegistered || other.dwCmdID == cmdId;
-        if (!stillRegistered)
-            m_ShortcutRightMap.erase(cmdId);
+        // The mask goes with the command id's last registration.
+        auto right = m_ShortcutRightMap.find(cmdId);
+        if (right != m_ShortcutRightMap.end() && --right->second.nCount == 0)
+            m_ShortcutRightMap.erase(right);
         return true;
     }
     return true;
@@ -67,10 +71,78 @@ CFunPageShortcutManager::FindRegistration(unsigned int cmdId, unsigned int group
     return nullptr;
 }
 
+bool CFunPageShortcutManager::IsStillRegistered(const _tagShortcut_Info& copy)
+{
+    for (const _tagShortcut_Info& info : m_ShortcutList)
+        if (info.dwCmdID == copy.dwCmdID && info.dwGroupID == copy.dwGroupID &&
+            info.pCmdObject == copy.pCmdObject)
+            return true;
+    return false;
+}
+
 void CFunPageShortcutManager::TrimHistory()
 {
-    while (m_History.size() > HISTORY_CAP)
+    while (m_History.size() > m_dwHistoryCap)
         m_History.pop_front();
+}
+
+unsigned int CFunPageShortcutManager::CurrentUserID()
+{
+    return CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
+}
+
+bool CFunPageShortcutManager::HasUserRight(unsigned int nodeId, unsigned long long mask)
+{
+    const unsigned int userId = CurrentUserID();
+    CUserIterator users(userId);
+    const CUserNode* user = users.GetNext();
+    if (!user)
+        return false;
+    return user->CheckNodeRight(nodeId == 0 ? userId : nodeId, mask);
+}
+
+bool CFunPageShortcutManager::GetCmdRightMask(unsigned int cmdId, unsigned long long& mask) const
+{
+    auto right = m_ShortcutRightMap.find(cmdId);
+    if (right == m_ShortcutRightMap.end())
+        return false;
+    mask = right->second.ullMask;
+    return true;
+}
+
+bool CFunPageShortcutManager::HasRightToJump(unsigned int cmdId)
+{
+    unsigned long long mask = 0;
+    return GetCmdRightMask(cmdId, mask) && HasUserRight(0, mask);
+}
+
+bool CFunPageShortcutManager::MayOpen(const _tagShortcut_Info& info, unsigned int nodeId,
+                                      bool checkMask)
+{
+    if (checkMask && !HasRightToJump(info.dwCmdID))
+        return false;
+    return info.pCmdObject->HasOpenRight(nodeId);
+}
+
+bool CFunPageShortcutManager::MayReplay(_tagHistory& entry)
+{
+    _tagShortcut_Info* info = FindRegistration(entry.dwCmdID, entry.dwGroupID);
+    if (!info || !info->pCmdObject)
+        return true; // nothing will be shown for it
+    const unsigned int userId = CurrentUserID();
+    if (!MayOpen(*info, entry.dwNodeID, entry.dwUserID != userId)) {
+        qDebug() << "page" << info->strCmdName << "of group" << entry.dwGroupID
+                 << "left out of the history: the logged-in user may not open it";
+        return false;
+    }
+    entry.dwUserID = userId;
+    return true;
+}
+
+void CFunPageShortcutManager::ShowRefusal(const _tagShortcut_Info& info)
+{
+    Vyre_MessageBox::Error(
+        LANGUAGE_SRC_GetResourceString("IDCS_NO_PERMISSION_S").arg(info.strCaption));
 }
 
 void CFunPageShortcutManager::Execute(_tagShortcut_Info& info, unsigned int nodeId,
@@ -87,6 +159,7 @@ void CFunPageShortcutManager::Execute(_tagShortcut_Info& info, unsigned int node
     entry.dwNodeID = nodeId;
     entry.param = param;
     entry.param.dwReplay = 1;
+    entry.dwUserID = CurrentUserID();
     m_History.push_back(entry);
     CExeShortcutCmdObject* obj = info.pCmdObject;
     obj->ExecutCmd(nodeId, param);
@@ -96,18 +169,18 @@ void CFunPageShortcutManager::Execute(_tagShortcut_Info& info, unsigned int node
 void CFunPageShortcutManager::ExecuteShortcut(unsigned int cmdId, unsigned int nodeId,
                                               _tagFunc_Page_Jump_Param param)
 {
-    // A copy: opening a page may register or remove others.
+    // Copies: opening a page may register or remove others.
     std::list<_tagShortcut_Info> matches;
     for (const _tagShortcut_Info& info : m_ShortcutList)
         if (info.dwCmdID == cmdId)
             matches.push_back(info);
     for (_tagShortcut_Info& info : matches) {
         QV_ASSERT(info.pCmdObject);
-        if (!info.pCmdObject)
+        if (!info.pCmdObject || !IsStillRegistered(info))
             continue;
-        if (!HasRightToJump(cmdId)) {
-            Vyre_MessageBox::Error(
-                LANGUAGE_SRC_GetResourceString("IDCS_NO_PERMISSION_S").arg(info.strCaption));
+        // All registrations of a command share one mask: a refusal holds for each of them.
+        if (!MayOpen(info, nodeId, true)) {
+            ShowRefusal(info);
             return;
         }
         Execute(info, nodeId, param);
@@ -121,19 +194,19 @@ void CFunPageShortcutManager::ExecuteShortcut(unsigned int cmdId, unsigned int g
     for (const _tagShortcut_Info& info : m_ShortcutList)
         if (info.dwCmdID == cmdId && info.dwGroupID == group && info.pCmdObject)
             matches.push_back(info);
-    for (_tagShortcut_Info& info : matches)
+    for (_tagShortcut_Info& info : matches) {
+        if (!IsStillRegistered(info))
+            continue;
+        if (!MayOpen(info, nodeId, false)) {
+            ShowRefusal(info);
+            return;
+        }
         Execute(info, nodeId, param);
+    }
 }
 
-void CFunPageShortcutManager::ExecuteShortcut(unsigned int group)
+void CFunPageShortcutManager::ExecuteDefaultPage(unsigned int group)
 {
-    for (auto it = m_History.rbegin(); it != m_History.rend(); ++it) {
-        if (it->dwGroupID != group)
-            continue;
-        const _tagHistory entry = *it;
-        ExecuteShortcut(entry.dwCmdID, entry.dwGroupID, entry.dwNodeID, entry.param);
-        return;
-    }
     for (_tagShortcut_Info& info : m_ShortcutList) {
         if (info.dwGroupID != group || !info.bDefaultPage || !info.pCmdObject)
             continue;
@@ -142,12 +215,31 @@ void CFunPageShortcutManager::ExecuteShortcut(unsigned int group)
         entry.dwCmdID = info.dwCmdID;
         entry.dwGroupID = group;
         entry.dwNodeID = 0;
+        entry.dwUserID = CurrentUserID();
         m_History.push_back(entry);
         CExeShortcutCmdObject* obj = info.pCmdObject;
         obj->ExecutCmd(0, _tagFunc_Page_Jump_Param());
         obj->Show();
         return;
     }
+}
+
+void CFunPageShortcutManager::ExecuteShortcut(unsigned int group)
+{
+    for (auto it = m_History.end(); it != m_History.begin();) {
+        --it;
+        if (it->dwGroupID != group)
+            continue;
+        if (!MayReplay(*it)) {
+            // The group's page before it becomes its current page.
+            it = m_History.erase(it);
+            continue;
+        }
+        const _tagHistory entry = *it;
+        ExecuteShortcut(entry.dwCmdID, entry.dwGroupID, entry.dwNodeID, entry.param);
+        return;
+    }
+    ExecuteDefaultPage(group);
 }
 
 bool CFunPageShortcutManager::RollbackGroup(unsigned int group)
@@ -159,32 +251,46 @@ bool CFunPageShortcutManager::RollbackGroup(unsigned int group)
         --it;
         if (it->dwGroupID != group)
             continue;
-        ++seen;
         _tagShortcut_Info* info = FindRegistration(it->dwCmdID, group);
-        if (seen == 1) {
+        if (seen == 0) {
+            ++seen;
             if (info && info->pCmdObject)
                 info->pCmdObject->Hide();
             it = m_History.erase(it);
-        } else {
-            if (info && info->pCmdObject)
-                info->pCmdObject->Show();
-            break;
+            continue;
         }
+        if (!MayReplay(*it)) {
+            it = m_History.erase(it);
+            continue;
+        }
+        ++seen;
+        if (info && info->pCmdObject)
+            info->pCmdObject->Show();
+        break;
     }
     if (seen == 1) {
-        for (_tagShortcut_Info& info : m_ShortcutList) {
-            if (info.dwGroupID == group && info.bDefaultPage && info.pCmdObject) {
-                info.pCmdObject->ExecutCmd(0, _tagFunc_Page_Jump_Param());
-                info.pCmdObject->Show();
-            }
+        std::list<_tagShortcut_Info> defaults;
+        for (const _tagShortcut_Info& info : m_ShortcutList)
+            if (info.dwGroupID == group && info.bDefaultPage && info.pCmdObject)
+                defaults.push_back(info);
+        for (_tagShortcut_Info& info : defaults) {
+            if (!IsStillRegistered(info))
+                continue;
+            info.pCmdObject->ExecutCmd(0, _tagFunc_Page_Jump_Param());
+            info.pCmdObject->Show();
         }
     }
 
+    // A group without a view (its view went, or a panel outside the views) has nothing to
+    // bring forward.
     CMonitorViewManager* manager = CMonitorViewManager::GetInstance();
     CViewElement* view = manager->GetViewContentByID(group);
     if (!view || view->IsFloatingMode() || !view->IsTabbedMode())
         return true;
-    for (auto it = m_History.rbegin(); it != m_History.rend(); ++it) {
+    // When the newest entry belongs to another tabbed view whose tab is behind, that view comes
+    // back to the front with its page.
+    for (auto it = m_History.end(); it != m_History.begin();) {
+        --it;
         if (it->dwGroupID == group)
             break;
         CViewElement* other = manager->GetViewContentByID(it->dwGroupID);
@@ -193,23 +299,16 @@ bool CFunPageShortcutManager::RollbackGroup(unsigned int group)
         if (other->IsMinView())
             continue;
         if (other->IsHideView()) {
+            if (!MayReplay(*it)) {
+                m_History.erase(it);
+                break;
+            }
             const _tagHistory entry = *it;
             ExecuteShortcut(entry.dwCmdID, entry.dwGroupID, entry.dwNodeID, entry.param);
         }
         break;
     }
     return true;
-}
-
-bool CFunPageShortcutManager::HasRightToJump(unsigned int cmdId)
-{
-    auto mask = m_ShortcutRightMap.find(cmdId);
-    if (mask == m_ShortcutRightMap.end())
-        return false;
-    const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
-    CUserIterator users(userId);
-    CUserNode* user = users.GetNext();
-    return user && user->CheckNodeRight(userId, mask->second);
 }
 
 bool CFunPageShortcutManager::HideGroupCurrItem(unsigned int group, unsigned int cmdId)
@@ -229,6 +328,14 @@ bool CFunPageShortcutManager::HideGroupCurrItem(unsigned int group, unsigned int
         }
     }
     return false;
+}
+
+std::vector<CFunPageShortcutManager::HistoryItem> CFunPageShortcutManager::GetHistory() const
+{
+    std::vector<HistoryItem> items;
+    for (const _tagHistory& entry : m_History)
+        items.push_back({entry.dwCmdID, entry.dwGroupID, entry.dwNodeID});
+    return items;
 }
 
 CFunPageShortcutManager::CShortcutIterator::CShortcutIterator()

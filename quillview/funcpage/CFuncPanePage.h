@@ -1,21 +1,86 @@
-// The function pane's home page, in the minimal form the shell needs until the home page's
-// link boards are built: a page under the function pane's caption.
+// The function pane's home page, the default page of the function-pane view: a scrolling board
+// of tiles (LinkBoard), each with an icon, a main link and child links to registered pages. The
+// tiles, icons and layout numbers come from the "funPane" elements of "FuncPaneCfg.xml" beside
+// the executable, read again at every show (so an edited file, or pages registered since the
+// last show, change the page the next time it is shown). A click on a link opens its page
+// through the page registry (FuncPageLink), which checks the user's right.
+//
+// Tile layout for page width w (integer arithmetic): column width C = (perWidth w / 100) /
+// itemNumX, tile width C - itemOffsetX, first x perX w / 100; rows of itemNumX tiles from
+// offsetY down, each row as far below the previous as the tallest tile met so far; the content
+// is max(bottom + itemOffsetBtm, page height) high.
+//
+// The file is read defensively: tiles and child links with a CMDID name the program does not
+// have, items without an id and the rest of a file that is not well-formed are skipped with a
+// log line. A child link whose page is not registered now has no link. GUI thread only.
 #pragma once
 
-#include <QWidget>
+#include <QFrame>
+#include <QList>
+#include <QRect>
+#include <QVector>
 
-class QLabel;
+#include <functional>
 
-class CFuncPanePage : public QWidget
+class LinkBoard;
+class QluScrollArea;
+class QXmlStreamReader;
+
+class CFuncPanePage : public QFrame
 {
     Q_OBJECT
 public:
+    // The layout values of the file; each keeps its value until a reading names it again.
+    struct LayoutValues
+    {
+        int offsetY = 0;
+        int itemOffsetX = 0;
+        int itemOffsetY = 0;
+        int itemNumX = 1;
+        int itemOffsetBtm = 0;
+        int perX = 0;
+        int perWidth = 0;
+    };
+
     CFuncPanePage(QWidget* parent, unsigned int viewId);
+
+    // Reads the "funPane" parts of the file; false when it cannot be opened or is not
+    // well-formed (the tiles read before the error stay).
+    bool readyPanel(const QString& path);
+    void resizeChild(int width, int height);
+
+    // The tiles' rectangles for a page width w and height h (the heights come from
+    // heightOf(tile, tileWidth) in tile order) and the content's height.
+    static QVector<QRect> PlaceTiles(const LayoutValues& values, int count, int width,
+                                     int height,
+                                     const std::function<int(int, int)>& heightOf,
+                                     int& contentHeight);
+
+    const LayoutValues& layoutValues() const { return m_Layout; }
+    const QList<LinkBoard*>& tiles() const { return m_Tiles; }
+    QWidget* contentWidget() const { return m_pContent; }
+    unsigned int viewID() const { return m_dwViewID; }
+
+signals:
+    void sig_CMDIDSel(QString cmdid);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void slot_CMDIDSel(const QString& cmdid);
 
 private:
+    void readParam(QXmlStreamReader& reader);
+    void readMainItem(QXmlStreamReader& reader);
+    static void readSubItem(QXmlStreamReader& reader, LinkBoard& tile);
+    void clearTiles();
+
+    QString m_strBgImgName;
+    LayoutValues m_Layout;
+    QList<LinkBoard*> m_Tiles;
+    QWidget* m_pContent;
+    QluScrollArea* m_pScrollArea;
     unsigned int m_dwViewID;
-    QLabel* m_pCaption;
 };

@@ -1,0 +1,16 @@
+// Placeholder until the device management subsystem lands: the page registered as
+// CMDID_CHANGE_DEVICE_NAME, shown as a plain page of its base.
+#pragma once
+
+#include "funcpage/TitleLineViewBase.h"
+
+#include "Lexa.h"
+
+class DeviceModifyNameDlg : public TitleLineViewBase
+{
+public:
+    explicit DeviceModifyNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    {
+        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DEVICE_NAME"));
+    }
+};

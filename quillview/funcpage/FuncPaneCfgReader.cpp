@@ -1,0 +1,69 @@
+#include "FuncPaneCfgReader.h"
+
+#include "CAppHelper.h"
+
+#include <QDebug>
+#include <QXmlStreamReader>
+
+QString FuncPaneCfgReader::FilePath()
+{
+    return CAppHelper::GetExeFilePath(QStringLiteral("FuncPaneCfg.xml"));
+}
+
+bool FuncPaneCfgReader::NextInside(QXmlStreamReader& reader, const QString& parent)
+{
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == parent)
+            return false;
+        if (reader.isStartElement())
+            return true;
+    }
+    return false;
+}
+
+bool FuncPaneCfgReader::NextInDocument(QXmlStreamReader& reader)
+{
+    return NextInside(reader, QStringLiteral("sysConfig"));
+}
+
+QString FuncPaneCfgReader::Text(QXmlStreamReader& reader)
+{
+    return reader.readElementText(QXmlStreamReader::IncludeChildElements);
+}
+
+int FuncPaneCfgReader::Number(QXmlStreamReader& reader)
+{
+    const QString name = reader.name().toString();
+    const qint64 line = reader.lineNumber();
+    const QString text = Text(reader);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok) {
+        qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1: <%2> \"%3\" is not a "
+                                               "number; 0 is used")
+                                    .arg(line)
+                                    .arg(name, text);
+        return 0;
+    }
+    return value;
+}
+
+void FuncPaneCfgReader::Skip(const QXmlStreamReader& reader, const QString& why)
+{
+    qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1: <%2> skipped: %3")
+                                .arg(reader.lineNumber())
+                                .arg(reader.name().toString(), why);
+}
+
+bool FuncPaneCfgReader::EndedCleanly(const QXmlStreamReader& reader)
+{
+    if (!reader.hasError())
+        return true;
+    qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1, column %2: %3; the rest of "
+                                           "the file is not read")
+                                .arg(reader.lineNumber())
+                                .arg(reader.columnNumber())
+                                .arg(reader.errorString());
+    return false;
+}

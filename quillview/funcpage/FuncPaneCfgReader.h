@@ -1,0 +1,33 @@
+// Reading "FuncPaneCfg.xml", the layout file of the function pane's home page and of the task
+// panels, beside the executable. The home page and the task panels walk it with these steps:
+// an element is recognised by name at any depth inside its parent, other elements are passed
+// over, texts are taken as they stand. The reading is defensive: it ends at the first reader
+// error, and an entry the readers skip (an unknown CMDID, a missing attribute, a value that is
+// not a number) is reported as a log line naming the file's line.
+#pragma once
+
+#include <QString>
+
+class QXmlStreamReader;
+
+class FuncPaneCfgReader
+{
+public:
+    // The file's path in the application directory.
+    static QString FilePath();
+    // Moves to the next start element inside the element `parent` whose start tag the reader
+    // has passed; false at the end tag of `parent`, at the end of the document or on an error.
+    static bool NextInside(QXmlStreamReader& reader, const QString& parent);
+    // Moves to the next start element of the document; false at the end tag of the root
+    // "sysConfig", at the end of the document or on an error.
+    static bool NextInDocument(QXmlStreamReader& reader);
+    // The text of the current element (child elements' texts included), as it stands.
+    static QString Text(QXmlStreamReader& reader);
+    // The current element's text as a decimal integer; a text that is not one counts as 0 and
+    // is reported.
+    static int Number(QXmlStreamReader& reader);
+    // A log line about the entry under the reader.
+    static void Skip(const QXmlStreamReader& reader, const QString& why);
+    // Reports a reader error (with its line) when there is one; true when there was none.
+    static bool EndedCleanly(const QXmlStreamReader& reader);
+};

@@ -1,0 +1,16 @@
+// Placeholder until the schemes subsystem lands: the page registered as CMDID_CHANGE_SCHEDULE_NAME,
+// shown as a plain page of its base.
+#pragma once
+
+#include "funcpage/TitleLineViewBase.h"
+
+#include "Lexa.h"
+
+class ScheduleModifyNameDlg : public TitleLineViewBase
+{
+public:
+    explicit ScheduleModifyNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    {
+        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_SCHEDULE_NAME"));
+    }
+};
