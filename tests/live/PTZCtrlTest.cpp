@@ -2,7 +2,6 @@
 // and the record bytes the device receives, which operations reach the operation log, offline
 // and missing channels, and the preset and cruise list replies turned into list documents.
 #include "CAppPTZCtrl.h"
-#include "CLiveLogHooks.h"
 #include "CSimSession.h"
 #include "Courier.h"
 #include "LiveTestSupport.h"
@@ -28,38 +27,6 @@ unsigned int U32(const std::vector<unsigned char>& bytes, size_t offset)
     std::memcpy(&value, bytes.data() + offset, 4);
     return value;
 }
-
-// The log records the controller writes: hook name, node and result.
-class CLogRecorder : public CLiveLogHooks
-{
-public:
-    struct Record {
-        std::string hook;
-        unsigned int node;
-        bool ok;
-    };
-    void AddLogPTZCruiseStart(unsigned int node, signed char ok) override { Add("cruise start", node, ok); }
-    void AddLogPTZCruiseStop(unsigned int node, signed char ok) override { Add("cruise stop", node, ok); }
-    void AddLogPTZPreset(unsigned int node, signed char ok) override { Add("preset", node, ok); }
-    void AddLogPTZCtrlDirect(unsigned int node, signed char ok) override { Add("direct", node, ok); }
-
-    std::vector<Record> Take()
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        std::vector<Record> out;
-        out.swap(m_records);
-        return out;
-    }
-
-private:
-    void Add(const char* hook, unsigned int node, signed char ok)
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_records.push_back(Record{hook, node, ok != 0});
-    }
-    std::mutex m_mutex;
-    std::vector<Record> m_records;
-};
 
 // A list observer as the panel is one: copies the document during the announcement.
 class CListWatcher : public CSyncObserver<Event>
