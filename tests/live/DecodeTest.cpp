@@ -204,7 +204,8 @@ TEST_F(DecodeTest, AnEntryOpenedTwiceNeedsTwoCloses)
     Feed(1, 7);
     ASSERT_TRUE(m_decoded.WaitCount(1));
     m_decode->CloseEngine(1);
-    EXPECT_FALSE(m_decode->HasEntry(1));
+    // The engine may still be finishing the frame it just counted: the entry goes after it.
+    EXPECT_TRUE(WaitFor([&] { return !m_decode->HasEntry(1); }));
     std::lock_guard<std::mutex> guard(m_decoded.mutex);
     EXPECT_EQ(1u, m_decoded.destroyed.count(1));
 }

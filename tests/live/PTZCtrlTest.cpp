@@ -313,7 +313,11 @@ TEST_F(PTZCtrlTest, ListRepliesBecomeDocumentsThatLiveOnlyDuringTheirAnnouncemen
                 EXPECT_EQ(k.expected.entries[i].node, got.entries[i].node);
             }
         }
-        // Gone once announced.
+        // Gone once the announcement is over (it ends just after the observers' calls).
+        EXPECT_TRUE(WaitFor([&] {
+            CMarkupSTL probe;
+            return !m_ctrl->GetPTZPresetInfo(task, probe);
+        }));
         CMarkupSTL after;
         EXPECT_FALSE(m_ctrl->GetPTZPresetInfo(task, after));
         EXPECT_FALSE(m_ctrl->GetPTZCruiseInfo(task, after));
