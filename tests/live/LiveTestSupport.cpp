@@ -343,17 +343,20 @@ namespace {
 class CCountingDecodeEngine : public CQluDecodeEngine
 {
 public:
-    explicit CCountingDecodeEngine(std::atomic<int>& count) : m_count(count) {}
+    CCountingDecodeEngine(CCountingDecodeFactory& factory, unsigned int stream)
+        : m_factory(factory), m_stream(stream)
+    {}
     int StreamDecode(CFrameData* frame, CDecodeFrameData*& out) override
     {
         const int result = CQluDecodeEngine::StreamDecode(frame, out);
         if (result == 0)
-            ++m_count;
+            m_factory.Count(m_stream);
         return result;
     }
 
 private:
-    std::atomic<int>& m_count;
+    CCountingDecodeFactory& m_factory;
+    unsigned int m_stream;
 };
 
 } // namespace
@@ -365,7 +368,23 @@ CDecodeEngineBase* CCountingDecodeFactory::CreateDecodeEngine(unsigned int strea
     if (!engine)
         return nullptr;
     delete engine;
-    return new CCountingDecodeEngine(played);
+    return new CCountingDecodeEngine(*this, stream);
+}
+
+void CCountingDecodeFactory::Count(unsigned int stream)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ++m_byStream[stream];
+    }
+    ++played;
+}
+
+int CCountingDecodeFactory::Played(unsigned int stream)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_byStream.find(stream);
+    return it == m_byStream.end() ? 0 : it->second;
 }
 
 CAudioRig::~CAudioRig()

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -130,12 +131,20 @@ struct ToneMatch {
 // False when ffmpeg could not decode the bytes.
 bool CompareAlawWithTone(const std::vector<unsigned char>& alaw, ToneMatch& match);
 
-// The soft decode factory, counting the device audio frames its engines play.
+// The soft decode factory, counting the device audio frames its engines play, in all and by
+// talk stream.
 class CCountingDecodeFactory : public CDecodeFactory_Soft
 {
 public:
     CDecodeEngineBase* CreateDecodeEngine(unsigned int stream, unsigned int type) override;
+    int Played(unsigned int stream);
+    void Count(unsigned int stream);
+
     std::atomic<int> played{0};
+
+private:
+    std::mutex m_mutex;
+    std::map<unsigned int, int> m_byStream;
 };
 
 // The talk audio road of the program without its main window, started as the main window

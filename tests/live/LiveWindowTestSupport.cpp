@@ -60,10 +60,11 @@ QString Tr(const char* id, const QString& first, const QString& second)
 
 std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> CHeldReply::Handler()
 {
-    return [this](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+    std::shared_ptr<State> state = m_pState;
+    return [state](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
         {
-            std::unique_lock<std::mutex> guard(m_mutex);
-            m_released.wait(guard, [this] { return m_bReleased; });
+            std::unique_lock<std::mutex> guard(state->mutex);
+            state->released.wait(guard, [&] { return state->bReleased; });
         }
         session.ReplyError(packet, 0x20000002);
     };
@@ -72,10 +73,10 @@ std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> CHeldReply:
 void CHeldReply::Release()
 {
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_bReleased = true;
+        std::lock_guard<std::mutex> guard(m_pState->mutex);
+        m_pState->bReleased = true;
     }
-    m_released.notify_all();
+    m_pState->released.notify_all();
 }
 
 void CTalkWindowFixture::SetUp()

@@ -55,13 +55,17 @@ class CHeldReply
 {
 public:
     ~CHeldReply() { Release(); }
+    // The handler shares the state, so it may outlive this object.
     std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> Handler();
     void Release();
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_bReleased = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool bReleased = false;
+    };
+    std::shared_ptr<State> m_pState = std::make_shared<State>();
 };
 
 // Recorders for the talk and broadcast windows: simulated ones that answer and ones nobody

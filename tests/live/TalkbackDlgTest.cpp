@@ -72,7 +72,8 @@ TEST_F(TalkbackDlgTest, TheDeviceHearsTheMicrophoneAndThisComputerPlaysTheDevice
     EXPECT_EQ(dialog->GetTaskStreamID(), Audio()->GetCurrAudioStreamID());
 
     // The device's A-law frames play here, and name the codec the microphone is sent in.
-    ASSERT_TRUE(WaitForUI([&] { return m_factory.played >= 3; }));
+    const unsigned int stream = dialog->GetTaskStreamID();
+    ASSERT_TRUE(WaitForUI([&] { return m_factory.Played(stream) >= 3; }));
     const int kBlocks = 25;
     m_microphone->Supply(kBlocks);
     ASSERT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_DATA, kBlocks, std::chrono::seconds(30)));
@@ -241,14 +242,14 @@ TEST_F(TalkbackDlgTest, TheSecondPanesTalkTakesTheSpeakerAndMicrophoneFromTheFir
     TalkbackDlg* first = NewDialog();
     TalkbackDlg* second = NewDialog();
     ASSERT_TRUE(Talk(first, Online(0)));
-    const int playedBefore = m_factory.played;
     ASSERT_TRUE(Talk(second, Online(1)));
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(0u, first->GetTaskStreamID());
     EXPECT_NE(0u, second->GetOutStreamID());
     EXPECT_EQ(Lines({"talk start 1000 1", "talk stop 1000 1", "talk start 1100 1"}), m_log.Lines());
     // The microphone now goes to the second device only, once its audio named the codec.
-    ASSERT_TRUE(WaitForUI([&] { return m_factory.played >= playedBefore + 3; }));
+    const unsigned int stream = second->GetTaskStreamID();
+    ASSERT_TRUE(WaitForUI([&] { return m_factory.Played(stream) >= 3; }));
     Sim(0).ClearRequests();
     m_microphone->Supply(5);
     ASSERT_TRUE(Sim(1).WaitForRequests(devsim::CMD_TALK_DATA, 5, std::chrono::seconds(30)));
