@@ -58,15 +58,18 @@ QString Tr(const char* id, const QString& first, const QString& second)
     return text;
 }
 
-std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> CHeldReply::Handler()
+CHeldReply::Handler_t CHeldReply::Handler(Handler_t then)
 {
     std::shared_ptr<State> state = m_pState;
-    return [state](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+    return [state, then](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
         {
             std::unique_lock<std::mutex> guard(state->mutex);
             state->released.wait(guard, [&] { return state->bReleased; });
         }
-        session.ReplyError(packet, 0x20000002);
+        if (then)
+            then(session, packet);
+        else
+            session.ReplyError(packet, 0x20000002);
     };
 }
 

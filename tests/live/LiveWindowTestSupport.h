@@ -50,13 +50,15 @@ public:
 };
 
 // A simulated device's answer held back: the handler keeps the request unanswered until
-// Release, then refuses it (so that nothing waits for it when the test ends).
+// Release, then answers it with `then`, or refuses it (so that nothing waits for it when the
+// test ends).
 class CHeldReply
 {
 public:
+    typedef std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> Handler_t;
     ~CHeldReply() { Release(); }
     // The handler shares the state, so it may outlive this object.
-    std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> Handler();
+    Handler_t Handler(Handler_t then = Handler_t());
     void Release();
 
 private:
