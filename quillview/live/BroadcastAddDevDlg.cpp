@@ -39,7 +39,9 @@ BroadcastAddDevDlg::BroadcastAddDevDlg(const std::set<unsigned int>& listed, QWi
     QFont font = m_pTree->font();
     font.setPixelSize(13);
     m_pTree->setFont(font);
-    m_pTree->setStyleSheet(QStringLiteral("QTreeWidget{ border: 1px solid rgb(89,90,90); }"));
+    m_pTree->setStyleSheet(QStringLiteral(
+        "QTreeWidget { color: rgb(192,193,194); background: rgba(0,0,0,60); "
+        "border: 1px solid rgb(89,90,90); }"));
 
     // A checked "all devices" row checks every device and follows them.
     auto* all = new QTreeWidgetItem(QStringList(LANGUAGE_SRC_GetResourceString("IDCS_ALL_DEVICE")));

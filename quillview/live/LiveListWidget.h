@@ -1,6 +1,6 @@
 // The list look of the broadcast device list and the cruise point list: a tree widget with a
-// visible, fixed header whose last section stretches, rows without tree decoration, whole-row
-// selection and every cell centred.
+// visible, fixed header whose last section stretches, light text on the windows' dark face,
+// rows without tree decoration, whole-row selection and every cell centred.
 #pragma once
 
 #include <QTreeWidget>
