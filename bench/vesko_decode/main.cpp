@@ -1,10 +1,12 @@
 // Decoding throughput of libVesko: the same clip through VESKO_InputData on audio-only ports
 // (every decoded picture is played on the next clock tick, so pacing does not limit the rate)
 // and through bare libavcodec with the same decoder settings (low delay, one thread per
-// stream), in the same run. Then the total over 1..N ports, each fed by its own thread.
+// stream), in the same run. Then the total over 1..N ports, each fed by its own thread, N being
+// the processors this process may run on.
 //
-// The machine may be shared: each figure is the best of several rounds, and the one-port
-// comparison alternates the two paths round by round.
+// The machine may be shared: the two paths alternate run by run (which one goes first changes
+// every round) and each figure is the median of the rounds, so that a busy stretch weighs on
+// both sides alike. The load average is printed before and after.
 //
 //   vesko_decode_bench [--repeat R] [--rounds K] [--max-ports N]
 #include "CPacketBuilder.h"
@@ -23,6 +25,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,13 +200,77 @@ double VeskoRate(const Clip& clip, int repeat, int ports)
     return static_cast<double>(expected) * ports / elapsed;
 }
 
+// The processors this process may run on.
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    const unsigned int count = std::thread::hardware_concurrency();
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void PrintLoad(const char* when)
+{
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f (%d processors usable)\n", when, load[0],
+                    load[1], load[2], UsableProcessors());
+}
+
+struct Comparison {
+    double bare;  // median pictures per second, libavcodec alone
+    double vesko; // median pictures per second through the library; -1 when pictures went missing
+    double ratio; // median of the rounds' ratios
+};
+
+// Both paths on n streams, alternating which goes first, `rounds` times.
+Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
+{
+    std::vector<double> bare, vesko, ratio;
+    bool missing = false;
+    for (int r = 0; r < rounds; ++r) {
+        double b, v;
+        if (r % 2 == 0) {
+            b = BareRate(clip, repeat, streams);
+            v = VeskoRate(clip, repeat, streams);
+        } else {
+            v = VeskoRate(clip, repeat, streams);
+            b = BareRate(clip, repeat, streams);
+        }
+        if (v < 0) {
+            missing = true;
+            continue;
+        }
+        bare.push_back(b);
+        vesko.push_back(v);
+        ratio.push_back(v / b);
+    }
+    Comparison c;
+    c.bare = Median(bare);
+    c.vesko = missing ? -1.0 : Median(vesko);
+    c.ratio = missing ? 0.0 : Median(ratio);
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const double target = 0.95;
     int repeat = 2;
-    int rounds = 5;
-    int maxPorts = static_cast<int>(std::thread::hardware_concurrency());
+    int rounds = 7;
+    int maxPorts = UsableProcessors();
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--repeat"))
             repeat = std::atoi(argv[i + 1]);
@@ -228,6 +295,7 @@ int main(int argc, char** argv)
     };
     if (!VESKO_Initial())
         return 1;
+    PrintLoad("at start");
     int status = 0;
     for (Clip& clip : clips) {
         if (!Prepare(clip)) {
@@ -236,28 +304,23 @@ int main(int argc, char** argv)
         }
         std::printf("%s, %zu pictures x %d\n", clip.label, clip.packets.size(), repeat);
         BareRate(clip, 1, 1); // warm caches and the decoder's tables
-        double bare = 0, vesko = 0;
-        for (int r = 0; r < rounds; ++r) {
-            bare = std::max(bare, BareRate(clip, repeat, 1));
-            vesko = std::max(vesko, VeskoRate(clip, repeat, 1));
-        }
-        std::printf("  one port (best of %d):  libavcodec %7.1f fps   VESKO_InputData %7.1f fps"
-                    "   ratio %.3f\n",
-                    rounds, bare, vesko, vesko > 0 ? vesko / bare : 0.0);
+        VeskoRate(clip, 1, 1);
+        const Comparison one = Compare(clip, repeat, 1, rounds);
+        std::printf("  one port (median of %d interleaved rounds):  libavcodec %7.1f fps   "
+                    "VESKO_InputData %7.1f fps   ratio %.3f (target >= %.2f)\n",
+                    rounds, one.bare, one.vesko, one.ratio, target);
         std::printf("  ports  libavcodec total   VESKO total   ratio   VESKO scaling\n");
+        const int scalingRounds = std::max(3, rounds / 2) | 1;
         double vesko1 = 0;
         for (int ports = 1; ports <= maxPorts; ++ports) {
-            double b = 0, v = 0;
-            for (int r = 0; r < 2; ++r) {
-                b = std::max(b, BareRate(clip, repeat, ports));
-                v = std::max(v, VeskoRate(clip, repeat, ports));
-            }
+            const Comparison c = ports == 1 ? one : Compare(clip, repeat, ports, scalingRounds);
             if (ports == 1)
-                vesko1 = v;
-            std::printf("  %5d  %12.1f fps  %9.1f fps  %6.3f  %6.2fx\n", ports, b, v,
-                        v > 0 ? v / b : 0.0, vesko1 > 0 && v > 0 ? v / vesko1 : 0.0);
+                vesko1 = c.vesko;
+            std::printf("  %5d  %12.1f fps  %9.1f fps  %6.3f  %6.2fx\n", ports, c.bare, c.vesko,
+                        c.ratio, vesko1 > 0 && c.vesko > 0 ? c.vesko / vesko1 : 0.0);
         }
     }
+    PrintLoad("at end");
     VESKO_Quit();
     return g_bMissing ? 1 : status;
 }
