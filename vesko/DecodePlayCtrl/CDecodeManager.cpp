@@ -464,17 +464,22 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
                                      CDecodeEngine* engine, CWriteFileEngine* writer)
 {
     CDecodeFrame* leftOver = nullptr;
+    // An end marker first brings out, one per pass, the pictures the video decoder still holds;
+    // it stays at the head of the port's tasks until none is left, and only then is played and
+    // recorded.
+    bool again = false;
     if (engine) {
         CDecodeFrame* frame = nullptr;
-        if (engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength,
-                                frame)) {
+        again = task->frameHeader.frameType == FRAME_TYPE_END && engine->DrainVideo(frame);
+        if (again || engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData,
+                                         task->iLength, frame)) {
             if (m_playCtrl.PushDecodeFrame(task->iPort, frame))
                 frame->Release();
             else
                 leftOver = frame;
         }
     }
-    if (writer) {
+    if (writer && !again) {
         const int result =
             writer->WriteFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength);
         WriteFileCB(writer, task, result);
@@ -500,6 +505,11 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
         } else {
             writer->m_bBusy = false;
         }
+    }
+    if (again && (record->pDecodeEngine || record->pWriteEngine)) {
+        record->tasks.push_front(task);
+        ++m_iTaskCount;
+        return;
     }
     if (record->pDecodeEngine || record->pWriteEngine) {
         record->ring.Release(task->iLength);
