@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -47,7 +48,7 @@ AVPixelFormat PlainLayout(int format, bool& fullRange)
 
 CAvVideoDecoder::CAvVideoDecoder()
     : m_pContext(nullptr), m_pPacket(nullptr), m_pCurrent(nullptr), m_pConverted(nullptr),
-      m_pScaler(nullptr), m_bDraining(false)
+      m_pScaler(nullptr), m_scaler(), m_bDraining(false)
 {
     std::memset(&m_picture, 0, sizeof(m_picture));
 }
@@ -203,23 +204,30 @@ CAvVideoDecoder::Result CAvVideoDecoder::Convert(const AVFrame* frame)
     const int height = frame->height;
     bool fullRange = frame->color_range == AVCOL_RANGE_JPEG;
     const AVPixelFormat layout = PlainLayout(frame->format, fullRange);
-    // A context made for other parameters is freed and replaced (or gone when that fails).
-    m_pScaler = sws_getCachedContext(m_pScaler, width, height, layout, width, height,
-                                     AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    SwsContext* scaler = m_pScaler;
-    if (!scaler)
-        return RESULT_ERROR;
-    int* inverse;
-    int* table;
-    int srcRange, dstRange, brightness, contrast, saturation;
-    if (sws_getColorspaceDetails(scaler, &inverse, &srcRange, &table, &dstRange, &brightness,
-                                 &contrast, &saturation) < 0)
-        return RESULT_ERROR;
-    const int wantedRange = fullRange ? 1 : 0;
-    if ((srcRange != wantedRange || dstRange != 0) &&
-        sws_setColorspaceDetails(scaler, inverse, wantedRange, table, 0, brightness, contrast,
-                                 saturation) < 0)
-        return RESULT_ERROR;
+    if (!m_pScaler || m_scaler.width != width || m_scaler.height != height ||
+        m_scaler.format != layout || m_scaler.fullRange != fullRange) {
+        sws_freeContext(m_pScaler);
+        // The ranges are set before the scaler is made: it picks a plain copy for equal
+        // layouts when it believes the ranges equal too.
+        m_pScaler = sws_alloc_context();
+        if (!m_pScaler)
+            return RESULT_NO_MEMORY;
+        av_opt_set_int(m_pScaler, "srcw", width, 0);
+        av_opt_set_int(m_pScaler, "srch", height, 0);
+        av_opt_set_int(m_pScaler, "src_format", layout, 0);
+        av_opt_set_int(m_pScaler, "src_range", fullRange ? 1 : 0, 0);
+        av_opt_set_int(m_pScaler, "dstw", width, 0);
+        av_opt_set_int(m_pScaler, "dsth", height, 0);
+        av_opt_set_int(m_pScaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+        av_opt_set_int(m_pScaler, "dst_range", 0, 0);
+        av_opt_set_int(m_pScaler, "sws_flags", SWS_BICUBIC, 0);
+        if (sws_init_context(m_pScaler, nullptr, nullptr) < 0) {
+            sws_freeContext(m_pScaler);
+            m_pScaler = nullptr;
+            return RESULT_ERROR;
+        }
+        m_scaler = {width, height, layout, fullRange};
+    }
 
     if (m_pConverted->width != width || m_pConverted->height != height ||
         !m_pConverted->data[0]) {
@@ -230,7 +238,7 @@ CAvVideoDecoder::Result CAvVideoDecoder::Convert(const AVFrame* frame)
         if (av_frame_get_buffer(m_pConverted, 0) < 0)
             return RESULT_NO_MEMORY;
     }
-    if (sws_scale(scaler, frame->data, frame->linesize, 0, height, m_pConverted->data,
+    if (sws_scale(m_pScaler, frame->data, frame->linesize, 0, height, m_pConverted->data,
                   m_pConverted->linesize) != height)
         return RESULT_ERROR;
     return RESULT_OK;

@@ -56,6 +56,12 @@ private:
     AVFrame* m_pCurrent;   // the picture handed out last
     AVFrame* m_pConverted; // its 4:2:0 limited-range copy when it needed one
     SwsContext* m_pScaler;
+    struct {
+        int width;
+        int height;
+        int format;
+        bool fullRange;
+    } m_scaler; // what m_pScaler was made for
     std::deque<AVFrame*> m_held; // decoded, not handed out yet
     bool m_bDraining;
     Picture m_picture;
