@@ -1,8 +1,10 @@
 // Streams as encoders make them by default, through the exported functions on the library's
 // own threads: B-frames and the end of a file stream, pictures that are not limited-range
 // 4:2:0, and the picture size of a port that cannot draw.
+#include "CDecoderFactory.h"
 #include "CPacketBuilder.h"
 #include "CStreamClip.h"
+#include "CVideoDecoderBase.h"
 #include "Vesko.h"
 #include "VeskoTestSupport.h"
 
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -248,6 +251,62 @@ TEST_F(DecodeStreamTest, OtherLayoutsAndFullRangeShowTheRightPicture)
             EXPECT_LE(d.first, 2);
             EXPECT_LE(d.second, 0.1);
         }
+    }
+}
+
+// The decoders alone: the end of a stream gives up the held pictures one per empty unit, each
+// with its unit's stamp; a stream sent after that end is decoded whole again.
+TEST(DecodeStreamDecoders, EndOfStreamGivesUpHeldPicturesAndANewStreamFollows)
+{
+    const ClipCase cases[] = {
+        {"H.264", "h264_defaults_176x144.264", false, CDecoderFactory::FOURCC_H264},
+        {"H.265", "hevc_defaults_176x144.265", true, CDecoderFactory::FOURCC_HEVC},
+    };
+    for (const ClipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clip clip;
+        ASSERT_TRUE(LoadClip(c.file, c.hevc, clip));
+        std::unique_ptr<CVideoDecoderBase> decoder(CDecoderFactory::CreateVideoDecoder(c.fourcc));
+        ASSERT_TRUE(decoder);
+        tagBITMAPINFOHEADER in = {}, out = {};
+        in.biSize = 40;
+        in.biWidth = kWidth;
+        in.biHeight = kHeight;
+        in.biCompression = c.fourcc;
+        ASSERT_TRUE(decoder->GetFormat(in, out));
+        ASSERT_TRUE(decoder->DecodeBegin(in, out));
+        std::vector<unsigned char> picture(out.biSizeImage);
+
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE("stream " + std::to_string(pass + 1));
+            std::vector<unsigned long long> stamps; // of the pictures, in the order they came
+            size_t emptyUnits = 0;
+            auto decode = [&](unsigned char* unit, long length, unsigned long long stamp) {
+                long outLen = static_cast<long>(picture.size());
+                unsigned long long pictureStamp = 0;
+                const bool ok =
+                    decoder->DecodeStampedVideo(unit, length, stamp, picture.data(), outLen,
+                                                pictureStamp);
+                if (ok && outLen == static_cast<long>(picture.size()))
+                    stamps.push_back(pictureStamp);
+                return ok && outLen != 0;
+            };
+            std::vector<CStreamClip::AccessUnit> units = clip.stream.Units();
+            for (size_t k = 0; k < units.size(); ++k) {
+                const size_t before = stamps.size();
+                decode(units[k].bytes.data(), static_cast<long>(units[k].bytes.size()), 1000 + k);
+                emptyUnits += stamps.size() == before ? 1 : 0;
+            }
+            EXPECT_GT(emptyUnits, 0u) << "no picture was held back";
+            size_t drained = 0;
+            while (decode(nullptr, 0, 0) && drained <= units.size())
+                ++drained;
+            EXPECT_EQ(drained, emptyUnits) << "every held picture comes out at the end";
+            ASSERT_EQ(stamps.size(), units.size());
+            for (size_t j = 0; j < stamps.size(); ++j)
+                EXPECT_EQ(stamps[j], 1000 + clip.unitOfPicture[j]) << "picture " << j;
+        }
+        EXPECT_TRUE(decoder->DecodeEnd());
     }
 }
 
