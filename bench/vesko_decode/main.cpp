@@ -4,6 +4,11 @@
 // stream), in the same run. Then the total over 1..N ports, each fed by its own thread, N being
 // the processors this process may run on.
 //
+// A rate counts the pictures from a stream's first picture to its last, on both paths: it is
+// the cost per picture once decoding runs. What a stream costs before its first picture
+// (opening the port and the decoder, the frame pool) is printed beside it as the time to the
+// first picture.
+//
 // The machine may be shared: the two paths alternate run by run (which one goes first changes
 // every round) and each figure is the median of the rounds, so that a busy stretch weighs on
 // both sides alike. The load average is printed before and after.
@@ -93,8 +98,44 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// One stream decoded by libavcodec alone; the number of pictures.
-long BareDecode(const Clip& clip, int repeat)
+// When a stream's pictures came: the first and the last, and how many.
+struct Span {
+    Clock::time_point first;
+    Clock::time_point last;
+    long pictures = 0;
+
+    void Add(Clock::time_point now)
+    {
+        if (pictures++ == 0)
+            first = now;
+        last = now;
+    }
+};
+
+// What n streams did: their pictures per second from each one's first picture to its last,
+// summed (the rate once decoding runs: opening the decoder and its first picture are not in
+// it), and the median time from the start to a stream's first picture.
+struct Run {
+    double rate = 0;
+    double startup = 0;
+};
+
+Run Summarise(Clock::time_point start, const std::vector<Span>& spans)
+{
+    Run run;
+    std::vector<double> startups;
+    for (const Span& span : spans) {
+        if (span.pictures > 1)
+            run.rate += static_cast<double>(span.pictures - 1) / Seconds(span.first, span.last);
+        startups.push_back(Seconds(start, span.first));
+    }
+    std::sort(startups.begin(), startups.end());
+    run.startup = startups.empty() ? 0 : startups[startups.size() / 2];
+    return run;
+}
+
+// One stream decoded by libavcodec alone.
+void BareDecode(const Clip& clip, int repeat, Span& span)
 {
     const AVCodec* codec = avcodec_find_decoder(clip.hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -103,14 +144,13 @@ long BareDecode(const Clip& clip, int repeat)
     avcodec_open2(context, codec, nullptr);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    long pictures = 0;
     for (int r = 0; r < repeat; ++r) {
         for (size_t i = 0; i < clip.padded.size(); ++i) {
             packet->data = const_cast<unsigned char*>(clip.padded[i].data());
             packet->size = static_cast<int>(clip.stream.Units()[i].bytes.size());
             avcodec_send_packet(context, packet);
             while (avcodec_receive_frame(context, frame) == 0) {
-                ++pictures;
+                span.Add(Clock::now());
                 av_frame_unref(frame);
             }
         }
@@ -118,35 +158,35 @@ long BareDecode(const Clip& clip, int repeat)
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&context);
-    return pictures;
 }
 
-// Total pictures per second of n bare decoders on n threads.
-double BareRate(const Clip& clip, int repeat, int streams)
+// n bare decoders on n threads.
+Run BareRate(const Clip& clip, int repeat, int streams)
 {
-    std::atomic<long> pictures(0);
+    std::vector<Span> spans(static_cast<size_t>(streams));
     const Clock::time_point start = Clock::now();
     std::vector<std::thread> threads;
     for (int s = 0; s < streams; ++s)
-        threads.emplace_back([&] { pictures += BareDecode(clip, repeat); });
+        threads.emplace_back(BareDecode, std::cref(clip), repeat, std::ref(spans[s]));
     for (std::thread& t : threads)
         t.join();
-    return static_cast<double>(pictures) / Seconds(start, Clock::now());
+    return Summarise(start, spans);
 }
 
 struct Counter {
     std::mutex mutex;
     std::condition_variable cond;
-    long pictures = 0;
+    Span span;
     long empty = 0;
 };
 
 void OnDisplay(int, const FRAME_TYPE& type, const FRAME_INFO&, void* user)
 {
+    const Clock::time_point now = Clock::now();
     Counter* counter = static_cast<Counter*>(user);
     std::lock_guard<std::mutex> lock(counter->mutex);
     if (type.pData)
-        ++counter->pictures;
+        counter->span.Add(now);
     else
         ++counter->empty;
     counter->cond.notify_all();
@@ -158,17 +198,17 @@ void Feed(int port, const Clip& clip, int repeat)
         for (const std::vector<unsigned char>& packet : clip.packets) {
             // A full ring refuses the packet for now; offer it again shortly.
             while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 }
 
-// Total pictures per second of n ports, each fed by its own thread; -1 when pictures are
-// missing.
-double VeskoRate(const Clip& clip, int repeat, int ports)
+// n ports, each fed by its own thread; a rate of -1 when pictures are missing.
+Run VeskoRate(const Clip& clip, int repeat, int ports)
 {
     std::vector<int> handles(static_cast<size_t>(ports));
     std::vector<Counter> counters(static_cast<size_t>(ports));
+    const Clock::time_point start = Clock::now();
     for (int p = 0; p < ports; ++p) {
         VESKO_CreatePort(handles[p]);
         VESKO_SetStreamOpenMode(handles[p], VESKO_STREAM_AUDIO);
@@ -176,7 +216,6 @@ double VeskoRate(const Clip& clip, int repeat, int ports)
         VESKO_SetDisplayCBFun(handles[p], &OnDisplay, &counters[p]);
     }
     const long expected = static_cast<long>(clip.packets.size()) * repeat;
-    const Clock::time_point start = Clock::now();
     std::vector<std::thread> feeders;
     for (int p = 0; p < ports; ++p)
         feeders.emplace_back(Feed, handles[p], std::cref(clip), repeat);
@@ -184,10 +223,9 @@ double VeskoRate(const Clip& clip, int repeat, int ports)
     for (Counter& c : counters) {
         std::unique_lock<std::mutex> lock(c.mutex);
         complete = c.cond.wait_for(lock, std::chrono::seconds(300),
-                                   [&] { return c.pictures + c.empty >= expected; }) &&
+                                   [&] { return c.span.pictures + c.empty >= expected; }) &&
                    complete && c.empty == 0;
     }
-    const double elapsed = Seconds(start, Clock::now());
     for (std::thread& t : feeders)
         t.join();
     for (int handle : handles)
@@ -195,9 +233,14 @@ double VeskoRate(const Clip& clip, int repeat, int ports)
     if (!complete) {
         std::fprintf(stderr, "  %d port(s): pictures missing or undecodable\n", ports);
         g_bMissing = true;
-        return -1.0;
+        Run missing;
+        missing.rate = -1.0;
+        return missing;
     }
-    return static_cast<double>(expected) * ports / elapsed;
+    std::vector<Span> spans;
+    for (Counter& c : counters)
+        spans.push_back(c.span);
+    return Summarise(start, spans);
 }
 
 // The processors this process may run on.
@@ -232,15 +275,17 @@ struct Comparison {
     double bare;  // median pictures per second, libavcodec alone
     double vesko; // median pictures per second through the library; -1 when pictures went missing
     double ratio; // median of the rounds' ratios
+    double bareStartup;  // median seconds to the first picture
+    double veskoStartup;
 };
 
 // Both paths on n streams, alternating which goes first, `rounds` times.
 Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
 {
-    std::vector<double> bare, vesko, ratio;
+    std::vector<double> bare, vesko, ratio, bareStartup, veskoStartup;
     bool missing = false;
     for (int r = 0; r < rounds; ++r) {
-        double b, v;
+        Run b, v;
         if (r % 2 == 0) {
             b = BareRate(clip, repeat, streams);
             v = VeskoRate(clip, repeat, streams);
@@ -248,18 +293,23 @@ Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
             v = VeskoRate(clip, repeat, streams);
             b = BareRate(clip, repeat, streams);
         }
-        if (v < 0) {
+        if (v.rate < 0) {
             missing = true;
             continue;
         }
-        bare.push_back(b);
-        vesko.push_back(v);
-        ratio.push_back(v / b);
+        if (getenv("ROUNDS_VERBOSE")) fprintf(stderr, "    round %d: bare %.1f vesko %.1f ratio %.3f\n", r, b.rate, v.rate, v.rate / b.rate);
+        bare.push_back(b.rate);
+        vesko.push_back(v.rate);
+        ratio.push_back(v.rate / b.rate);
+        bareStartup.push_back(b.startup);
+        veskoStartup.push_back(v.startup);
     }
     Comparison c;
     c.bare = Median(bare);
     c.vesko = missing ? -1.0 : Median(vesko);
     c.ratio = missing ? 0.0 : Median(ratio);
+    c.bareStartup = Median(bareStartup);
+    c.veskoStartup = Median(veskoStartup);
     return c;
 }
 
@@ -309,6 +359,8 @@ int main(int argc, char** argv)
         std::printf("  one port (median of %d interleaved rounds):  libavcodec %7.1f fps   "
                     "VESKO_InputData %7.1f fps   ratio %.3f (target >= %.2f)\n",
                     rounds, one.bare, one.vesko, one.ratio, target);
+        std::printf("  first picture after:  libavcodec %6.1f ms   VESKO_InputData %6.1f ms\n",
+                    one.bareStartup * 1000, one.veskoStartup * 1000);
         std::printf("  ports  libavcodec total   VESKO total   ratio   VESKO scaling\n");
         const int scalingRounds = std::max(3, rounds / 2) | 1;
         double vesko1 = 0;

@@ -365,15 +365,31 @@ void* CDecodeManager::DecodeProc(void* param)
             seen = self->m_ullWorkSeq;
         }
         if (!self->DecodeProc())
-            self->WaitForWork(seen, !self->HasNoWork());
+            self->WaitForWork(seen, self->HasBlockedWork());
     }
     return nullptr;
 }
 
-bool CDecodeManager::HasNoWork()
+bool CDecodeManager::HasBlockedWork()
 {
     CMySingleLock guard(&m_lock);
-    return m_iTaskCount == 0 && m_pending.empty();
+    if (!m_pending.empty())
+        return true;
+    if (m_iTaskCount == 0)
+        return false;
+    // Packets of a port that a thread is working on are taken by that thread when it is done;
+    // looking again would only wake this thread for nothing (and take a processor from the one
+    // decoding). Other queued packets wait for a free frame and are looked at again.
+    for (const auto& entry : m_ports) {
+        const _tat_port_decode* record = entry.second;
+        if (record->tasks.empty())
+            continue;
+        const bool busy = (record->pDecodeEngine && record->pDecodeEngine->m_bBusy) ||
+                          (record->pWriteEngine && record->pWriteEngine->m_bBusy);
+        if (!busy)
+            return true;
+    }
+    return false;
 }
 
 void CDecodeManager::WakeDecoder()
