@@ -13,7 +13,7 @@
 // every round) and each figure is the median of the rounds, so that a busy stretch weighs on
 // both sides alike. The load average is printed before and after.
 //
-//   vesko_decode_bench [--repeat R] [--rounds K] [--max-ports N]
+//   vesko_decode_bench [--repeat R] [--rounds K] [--max-ports N] [--each-round]
 #include "CPacketBuilder.h"
 #include "CStreamClip.h"
 #include "Vesko.h"
@@ -41,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 // Set when a run through the library lost or failed pictures.
 bool g_bMissing = false;
+// Print every round, not only the medians.
+bool g_bEachRound = false;
 
 struct Clip {
     const char* file;
@@ -297,7 +299,10 @@ Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
             missing = true;
             continue;
         }
-        if (getenv("ROUNDS_VERBOSE")) fprintf(stderr, "    round %d: bare %.1f vesko %.1f ratio %.3f\n", r, b.rate, v.rate, v.rate / b.rate);
+        if (g_bEachRound)
+            std::printf("    round %d, %d stream(s): libavcodec %7.1f fps   VESKO %7.1f fps   "
+                        "ratio %.3f\n",
+                        r, streams, b.rate, v.rate, v.rate / b.rate);
         bare.push_back(b.rate);
         vesko.push_back(v.rate);
         ratio.push_back(v.rate / b.rate);
@@ -321,16 +326,25 @@ int main(int argc, char** argv)
     int repeat = 2;
     int rounds = 7;
     int maxPorts = UsableProcessors();
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--repeat"))
-            repeat = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--rounds"))
-            rounds = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--max-ports"))
-            maxPorts = std::atoi(argv[i + 1]);
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--each-round")) {
+            g_bEachRound = true;
+            continue;
+        }
+        int* value = !std::strcmp(argv[i], "--repeat")      ? &repeat
+                     : !std::strcmp(argv[i], "--rounds")    ? &rounds
+                     : !std::strcmp(argv[i], "--max-ports") ? &maxPorts
+                                                            : nullptr;
+        if (!value || i + 1 >= argc) {
+            maxPorts = 0;
+            break;
+        }
+        *value = std::atoi(argv[++i]);
     }
     if (repeat < 1 || rounds < 1 || maxPorts < 1) {
-        std::fprintf(stderr, "usage: %s [--repeat R] [--rounds K] [--max-ports N]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--repeat R] [--rounds K] [--max-ports N] [--each-round]\n",
+                     argv[0]);
         return 2;
     }
 
