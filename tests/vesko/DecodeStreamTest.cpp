@@ -154,17 +154,30 @@ bool PlayFile(const Clip& clip, unsigned int fourcc, Playback& playback)
     return ended;
 }
 
-// Largest and mean difference of two pictures of the same layout.
-std::pair<int, double> Difference(const std::vector<unsigned char>& a, const unsigned char* b)
+// The played picture is ffmpeg's picture at display position j, within the largest and the
+// mean difference of a sample allowed.
+::testing::AssertionResult MatchesReference(const Clip& clip, size_t j, const Picture& picture,
+                                            int largest, double mean)
 {
-    int largest = 0;
+    const size_t size = static_cast<size_t>(kWidth) * kHeight * 3 / 2;
+    if (picture.width != kWidth || picture.height != kHeight || picture.yv12.size() != size)
+        return ::testing::AssertionFailure()
+               << "a picture of " << picture.width << "x" << picture.height << ", "
+               << picture.yv12.size() << " bytes";
+    const std::vector<unsigned char> played = ToI420(picture.yv12, kWidth, kHeight);
+    const unsigned char* expected = clip.reference.data() + j * size;
+    int worst = 0;
     double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
-        largest = std::max(largest, d);
+    for (size_t i = 0; i < size; ++i) {
+        const int d = std::abs(static_cast<int>(played[i]) - static_cast<int>(expected[i]));
+        worst = std::max(worst, d);
         sum += d;
     }
-    return {largest, a.empty() ? 0.0 : sum / static_cast<double>(a.size())};
+    if (worst > largest || sum / static_cast<double>(size) > mean)
+        return ::testing::AssertionFailure()
+               << "differs from ffmpeg's picture by up to " << worst << ", " << sum / size
+               << " on average";
+    return ::testing::AssertionSuccess();
 }
 
 struct ClipCase {
@@ -172,6 +185,12 @@ struct ClipCase {
     const char* file;
     bool hevc;
     unsigned int fourcc;
+};
+
+// Streams as the encoders make them by default: with B-frames.
+const ClipCase kDefaultClips[] = {
+    {"H.264", "h264_defaults_176x144.264", false, CPacketBuilder::FOURCC_H264},
+    {"H.265", "hevc_defaults_176x144.265", true, CPacketBuilder::FOURCC_HEVC},
 };
 
 class DecodeStreamTest : public ::testing::Test
@@ -188,11 +207,7 @@ protected:
 // of the file brings out the last ones before the end is played.
 TEST_F(DecodeStreamTest, BFramePicturesKeepTheirOwnIndexAndTime)
 {
-    const ClipCase cases[] = {
-        {"H.264", "h264_defaults_176x144.264", false, CPacketBuilder::FOURCC_H264},
-        {"H.265", "hevc_defaults_176x144.265", true, CPacketBuilder::FOURCC_HEVC},
-    };
-    for (const ClipCase& c : cases) {
+    for (const ClipCase& c : kDefaultClips) {
         SCOPED_TRACE(c.name);
         Clip clip;
         ASSERT_TRUE(LoadClip(c.file, c.hevc, clip));
@@ -211,11 +226,7 @@ TEST_F(DecodeStreamTest, BFramePicturesKeepTheirOwnIndexAndTime)
             const Picture& p = playback.pictures[j];
             EXPECT_EQ(p.seq, clip.unitOfPicture[j]);
             EXPECT_EQ(p.time, kBase + j * kFrameTime);
-            ASSERT_EQ(p.yv12.size(), static_cast<size_t>(kWidth * kHeight * 3 / 2));
-            const std::pair<int, double> d =
-                Difference(ToI420(p.yv12, kWidth, kHeight),
-                           clip.reference.data() + j * p.yv12.size());
-            EXPECT_EQ(d.first, 0) << "not the picture ffmpeg decodes at this place";
+            EXPECT_TRUE(MatchesReference(clip, j, p, 0, 0.0));
         }
     }
 }
@@ -241,15 +252,7 @@ TEST_F(DecodeStreamTest, OtherLayoutsAndFullRangeShowTheRightPicture)
         ASSERT_EQ(playback.pictures.size(), clip.unitOfPicture.size());
         for (size_t j = 0; j < playback.pictures.size(); ++j) {
             SCOPED_TRACE("picture " + std::to_string(j));
-            const Picture& p = playback.pictures[j];
-            EXPECT_EQ(p.width, kWidth);
-            EXPECT_EQ(p.height, kHeight);
-            ASSERT_EQ(p.yv12.size(), static_cast<size_t>(kWidth * kHeight * 3 / 2));
-            const std::pair<int, double> d =
-                Difference(ToI420(p.yv12, kWidth, kHeight),
-                           clip.reference.data() + j * p.yv12.size());
-            EXPECT_LE(d.first, 2);
-            EXPECT_LE(d.second, 0.1);
+            EXPECT_TRUE(MatchesReference(clip, j, playback.pictures[j], 2, 0.1));
         }
     }
 }
@@ -258,11 +261,7 @@ TEST_F(DecodeStreamTest, OtherLayoutsAndFullRangeShowTheRightPicture)
 // with its unit's stamp; a stream sent after that end is decoded whole again.
 TEST(DecodeStreamDecoders, EndOfStreamGivesUpHeldPicturesAndANewStreamFollows)
 {
-    const ClipCase cases[] = {
-        {"H.264", "h264_defaults_176x144.264", false, CDecoderFactory::FOURCC_H264},
-        {"H.265", "hevc_defaults_176x144.265", true, CDecoderFactory::FOURCC_HEVC},
-    };
-    for (const ClipCase& c : cases) {
+    for (const ClipCase& c : kDefaultClips) {
         SCOPED_TRACE(c.name);
         Clip clip;
         ASSERT_TRUE(LoadClip(c.file, c.hevc, clip));
