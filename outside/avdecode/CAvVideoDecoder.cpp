@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/buffer.h>
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixfmt.h>
@@ -47,8 +48,8 @@ AVPixelFormat PlainLayout(int format, bool& fullRange)
 } // namespace
 
 CAvVideoDecoder::CAvVideoDecoder()
-    : m_pContext(nullptr), m_pPacket(nullptr), m_pCurrent(nullptr), m_pConverted(nullptr),
-      m_pScaler(nullptr), m_scaler(), m_bDraining(false)
+    : m_pContext(nullptr), m_pPacket(nullptr), m_pInput(nullptr), m_pCurrent(nullptr),
+      m_pConverted(nullptr), m_pScaler(nullptr), m_scaler(), m_bDraining(false)
 {
     std::memset(&m_picture, 0, sizeof(m_picture));
 }
@@ -88,6 +89,7 @@ void CAvVideoDecoder::Close()
     DropHeld();
     avcodec_free_context(&m_pContext);
     av_packet_free(&m_pPacket);
+    av_buffer_unref(&m_pInput);
     av_frame_free(&m_pCurrent);
     av_frame_free(&m_pConverted);
     sws_freeContext(m_pScaler);
@@ -159,12 +161,25 @@ CAvVideoDecoder::Result CAvVideoDecoder::Send(const unsigned char* unit, long le
 {
     if (length > INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
         return RESULT_ERROR;
-    // A counted packet with the zeroed tail the decoder reads past; the decoder takes a
-    // reference instead of copying it again.
+    // A counted packet with the zeroed tail the decoder reads past, so the decoder takes a
+    // reference instead of copying it again. Its buffer serves the next unit too once the
+    // decoder has let go of it.
+    const size_t bytes = static_cast<size_t>(length);
+    if (!m_pInput || !av_buffer_is_writable(m_pInput) ||
+        static_cast<size_t>(m_pInput->size) < bytes + AV_INPUT_BUFFER_PADDING_SIZE) {
+        av_buffer_unref(&m_pInput);
+        m_pInput = av_buffer_alloc(bytes + AV_INPUT_BUFFER_PADDING_SIZE);
+        if (!m_pInput)
+            return RESULT_NO_MEMORY;
+    }
+    std::memcpy(m_pInput->data, unit, bytes);
+    std::memset(m_pInput->data + bytes, 0, AV_INPUT_BUFFER_PADDING_SIZE);
     av_packet_unref(m_pPacket);
-    if (av_new_packet(m_pPacket, static_cast<int>(length)) < 0)
+    m_pPacket->buf = av_buffer_ref(m_pInput);
+    if (!m_pPacket->buf)
         return RESULT_NO_MEMORY;
-    std::memcpy(m_pPacket->data, unit, static_cast<size_t>(length));
+    m_pPacket->data = m_pInput->data;
+    m_pPacket->size = static_cast<int>(length);
     // The stamp travels with the picture through reordering.
     m_pPacket->pts = static_cast<int64_t>(stamp);
     int sent = avcodec_send_packet(m_pContext, m_pPacket);

@@ -9,6 +9,7 @@
 
 #include <deque>
 
+struct AVBufferRef;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -53,6 +54,7 @@ private:
 
     AVCodecContext* m_pContext;
     AVPacket* m_pPacket;
+    AVBufferRef* m_pInput; // the buffer of the last unit
     AVFrame* m_pCurrent;   // the picture handed out last
     AVFrame* m_pConverted; // its 4:2:0 limited-range copy when it needed one
     SwsContext* m_pScaler;
