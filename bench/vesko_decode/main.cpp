@@ -120,19 +120,25 @@ struct Span {
 struct Run {
     double rate = 0;
     double startup = 0;
+    double whole = 0; // all pictures over the time from the start to the last picture
 };
 
 Run Summarise(Clock::time_point start, const std::vector<Span>& spans)
 {
     Run run;
     std::vector<double> startups;
+    long pictures = 0;
+    Clock::time_point end = start;
     for (const Span& span : spans) {
+        pictures += span.pictures;
+        end = std::max(end, span.last);
         if (span.pictures > 1)
             run.rate += static_cast<double>(span.pictures - 1) / Seconds(span.first, span.last);
         startups.push_back(Seconds(start, span.first));
     }
     std::sort(startups.begin(), startups.end());
     run.startup = startups.empty() ? 0 : startups[startups.size() / 2];
+    run.whole = end > start ? static_cast<double>(pictures) / Seconds(start, end) : 0;
     return run;
 }
 
@@ -279,12 +285,13 @@ struct Comparison {
     double ratio; // median of the rounds' ratios
     double bareStartup;  // median seconds to the first picture
     double veskoStartup;
+    double wholeRatio;   // median ratio of the rates from the start, start-up included
 };
 
 // Both paths on n streams, alternating which goes first, `rounds` times.
 Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
 {
-    std::vector<double> bare, vesko, ratio, bareStartup, veskoStartup;
+    std::vector<double> bare, vesko, ratio, bareStartup, veskoStartup, wholeRatio;
     bool missing = false;
     for (int r = 0; r < rounds; ++r) {
         Run b, v;
@@ -308,6 +315,7 @@ Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
         ratio.push_back(v.rate / b.rate);
         bareStartup.push_back(b.startup);
         veskoStartup.push_back(v.startup);
+        wholeRatio.push_back(v.whole / b.whole);
     }
     Comparison c;
     c.bare = Median(bare);
@@ -315,6 +323,7 @@ Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
     c.ratio = missing ? 0.0 : Median(ratio);
     c.bareStartup = Median(bareStartup);
     c.veskoStartup = Median(veskoStartup);
+    c.wholeRatio = missing ? 0.0 : Median(wholeRatio);
     return c;
 }
 
@@ -373,8 +382,9 @@ int main(int argc, char** argv)
         std::printf("  one port (median of %d interleaved rounds):  libavcodec %7.1f fps   "
                     "VESKO_InputData %7.1f fps   ratio %.3f (target >= %.2f)\n",
                     rounds, one.bare, one.vesko, one.ratio, target);
-        std::printf("  first picture after:  libavcodec %6.1f ms   VESKO_InputData %6.1f ms\n",
-                    one.bareStartup * 1000, one.veskoStartup * 1000);
+        std::printf("  first picture after:  libavcodec %6.1f ms   VESKO_InputData %6.1f ms   "
+                    "(ratio from the start, start-up included: %.3f)\n",
+                    one.bareStartup * 1000, one.veskoStartup * 1000, one.wholeRatio);
         std::printf("  ports  libavcodec total   VESKO total   ratio   VESKO scaling\n");
         const int scalingRounds = std::max(3, rounds / 2) | 1;
         double vesko1 = 0;

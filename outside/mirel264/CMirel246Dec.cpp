@@ -1,6 +1,11 @@
 #include "CMirel246Dec.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -8,17 +13,45 @@ const std::uint32_t kFourccH264 = 0x34363248; // "H264"
 const std::uint32_t kFourccYV12 = 0x32315659; // "YV12"
 const int kMaxSide = 8192;
 
+// The picture is copied with stores that bypass the cache: another thread reads it much later,
+// and passing it through the cache would push out the pictures the decoder predicts from.
+void StreamBytes(unsigned char* dst, const unsigned char* src, size_t n)
+{
+#if defined(__SSE2__)
+    size_t i = 0;
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15); ++i)
+        dst[i] = src[i];
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 48), d);
+    }
+    if (i < n)
+        std::memcpy(dst + i, src + i, n - i);
+#else
+    std::memcpy(dst, src, n);
+#endif
+}
+
 void CopyPlane(unsigned char* dst, int dstPitch, const unsigned char* src, int srcPitch,
                int width, int rows)
 {
-    // Rows without padding go in one copy, which lets large planes bypass the cache.
     if (srcPitch == width && dstPitch == width) {
-        std::memcpy(dst, src, static_cast<size_t>(width) * static_cast<size_t>(rows));
-        return;
+        StreamBytes(dst, src, static_cast<size_t>(width) * static_cast<size_t>(rows));
+    } else {
+        for (int r = 0; r < rows; ++r)
+            StreamBytes(dst + static_cast<long>(r) * dstPitch,
+                        src + static_cast<long>(r) * srcPitch, static_cast<size_t>(width));
     }
-    for (int r = 0; r < rows; ++r)
-        std::memcpy(dst + static_cast<long>(r) * dstPitch, src + static_cast<long>(r) * srcPitch,
-                    static_cast<size_t>(width));
+#if defined(__SSE2__)
+    // The picture is whole before another thread is handed it.
+    _mm_sfence();
+#endif
 }
 
 } // namespace
