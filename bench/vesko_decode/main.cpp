@@ -186,6 +186,7 @@ struct Counter {
     std::condition_variable cond;
     Span span;
     long empty = 0;
+    long expected = 0; // frames that make the run complete
 };
 
 void OnDisplay(int, const FRAME_TYPE& type, const FRAME_INFO&, void* user)
@@ -197,7 +198,9 @@ void OnDisplay(int, const FRAME_TYPE& type, const FRAME_INFO&, void* user)
         counter->span.Add(now);
     else
         ++counter->empty;
-    counter->cond.notify_all();
+    // The waiting thread is woken once, not for every picture while the decoder runs.
+    if (counter->span.pictures + counter->empty >= counter->expected)
+        counter->cond.notify_all();
 }
 
 void Feed(int port, const Clip& clip, int repeat)
@@ -206,7 +209,7 @@ void Feed(int port, const Clip& clip, int repeat)
         for (const std::vector<unsigned char>& packet : clip.packets) {
             // A full ring refuses the packet for now; offer it again shortly.
             while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 }
@@ -216,14 +219,15 @@ Run VeskoRate(const Clip& clip, int repeat, int ports)
 {
     std::vector<int> handles(static_cast<size_t>(ports));
     std::vector<Counter> counters(static_cast<size_t>(ports));
+    const long expected = static_cast<long>(clip.packets.size()) * repeat;
     const Clock::time_point start = Clock::now();
     for (int p = 0; p < ports; ++p) {
+        counters[p].expected = expected;
         VESKO_CreatePort(handles[p]);
         VESKO_SetStreamOpenMode(handles[p], VESKO_STREAM_AUDIO);
         VESKO_OpenStream(handles[p], 0);
         VESKO_SetDisplayCBFun(handles[p], &OnDisplay, &counters[p]);
     }
-    const long expected = static_cast<long>(clip.packets.size()) * repeat;
     std::vector<std::thread> feeders;
     for (int p = 0; p < ports; ++p)
         feeders.emplace_back(Feed, handles[p], std::cref(clip), repeat);
