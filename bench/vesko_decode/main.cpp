@@ -7,7 +7,9 @@
 // A rate counts the pictures from a stream's first picture to its last, on both paths: it is
 // the cost per picture once decoding runs. What a stream costs before its first picture
 // (opening the port and the decoder, the frame pool) is printed beside it as the time to the
-// first picture.
+// first picture. Beside the rates, the processor time of all the process's threads per picture
+// (from the first picture to the last) on each path: on a busy machine it shows the work a
+// picture costs more steadily than a rate does.
 //
 // The machine may be shared: the two paths alternate run by run (which one goes first changes
 // every round) and each figure is the median of the rounds, so that a busy stretch weighs on
@@ -31,6 +33,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <sched.h>
+#include <time.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,17 +103,32 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// When a stream's pictures came: the first and the last, and how many.
+// Processor time of the whole process (all its threads), in seconds.
+double ProcessCpu()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// When a stream's pictures came: the first and the last, how many, and the processor time the
+// process had used at the first and at the last.
 struct Span {
     Clock::time_point first;
     Clock::time_point last;
+    double cpuFirst = 0;
+    double cpuLast = 0;
     long pictures = 0;
 
     void Add(Clock::time_point now)
     {
-        if (pictures++ == 0)
+        const double cpu = ProcessCpu();
+        if (pictures++ == 0) {
             first = now;
+            cpuFirst = cpu;
+        }
         last = now;
+        cpuLast = cpu;
     }
 };
 
@@ -121,6 +139,9 @@ struct Run {
     double rate = 0;
     double startup = 0;
     double whole = 0; // all pictures over the time from the start to the last picture
+    // Processor time of every thread of the process per picture, from the first picture to
+    // the last: the work a picture costs, whatever else the machine runs meanwhile.
+    double cpuPerPicture = 0;
 };
 
 Run Summarise(Clock::time_point start, const std::vector<Span>& spans)
@@ -129,7 +150,11 @@ Run Summarise(Clock::time_point start, const std::vector<Span>& spans)
     std::vector<double> startups;
     long pictures = 0;
     Clock::time_point end = start;
+    double cpuFirst = 0, cpuLast = 0;
     for (const Span& span : spans) {
+        if (span.pictures > 0 && (pictures == 0 || span.cpuFirst < cpuFirst))
+            cpuFirst = span.cpuFirst;
+        cpuLast = std::max(cpuLast, span.cpuLast);
         pictures += span.pictures;
         end = std::max(end, span.last);
         if (span.pictures > 1)
@@ -139,6 +164,8 @@ Run Summarise(Clock::time_point start, const std::vector<Span>& spans)
     std::sort(startups.begin(), startups.end());
     run.startup = startups.empty() ? 0 : startups[startups.size() / 2];
     run.whole = end > start ? static_cast<double>(pictures) / Seconds(start, end) : 0;
+    const long counted = pictures - static_cast<long>(spans.size());
+    run.cpuPerPicture = counted > 0 ? (cpuLast - cpuFirst) / static_cast<double>(counted) : 0;
     return run;
 }
 
@@ -290,12 +317,16 @@ struct Comparison {
     double bareStartup;  // median seconds to the first picture
     double veskoStartup;
     double wholeRatio;   // median ratio of the rates from the start, start-up included
+    double bareCpu;      // median processor seconds per picture
+    double veskoCpu;
+    double cpuRatio;     // median of the rounds' bare / library processor time per picture
 };
 
 // Both paths on n streams, alternating which goes first, `rounds` times.
 Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
 {
-    std::vector<double> bare, vesko, ratio, bareStartup, veskoStartup, wholeRatio;
+    std::vector<double> bare, vesko, ratio, bareStartup, veskoStartup, wholeRatio, bareCpu,
+        veskoCpu, cpuRatio;
     bool missing = false;
     for (int r = 0; r < rounds; ++r) {
         Run b, v;
@@ -320,6 +351,9 @@ Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
         bareStartup.push_back(b.startup);
         veskoStartup.push_back(v.startup);
         wholeRatio.push_back(v.whole / b.whole);
+        bareCpu.push_back(b.cpuPerPicture);
+        veskoCpu.push_back(v.cpuPerPicture);
+        cpuRatio.push_back(b.cpuPerPicture / v.cpuPerPicture);
     }
     Comparison c;
     c.bare = Median(bare);
@@ -328,6 +362,9 @@ Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
     c.bareStartup = Median(bareStartup);
     c.veskoStartup = Median(veskoStartup);
     c.wholeRatio = missing ? 0.0 : Median(wholeRatio);
+    c.bareCpu = Median(bareCpu);
+    c.veskoCpu = Median(veskoCpu);
+    c.cpuRatio = missing ? 0.0 : Median(cpuRatio);
     return c;
 }
 
@@ -389,6 +426,9 @@ int main(int argc, char** argv)
         std::printf("  first picture after:  libavcodec %6.1f ms   VESKO_InputData %6.1f ms   "
                     "(ratio from the start, start-up included: %.3f)\n",
                     one.bareStartup * 1000, one.veskoStartup * 1000, one.wholeRatio);
+        std::printf("  processor time per picture, all threads:  libavcodec %6.3f ms   "
+                    "VESKO_InputData %6.3f ms   ratio %.3f\n",
+                    one.bareCpu * 1000, one.veskoCpu * 1000, one.cpuRatio);
         std::printf("  ports  libavcodec total   VESKO total   ratio   VESKO scaling\n");
         const int scalingRounds = std::max(3, rounds / 2) | 1;
         double vesko1 = 0;
