@@ -365,15 +365,31 @@ void* CDecodeManager::DecodeProc(void* param)
             seen = self->m_ullWorkSeq;
         }
         if (!self->DecodeProc())
-            self->WaitForWork(seen, !self->HasNoWork());
+            self->WaitForWork(seen, self->HasBlockedWork());
     }
     return nullptr;
 }
 
-bool CDecodeManager::HasNoWork()
+bool CDecodeManager::HasBlockedWork()
 {
     CMySingleLock guard(&m_lock);
-    return m_iTaskCount == 0 && m_pending.empty();
+    if (!m_pending.empty())
+        return true;
+    if (m_iTaskCount == 0)
+        return false;
+    // Packets of a port that a thread is working on are taken by that thread when it is done;
+    // looking again would only wake this thread for nothing (and take a processor from the one
+    // decoding). Other queued packets wait for a free frame and are looked at again.
+    for (const auto& entry : m_ports) {
+        const _tat_port_decode* record = entry.second;
+        if (record->tasks.empty())
+            continue;
+        const bool busy = (record->pDecodeEngine && record->pDecodeEngine->m_bBusy) ||
+                          (record->pWriteEngine && record->pWriteEngine->m_bBusy);
+        if (!busy)
+            return true;
+    }
+    return false;
 }
 
 void CDecodeManager::WakeDecoder()
@@ -464,17 +480,22 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
                                      CDecodeEngine* engine, CWriteFileEngine* writer)
 {
     CDecodeFrame* leftOver = nullptr;
+    // An end marker first brings out, one per pass, the pictures the video decoder still holds;
+    // it stays at the head of the port's tasks until none is left, and only then is played and
+    // recorded.
+    bool again = false;
     if (engine) {
         CDecodeFrame* frame = nullptr;
-        if (engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength,
-                                frame)) {
+        again = task->frameHeader.frameType == FRAME_TYPE_END && engine->DrainVideo(frame);
+        if (again || engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData,
+                                         task->iLength, frame)) {
             if (m_playCtrl.PushDecodeFrame(task->iPort, frame))
                 frame->Release();
             else
                 leftOver = frame;
         }
     }
-    if (writer) {
+    if (writer && !again) {
         const int result =
             writer->WriteFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength);
         WriteFileCB(writer, task, result);
@@ -500,6 +521,11 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
         } else {
             writer->m_bBusy = false;
         }
+    }
+    if (again && (record->pDecodeEngine || record->pWriteEngine)) {
+        record->tasks.push_front(task);
+        ++m_iTaskCount;
+        return;
     }
     if (record->pDecodeEngine || record->pWriteEngine) {
         record->ring.Release(task->iLength);

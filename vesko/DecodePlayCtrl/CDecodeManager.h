@@ -32,9 +32,8 @@ class CDecodeManager
 public:
     // Audio packets size an automatically sized ring to at least this.
     static constexpr int AUDIO_BUFFER_SIZE = 51200;
-    // A decode thread whose queued work is blocked (engine busy, picture pending, no free
-    // frame) looks again after this many milliseconds; with no work at all it waits for
-    // new data.
+    // A decode thread whose queued work is blocked (picture pending, no free frame) looks
+    // again after this many milliseconds; with no such work it waits for new data.
     static constexpr int IDLE_SLEEP_MS = 8;
 
     // One accepted packet.
@@ -107,7 +106,9 @@ private:
                                             CWriteFileEngine*& writer);
     void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
                          CDecodeEngine* engine, CWriteFileEngine* writer);
-    bool HasNoWork();
+    // Queued work that no thread is on and that waits for something other than a packet (a
+    // pending frame, a free pooled frame): idle threads look at it again after the idle period.
+    bool HasBlockedWork();
     void WakeDecoder();
     void WaitForWork(unsigned long long seenWork, bool blockedWork);
 

@@ -152,15 +152,17 @@ bool CVideoPlayManager::VideoProc(int port, CDecodeFrame* frame)
     }
     frame->m_Ref.Increment();
     record->pFrame = frame;
-    if (!CGLVideoDisplay::CanDraw(*record))
-        return false;
-    record->bNewPicture = true;
+    // The format is taken whether or not the port can draw, so that the picture size and the
+    // resolution-change call-back serve a port without a drawing context too.
     if (record->pSurface->Start(frame->m_bitmap)) {
         if (record->pfnResolution)
             record->pfnResolution(port, record->pResolutionUser);
         // The rectangle of the old format is no base for the new one.
         m_display.UpdateDisplayRect(*record);
     }
+    if (!CGLVideoDisplay::CanDraw(*record))
+        return false;
+    record->bNewPicture = true;
     record->bDirty = true;
     return true;
 }
