@@ -60,6 +60,10 @@ public:
 
     // Clock thread: one tick for every controller and group.
     void OnTimer(unsigned id, unsigned period) override;
+    // Clock thread: one wake-up after count periods. Realtime controllers count every period
+    // (live video stays at real time however long the drawing took); file controllers and
+    // groups advance one period per wake-up.
+    void OnTicks(unsigned id, unsigned period, unsigned count) override;
 
     // The port's controller, or null; it lives until ClosePlayCtrl of the port.
     CPlayCtrlBase* GetPlayCtrl(int port);

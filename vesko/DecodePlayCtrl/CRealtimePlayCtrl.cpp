@@ -51,6 +51,13 @@ void CRealtimePlayCtrl::OnTimer(unsigned period)
     }
 }
 
+void CRealtimePlayCtrl::OnMissedTicks(unsigned period, unsigned count)
+{
+    CMySingleLock guard(&m_queueLock);
+    if (m_bPlaying)
+        m_llElapsed += static_cast<long long>(period) * count;
+}
+
 CDecodeFrame* CRealtimePlayCtrl::GetPlayFrame(long long now, unsigned period)
 {
     CMySingleLock guard(&m_queueLock);

@@ -1,5 +1,9 @@
 // Live view: starts after a few pictures are queued, plays them by their frame times, and after
 // an overflow catches up at 1.5 times real time until the queue is back at the start threshold.
+//
+// Its play time follows real time: periods the clock missed while the thread was busy (a slow
+// display) count, so every picture whose time has come is played on the next tick and the
+// display draws only the newest of them; the pictures behind are not delayed.
 #pragma once
 
 #include "CTimedPlayCtrl.h"
@@ -14,6 +18,7 @@ public:
     CRealtimePlayCtrl(CVideoOutput& video, CAudioOutput& audio, int port);
 
     void OnTimer(unsigned period) override;
+    void OnMissedTicks(unsigned period, unsigned count) override;
     bool PushFrame(CDecodeFrame* frame) override;
     bool AdjustDISFrameNum(unsigned n) override;
     void OnDecodeBufFull() override;
