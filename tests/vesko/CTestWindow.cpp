@@ -14,8 +14,14 @@ Display* X(void* display)
 } // namespace
 
 CTestWindow::CTestWindow(int width, int height)
-    : m_pDisplay(XOpenDisplay(nullptr)), m_window(0), m_iWidth(width), m_iHeight(height)
+    : m_pDisplay(nullptr), m_window(0), m_iWidth(width), m_iHeight(height)
 {
+    // The X server resets when its last client leaves and refuses connections meanwhile. The
+    // library closes its connection in its last Quit and every window has a connection of its
+    // own, so one connection kept for the process keeps the server up between tests.
+    static Display* const keepServer = XOpenDisplay(nullptr);
+    (void)keepServer;
+    m_pDisplay = XOpenDisplay(nullptr);
     if (!m_pDisplay)
         return;
     Display* d = X(m_pDisplay);

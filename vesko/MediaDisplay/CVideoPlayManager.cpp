@@ -6,26 +6,20 @@
 #include "CVideoSurface.h"
 #include "GLCharacterSurface.h"
 
-#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// True when an OpenGL context of EGL is current on this thread; the drawing exports call
-// OpenGL only then (a call without a context would not reach any driver).
+// The drawing exports call OpenGL only with a context current (a call without one would not
+// reach any driver).
 bool HasCurrentContext()
 {
-    const EGLenum api = eglQueryAPI();
-    if (api == EGL_OPENGL_API)
-        return eglGetCurrentContext() != EGL_NO_CONTEXT;
-    eglBindAPI(EGL_OPENGL_API);
-    const bool current = eglGetCurrentContext() != EGL_NO_CONTEXT;
-    eglBindAPI(api);
-    return current;
+    return CGLVideoDisplay::HasCurrentContext();
 }
 
 } // namespace
@@ -168,9 +162,15 @@ bool CVideoPlayManager::VideoProc(int port, CDecodeFrame* frame)
 void CVideoPlayManager::OnClockTick()
 {
     CMySingleLock guard(&m_lock);
+    std::vector<Record*> records;
+    records.reserve(m_ports.size());
+    for (auto& entry : m_ports)
+        records.push_back(entry.second);
+    m_display.FollowWindows(records);
     for (auto& entry : m_ports) {
         Record& record = *entry.second;
-        if (!record.bDirty)
+        // A window that cannot be seen costs nothing; it is drawn once it can be.
+        if (!record.bDirty || !CGLVideoDisplay::IsVisible(record))
             continue;
         record.bDirty = false;
         if (m_display.PortVideoProc(entry.first, record) && record.bNewPicture)
