@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -84,9 +86,9 @@ protected:
     void TearDown() override { m_display.Quit(); }
 
     // A window shown by the port.
-    std::unique_ptr<CTestWindow> Show(int width, int height)
+    std::unique_ptr<CTestWindow> Show(int width, int height, bool nested = false)
     {
-        std::unique_ptr<CTestWindow> window(new CTestWindow(width, height));
+        std::unique_ptr<CTestWindow> window(new CTestWindow(width, height, nested));
         EXPECT_TRUE(window->IsOpen());
         EXPECT_TRUE(m_display.Play(kPort, window->View()));
         return window;
@@ -103,6 +105,25 @@ protected:
         window.Clear();
         m_display.OnClockTick();
         ASSERT_TRUE(window.WaitDrawn()) << "the frame never reached the window";
+    }
+
+    // Ticks until the display knows whether the port's window is viewable; false when it
+    // never learns.
+    bool TickUntilVisible(bool visible)
+    {
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            m_display.OnClockTick();
+            if (m_display.IsPortVisible(kPort) == visible)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    unsigned long long Shown()
+    {
+        unsigned long long shown = 0, dropped = 0;
+        m_display.GetStatistics(shown, dropped);
+        return shown;
     }
 
     CVideoPlayManager m_display;
@@ -377,4 +398,67 @@ TEST_F(DisplayTest, PortsComeAndGo)
     m_display.GetStatistics(shown, dropped);
     EXPECT_EQ(shown, 3u);
     EXPECT_EQ(dropped, 0u);
+}
+
+// A window that is not viewable (unmapped, or in a window that is unmapped) or a view of zero
+// size costs no drawing; the newest picture is drawn once the window is viewable again.
+TEST_F(DisplayTest, HiddenAndZeroSizeViewsAreNotDrawn)
+{
+    enum Hide { SELF, PARENT, ZERO_SIZE };
+    const struct Case {
+        const char* name;
+        Hide hide;
+    } cases[] = {{"window unmapped", SELF}, {"parent unmapped", PARENT}, {"zero size", ZERO_SIZE}};
+    const Yuv first = {81, 90, 240}, hidden = {145, 54, 34}, newest = {41, 240, 110};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTestWindow> window = Show(160, 120, c.hide == PARENT);
+        Frame(Uniform(64, 48, first));
+        Draw(*window);
+        const unsigned long long drawn = Shown();
+
+        switch (c.hide) {
+        case SELF:
+            window->Show(false);
+            break;
+        case PARENT:
+            window->ShowParent(false);
+            break;
+        case ZERO_SIZE:
+            EXPECT_TRUE(m_display.Resize(kPort, 0, 0));
+            break;
+        }
+        ASSERT_TRUE(TickUntilVisible(false));
+        // Taken (a zero-size view answers that it cannot draw), not drawn.
+        for (const Yuv& colour : {hidden, newest}) {
+            CDecodeFrame* unseen = Uniform(64, 48, colour);
+            EXPECT_EQ(m_display.VideoProc(kPort, unseen), c.hide != ZERO_SIZE);
+            unseen->Release();
+        }
+        for (int tick = 0; tick < 5; ++tick)
+            m_display.OnClockTick();
+        EXPECT_EQ(Shown(), drawn) << "nothing drawn while it cannot be seen";
+
+        switch (c.hide) {
+        case SELF:
+            window->Show(true);
+            break;
+        case PARENT:
+            window->ShowParent(true);
+            break;
+        case ZERO_SIZE:
+            EXPECT_TRUE(m_display.Resize(kPort, 160, 120));
+            // A new size alone draws nothing: the next picture does.
+            Frame(Uniform(64, 48, newest));
+            break;
+        }
+        window->Clear();
+        ASSERT_TRUE(TickUntilVisible(true));
+        for (int tick = 0; tick < 5 && Shown() == drawn; ++tick)
+            m_display.OnClockTick();
+        ASSERT_TRUE(window->WaitDrawn());
+        EXPECT_EQ(Shown(), drawn + 1) << "the newest picture, once";
+        ExpectColour(window->Pixel(80, 60), Converted(newest));
+        EXPECT_TRUE(m_display.Stop(kPort));
+    }
 }

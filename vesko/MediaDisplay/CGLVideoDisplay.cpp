@@ -30,7 +30,6 @@ struct WindowState {
     unsigned long since; // request that started following it: older events are of another
                          // window that had the same id
     bool mapped;
-    bool covered;
     bool gone;
     unsigned long long changes; // counts every change, so a display sees that one happened
 };
@@ -151,8 +150,10 @@ void ReadWindowEvents(Display* display)
             state.mapped = false;
             break;
         case VisibilityNotify:
+            // Sent when it becomes viewable (also when a window it lies in is shown). A
+            // covered window is still drawn: with backing store or a compositor its content
+            // shows all the same.
             state.mapped = true;
-            state.covered = event.xvisibility.state == VisibilityFullyObscured;
             break;
         case DestroyNotify:
             state.gone = true;
@@ -319,7 +320,7 @@ bool CGLVideoDisplay::RegisterPort(_tag_port_display& record)
     record.iWidth = record.iHeight = 0;
     record.pContext = nullptr;
     record.drawable = 0;
-    record.bMapped = record.bCovered = record.bGone = false;
+    record.bMapped = record.bGone = false;
     record.llNextCheck = 0;
     if (!OpenDisplay())
         return false;
@@ -328,7 +329,7 @@ bool CGLVideoDisplay::RegisterPort(_tag_port_display& record)
     // Followed from before its state is read, so that no change falls in between.
     {
         std::lock_guard<std::mutex> lock(g_connectionMutex);
-        g_windows[window] = WindowState{NextRequest(display), false, false, false, 0};
+        g_windows[window] = WindowState{NextRequest(display), false, false, 0};
     }
     const CRequestCheck check(display);
     XSelectInput(display, window, StructureNotifyMask | VisibilityChangeMask);
@@ -418,7 +419,6 @@ void CGLVideoDisplay::FollowWindows(const std::vector<_tag_port_display*>& recor
             auto it = g_windows.find(window);
             if (it != g_windows.end() && it->second.changes) {
                 record->bMapped = it->second.mapped;
-                record->bCovered = it->second.covered;
                 record->bGone = it->second.gone;
                 it->second.changes = 0;
             }
@@ -427,11 +427,7 @@ void CGLVideoDisplay::FollowWindows(const std::vector<_tag_port_display*>& recor
             record->llNextCheck = now + kViewableCheckMs;
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, window, &attributes)) {
-                const bool viewable = attributes.map_state == IsViewable;
-                if (viewable != record->bMapped) {
-                    record->bMapped = viewable;
-                    record->bCovered = false;
-                }
+                record->bMapped = attributes.map_state == IsViewable;
             } else {
                 record->bGone = true;
             }

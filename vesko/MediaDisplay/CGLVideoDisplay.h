@@ -10,8 +10,9 @@
 // so the renderer's threads end there and not while the process exits.
 //
 // The display follows each port's window through events on its connection (shown, hidden,
-// covered, resized, destroyed): a window that cannot be seen is not drawn, and is drawn again
-// with its last picture once it can.
+// destroyed) and asks the server now and then whether it is still viewable (no event tells when
+// a window it lies in is hidden): a window that is not viewable is not drawn, and is drawn with
+// its last picture once it is viewable again.
 //
 // Without an X server or GLX, or for a window GLX cannot draw into, the port is shown without a
 // context and draws nothing. Callers serialise every call (the display lock); a context is
@@ -56,7 +57,6 @@ public:
         bool bNewPicture;       // pFrame was not drawn yet
         bool bSwapIntervalSet;
         bool bMapped;           // the window is viewable
-        bool bCovered;          // other windows cover all of it
         bool bGone;             // the window was destroyed
         long long llNextCheck;  // when to ask the server whether it is still viewable (ms)
     };
@@ -84,7 +84,7 @@ public:
     virtual void LeaveOpenGL(_tag_port_display& record);
 
     // Drawing thread, before drawing: takes in what happened to the ports' windows. A window
-    // that can be seen again is marked to be drawn.
+    // that is viewable again is marked to be drawn.
     void FollowWindows(const std::vector<_tag_port_display*>& records);
 
     // The port has a context and a view with a size: pictures and overlays can be drawn.
@@ -92,10 +92,10 @@ public:
     {
         return record.pContext && record.iWidth > 0 && record.iHeight > 0;
     }
-    // It can be drawn and its window can be seen: drawing it now is worth the work.
+    // It can be drawn and its window is viewable: drawing it now is worth the work.
     static bool IsVisible(const _tag_port_display& record)
     {
-        return CanDraw(record) && record.bMapped && !record.bCovered && !record.bGone;
+        return CanDraw(record) && record.bMapped && !record.bGone;
     }
     // True when a context of this back-end is current on the calling thread.
     static bool HasCurrentContext();

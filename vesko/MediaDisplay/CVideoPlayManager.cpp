@@ -284,6 +284,13 @@ bool CVideoPlayManager::GetDisplayRect(int port, int& width, int& height, tagREC
     return true;
 }
 
+bool CVideoPlayManager::IsPortVisible(int port)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    return record && CGLVideoDisplay::IsVisible(*record);
+}
+
 bool CVideoPlayManager::SetStatePicture(STATE_PICTURE id, const char* path)
 {
     if (!path)

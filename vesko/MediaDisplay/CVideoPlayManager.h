@@ -58,6 +58,9 @@ public:
     void GetStatistics(unsigned long long& shown, unsigned long long& dropped);
     // The view size and display rectangle of a shown port.
     bool GetDisplayRect(int port, int& width, int& height, tagRECT& rect);
+    // The port is drawn when it has something new: it has a context and a size and its window
+    // is viewable, as far as the clock ticks so far have learnt.
+    bool IsPortVisible(int port);
 
 private:
     typedef CGLVideoDisplay::_tag_port_display Record;
