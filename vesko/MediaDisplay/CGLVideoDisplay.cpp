@@ -224,7 +224,7 @@ const int kConfigAttributes[] = {GLX_DRAWABLE_TYPE,
 
 } // namespace
 
-CGLVideoDisplay::CGLVideoDisplay() : m_pXDisplay(nullptr), m_bOpenTried(false) {}
+CGLVideoDisplay::CGLVideoDisplay() : m_pXDisplay(nullptr), m_bOpenTried(false), m_nextCheck(0) {}
 
 CGLVideoDisplay::~CGLVideoDisplay()
 {
@@ -409,7 +409,13 @@ void CGLVideoDisplay::FollowWindows(const std::vector<_tag_port_display*>& recor
     Display* display = AsX(m_pXDisplay);
     ReadWindowEvents(display);
     const long long now = NowMs();
-    for (_tag_port_display* record : records) {
+    // At most one question to the server per tick (each waits for its answer), taking the
+    // ports in turn.
+    bool asked = false;
+    const size_t count = records.size();
+    for (size_t n = 0; n < count; ++n) {
+        const size_t index = (m_nextCheck + n) % count;
+        _tag_port_display* record = records[index];
         if (!record->pContext)
             continue;
         const bool wasVisible = IsVisible(*record);
@@ -423,7 +429,9 @@ void CGLVideoDisplay::FollowWindows(const std::vector<_tag_port_display*>& recor
                 it->second.changes = 0;
             }
         }
-        if (!record->bGone && now >= record->llNextCheck) {
+        if (!asked && !record->bGone && now >= record->llNextCheck) {
+            asked = true;
+            m_nextCheck = index + 1;
             record->llNextCheck = now + kViewableCheckMs;
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, window, &attributes)) {

@@ -110,4 +110,5 @@ private:
     void* m_pXDisplay; // Display*
     bool m_bOpenTried;
     std::vector<CGLContextSlot*> m_pool;
+    size_t m_nextCheck; // the port to ask the server about next (FollowWindows)
 };
