@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -461,4 +462,52 @@ TEST_F(DisplayTest, HiddenAndZeroSizeViewsAreNotDrawn)
         ExpectColour(window->Pixel(80, 60), Converted(newest));
         EXPECT_TRUE(m_display.Stop(kPort));
     }
+}
+
+namespace {
+void RecordDraw(int port, void*, void* user)
+{
+    static_cast<std::vector<int>*>(user)->push_back(port);
+}
+} // namespace
+
+// A tick draws the marked ports in turn while its drawing budget lasts (at least one); the ports
+// it does not reach come first on the next tick.
+TEST_F(DisplayTest, PortsTakeTurnsWithinTheDrawingBudget)
+{
+    const int ports[] = {7, 8, 9};
+    std::vector<std::unique_ptr<CTestWindow>> windows;
+    std::vector<int> drawn;
+    for (int port : ports) {
+        windows.emplace_back(new CTestWindow(64, 48));
+        ASSERT_TRUE(m_display.Play(port, windows.back()->View()));
+        EXPECT_TRUE(m_display.SetDrawFun(port, &RecordDraw, &drawn));
+    }
+    auto give = [&](std::initializer_list<int> to) {
+        for (int port : to) {
+            CDecodeFrame* frame = Uniform(32, 24, kGrey);
+            EXPECT_TRUE(m_display.VideoProc(port, frame));
+            frame->Release();
+        }
+    };
+    m_display.SetDrawBudget(0);
+    give({7, 8, 9});
+    const std::vector<std::vector<int>> oneATick = {{7}, {7, 8}, {7, 8, 9}, {7, 8, 9}};
+    for (const std::vector<int>& expected : oneATick) {
+        m_display.OnClockTick();
+        EXPECT_EQ(drawn, expected) << "one port a tick";
+    }
+    give({7, 9});
+    m_display.OnClockTick();
+    EXPECT_EQ(drawn, (std::vector<int>{7, 8, 9, 7})) << "on from the port drawn last";
+    m_display.OnClockTick();
+    EXPECT_EQ(drawn, (std::vector<int>{7, 8, 9, 7, 9}));
+
+    drawn.clear();
+    m_display.SetDrawBudget(CVideoPlayManager::DEFAULT_DRAW_BUDGET * 100);
+    give({8, 9, 7});
+    m_display.OnClockTick();
+    EXPECT_EQ(drawn, (std::vector<int>{7, 8, 9})) << "all in one tick while time lasts";
+    for (int port : ports)
+        EXPECT_TRUE(m_display.Stop(port));
 }

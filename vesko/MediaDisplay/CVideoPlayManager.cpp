@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ bool HasCurrentContext()
 
 CVideoPlayManager::CVideoPlayManager()
     : m_display(&CVideoPlayManager::OnDisplayRectChanged), m_ullShown(0), m_ullDropped(0),
-      m_bLibrary(false)
+      m_bLibrary(false), m_uDrawBudget(DEFAULT_DRAW_BUDGET), m_iLastDrawn(0)
 {
 }
 
@@ -167,15 +168,28 @@ void CVideoPlayManager::OnClockTick()
     for (auto& entry : m_ports)
         records.push_back(entry.second);
     m_display.FollowWindows(records);
-    for (auto& entry : m_ports) {
-        Record& record = *entry.second;
+    // The ports in turn, from the one after the port drawn last, while the tick's drawing
+    // budget lasts (at least one port is drawn): a slow display then still leaves the
+    // controllers a tick every budget, and the ports it did not reach come first next time.
+    const auto start = std::chrono::steady_clock::now();
+    bool drawn = false;
+    auto it = m_ports.upper_bound(m_iLastDrawn);
+    for (size_t n = 0; n < m_ports.size(); ++n, ++it) {
+        if (it == m_ports.end())
+            it = m_ports.begin();
+        Record& record = *it->second;
         // A window that cannot be seen costs nothing; it is drawn once it can be.
         if (!record.bDirty || !CGLVideoDisplay::IsVisible(record))
             continue;
+        if (drawn && std::chrono::steady_clock::now() - start >=
+                         std::chrono::microseconds(m_uDrawBudget))
+            break;
         record.bDirty = false;
-        if (m_display.PortVideoProc(entry.first, record) && record.bNewPicture)
+        if (m_display.PortVideoProc(it->first, record) && record.bNewPicture)
             ++m_ullShown;
         record.bNewPicture = false;
+        m_iLastDrawn = it->first;
+        drawn = true;
     }
 }
 
