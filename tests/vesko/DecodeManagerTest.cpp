@@ -277,3 +277,58 @@ TEST_F(DecodeManagerTest, ClosedPortDropsItsPacketsAndPendingFrame)
     EXPECT_FALSE(m_decode.DecodeProc());
     EXPECT_TRUE(m_decode.OpenPort(1, VESKO_STREAM_FILE)) << "the port can be opened again";
 }
+
+// A live port whose decoding fell behind its stream goes on from the newest key frame it has
+// queued when the packets before it lie more than the limit behind it; other ports, a recorded
+// port and a small lag keep every packet.
+TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
+{
+    struct Case {
+        const char* name;
+        unsigned mode;
+        bool recorded;
+        size_t first, last; // clip pictures queued (key pictures at 0 and 10, 40 ms apart)
+        int tasksAfterOnePass;
+    };
+    const Case cases[] = {
+        {"live, 400 ms behind the key", VESKO_STREAM_REALTIME, false, 0, 19, 9},
+        {"live, 80 ms behind the key", VESKO_STREAM_REALTIME, false, 8, 19, 11},
+        {"live, no key queued after the oldest", VESKO_STREAM_REALTIME, false, 0, 9, 9},
+        {"playback", VESKO_STREAM_FILE, false, 0, 19, 19},
+        {"live and recorded", VESKO_STREAM_REALTIME, true, 0, 19, 19},
+    };
+    int port = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++port;
+        ASSERT_TRUE(m_decode.OpenPort(port, c.mode));
+        ASSERT_TRUE(m_playCtrl.OpenPlayCtrl(port, c.mode));
+        if (c.recorded) {
+            ASSERT_TRUE(
+                m_decode.StartDataRecord(port, (ScratchDir("late_live") + "/rec").c_str(), 0));
+        }
+        // The first queued picture must be a key one: the port waits for one.
+        ASSERT_TRUE(InputClip(port, c.first - c.first % 10));
+        ASSERT_TRUE(m_decode.DecodeProc());
+        for (size_t i = c.first; i <= c.last; ++i)
+            ASSERT_TRUE(InputClip(port, i));
+        ASSERT_TRUE(m_decode.DecodeProc());
+        const State s = PortState(port);
+        EXPECT_EQ(s.tasks, c.tasksAfterOnePass);
+        int queued = 0;
+        for (int i = 0; i < c.tasksAfterOnePass; ++i) {
+            const CStreamClip::AccessUnit& unit = m_clip.Units()[c.last - i];
+            queued += static_cast<int>(unit.bytes.size()) +
+                      (unit.key ? FRAME_EXTENSION_INFO_LENGTH : 0);
+        }
+        EXPECT_EQ(s.queued, queued) << "the ring holds exactly the packets still queued";
+        for (int tick = 0; tick < 500 && PortState(port).queued > 0; ++tick) {
+            m_playCtrl.OnTimer(1, kPeriod);
+            DecodeAll();
+        }
+        EXPECT_EQ(PortState(port).queued, 0) << "and gives all of it back";
+        if (c.recorded) {
+            EXPECT_TRUE(m_decode.StopDataRecord(port));
+        }
+    }
+}

@@ -243,6 +243,39 @@ void CDecodeManager::FreeTasks(_tat_port_decode& record)
     record.tasks.clear();
 }
 
+void CDecodeManager::SkipLateLivePackets(_tat_port_decode& record)
+{
+    // A recorder needs every packet; a busy decoder still reads the oldest one from the ring.
+    if (record.dwMode != VESKO_STREAM_REALTIME || record.pWriteEngine || record.tasks.size() < 2 ||
+        (record.pDecodeEngine && record.pDecodeEngine->m_bBusy))
+        return;
+    const _tag_encode_data_info* oldest = record.tasks.front();
+    const tuint64 oldestTime = CDecodeEngine::GetRecTime(oldest->streamHeader, oldest->frameHeader);
+    size_t key = 0;
+    for (size_t i = record.tasks.size() - 1; i > 0; --i) {
+        const _tag_encode_data_info* task = record.tasks[i];
+        if (task->frameHeader.frameType == FRAME_TYPE_VIDEO && task->streamHeader.keyFrame) {
+            key = i;
+            break;
+        }
+    }
+    if (!key)
+        return;
+    const _tag_encode_data_info* keyTask = record.tasks[key];
+    const tuint64 keyTime = CDecodeEngine::GetRecTime(keyTask->streamHeader, keyTask->frameHeader);
+    if (keyTime <= oldestTime || keyTime - oldestTime <= LIVE_BACKLOG_LIMIT)
+        return;
+    // The ring gives its bytes back oldest first, one packet at a time, as after decoding.
+    for (size_t i = 0; i < key; ++i) {
+        _tag_encode_data_info* task = record.tasks.front();
+        record.tasks.pop_front();
+        record.ring.Release(task->iLength);
+        record.iQueuedBytes -= task->iLength;
+        --m_iTaskCount;
+        delete task;
+    }
+}
+
 void CDecodeManager::DestroyRecord(_tat_port_decode* record)
 {
     FreeTasks(*record);
@@ -422,6 +455,7 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
     }
     if (!chosen)
         return nullptr;
+    SkipLateLivePackets(*chosen);
     _tag_encode_data_info* task = chosen->tasks.front();
     chosen->tasks.pop_front();
     --m_iTaskCount;

@@ -36,6 +36,10 @@ public:
     // frame) looks again after this many milliseconds; with no work at all it waits for
     // new data.
     static constexpr int IDLE_SLEEP_MS = 8;
+    // A live port whose oldest undecoded packet lies more than this behind a key frame queued
+    // after it (100-ns units: 120 ms, three pictures at 25 a second) goes on from that key
+    // frame: what lies before it would only be shown late.
+    static constexpr unsigned long long LIVE_BACKLOG_LIMIT = 1200000;
 
     // One accepted packet.
     struct _tag_encode_data_info {
@@ -98,6 +102,9 @@ private:
     static bool Reserve(_tat_port_decode& record, int len, unsigned char** block);
     void AdjustBipBufferSize(_tat_port_decode& record, long long size);
     void FreeTasks(_tat_port_decode& record);
+    // A live port (realtime, not recorded, not being decoded) that fell behind its stream
+    // drops its queued packets up to its newest queued key frame.
+    void SkipLateLivePackets(_tat_port_decode& record);
     void DestroyRecord(_tat_port_decode* record);
     _tat_port_decode* NewRecord(unsigned int mode);
     // The write-file callback for the result of a task (results 1, 2 and 5 call it).
