@@ -139,6 +139,33 @@ TEST_F(PlayCtrlTest, RealtimeCountsMissedTicks)
     }
 }
 
+// Pictures that come late and fill the queue do not move the time base onto the oldest of
+// them: after a stall they are all due at once (the display draws the newest), instead of
+// being played out again in real time behind it.
+TEST_F(PlayCtrlTest, RealtimeOverflowKeepsTheTimeBase)
+{
+    CRealtimePlayCtrl ctrl(m_video, m_audio, 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PushPicture(ctrl, 40 * i, static_cast<tuint32>(i)));
+    ctrl.OnTimer(kTick); // the base: the picture of 0 ms at 8 ms of play
+    ctrl.OnMissedTicks(kTick, 40);
+    for (int i = 3; i < 10; ++i)
+        ASSERT_TRUE(PushPicture(ctrl, 40 * i, static_cast<tuint32>(i)));
+    EXPECT_FALSE(PushPicture(ctrl, 400, 10)) << "the queue is full";
+    EXPECT_TRUE(ctrl.IsCatchingUp());
+    ctrl.OnTimer(kTick);
+    // 336 ms of play and half a tick of catching up: every picture up to 320 ms; the one
+    // left ends the catching up.
+    const std::vector<PlayedFrame> played = m_video.Frames();
+    ASSERT_EQ(played.size(), 9u);
+    EXPECT_EQ(played.back().displayTime, 320 * kMs);
+    EXPECT_EQ(ctrl.GetQueuedCount(), 1);
+    EXPECT_FALSE(ctrl.IsCatchingUp());
+    EXPECT_EQ(ctrl.GetQueueLimit(), 9u);
+    ctrl.OnTimer(kTick);
+    EXPECT_EQ(m_video.Frames().size(), 10u);
+}
+
 TEST_F(PlayCtrlTest, RealtimeStartBufferChangesOnlyWhileWaiting)
 {
     CRealtimePlayCtrl ctrl(m_video, m_audio, 1);

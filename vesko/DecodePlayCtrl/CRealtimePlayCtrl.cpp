@@ -18,10 +18,9 @@ bool CRealtimePlayCtrl::PushFrame(CDecodeFrame* frame)
             RestartTimeBase();
         return true;
     }
-    if (!m_bCatchingUp) {
-        m_bCatchingUp = true;
-        RestartTimeBase();
-    }
+    // Catches up from the time base it plays by: a base taken anew from the oldest queued
+    // picture, overdue as it is, would hold every picture behind it back by as much.
+    m_bCatchingUp = true;
     return false;
 }
 
@@ -54,8 +53,12 @@ void CRealtimePlayCtrl::OnTimer(unsigned period)
 void CRealtimePlayCtrl::OnMissedTicks(unsigned period, unsigned count)
 {
     CMySingleLock guard(&m_queueLock);
-    if (m_bPlaying)
-        m_llElapsed += static_cast<long long>(period) * count;
+    if (!m_bPlaying)
+        return;
+    m_llElapsed += static_cast<long long>(period) * count;
+    // Catching up goes at 1.5 times real time whatever the rate of the ticks.
+    if (m_bCatchingUp && m_frames.size() > m_dwStartThreshold)
+        m_llElapsed += static_cast<long long>(period / 2) * count;
 }
 
 CDecodeFrame* CRealtimePlayCtrl::GetPlayFrame(long long now, unsigned period)

@@ -1,5 +1,6 @@
 // Live view: starts after a few pictures are queued, plays them by their frame times, and after
-// an overflow catches up at 1.5 times real time until the queue is back at the start threshold.
+// an overflow catches up at 1.5 times real time (keeping its time base) until the queue is back
+// at the start threshold.
 //
 // Its play time follows real time: periods the clock missed while the thread was busy (a slow
 // display) count, so every picture whose time has come is played on the next tick and the
