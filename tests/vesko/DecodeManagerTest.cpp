@@ -278,25 +278,32 @@ TEST_F(DecodeManagerTest, ClosedPortDropsItsPacketsAndPendingFrame)
     EXPECT_TRUE(m_decode.OpenPort(1, VESKO_STREAM_FILE)) << "the port can be opened again";
 }
 
-// A live port whose decoding fell behind its stream goes on from the newest key frame it has
-// queued when the packets before it lie more than the limit behind it; other ports, a recorded
-// port and a small lag keep every packet.
+// A live port whose oldest packet waited longer than the limit while its controller, having
+// played, runs dry goes on from the newest key frame it has queued; other ports, a recorded
+// port, a controller with pictures enough and one that has not played yet (a burst at the
+// start) keep every packet.
 TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
 {
     struct Case {
         const char* name;
         unsigned mode;
         bool recorded;
-        size_t first, last; // clip pictures queued (key pictures at 0 and 10, 40 ms apart)
+        size_t primed;      // pictures decoded before the others come (from the key at 0)
+        size_t played;      // of them played before the others come
+        size_t last;        // the others: primed .. last (key pictures at 0 and 10, 40 ms apart)
         int tasksAfterOnePass;
     };
     const Case cases[] = {
-        {"live, 400 ms behind the key", VESKO_STREAM_REALTIME, false, 0, 19, 9},
-        {"live, 80 ms behind the key", VESKO_STREAM_REALTIME, false, 8, 19, 11},
-        {"live, no key queued after the oldest", VESKO_STREAM_REALTIME, false, 0, 9, 9},
-        {"playback", VESKO_STREAM_FILE, false, 0, 19, 19},
-        {"live and recorded", VESKO_STREAM_REALTIME, true, 0, 19, 19},
+        {"live, late", VESKO_STREAM_REALTIME, false, 3, 3, 19, 9},
+        {"live, late, key next", VESKO_STREAM_REALTIME, false, 9, 9, 19, 9},
+        {"live, no key queued after the oldest", VESKO_STREAM_REALTIME, false, 3, 3, 9, 6},
+        {"live, controller not dry", VESKO_STREAM_REALTIME, false, 6, 1, 19, 13},
+        {"live, nothing played yet", VESKO_STREAM_REALTIME, false, 1, 0, 19, 18},
+        {"playback", VESKO_STREAM_FILE, false, 3, 3, 19, 16},
+        {"live and recorded", VESKO_STREAM_REALTIME, true, 3, 3, 19, 16},
     };
+    // Every queued packet has waited long enough; the limit itself is a clock matter.
+    m_decode.SetLiveBacklogLimit(-1);
     int port = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,10 +314,15 @@ TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
             ASSERT_TRUE(
                 m_decode.StartDataRecord(port, (ScratchDir("late_live") + "/rec").c_str(), 0));
         }
-        // The first queued picture must be a key one: the port waits for one.
-        ASSERT_TRUE(InputClip(port, c.first - c.first % 10));
-        ASSERT_TRUE(m_decode.DecodeProc());
-        for (size_t i = c.first; i <= c.last; ++i)
+        // The port waits for a key picture before anything else.
+        for (size_t i = 0; i < c.primed; ++i) {
+            ASSERT_TRUE(InputClip(port, i));
+            ASSERT_TRUE(m_decode.DecodeProc());
+        }
+        for (int tick = 0; tick < 200 && m_video.Frames(port).size() < c.played; ++tick)
+            m_playCtrl.OnTimer(1, kPeriod);
+        ASSERT_EQ(m_video.Frames(port).size(), c.played);
+        for (size_t i = c.primed; i <= c.last; ++i)
             ASSERT_TRUE(InputClip(port, i));
         ASSERT_TRUE(m_decode.DecodeProc());
         const State s = PortState(port);
@@ -332,3 +344,4 @@ TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
         }
     }
 }
+

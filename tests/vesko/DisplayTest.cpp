@@ -417,18 +417,24 @@ TEST_F(DisplayTest, HiddenAndZeroSizeViewsAreNotDrawn)
         Frame(Uniform(64, 48, first));
         Draw(*window);
         const unsigned long long drawn = Shown();
+        auto show = [&](bool shown) {
+            switch (c.hide) {
+            case SELF:
+                window->Show(shown);
+                break;
+            case PARENT:
+                window->ShowParent(shown);
+                break;
+            case ZERO_SIZE:
+                EXPECT_TRUE(m_display.Resize(kPort, shown ? 160 : 0, shown ? 120 : 0));
+                // A new size alone draws nothing: the next picture does.
+                if (shown)
+                    Frame(Uniform(64, 48, newest));
+                break;
+            }
+        };
 
-        switch (c.hide) {
-        case SELF:
-            window->Show(false);
-            break;
-        case PARENT:
-            window->ShowParent(false);
-            break;
-        case ZERO_SIZE:
-            EXPECT_TRUE(m_display.Resize(kPort, 0, 0));
-            break;
-        }
+        show(false);
         ASSERT_TRUE(TickUntilVisible(false));
         // Taken (a zero-size view answers that it cannot draw), not drawn.
         for (const Yuv& colour : {hidden, newest}) {
@@ -440,19 +446,7 @@ TEST_F(DisplayTest, HiddenAndZeroSizeViewsAreNotDrawn)
             m_display.OnClockTick();
         EXPECT_EQ(Shown(), drawn) << "nothing drawn while it cannot be seen";
 
-        switch (c.hide) {
-        case SELF:
-            window->Show(true);
-            break;
-        case PARENT:
-            window->ShowParent(true);
-            break;
-        case ZERO_SIZE:
-            EXPECT_TRUE(m_display.Resize(kPort, 160, 120));
-            // A new size alone draws nothing: the next picture does.
-            Frame(Uniform(64, 48, newest));
-            break;
-        }
+        show(true);
         window->Clear();
         ASSERT_TRUE(TickUntilVisible(true));
         for (int tick = 0; tick < 5 && Shown() == drawn; ++tick)

@@ -15,11 +15,18 @@ using namespace ZORM_DEFINE;
 
 namespace {
 const int kHeadersLength = NET_STREAM_HEADER_LENGTH + FRAME_HEADER_INFO_LENGTH;
+
+long long NowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
+} // namespace
 
 CDecodeManager::CDecodeManager(CPlayCtrlManager& playCtrl, int threadCount)
     : m_bRunning(false), m_iThreadCount(threadCount), m_iTaskCount(0), m_ullNextOrder(0),
-      m_playCtrl(playCtrl)
+      m_llLiveBacklogLimit(LIVE_BACKLOG_LIMIT_US), m_playCtrl(playCtrl)
 {
 }
 
@@ -207,6 +214,7 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
     task->pData = nullptr;
     task->iLength = len;
     task->ullOrder = m_ullNextOrder++;
+    task->llArrival = NowMicroseconds();
     if (len > 0) {
         record.ring.Commit(len);
         std::memcpy(block, data, static_cast<size_t>(len));
@@ -246,11 +254,15 @@ void CDecodeManager::FreeTasks(_tat_port_decode& record)
 void CDecodeManager::SkipLateLivePackets(_tat_port_decode& record)
 {
     // A recorder needs every packet; a busy decoder still reads the oldest one from the ring.
+    // Packets that just came (a burst) are not late, nor are packets that wait because the
+    // controller holds pictures enough: only a controller running dry waits for them.
     if (record.dwMode != VESKO_STREAM_REALTIME || record.pWriteEngine || record.tasks.size() < 2 ||
         (record.pDecodeEngine && record.pDecodeEngine->m_bBusy))
         return;
     const _tag_encode_data_info* oldest = record.tasks.front();
-    const tuint64 oldestTime = CDecodeEngine::GetRecTime(oldest->streamHeader, oldest->frameHeader);
+    if (NowMicroseconds() - oldest->llArrival <= m_llLiveBacklogLimit ||
+        !m_playCtrl.IsRunningDry(oldest->iPort))
+        return;
     size_t key = 0;
     for (size_t i = record.tasks.size() - 1; i > 0; --i) {
         const _tag_encode_data_info* task = record.tasks[i];
@@ -260,10 +272,6 @@ void CDecodeManager::SkipLateLivePackets(_tat_port_decode& record)
         }
     }
     if (!key)
-        return;
-    const _tag_encode_data_info* keyTask = record.tasks[key];
-    const tuint64 keyTime = CDecodeEngine::GetRecTime(keyTask->streamHeader, keyTask->frameHeader);
-    if (keyTime <= oldestTime || keyTime - oldestTime <= LIVE_BACKLOG_LIMIT)
         return;
     // The ring gives its bytes back oldest first, one packet at a time, as after decoding.
     for (size_t i = 0; i < key; ++i) {

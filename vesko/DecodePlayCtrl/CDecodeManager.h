@@ -36,10 +36,10 @@ public:
     // frame) looks again after this many milliseconds; with no work at all it waits for
     // new data.
     static constexpr int IDLE_SLEEP_MS = 8;
-    // A live port whose oldest undecoded packet lies more than this behind a key frame queued
-    // after it (100-ns units: 120 ms, three pictures at 25 a second) goes on from that key
-    // frame: what lies before it would only be shown late.
-    static constexpr unsigned long long LIVE_BACKLOG_LIMIT = 1200000;
+    // A live port whose controller runs dry while its oldest undecoded packet has waited longer
+    // than this (microseconds: three pictures at 25 a second) goes on from the newest key frame
+    // it has queued: what lies before it would only be shown late.
+    static constexpr long long LIVE_BACKLOG_LIMIT_US = 120000;
 
     // One accepted packet.
     struct _tag_encode_data_info {
@@ -49,6 +49,7 @@ public:
         unsigned char* pData; // in the port's ring; null when the length is 0
         int iLength;          // codec extension (when present) and payload
         unsigned long long ullOrder; // arrival order over all ports
+        long long llArrival;         // when it was queued (steady clock, microseconds)
     };
 
     // One port with decode state, or one that is only recorded (mode 0, no decode engine).
@@ -93,6 +94,9 @@ public:
 
     // State of a port for diagnostics and tests: false when the port has no record.
     bool GetPortState(int port, int& bufferSize, int& queuedBytes, int& tasks, bool& pending);
+    // How long a live port's oldest packet may wait while its controller runs dry
+    // (microseconds); tests set 0.
+    void SetLiveBacklogLimit(long long microseconds) { m_llLiveBacklogLimit = microseconds; }
 
 private:
     bool AddEncodeData(int port, const unsigned char* data, int len,
@@ -102,8 +106,9 @@ private:
     static bool Reserve(_tat_port_decode& record, int len, unsigned char** block);
     void AdjustBipBufferSize(_tat_port_decode& record, long long size);
     void FreeTasks(_tat_port_decode& record);
-    // A live port (realtime, not recorded, not being decoded) that fell behind its stream
-    // drops its queued packets up to its newest queued key frame.
+    // A live port (realtime, not recorded, not being decoded) whose oldest packet waited longer
+    // than the limit while its controller runs dry drops its queued packets up to its newest
+    // queued key frame.
     void SkipLateLivePackets(_tat_port_decode& record);
     void DestroyRecord(_tat_port_decode* record);
     _tat_port_decode* NewRecord(unsigned int mode);
@@ -123,6 +128,7 @@ private:
     int m_iThreadCount;
     int m_iTaskCount;
     unsigned long long m_ullNextOrder;
+    std::atomic<long long> m_llLiveBacklogLimit;
     std::map<int, CDecodeFrame*> m_pending;
     std::map<int, _tat_port_decode*> m_ports;
     CLock m_lock;

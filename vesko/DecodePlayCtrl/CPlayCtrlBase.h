@@ -42,6 +42,8 @@ public:
     virtual bool Next() { return false; }
     virtual bool AdjustDISFrameNum(unsigned) { return false; }
     virtual void OnDecodeBufFull() {}
+    // Holds fewer frames than it needs to play on; only a realtime controller says so.
+    virtual bool IsRunningDry() { return false; }
 
     // Hands the frame to its output and the callbacks, then drops the controller's reference.
     bool PlayOneFrame(CDecodeFrame* frame);

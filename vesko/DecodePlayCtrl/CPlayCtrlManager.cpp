@@ -160,6 +160,12 @@ bool CPlayCtrlManager::OnDecodeBufFull(int port)
     return handled;
 }
 
+bool CPlayCtrlManager::IsRunningDry(int port)
+{
+    bool handled;
+    return OnPortCtrl(port, handled, [](CPlayCtrlBase* c) { return c->IsRunningDry(); });
+}
+
 bool CPlayCtrlManager::AdjustDISFrameNum(int port, unsigned n)
 {
     bool handled;

@@ -47,6 +47,9 @@ public:
     // Decode threads: true when the controller took the frame (and its own reference).
     bool PushDecodeFrame(int port, CDecodeFrame* frame);
     bool OnDecodeBufFull(int port);
+    // True when the port's controller has played and now holds fewer frames than it needs to
+    // play on (a realtime one: fewer than its start threshold).
+    bool IsRunningDry(int port);
     bool AdjustDISFrameNum(int port, unsigned n);
     bool SetDisplayCBFun(int port, VESKO_DISPLAY_CALLBACK fn, void* user);
     bool SetFileEndCBFun(int port, VESKO_FILE_END_CALLBACK fn, void* user);

@@ -5,7 +5,7 @@
 
 CRealtimePlayCtrl::CRealtimePlayCtrl(CVideoOutput& video, CAudioOutput& audio, int port)
     : CTimedPlayCtrl(video, audio, port), m_dwStartThreshold(START_THRESHOLD),
-      m_dwQueueLimit(START_THRESHOLD + LIMIT_MARGIN), m_bCatchingUp(false)
+      m_dwQueueLimit(START_THRESHOLD + LIMIT_MARGIN), m_bCatchingUp(false), m_bHasPlayed(false)
 {
 }
 
@@ -34,8 +34,10 @@ void CRealtimePlayCtrl::OnTimer(unsigned period)
         m_llElapsed += period;
         now = m_llElapsed;
     }
-    while (CDecodeFrame* frame = GetPlayFrame(now, period))
+    while (CDecodeFrame* frame = GetPlayFrame(now, period)) {
+        m_bHasPlayed = true;
         PlayOneFrame(frame);
+    }
 
     CMySingleLock guard(&m_queueLock);
     if (!m_bCatchingUp)
@@ -92,6 +94,12 @@ void CRealtimePlayCtrl::OnDecodeBufFull()
     CMySingleLock guard(&m_queueLock);
     if (m_bCatchingUp)
         m_dwQueueLimit = m_dwStartThreshold;
+}
+
+bool CRealtimePlayCtrl::IsRunningDry()
+{
+    CMySingleLock guard(&m_queueLock);
+    return m_bHasPlayed && m_frames.size() < m_dwStartThreshold;
 }
 
 unsigned CRealtimePlayCtrl::GetQueueLimit()

@@ -9,6 +9,8 @@
 
 #include "CTimedPlayCtrl.h"
 
+#include <atomic>
+
 class CRealtimePlayCtrl : public CTimedPlayCtrl
 {
 public:
@@ -23,6 +25,9 @@ public:
     bool PushFrame(CDecodeFrame* frame) override;
     bool AdjustDISFrameNum(unsigned n) override;
     void OnDecodeBufFull() override;
+    // It has played and now holds fewer pictures than the start threshold (before the first
+    // picture it only fills up).
+    bool IsRunningDry() override;
 
     unsigned GetQueueLimit();
     unsigned GetStartThreshold();
@@ -34,4 +39,5 @@ private:
     unsigned m_dwStartThreshold;
     unsigned m_dwQueueLimit;
     bool m_bCatchingUp;
+    std::atomic<bool> m_bHasPlayed; // written by the clock thread only
 };
