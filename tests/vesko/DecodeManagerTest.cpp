@@ -279,7 +279,8 @@ TEST_F(DecodeManagerTest, ClosedPortDropsItsPacketsAndPendingFrame)
 }
 
 // A live port whose oldest packet waited longer than the limit while its controller, having
-// played, runs dry goes on from the newest key frame it has queued; other ports, a recorded
+// played, runs dry goes on from the newest key frame it has queued, or with none queued drops
+// what it holds and waits for the next one; other ports, a recorded
 // port, a controller with pictures enough and one that has not played yet (a burst at the
 // start) keep every packet.
 TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
@@ -296,7 +297,8 @@ TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
     const Case cases[] = {
         {"live, late", VESKO_STREAM_REALTIME, false, 3, 3, 19, 9},
         {"live, late, key next", VESKO_STREAM_REALTIME, false, 9, 9, 19, 9},
-        {"live, no key queued after the oldest", VESKO_STREAM_REALTIME, false, 3, 3, 9, 6},
+        {"live, no key queued: waits for the next", VESKO_STREAM_REALTIME, false, 3, 3, 9, 0},
+        {"live, only the oldest is a key", VESKO_STREAM_REALTIME, false, 10, 9, 19, 9},
         {"live, controller not dry", VESKO_STREAM_REALTIME, false, 6, 1, 19, 13},
         {"live, nothing played yet", VESKO_STREAM_REALTIME, false, 1, 0, 19, 18},
         {"playback", VESKO_STREAM_FILE, false, 3, 3, 19, 16},
@@ -324,7 +326,7 @@ TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
         ASSERT_EQ(m_video.Frames(port).size(), c.played);
         for (size_t i = c.primed; i <= c.last; ++i)
             ASSERT_TRUE(InputClip(port, i));
-        ASSERT_TRUE(m_decode.DecodeProc());
+        EXPECT_EQ(m_decode.DecodeProc(), c.tasksAfterOnePass > 0) << "something was decoded";
         const State s = PortState(port);
         EXPECT_EQ(s.tasks, c.tasksAfterOnePass);
         int queued = 0;
@@ -334,6 +336,12 @@ TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
                       (unit.key ? FRAME_EXTENSION_INFO_LENGTH : 0);
         }
         EXPECT_EQ(s.queued, queued) << "the ring holds exactly the packets still queued";
+        if (c.tasksAfterOnePass == 0) {
+            ASSERT_TRUE(InputClip(port, c.last));
+            EXPECT_EQ(PortState(port).tasks, 0) << "a picture before the next key is dropped";
+            ASSERT_TRUE(InputClip(port, c.last + 1));
+            EXPECT_EQ(PortState(port).tasks, 1) << "the next key is decoded";
+        }
         for (int tick = 0; tick < 500 && PortState(port).queued > 0; ++tick) {
             m_playCtrl.OnTimer(1, kPeriod);
             DecodeAll();

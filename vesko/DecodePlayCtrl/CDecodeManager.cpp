@@ -263,16 +263,24 @@ void CDecodeManager::SkipLateLivePackets(_tat_port_decode& record)
     if (NowMicroseconds() - oldest->llArrival <= m_llLiveBacklogLimit ||
         !m_playCtrl.IsRunningDry(oldest->iPort))
         return;
+    const auto isKey = [](const _tag_encode_data_info* task) {
+        return task->frameHeader.frameType == FRAME_TYPE_VIDEO && task->streamHeader.keyFrame;
+    };
     size_t key = 0;
     for (size_t i = record.tasks.size() - 1; i > 0; --i) {
-        const _tag_encode_data_info* task = record.tasks[i];
-        if (task->frameHeader.frameType == FRAME_TYPE_VIDEO && task->streamHeader.keyFrame) {
+        if (isKey(record.tasks[i])) {
             key = i;
             break;
         }
     }
-    if (!key)
-        return;
+    if (!key) {
+        if (isKey(oldest))
+            return;
+        // With no key frame queued, decoding on would show pictures later and later until one
+        // comes: the port drops all it holds and waits for it.
+        key = record.tasks.size();
+        record.bWaitKeyFrame = true;
+    }
     // The ring gives its bytes back oldest first, one packet at a time, as after decoding.
     for (size_t i = 0; i < key; ++i) {
         _tag_encode_data_info* task = record.tasks.front();
@@ -445,25 +453,27 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
     _tat_port_decode*& chosen, CDecodeEngine*& engine, CWriteFileEngine*& writer)
 {
     // The oldest task of the ports that can take one now, ports in arrival order of their
-    // oldest task.
-    chosen = nullptr;
-    for (auto& entry : m_ports) {
-        _tat_port_decode* record = entry.second;
-        if (record->tasks.empty())
-            continue;
-        if (chosen && chosen->tasks.front()->ullOrder < record->tasks.front()->ullOrder)
-            continue;
-        CDecodeEngine* decoder = record->pDecodeEngine;
-        if (decoder && (decoder->m_bBusy || m_pending.count(entry.first) ||
-                        decoder->IsEmptyFreeDecodeFrame()))
-            continue;
-        if (record->pWriteEngine && record->pWriteEngine->m_bBusy)
-            continue;
-        chosen = record;
-    }
-    if (!chosen)
-        return nullptr;
-    SkipLateLivePackets(*chosen);
+    // oldest task; a late live port that dropped all it held leaves the choice to the others.
+    do {
+        chosen = nullptr;
+        for (auto& entry : m_ports) {
+            _tat_port_decode* record = entry.second;
+            if (record->tasks.empty())
+                continue;
+            if (chosen && chosen->tasks.front()->ullOrder < record->tasks.front()->ullOrder)
+                continue;
+            CDecodeEngine* decoder = record->pDecodeEngine;
+            if (decoder && (decoder->m_bBusy || m_pending.count(entry.first) ||
+                            decoder->IsEmptyFreeDecodeFrame()))
+                continue;
+            if (record->pWriteEngine && record->pWriteEngine->m_bBusy)
+                continue;
+            chosen = record;
+        }
+        if (!chosen)
+            return nullptr;
+        SkipLateLivePackets(*chosen);
+    } while (chosen->tasks.empty());
     _tag_encode_data_info* task = chosen->tasks.front();
     chosen->tasks.pop_front();
     --m_iTaskCount;

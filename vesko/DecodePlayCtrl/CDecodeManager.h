@@ -38,7 +38,8 @@ public:
     static constexpr int IDLE_SLEEP_MS = 8;
     // A live port whose controller runs dry while its oldest undecoded packet has waited longer
     // than this (microseconds: three pictures at 25 a second) goes on from the newest key frame
-    // it has queued: what lies before it would only be shown late.
+    // it has queued (or, with none, waits for the next one): what lies before it would only be
+    // shown late.
     static constexpr long long LIVE_BACKLOG_LIMIT_US = 120000;
 
     // One accepted packet.
@@ -108,7 +109,7 @@ private:
     void FreeTasks(_tat_port_decode& record);
     // A live port (realtime, not recorded, not being decoded) whose oldest packet waited longer
     // than the limit while its controller runs dry drops its queued packets up to its newest
-    // queued key frame.
+    // queued key frame, or, with none queued, all of them up to the next key frame to come.
     void SkipLateLivePackets(_tat_port_decode& record);
     void DestroyRecord(_tat_port_decode* record);
     _tat_port_decode* NewRecord(unsigned int mode);
