@@ -223,12 +223,15 @@ void AreaChannelTree::slot_UpdateResource(int)
 
 void AreaChannelTree::SetLook(QTreeWidgetItem* item, unsigned int nodeType, bool connected)
 {
+    // Made once: an icon made from a file decodes the picture, which would dominate a fill.
+    static const QIcon area(QStringLiteral(":/skin/home.png"));
+    static const QIcon camera(QStringLiteral(":/skin/camera.png"));
+    static const QIcon cameraOff(QStringLiteral(":/skin/camera_disconnect.png"));
     if (CTypeCheck::IsArea_s(nodeType)) {
-        item->setIcon(0, QIcon(QStringLiteral(":/skin/home.png")));
+        item->setIcon(0, area);
         item->setForeground(0, QBrush(kTextColour));
     } else if (CTypeCheck::IsChannel_s(nodeType)) {
-        item->setIcon(0, QIcon(connected ? QStringLiteral(":/skin/camera.png")
-                                         : QStringLiteral(":/skin/camera_disconnect.png")));
+        item->setIcon(0, connected ? camera : cameraOff);
         item->setForeground(0, QBrush(connected ? kTextColour : QColor(Qt::gray)));
     }
 }
