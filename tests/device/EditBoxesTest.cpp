@@ -321,7 +321,7 @@ TEST_F(EditBoxesTest, TheClockBoxReturnsTheTimeItWasOpenedAtUntilUnchecked)
 
 TEST_F(EditBoxesTest, APresetNameIsAtMostThirtyTwoBytes)
 {
-    DEVICE::MonitorSpotPTZAddPresetBox box(Text("IDCS_DEVC_ADD_PRESET"), nullptr);
+    DEVICE::MonitorSpotPTZAddPresetBox box("Add Preset", nullptr);
     box.show();
     QApplication::setActiveWindow(&box);
     ASSERT_TRUE(waitFor([&box] { return box.focusWidget() == Edit(&box, "nameEdit"); }));
