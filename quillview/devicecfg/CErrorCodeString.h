@@ -1,0 +1,12 @@
+// The user-interface text of a device SDK error code (0x200000xx), for message boxes.
+#pragma once
+
+#include <QString>
+
+class CErrorCodeString
+{
+public:
+    // The text of the code's string id; codes without a text of their own get a general text
+    // followed by the code in decimal.
+    static QString GetErrorCodeString(unsigned int code);
+};
