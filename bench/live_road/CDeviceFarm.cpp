@@ -2,8 +2,8 @@
 
 #include "CSimDevice.h"
 #include "CSimSession.h"
+#include "FileTime.h"
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <sched.h>
@@ -12,51 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-const std::uint64_t kFileTimeUnixEpoch = 116444736000000000ULL;
-
-std::uint64_t FileTimeNow()
-{
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return kFileTimeUnixEpoch +
-           static_cast<std::uint64_t>(
-               std::chrono::duration_cast<std::chrono::microseconds>(since).count()) *
-               10;
-}
-
-std::string CpuList(const cpu_set_t& set)
-{
-    std::string text;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &set))
-            continue;
-        int last = cpu;
-        while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &set))
-            ++last;
-        text += (text.empty() ? "" : ",") + std::to_string(cpu);
-        if (last > cpu)
-            text += "-" + std::to_string(last);
-        cpu = last;
-    }
-    return text;
-}
-
-// Away from the client's processors when the machine has others.
-std::string MoveAwayFromClient()
-{
-    cpu_set_t client;
-    CPU_ZERO(&client);
-    sched_getaffinity(0, sizeof(client), &client);
-    cpu_set_t others;
-    CPU_ZERO(&others);
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    for (int cpu = 0; cpu < online && cpu < CPU_SETSIZE; ++cpu)
-        if (!CPU_ISSET(cpu, &client))
-            CPU_SET(cpu, &others);
-    if (CPU_COUNT(&others) > 0 && sched_setaffinity(0, sizeof(others), &others) == 0)
-        return CpuList(others);
-    return CpuList(client) + ",shared-with-client";
-}
 
 // The live open of a recorder whose frames say when they left: the record time of frame n is the
 // start time plus n frame periods, and the task sends frame n at that moment.
@@ -87,6 +42,56 @@ void StampLiveFrames(devsim::CSimDevice& device, int frameRate)
 
 } // namespace
 
+std::string CDeviceFarm::CpuList(const cpu_set_t& set)
+{
+    std::string text;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &set))
+            continue;
+        int last = cpu;
+        while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &set))
+            ++last;
+        text += (text.empty() ? "" : ",") + std::to_string(cpu);
+        if (last > cpu)
+            text += "-" + std::to_string(last);
+        cpu = last;
+    }
+    return text;
+}
+
+std::string CDeviceFarm::OwnCpuList()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof(set), &set);
+    return CpuList(set);
+}
+
+bool CDeviceFarm::ParseCpuList(const std::string& text, cpu_set_t& set)
+{
+    CPU_ZERO(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const size_t dash = item.find('-');
+        const std::string firstText = item.substr(0, dash);
+        const std::string lastText = dash == std::string::npos ? firstText : item.substr(dash + 1);
+        if (firstText.empty() || lastText.empty() ||
+            firstText.find_first_not_of("0123456789") != std::string::npos ||
+            lastText.find_first_not_of("0123456789") != std::string::npos ||
+            firstText.size() > 4 || lastText.size() > 4)
+            return false;
+        const int first = std::stoi(firstText);
+        const int last = std::stoi(lastText);
+        if (first > last || last >= online || last >= CPU_SETSIZE)
+            return false;
+        for (int cpu = first; cpu <= last; ++cpu)
+            CPU_SET(cpu, &set);
+    }
+    return CPU_COUNT(&set) > 0;
+}
+
 CDeviceFarm::CDeviceFarm() : m_pid(-1), m_pToChild(nullptr), m_pFromChild(nullptr) {}
 
 CDeviceFarm::~CDeviceFarm()
@@ -99,7 +104,7 @@ CDeviceFarm::~CDeviceFarm()
         waitpid(m_pid, nullptr, 0);
 }
 
-bool CDeviceFarm::Launch(const std::string& program)
+bool CDeviceFarm::Launch(const std::string& program, const std::string& cpus)
 {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0)
@@ -117,7 +122,8 @@ bool CDeviceFarm::Launch(const std::string& program)
         close(toChild[1]);
         close(fromChild[0]);
         close(fromChild[1]);
-        execl(program.c_str(), program.c_str(), "--serve-devices", static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "--serve-devices", cpus.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(toChild[0]);
@@ -176,9 +182,17 @@ std::string CDeviceFarm::Processors()
     return Ask("cpus");
 }
 
-int CDeviceFarm::Serve()
+int CDeviceFarm::Serve(const std::string& cpus)
 {
-    const std::string processors = MoveAwayFromClient();
+    if (!cpus.empty()) {
+        cpu_set_t set;
+        if (!ParseCpuList(cpus, set) || sched_setaffinity(0, sizeof(set), &set) != 0) {
+            std::fprintf(stderr, "the recorders cannot run on processors %s\n", cpus.c_str());
+            return 2;
+        }
+    }
+    // What the recorders got, not what was asked for.
+    const std::string processors = OwnCpuList();
     std::vector<std::unique_ptr<devsim::CSimDevice>> devices;
     char buffer[4096];
     while (std::fgets(buffer, sizeof(buffer), stdin)) {

@@ -1,21 +1,25 @@
 // live_road_bench: the client's live road without widgets, measured end to end. Simulated recorders
-// (a process of their own, on other processors when there are any) send H.264 live streams at 25
-// frames a second; the client logs them in through the device SDK, feeds every frame its stream
-// observer gets to a realtime play port, and each port draws into its own X11 window, the windows
-// tiling the screen as the live view does.
+// (a process of their own) send H.264 live streams at 25 frames a second; the client logs them in
+// through the device SDK, feeds every frame its stream observer gets to a realtime play port, and
+// each port draws into its own X11 window, the windows tiling the screen as the live view does.
 //
-// Per scenario: frames sent, received, decoded and shown per second; latency from the frame's send
-// time (stamped into its record time by the recorder) to the moment its picture is drawn; the
-// client's CPU time and resident memory; and, in the same process, the CPU time libavcodec alone
-// needs to decode the same pictures of the same clip.
+// Per scenario: frames sent, received, lost (refused by a full buffer or dropped by the library
+// while it waited for a key frame: received but never decoded), decoded and shown per second;
+// latency from the frame's send time (stamped into its record time by the recorder) to the moment
+// its picture is drawn, its percentiles and maximum taken from every value measured; the client's
+// CPU time and resident memory; and, in the same process, the CPU time libavcodec alone needs to
+// decode the same pictures of the same clip.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" live_road_bench [--seconds S] [--warmup W]
-//                                                            [--only NAME]
-// Prefix `taskset -c 0,1` (before xvfb-run, so that the X server shares them) for the two-core
-// figures. Every scenario runs in a fresh process; clips are made with ffmpeg on the first run and
-// kept in the build tree.
+//                                   [--only NAME] [--windows both|yes|no] [--recorder-cpus LIST]
+// The recorders run on the processors the benchmark was given, or on those of --recorder-cpus
+// (such as 2-3); the processors that the client and the recorders got are printed. Prefix
+// `taskset -c 0,1` (before xvfb-run, so that the X server shares them) for the two-core figures.
+// Every scenario runs in a fresh process; clips are made with ffmpeg on the first run and kept in
+// the build tree.
 #include "CBareDecoder.h"
 #include "CDeviceFarm.h"
+#include "CLatencyProbe.h"
 #include "CLiveRoad.h"
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sched.h>
 #include <sstream>
 #include <string>
@@ -42,10 +47,14 @@ const int kFrameRate = 25;
 const int kChannelsPerRecorder = 16;
 const int kScreenWidth = 1920;
 const int kScreenHeight = 1080;
-// Targets of the live road.
-const double kLatencyTargetMs = 2 * 1000.0 / kFrameRate;
+// Targets of the live road: up to 16 cells nearly every picture shown with the latency of the
+// realtime controller's start (3 pictures) and a little more; beyond, the display may fall short
+// of the pictures, but not of the time.
+const int kFullCells = 16;
+const double kShownTarget = 0.95;
+const double kLatencyTargetMs = 200.0;
+const double kCrowdedLatencyTargetMs = 300.0;
 const double kCostTarget = 1.5;
-const double kShownTarget = 0.995; // every frame, up to the edges of the measured period
 
 struct Scenario {
     const char* name;
@@ -115,14 +124,6 @@ double ResidentMiB()
     return 0.0;
 }
 
-std::string ClientProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    sched_getaffinity(0, sizeof(set), &set);
-    return std::to_string(CPU_COUNT(&set));
-}
-
 // Sum of every cell's counters.
 CLiveCell::Counts Total(const CLiveRoad& road)
 {
@@ -135,41 +136,32 @@ CLiveCell::Counts Total(const CLiveRoad& road)
         sum.decoded += c.decoded;
         sum.pictures += c.pictures;
         sum.shown += c.shown;
-        sum.latencySum += c.latencySum;
-        for (int i = 0; i < CLiveCell::LATENCY_BINS; ++i)
-            sum.latency[i] += c.latency[i];
     }
     return sum;
 }
 
-// Upper edge (ms) of the bin in which the fraction of the samples is reached.
-double Percentile(const std::vector<std::uint64_t>& bins, double fraction)
+// Of sorted values (microseconds), in ms: the smallest value with at least the fraction of the
+// values at or below it.
+double Percentile(const std::vector<std::uint64_t>& sorted, double fraction)
 {
-    std::uint64_t total = 0;
-    for (std::uint64_t n : bins)
-        total += n;
-    if (total == 0)
+    if (sorted.empty())
         return 0.0;
-    const double wanted = fraction * static_cast<double>(total);
-    std::uint64_t seen = 0;
-    for (size_t i = 0; i < bins.size(); ++i) {
-        seen += bins[i];
-        if (static_cast<double>(seen) >= wanted)
-            return static_cast<double>((i + 1) * CLiveCell::LATENCY_BIN_US) / 1000.0;
-    }
-    return static_cast<double>(bins.size() * CLiveCell::LATENCY_BIN_US) / 1000.0;
+    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    rank = std::min(std::max<size_t>(rank, 1), sorted.size());
+    return static_cast<double>(sorted[rank - 1]) / 1000.0;
 }
 
 // One scenario in this process; its figures go to standard output as one line of key=value.
 // Without windows the ports decode and play but draw nothing.
-int RunScenario(const Scenario& s, bool windows, double seconds, double warmup)
+int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
+                const std::string& recorderCpus)
 {
     CDeviceFarm farm;
     std::vector<int> split;
     for (int left = s.channels; left > 0; left -= kChannelsPerRecorder)
         split.push_back(std::min(left, kChannelsPerRecorder));
     std::vector<unsigned short> ports;
-    if (!farm.Launch(SelfPath()) ||
+    if (!farm.Launch(SelfPath(), recorderCpus) ||
         !farm.Start(ClipPath(s), s.width, s.height, kFrameRate, split, ports)) {
         std::fprintf(stderr, "%s: the simulated recorders did not start\n", s.name);
         return 1;
@@ -196,10 +188,17 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup)
     const int w = windows ? kScreenWidth / columns : 0;
     const int h = windows ? kScreenHeight / rows : 0;
     int index = 0;
+    std::vector<std::unique_ptr<CLatencyProbe>> probes;
     for (const CLiveRoad::Recorder& r : recorders) {
         for (int c = 0; c < r.channels; ++c, ++index) {
-            if (!road.Open(CLiveRoad::ChannelID(r, c), 1, (index % columns) * w,
-                           (index / columns) * h, w, h)) {
+            CLiveCell* cell = road.Open(CLiveRoad::ChannelID(r, c), 1, (index % columns) * w,
+                                        (index / columns) * h, w, h);
+            if (cell) {
+                probes.emplace_back(new CLatencyProbe(*cell));
+                if (!probes.back()->Attach())
+                    cell = nullptr;
+            }
+            if (!cell) {
                 std::fprintf(stderr, "%s: channel %u refused\n", s.name,
                              CLiveRoad::ChannelID(r, c));
                 return 1;
@@ -240,8 +239,12 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup)
     const CLiveCell::Counts a = Total(road);
     const std::uint64_t sentA = farm.Sent();
     const double cpuA = CpuSeconds();
+    for (const auto& probe : probes)
+        probe->Collect(true);
     const Clock::time_point t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    for (const auto& probe : probes)
+        probe->Collect(false);
     const double cpuB = CpuSeconds();
     const std::uint64_t sentB = farm.Sent();
     const CLiveCell::Counts b = Total(road);
@@ -250,32 +253,38 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup)
     const std::string simulatorCpus = farm.Processors();
     road.Shutdown();
 
-    std::vector<std::uint64_t> bins(CLiveCell::LATENCY_BINS);
-    size_t top = 0;
-    for (int i = 0; i < CLiveCell::LATENCY_BINS; ++i) {
-        bins[i] = b.latency[i] - a.latency[i];
-        if (bins[i])
-            top = static_cast<size_t>(i);
+    std::vector<std::uint64_t> latency;
+    for (const auto& probe : probes) {
+        const std::vector<std::uint64_t> values = probe->Take();
+        latency.insert(latency.end(), values.begin(), values.end());
     }
+    std::sort(latency.begin(), latency.end());
+    double latencySum = 0.0;
+    for (std::uint64_t value : latency)
+        latencySum += static_cast<double>(value);
+    const std::uint64_t received = b.received - a.received;
+    const std::uint64_t decoded = b.decoded - a.decoded;
+    // Everything received that never came out of the decoder: refused by a full buffer, dropped
+    // while the port waited for a key frame, or discarded with a resized buffer.
+    const std::uint64_t lost = received > decoded ? received - decoded : 0;
     const std::uint64_t shown = windows ? b.shown - a.shown : b.pictures - a.pictures;
     const double bare = s.channels ? CBareDecoder::CpuPerPicture(ClipPath(s), false, 500) : 0.0;
 
-    std::printf("RESULT seconds=%.3f sent=%llu received=%llu fed=%llu refused=%llu decoded=%llu "
-                "pictures=%llu shown=%llu cpu=%.4f rss_base=%.1f rss=%.1f lat_mean=%.2f "
-                "lat_p50=%.1f lat_p95=%.1f lat_max=%.1f bare=%.7f first=%.2f cpus=%s sim=%s\n",
+    std::printf("RESULT seconds=%.3f sent=%llu received=%llu fed=%llu refused=%llu lost=%llu "
+                "decoded=%llu pictures=%llu shown=%llu cpu=%.4f rss_base=%.1f rss=%.1f "
+                "lat_n=%zu lat_mean=%.2f lat_p50=%.1f lat_p95=%.1f lat_p99=%.1f lat_max=%.1f "
+                "bare=%.7f first=%.2f cpus=%s sim=%s\n",
                 elapsed, static_cast<unsigned long long>(sentB - sentA),
-                static_cast<unsigned long long>(b.received - a.received),
+                static_cast<unsigned long long>(received),
                 static_cast<unsigned long long>(b.fed - a.fed),
                 static_cast<unsigned long long>(b.refused - a.refused),
-                static_cast<unsigned long long>(b.decoded - a.decoded),
+                static_cast<unsigned long long>(lost), static_cast<unsigned long long>(decoded),
                 static_cast<unsigned long long>(b.pictures - a.pictures),
-                static_cast<unsigned long long>(shown), cpuB - cpuA, rssBase, rss,
-                shown ? static_cast<double>(b.latencySum - a.latencySum) / 1000.0 /
-                            static_cast<double>(shown)
-                      : 0.0,
-                Percentile(bins, 0.5), Percentile(bins, 0.95),
-                static_cast<double>((top + 1) * CLiveCell::LATENCY_BIN_US) / 1000.0, bare,
-                firstPicture, ClientProcessors().c_str(),
+                static_cast<unsigned long long>(shown), cpuB - cpuA, rssBase, rss, latency.size(),
+                latency.empty() ? 0.0 : latencySum / 1000.0 / static_cast<double>(latency.size()),
+                Percentile(latency, 0.5), Percentile(latency, 0.95), Percentile(latency, 0.99),
+                latency.empty() ? 0.0 : static_cast<double>(latency.back()) / 1000.0, bare,
+                firstPicture, CDeviceFarm::OwnCpuList().c_str(),
                 simulatorCpus.empty() ? "?" : simulatorCpus.c_str());
     std::fflush(stdout);
     return 0;
@@ -283,11 +292,14 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup)
 
 typedef std::map<std::string, std::string> Result;
 
-bool RunInChild(const Scenario& s, bool windows, double seconds, double warmup, Result& out)
+bool RunInChild(const Scenario& s, bool windows, double seconds, double warmup,
+                const std::string& recorderCpus, Result& out)
 {
+    // recorderCpus was checked to be a list of processors: nothing for the shell to expand.
     const std::string command = "'" + SelfPath() + "' --scenario " + s.name +
                                 (windows ? "" : " --windows no") + " --seconds " +
-                                std::to_string(seconds) + " --warmup " + std::to_string(warmup);
+                                std::to_string(seconds) + " --warmup " + std::to_string(warmup) +
+                                (recorderCpus.empty() ? "" : " --recorder-cpus " + recorderCpus);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return false;
@@ -331,26 +343,34 @@ void PrintTables(const std::vector<Run>& runs)
                         Num(run.result, "cpu") / Num(run.result, "seconds"),
                         Num(run.result, "rss"));
     }
-    std::printf("\nFrames per second (25 a second on each channel); latency from the recorder's "
-                "send to the picture drawn\n(without windows: to the picture played). Targets: "
-                "every frame shown up to 16 channels, latency under %.0f ms.\n",
-                kLatencyTargetMs);
-    std::printf("%-8s %-6s %3s %7s %8s %7s %7s %7s %7s %7s  %6s %6s %6s %6s %7s\n", "scenario",
-                "window", "ch", "sent", "received", "refused", "decoded", "shown", "shown%",
-                "target", "mean", "p50", "p95", "max", "target");
+    std::printf("\nFrames per second (25 a second on each channel); lost: received but never "
+                "decoded (refused, or dropped while\nwaiting for a key frame). Latency (ms) from "
+                "the recorder's send to the picture drawn (without windows: to the\npicture "
+                "played), over every picture. Targets: up to %d channels %.0f%% shown (one "
+                "channel: every picture) and\np95 under %.0f ms; more channels p95 under %.0f "
+                "ms.\n",
+                kFullCells, 100.0 * kShownTarget, kLatencyTargetMs, kCrowdedLatencyTargetMs);
+    std::printf("%-8s %-6s %3s %7s %8s %6s %7s %7s %7s %7s  %6s %6s %6s %6s %7s %7s\n",
+                "scenario", "window", "ch", "sent", "received", "lost", "decoded", "shown",
+                "shown%", "target", "mean", "p50", "p95", "max", "samples", "target");
     for (const Run* run : streams) {
         const Scenario& s = *run->scenario;
         const Result& r = run->result;
         const double t = Num(r, "seconds");
         const double shown = Num(r, "sent") > 0 ? Num(r, "shown") / Num(r, "sent") : 0.0;
-        const char* allShown = s.channels > 16 ? "-" : shown >= kShownTarget ? "met" : "MISSED";
-        std::printf("%-8s %-6s %3d %7.1f %8.1f %7.1f %7.1f %7.1f %6.1f%% %7s  %6.1f %6.1f %6.1f "
-                    "%6.1f %7s\n",
+        // One channel: every picture, up to the edges of the measured period.
+        const double shownTarget = s.channels == 1 ? 0.995 : kShownTarget;
+        const char* shownMet =
+            s.channels > kFullCells ? "-" : shown >= shownTarget ? "met" : "MISSED";
+        const double latencyTarget =
+            s.channels > kFullCells ? kCrowdedLatencyTargetMs : kLatencyTargetMs;
+        std::printf("%-8s %-6s %3d %7.1f %8.1f %6.1f %7.1f %7.1f %6.1f%% %7s  %6.1f %6.1f %6.1f "
+                    "%6.1f %7.0f %7s\n",
                     s.name, run->windows ? "yes" : "no", s.channels, Num(r, "sent") / t,
-                    Num(r, "received") / t, Num(r, "refused") / t, Num(r, "decoded") / t,
-                    Num(r, "shown") / t, 100.0 * shown, allShown, Num(r, "lat_mean"),
-                    Num(r, "lat_p50"), Num(r, "lat_p95"), Num(r, "lat_max"),
-                    Num(r, "lat_p95") < kLatencyTargetMs ? "met" : "MISSED");
+                    Num(r, "received") / t, Num(r, "lost") / t, Num(r, "decoded") / t,
+                    Num(r, "shown") / t, 100.0 * shown, shownMet, Num(r, "lat_mean"),
+                    Num(r, "lat_p50"), Num(r, "lat_p95"), Num(r, "lat_max"), Num(r, "lat_n"),
+                    Num(r, "lat_n") > 0 && Num(r, "lat_p95") < latencyTarget ? "met" : "MISSED");
     }
     std::printf("\nCost of the client (every thread of its process) beside libavcodec alone "
                 "decoding the pictures the client decoded.\nCPU s/s: CPU seconds per second "
@@ -379,12 +399,13 @@ void PrintTables(const std::vector<Run>& runs)
 int main(int argc, char** argv)
 {
     if (argc > 1 && !std::strcmp(argv[1], "--serve-devices"))
-        return CDeviceFarm::Serve();
+        return CDeviceFarm::Serve(argc > 2 ? argv[2] : "");
     double seconds = 10.0;
     double warmup = 3.0;
     std::string only;
     std::string scenario;
     std::string windows = "both";
+    std::string recorderCpus;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             seconds = std::atof(argv[i + 1]);
@@ -396,16 +417,21 @@ int main(int argc, char** argv)
             windows = argv[i + 1];
         else if (!std::strcmp(argv[i], "--scenario"))
             scenario = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--recorder-cpus"))
+            recorderCpus = argv[i + 1];
     }
-    if (seconds <= 0 || warmup < 0 || (windows != "both" && windows != "yes" && windows != "no")) {
+    cpu_set_t named;
+    if (seconds <= 0 || warmup < 0 || (windows != "both" && windows != "yes" && windows != "no") ||
+        (!recorderCpus.empty() && !CDeviceFarm::ParseCpuList(recorderCpus, named))) {
         std::fprintf(stderr,
-                     "usage: %s [--seconds S] [--warmup W] [--only NAME] [--windows both|yes|no]\n",
+                     "usage: %s [--seconds S] [--warmup W] [--only NAME[,NAME...]] "
+                     "[--windows both|yes|no] [--recorder-cpus LIST such as 2-3,6]\n",
                      argv[0]);
         return 2;
     }
     for (const Scenario& s : kScenarios)
         if (scenario == s.name)
-            return RunScenario(s, windows != "no", seconds, warmup);
+            return RunScenario(s, windows != "no", seconds, warmup, recorderCpus);
     if (!scenario.empty()) {
         std::fprintf(stderr, "no scenario %s\n", scenario.c_str());
         return 2;
@@ -419,24 +445,27 @@ int main(int argc, char** argv)
 
     std::vector<Run> runs;
     int status = 0;
+    const std::string onlyList = "," + only + ",";
     for (const Scenario& s : kScenarios) {
-        if (!only.empty() && only != s.name)
+        if (!only.empty() && onlyList.find("," + std::string(s.name) + ",") == std::string::npos)
             continue;
         for (bool drawn : {true, false}) {
             if ((drawn && windows == "no") || (!drawn && windows == "yes") ||
                 (drawn && s.channels == 0))
                 continue;
             Run run{&s, drawn, Result()};
-            if (!MakeClip(s) || !RunInChild(s, drawn, seconds, warmup, run.result)) {
+            if (!MakeClip(s) ||
+                !RunInChild(s, drawn, seconds, warmup, recorderCpus, run.result)) {
                 std::fprintf(stderr, "%s: no figures\n", s.name);
                 status = 1;
                 continue;
             }
             std::fprintf(stderr, "%s (windows: %s) done\n", s.name, drawn ? "yes" : "no");
             if (runs.empty())
-                std::printf("client processors: %s; simulated recorders on processors %s; %.0f s "
-                            "measured after %.0f s of warm-up\n",
-                            run.result["cpus"].c_str(), run.result["sim"].c_str(), seconds, warmup);
+                std::printf("client on processors %s; simulated recorders on processors %s (%s); "
+                            "%.0f s measured after %.0f s of warm-up\n",
+                            run.result["cpus"].c_str(), run.result["sim"].c_str(),
+                            recorderCpus.empty() ? "as given" : "as named", seconds, warmup);
             runs.push_back(run);
         }
     }

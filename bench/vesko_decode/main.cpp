@@ -1,12 +1,21 @@
 // Decoding throughput of libVesko: the same clip through VESKO_InputData on audio-only ports
 // (every decoded picture is played on the next clock tick, so pacing does not limit the rate)
 // and through bare libavcodec with the same decoder settings (low delay, one thread per
-// stream), in the same run. Then the total over 1..N ports, each fed by its own thread.
+// stream), in the same run. Then the total over 1..N ports, each fed by its own thread, N being
+// the processors this process may run on.
 //
-// The machine may be shared: each figure is the best of several rounds, and the one-port
-// comparison alternates the two paths round by round.
+// A rate counts the pictures from a stream's first picture to its last, on both paths: it is
+// the cost per picture once decoding runs. What a stream costs before its first picture
+// (opening the port and the decoder, the frame pool) is printed beside it as the time to the
+// first picture. Beside the rates, the processor time of all the process's threads per picture
+// (from the first picture to the last) on each path: on a busy machine it shows the work a
+// picture costs more steadily than a rate does.
 //
-//   vesko_decode_bench [--repeat R] [--rounds K] [--max-ports N]
+// The machine may be shared: the two paths alternate run by run (which one goes first changes
+// every round) and each figure is the median of the rounds, so that a busy stretch weighs on
+// both sides alike. The load average is printed before and after.
+//
+//   vesko_decode_bench [--repeat R] [--rounds K] [--max-ports N] [--each-round]
 #include "CPacketBuilder.h"
 #include "CStreamClip.h"
 #include "Vesko.h"
@@ -23,6 +32,8 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sched.h>
+#include <time.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +44,8 @@ using Clock = std::chrono::steady_clock;
 
 // Set when a run through the library lost or failed pictures.
 bool g_bMissing = false;
+// Print every round, not only the medians.
+bool g_bEachRound = false;
 
 struct Clip {
     const char* file;
@@ -90,8 +103,74 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-// One stream decoded by libavcodec alone; the number of pictures.
-long BareDecode(const Clip& clip, int repeat)
+// Processor time of the whole process (all its threads), in seconds.
+double ProcessCpu()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// When a stream's pictures came: the first and the last, how many, and the processor time the
+// process had used at the first and at the last.
+struct Span {
+    Clock::time_point first;
+    Clock::time_point last;
+    double cpuFirst = 0;
+    double cpuLast = 0;
+    long pictures = 0;
+
+    void Add(Clock::time_point now)
+    {
+        const double cpu = ProcessCpu();
+        if (pictures++ == 0) {
+            first = now;
+            cpuFirst = cpu;
+        }
+        last = now;
+        cpuLast = cpu;
+    }
+};
+
+// What n streams did: their pictures per second from each one's first picture to its last,
+// summed (the rate once decoding runs: opening the decoder and its first picture are not in
+// it), and the median time from the start to a stream's first picture.
+struct Run {
+    double rate = 0;
+    double startup = 0;
+    double whole = 0; // all pictures over the time from the start to the last picture
+    // Processor time of every thread of the process per picture, from the first picture to
+    // the last: the work a picture costs, whatever else the machine runs meanwhile.
+    double cpuPerPicture = 0;
+};
+
+Run Summarise(Clock::time_point start, const std::vector<Span>& spans)
+{
+    Run run;
+    std::vector<double> startups;
+    long pictures = 0;
+    Clock::time_point end = start;
+    double cpuFirst = 0, cpuLast = 0;
+    for (const Span& span : spans) {
+        if (span.pictures > 0 && (pictures == 0 || span.cpuFirst < cpuFirst))
+            cpuFirst = span.cpuFirst;
+        cpuLast = std::max(cpuLast, span.cpuLast);
+        pictures += span.pictures;
+        end = std::max(end, span.last);
+        if (span.pictures > 1)
+            run.rate += static_cast<double>(span.pictures - 1) / Seconds(span.first, span.last);
+        startups.push_back(Seconds(start, span.first));
+    }
+    std::sort(startups.begin(), startups.end());
+    run.startup = startups.empty() ? 0 : startups[startups.size() / 2];
+    run.whole = end > start ? static_cast<double>(pictures) / Seconds(start, end) : 0;
+    const long counted = pictures - static_cast<long>(spans.size());
+    run.cpuPerPicture = counted > 0 ? (cpuLast - cpuFirst) / static_cast<double>(counted) : 0;
+    return run;
+}
+
+// One stream decoded by libavcodec alone.
+void BareDecode(const Clip& clip, int repeat, Span& span)
 {
     const AVCodec* codec = avcodec_find_decoder(clip.hevc ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -100,14 +179,13 @@ long BareDecode(const Clip& clip, int repeat)
     avcodec_open2(context, codec, nullptr);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    long pictures = 0;
     for (int r = 0; r < repeat; ++r) {
         for (size_t i = 0; i < clip.padded.size(); ++i) {
             packet->data = const_cast<unsigned char*>(clip.padded[i].data());
             packet->size = static_cast<int>(clip.stream.Units()[i].bytes.size());
             avcodec_send_packet(context, packet);
             while (avcodec_receive_frame(context, frame) == 0) {
-                ++pictures;
+                span.Add(Clock::now());
                 av_frame_unref(frame);
             }
         }
@@ -115,38 +193,41 @@ long BareDecode(const Clip& clip, int repeat)
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&context);
-    return pictures;
 }
 
-// Total pictures per second of n bare decoders on n threads.
-double BareRate(const Clip& clip, int repeat, int streams)
+// n bare decoders on n threads.
+Run BareRate(const Clip& clip, int repeat, int streams)
 {
-    std::atomic<long> pictures(0);
+    std::vector<Span> spans(static_cast<size_t>(streams));
     const Clock::time_point start = Clock::now();
     std::vector<std::thread> threads;
     for (int s = 0; s < streams; ++s)
-        threads.emplace_back([&] { pictures += BareDecode(clip, repeat); });
+        threads.emplace_back(BareDecode, std::cref(clip), repeat, std::ref(spans[s]));
     for (std::thread& t : threads)
         t.join();
-    return static_cast<double>(pictures) / Seconds(start, Clock::now());
+    return Summarise(start, spans);
 }
 
 struct Counter {
     std::mutex mutex;
     std::condition_variable cond;
-    long pictures = 0;
+    Span span;
     long empty = 0;
+    long expected = 0; // frames that make the run complete
 };
 
 void OnDisplay(int, const FRAME_TYPE& type, const FRAME_INFO&, void* user)
 {
+    const Clock::time_point now = Clock::now();
     Counter* counter = static_cast<Counter*>(user);
     std::lock_guard<std::mutex> lock(counter->mutex);
     if (type.pData)
-        ++counter->pictures;
+        counter->span.Add(now);
     else
         ++counter->empty;
-    counter->cond.notify_all();
+    // The waiting thread is woken once, not for every picture while the decoder runs.
+    if (counter->span.pictures + counter->empty >= counter->expected)
+        counter->cond.notify_all();
 }
 
 void Feed(int port, const Clip& clip, int repeat)
@@ -155,25 +236,25 @@ void Feed(int port, const Clip& clip, int repeat)
         for (const std::vector<unsigned char>& packet : clip.packets) {
             // A full ring refuses the packet for now; offer it again shortly.
             while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 }
 
-// Total pictures per second of n ports, each fed by its own thread; -1 when pictures are
-// missing.
-double VeskoRate(const Clip& clip, int repeat, int ports)
+// n ports, each fed by its own thread; a rate of -1 when pictures are missing.
+Run VeskoRate(const Clip& clip, int repeat, int ports)
 {
     std::vector<int> handles(static_cast<size_t>(ports));
     std::vector<Counter> counters(static_cast<size_t>(ports));
+    const long expected = static_cast<long>(clip.packets.size()) * repeat;
+    const Clock::time_point start = Clock::now();
     for (int p = 0; p < ports; ++p) {
+        counters[p].expected = expected;
         VESKO_CreatePort(handles[p]);
         VESKO_SetStreamOpenMode(handles[p], VESKO_STREAM_AUDIO);
         VESKO_OpenStream(handles[p], 0);
         VESKO_SetDisplayCBFun(handles[p], &OnDisplay, &counters[p]);
     }
-    const long expected = static_cast<long>(clip.packets.size()) * repeat;
-    const Clock::time_point start = Clock::now();
     std::vector<std::thread> feeders;
     for (int p = 0; p < ports; ++p)
         feeders.emplace_back(Feed, handles[p], std::cref(clip), repeat);
@@ -181,10 +262,9 @@ double VeskoRate(const Clip& clip, int repeat, int ports)
     for (Counter& c : counters) {
         std::unique_lock<std::mutex> lock(c.mutex);
         complete = c.cond.wait_for(lock, std::chrono::seconds(300),
-                                   [&] { return c.pictures + c.empty >= expected; }) &&
+                                   [&] { return c.span.pictures + c.empty >= expected; }) &&
                    complete && c.empty == 0;
     }
-    const double elapsed = Seconds(start, Clock::now());
     for (std::thread& t : feeders)
         t.join();
     for (int handle : handles)
@@ -192,28 +272,129 @@ double VeskoRate(const Clip& clip, int repeat, int ports)
     if (!complete) {
         std::fprintf(stderr, "  %d port(s): pictures missing or undecodable\n", ports);
         g_bMissing = true;
-        return -1.0;
+        Run missing;
+        missing.rate = -1.0;
+        return missing;
     }
-    return static_cast<double>(expected) * ports / elapsed;
+    std::vector<Span> spans;
+    for (Counter& c : counters)
+        spans.push_back(c.span);
+    return Summarise(start, spans);
+}
+
+// The processors this process may run on.
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    const unsigned int count = std::thread::hardware_concurrency();
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void PrintLoad(const char* when)
+{
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f (%d processors usable)\n", when, load[0],
+                    load[1], load[2], UsableProcessors());
+}
+
+struct Comparison {
+    double bare;  // median pictures per second, libavcodec alone
+    double vesko; // median pictures per second through the library; -1 when pictures went missing
+    double ratio; // median of the rounds' ratios
+    double bareStartup;  // median seconds to the first picture
+    double veskoStartup;
+    double wholeRatio;   // median ratio of the rates from the start, start-up included
+    double bareCpu;      // median processor seconds per picture
+    double veskoCpu;
+    double cpuRatio;     // median of the rounds' bare / library processor time per picture
+};
+
+// Both paths on n streams, alternating which goes first, `rounds` times.
+Comparison Compare(const Clip& clip, int repeat, int streams, int rounds)
+{
+    std::vector<double> bare, vesko, ratio, bareStartup, veskoStartup, wholeRatio, bareCpu,
+        veskoCpu, cpuRatio;
+    bool missing = false;
+    for (int r = 0; r < rounds; ++r) {
+        Run b, v;
+        if (r % 2 == 0) {
+            b = BareRate(clip, repeat, streams);
+            v = VeskoRate(clip, repeat, streams);
+        } else {
+            v = VeskoRate(clip, repeat, streams);
+            b = BareRate(clip, repeat, streams);
+        }
+        if (v.rate < 0) {
+            missing = true;
+            continue;
+        }
+        if (g_bEachRound)
+            std::printf("    round %d, %d stream(s): libavcodec %7.1f fps   VESKO %7.1f fps   "
+                        "ratio %.3f\n",
+                        r, streams, b.rate, v.rate, v.rate / b.rate);
+        bare.push_back(b.rate);
+        vesko.push_back(v.rate);
+        ratio.push_back(v.rate / b.rate);
+        bareStartup.push_back(b.startup);
+        veskoStartup.push_back(v.startup);
+        wholeRatio.push_back(v.whole / b.whole);
+        bareCpu.push_back(b.cpuPerPicture);
+        veskoCpu.push_back(v.cpuPerPicture);
+        cpuRatio.push_back(b.cpuPerPicture / v.cpuPerPicture);
+    }
+    Comparison c;
+    c.bare = Median(bare);
+    c.vesko = missing ? -1.0 : Median(vesko);
+    c.ratio = missing ? 0.0 : Median(ratio);
+    c.bareStartup = Median(bareStartup);
+    c.veskoStartup = Median(veskoStartup);
+    c.wholeRatio = missing ? 0.0 : Median(wholeRatio);
+    c.bareCpu = Median(bareCpu);
+    c.veskoCpu = Median(veskoCpu);
+    c.cpuRatio = missing ? 0.0 : Median(cpuRatio);
+    return c;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const double target = 0.95;
     int repeat = 2;
-    int rounds = 5;
-    int maxPorts = static_cast<int>(std::thread::hardware_concurrency());
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--repeat"))
-            repeat = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--rounds"))
-            rounds = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--max-ports"))
-            maxPorts = std::atoi(argv[i + 1]);
+    int rounds = 7;
+    int maxPorts = UsableProcessors();
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--each-round")) {
+            g_bEachRound = true;
+            continue;
+        }
+        int* value = !std::strcmp(argv[i], "--repeat")      ? &repeat
+                     : !std::strcmp(argv[i], "--rounds")    ? &rounds
+                     : !std::strcmp(argv[i], "--max-ports") ? &maxPorts
+                                                            : nullptr;
+        if (!value || i + 1 >= argc) {
+            maxPorts = 0;
+            break;
+        }
+        *value = std::atoi(argv[++i]);
     }
     if (repeat < 1 || rounds < 1 || maxPorts < 1) {
-        std::fprintf(stderr, "usage: %s [--repeat R] [--rounds K] [--max-ports N]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--repeat R] [--rounds K] [--max-ports N] [--each-round]\n",
+                     argv[0]);
         return 2;
     }
 
@@ -228,6 +409,7 @@ int main(int argc, char** argv)
     };
     if (!VESKO_Initial())
         return 1;
+    PrintLoad("at start");
     int status = 0;
     for (Clip& clip : clips) {
         if (!Prepare(clip)) {
@@ -236,28 +418,29 @@ int main(int argc, char** argv)
         }
         std::printf("%s, %zu pictures x %d\n", clip.label, clip.packets.size(), repeat);
         BareRate(clip, 1, 1); // warm caches and the decoder's tables
-        double bare = 0, vesko = 0;
-        for (int r = 0; r < rounds; ++r) {
-            bare = std::max(bare, BareRate(clip, repeat, 1));
-            vesko = std::max(vesko, VeskoRate(clip, repeat, 1));
-        }
-        std::printf("  one port (best of %d):  libavcodec %7.1f fps   VESKO_InputData %7.1f fps"
-                    "   ratio %.3f\n",
-                    rounds, bare, vesko, vesko > 0 ? vesko / bare : 0.0);
+        VeskoRate(clip, 1, 1);
+        const Comparison one = Compare(clip, repeat, 1, rounds);
+        std::printf("  one port (median of %d interleaved rounds):  libavcodec %7.1f fps   "
+                    "VESKO_InputData %7.1f fps   ratio %.3f (target >= %.2f)\n",
+                    rounds, one.bare, one.vesko, one.ratio, target);
+        std::printf("  first picture after:  libavcodec %6.1f ms   VESKO_InputData %6.1f ms   "
+                    "(ratio from the start, start-up included: %.3f)\n",
+                    one.bareStartup * 1000, one.veskoStartup * 1000, one.wholeRatio);
+        std::printf("  processor time per picture, all threads:  libavcodec %6.3f ms   "
+                    "VESKO_InputData %6.3f ms   ratio %.3f\n",
+                    one.bareCpu * 1000, one.veskoCpu * 1000, one.cpuRatio);
         std::printf("  ports  libavcodec total   VESKO total   ratio   VESKO scaling\n");
+        const int scalingRounds = std::max(3, rounds / 2) | 1;
         double vesko1 = 0;
         for (int ports = 1; ports <= maxPorts; ++ports) {
-            double b = 0, v = 0;
-            for (int r = 0; r < 2; ++r) {
-                b = std::max(b, BareRate(clip, repeat, ports));
-                v = std::max(v, VeskoRate(clip, repeat, ports));
-            }
+            const Comparison c = ports == 1 ? one : Compare(clip, repeat, ports, scalingRounds);
             if (ports == 1)
-                vesko1 = v;
-            std::printf("  %5d  %12.1f fps  %9.1f fps  %6.3f  %6.2fx\n", ports, b, v,
-                        v > 0 ? v / b : 0.0, vesko1 > 0 && v > 0 ? v / vesko1 : 0.0);
+                vesko1 = c.vesko;
+            std::printf("  %5d  %12.1f fps  %9.1f fps  %6.3f  %6.2fx\n", ports, c.bare, c.vesko,
+                        c.ratio, vesko1 > 0 && c.vesko > 0 ? c.vesko / vesko1 : 0.0);
         }
     }
+    PrintLoad("at end");
     VESKO_Quit();
     return g_bMissing ? 1 : status;
 }

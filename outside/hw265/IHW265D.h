@@ -1,5 +1,7 @@
 // H.265 decoder kit: one access unit in, at most one 8-bit 4:2:0 picture out (planes with their
-// strides), no reordering delay. Every function returns 0 on success, non-zero on failure.
+// strides). Pictures leave in display order, so a stream with B-frames gives its first picture
+// a few units late and keeps its last ones until the stream is ended. Every function returns 0
+// on success, non-zero on failure.
 #pragma once
 
 extern "C" {
@@ -34,7 +36,7 @@ struct HW265D_CREATE_PARAMS {
     int iMaxHeight;
     int iMaxRefFrames;
     int iThreadType;        // 0: decode on the calling thread only
-    int iOutputOrder;       // 0: decode order
+    int iOutputOrder;       // not looked at: pictures leave in display order
     HW265D_MALLOC_FN pfnMalloc; // the kit's own memory comes from these
     HW265D_FREE_FN pfnFree;
     HW265D_LOG_FN pfnLog;   // may be null
@@ -43,8 +45,8 @@ struct HW265D_CREATE_PARAMS {
 struct HW265D_INPUT {
     const unsigned char* pStream;
     unsigned int uiStreamLen;
-    int iStreamEnd;         // non-zero: no more units, deliver what is held
-    unsigned long long ullTimeStamp;
+    int iStreamEnd;         // non-zero: no more units, deliver what is held (one a call)
+    unsigned long long ullTimeStamp; // travels with the unit's picture
 };
 
 // Planes stay valid until the next call on the handle.
@@ -57,6 +59,7 @@ struct HW265D_OUTPUT {
     const unsigned char* pY;
     const unsigned char* pU;
     const unsigned char* pV;
+    unsigned long long ullTimeStamp; // of the unit the picture was coded in
 };
 
 int IHW265D_Create(IHW265D_HANDLE* handle, const HW265D_CREATE_PARAMS* params);

@@ -1,6 +1,10 @@
-// H.264 decoder: one access unit in, one YV12 picture out, no reordering delay.
-// Every operation returns 0 on success and a negative value on failure.
+// H.264 decoder: one access unit in, at most one YV12 picture out. Pictures leave in display
+// order, so a stream with B-frames gives its first picture a few units late and keeps its last
+// ones until the stream is ended (an empty unit). Every operation returns 0 on success and a
+// negative value on failure.
 #pragma once
+
+#include "CAvVideoDecoder.h"
 
 #include <cstdint>
 
@@ -23,10 +27,6 @@ struct tagBITMAPINFOHEADER {
 static_assert(sizeof(tagBITMAPINFOHEADER) == 40, "bitmap info header is 40 bytes");
 #endif
 
-struct AVCodecContext;
-struct AVPacket;
-struct AVFrame;
-
 class CMirel246Dec
 {
 public:
@@ -40,21 +40,24 @@ public:
     // Opens the decoder for the pair of headers given by decGetFormat.
     int decBegin(const tagBITMAPINFOHEADER* in, const tagBITMAPINFOHEADER* out);
     // Decodes one access unit. On entry *outLen is the room at out; on success it is the bytes
-    // of the picture written, or 0 when the unit completed no picture. A picture whose size
-    // differs from the begun format, or that does not fit, is refused. flag is reserved (1).
+    // of the picture written, or 0 when no picture is ready. A picture whose size differs from
+    // the begun format, or that does not fit, is refused. An empty unit (in null or inLen 0 or
+    // below) ends the stream: each such call writes one picture still held. flag is reserved
+    // (1).
     int decDecode(const unsigned char* in, long inLen, unsigned char* out, long* outLen,
                   int flag);
+    // The same; stamp goes with the unit, and *pictureStamp (when not null) receives the stamp
+    // of the unit that the picture written was coded in.
+    int decDecode(const unsigned char* in, long inLen, unsigned char* out, long* outLen,
+                  int flag, unsigned long long stamp, unsigned long long* pictureStamp);
     // Releases what decBegin made; harmless when nothing is open.
     int decEnd();
 
 private:
-    bool CopyPicture(unsigned char* out, long room, long* outLen) const;
+    bool CopyPicture(const CAvVideoDecoder::Picture& picture, unsigned char* out, long room,
+                     long* outLen) const;
 
-    AVCodecContext* m_pContext;
-    AVPacket* m_pPacket;
-    AVFrame* m_pFrame;
-    unsigned char* m_pInput; // the access unit with the zeroed tail the decoder reads past
-    long m_lInputRoom;
+    CAvVideoDecoder m_decoder;
     int m_iWidth;
     int m_iHeight;
 };

@@ -1,17 +1,12 @@
-// Placeholder until the remote configuration subsystem lands: the message of a device SDK
-// error code.
+// The user-interface text of a device SDK error code (0x200000xx), for message boxes.
 #pragma once
-
-#include "Lexa.h"
 
 #include <QString>
 
 class CErrorCodeString
 {
 public:
-    static QString GetErrorCodeString(unsigned int code)
-    {
-        return LANGUAGE_SRC_GetResourceString("IDCS_ERROR_CODE_S")
-            .arg(QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')));
-    }
+    // The text of the code's string id; codes without a text of their own get a general text
+    // followed by the code in decimal.
+    static QString GetErrorCodeString(unsigned int code);
 };

@@ -1,15 +1,151 @@
-// Placeholder until the live view subsystem lands: the PTZ command controller.
+// The one road from the client to a camera's pan, tilt, zoom and lens: every command becomes
+// one synchronous call of the device SDK with a fixed command code, the direction moves,
+// presets and cruises are also written to the operation log, and the preset and cruise lists
+// of a channel are fetched asynchronously and announced to the observers as events 1281 to
+// 1284 with a list document.
+//
+// Threads: commands run on the caller's thread and keep no state. List results arrive on an
+// SDK worker thread, which builds the document, keeps it under the result lock while the
+// observers are called (with the observable's lock held) and drops it afterwards; an observer
+// that wants the list copies it from inside its Update with GetPTZPresetInfo or
+// GetPTZCruiseInfo and does no user-interface work there.
 #pragma once
 
 #include "CSingleton.h"
+#include "CWaitObserver.h"
+#include "MV_INTERACTION_DEF.h"
+#include "Observer.h"
 
-class CHelperBase;
+#include "CLock.h"
+#include "CMarkupSTL.h"
 
-class CAppPTZCtrl : public CSingleton<CAppPTZCtrl>
+#include <map>
+#include <string>
+
+class CBufferData;
+class CLiveLogHooks;
+
+class CAppPTZCtrl : public CWaitObserver,
+                    public CSyncObservable<MV_INTERACTION_DEF::event_notify_param>,
+                    public CSingleton<CAppPTZCtrl>
 {
+    friend class CSingleton<CAppPTZCtrl>;
+
 public:
-    void SetHelper(CHelperBase* helper) { m_pHelper = helper; }
+    // Events of the list requests; ullParam1 carries the request's task id.
+    enum {
+        EVENT_PRESET_LIST = 1281,
+        EVENT_PRESET_LIST_FAILED = 1282,
+        EVENT_CRUISE_LIST = 1283,
+        EVENT_CRUISE_LIST_FAILED = 1284,
+    };
+    // Command codes of the device SDK's PTZ requests.
+    enum {
+        PTZ_MOVE_UP = 1,
+        PTZ_MOVE_DOWN = 2,
+        PTZ_MOVE_LEFT = 3,
+        PTZ_MOVE_RIGHT = 4,
+        PTZ_MOVE_UP_LEFT = 5,
+        PTZ_MOVE_DOWN_LEFT = 6,
+        PTZ_MOVE_UP_RIGHT = 7,
+        PTZ_MOVE_DOWN_RIGHT = 8,
+        PTZ_FOCUS_MINUS = 9,
+        PTZ_FOCUS_PLUS = 10,
+        PTZ_ZOOM_MINUS = 11,
+        PTZ_ZOOM_PLUS = 12,
+        PTZ_IRIS_PLUS = 13,
+        PTZ_IRIS_MINUS = 14,
+        PTZ_STOP = 100,
+        PTZ_PRESET_GO = 101,
+        PTZ_CRUISE_RUN = 102,
+        PTZ_PRESET_SET = 103,
+        PTZ_CRUISE_STOP = 104,
+        PTZ_TRACK_RECORD_START = 105,
+        PTZ_TRACK_RECORD_STOP = 106,
+        PTZ_TRACK_RUN = 108,
+        PTZ_TRACK_RUN_STOP = 109,
+        PTZ_AUTO_SCAN_START = 110,
+        PTZ_AUTO_SCAN_STOP = 111,
+        PTZ_LIGHT_ON = 112,
+        PTZ_LIGHT_OFF = 113,
+        PTZ_WIPER_ON = 114,
+        PTZ_WIPER_OFF = 115,
+    };
+    // A preset or cruise record of a list reply: u32 node id, u32 index, 36 bytes of name.
+    static constexpr int LIST_RECORD_LENGTH = 44;
+    static constexpr int LIST_NAME_LENGTH = 36;
+
+    ~CAppPTZCtrl() override;
+
+    // The log hooks; the application's log controller in the running program.
+    bool SetHelper(CLiveLogHooks* helper);
+
+    // Moves, with the speed as the first parameter; the eight directions are logged.
+    void PTZControlTop(unsigned int node, unsigned int speed);
+    void PTZControlBottom(unsigned int node, unsigned int speed);
+    void PTZControlLeft(unsigned int node, unsigned int speed);
+    void PTZControlRight(unsigned int node, unsigned int speed);
+    void PTZControlLeftTop(unsigned int node, unsigned int speed);
+    void PTZControlLeftBottom(unsigned int node, unsigned int speed);
+    void PTZControlRightTop(unsigned int node, unsigned int speed);
+    void PTZControlRightBottom(unsigned int node, unsigned int speed);
+    bool PTZControlFocusDec(unsigned int node, unsigned int speed);
+    bool PTZControlFocusAdd(unsigned int node, unsigned int speed);
+    bool PTZControlZoomDec(unsigned int node, unsigned int speed);
+    bool PTZControlZoomAdd(unsigned int node, unsigned int speed);
+    bool PTZControlIrisAdd(unsigned int node, unsigned int speed);
+    bool PTZControlIrisDec(unsigned int node, unsigned int speed);
+
+    // Controls.
+    bool PTZControlStop(unsigned int node);
+    void PTZControlPresetGo(unsigned int node, int speed, unsigned int preset);
+    void PTZControlCruiseGo(unsigned int node, int speed, unsigned int cruise);
+    bool PTZControlPresetSet(unsigned int node, int speed, unsigned int preset);
+    void PTZControlCruiseStop(unsigned int node);
+    bool PTZControlTrackStart(unsigned int node);
+    bool PTZControlTrackStop(unsigned int node);
+    bool PTZControlTrackScanStart(unsigned int node, int speed);
+    bool PTZControlTrackScanStop(unsigned int node);
+    bool PTZControlAutoScanStart(unsigned int node, int speed);
+    bool PTZControlAutoScanStop(unsigned int node);
+    bool PTZControlLightOn(unsigned int node);
+    bool PTZControlLightOff(unsigned int node);
+    bool PTZControlWindshieldWiperOn(unsigned int node);
+    bool PTZControlWindshieldWiperOff(unsigned int node);
+
+    // Asks the channel's device for its list and starts the request; the task id, 0 when the
+    // request could not be made.
+    unsigned int GetPTZPreset(unsigned int node);
+    unsigned int GetPTZCruise(unsigned int node);
+    // The list document of a result being announced; false (document untouched) when there is
+    // none. Both look in the same place.
+    bool GetPTZPresetInfo(unsigned int taskId, CMarkupSTL& document);
+    bool GetPTZCruiseInfo(unsigned int taskId, CMarkupSTL& document);
+
+    void OnWaitForResult(unsigned int taskId, unsigned int nodeId, signed char ok,
+                         CBufferData* reply, void* user) override;
+
+    // The list document of a reply: root ITEM_INFO with INFO_TYPE, ELEMENT_COUNT and one
+    // ELEMENT_INFO (INDEX, NAME, NODE_ID) per whole 44-byte record. Names are read up to their
+    // terminator within the field, made valid UTF-8 without the control characters XML cannot
+    // hold, and escaped by the document.
+    static CMarkupSTL BuildListDocument(const unsigned char* data, int length, bool presets);
+    // The text a name field of a record stands for.
+    static std::string ListRecordName(const unsigned char* field);
 
 private:
-    CHelperBase* m_pHelper = nullptr;
+    // The request kinds carried as the user value of the list requests.
+    enum { REQUEST_CRUISE = 1, REQUEST_PRESET = 2 };
+
+    CAppPTZCtrl();
+
+    bool Move(unsigned int node, unsigned int command, unsigned int speed);
+    // A direction move, written to the log with its result.
+    void MoveDirect(unsigned int node, unsigned int command, unsigned int speed);
+    bool Control(unsigned int node, unsigned int command, unsigned int first, unsigned int second);
+    bool GetListInfo(unsigned int taskId, CMarkupSTL& document);
+
+    CLock m_ResultLock;
+    std::map<unsigned int, CMarkupSTL> m_ResultMap;
+    CLiveLogHooks* m_pHelper;
 };

@@ -1,12 +1,13 @@
 // Placeholder until the system settings subsystem lands: the application log controller. It
-// writes nothing yet; its CHelperBase face keeps the base's empty hooks.
+// writes nothing yet; its CHelperBase and CLiveLogHooks faces keep the bases' empty hooks.
 #pragma once
 
 #include "shell/CHelperBase.h"
+#include "live/CLiveLogHooks.h"
 
 #include "CSingleton.h"
 
-class CAppLogCtrl : public CHelperBase, public CSingleton<CAppLogCtrl>
+class CAppLogCtrl : public CHelperBase, public CLiveLogHooks, public CSingleton<CAppLogCtrl>
 {
 public:
     bool Initial() { return true; }

@@ -6,10 +6,6 @@
 #include "CQluEncodeEngine.h"
 #include "LiveTestSupport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -520,41 +516,16 @@ TEST_F(AudioTest, G711FramesDecodeBackToTheMicrophonesTone)
     m_microphone->Supply(kBlocks);
     ASSERT_TRUE(frames.WaitCount(encoder, kBlocks));
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString coded = dir.filePath("talk.alaw");
-    const QString decoded = dir.filePath("talk.s16");
-    {
-        QFile file(coded);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const CFrameRecorder::Frame& f : frames.Of(encoder))
-            file.write(reinterpret_cast<const char*>(f.bytes.data() + 68),
-                       static_cast<qint64>(f.bytes.size() - 68));
-    }
-    const std::string command = "ffmpeg -v error -y -f alaw -ar 8000 -ac 1 -i '" +
-                                coded.toStdString() + "' -f s16le -acodec pcm_s16le '" +
-                                decoded.toStdString() + "'";
-    ASSERT_EQ(0, std::system(command.c_str()));
-    QFile file(decoded);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pcm = file.readAll();
-    const size_t count = static_cast<size_t>(pcm.size()) / 2;
-    ASSERT_EQ(static_cast<size_t>(kBlocks) * 320, count) << "8,000 samples a second";
+    std::vector<unsigned char> alaw;
+    for (const CFrameRecorder::Frame& f : frames.Of(encoder))
+        alaw.insert(alaw.end(), f.bytes.begin() + 68, f.bytes.end());
+    ToneMatch match;
+    ASSERT_TRUE(CompareAlawWithTone(alaw, match));
+    ASSERT_EQ(static_cast<size_t>(kBlocks) * 320, match.samples) << "8,000 samples a second";
     // The encoder keeps every second sample of 16 kHz; A-law rounds to its step (256 at this
     // level).
-    double error = 0;
-    double energy = 0;
-    int worst = 0;
-    for (size_t j = 0; j < count; ++j) {
-        short got = 0;
-        std::memcpy(&got, pcm.constData() + 2 * j, 2);
-        const int want = CTestMicrophone::Sample(2 * j);
-        worst = std::max(worst, std::abs(got - want));
-        error += static_cast<double>(got - want) * (got - want);
-        energy += static_cast<double>(want) * want;
-    }
-    EXPECT_LE(worst, 256);
-    EXPECT_LT(std::sqrt(error / energy), 0.03);
+    EXPECT_LE(match.worst, 256);
+    EXPECT_LT(match.relativeError, 0.03);
 }
 
 TEST(TalkFrameCodecTest, TheCodecIsReadOnlyFromAWholeAudioFrame)

@@ -204,7 +204,8 @@ TEST_F(DecodeTest, AnEntryOpenedTwiceNeedsTwoCloses)
     Feed(1, 7);
     ASSERT_TRUE(m_decoded.WaitCount(1));
     m_decode->CloseEngine(1);
-    EXPECT_FALSE(m_decode->HasEntry(1));
+    // The engine may still be finishing the frame it just counted: the entry goes after it.
+    EXPECT_TRUE(WaitFor([&] { return !m_decode->HasEntry(1); }));
     std::lock_guard<std::mutex> guard(m_decoded.mutex);
     EXPECT_EQ(1u, m_decoded.destroyed.count(1));
 }
@@ -339,34 +340,6 @@ TEST_F(TalkDecodeTest, TheSoftFactoryServesTheMakersDevicesThroughTheirTalkTasks
     EXPECT_EQ(nullptr, factory.CreateDecodeEngine(nullptr, 0));
 }
 
-// The soft factory's engines, counted.
-class CCountingFactory : public CDecodeFactory_Soft
-{
-public:
-    class CCountingEngine : public CQluDecodeEngine
-    {
-    public:
-        explicit CCountingEngine(std::atomic<int>& count) : m_count(count) {}
-        int StreamDecode(CFrameData* frame, CDecodeFrameData*& out) override
-        {
-            const int result = CQluDecodeEngine::StreamDecode(frame, out);
-            if (result == 0)
-                ++m_count;
-            return result;
-        }
-        std::atomic<int>& m_count;
-    };
-    CDecodeEngineBase* CreateDecodeEngine(unsigned int stream, unsigned int type) override
-    {
-        CDecodeEngineBase* engine = CDecodeFactory_Soft::CreateDecodeEngine(stream, type);
-        if (!engine)
-            return nullptr;
-        delete engine;
-        return new CCountingEngine(played);
-    }
-    std::atomic<int> played{0};
-};
-
 TEST_F(TalkDecodeTest, ASimulatedDevicesTalkAudioReachesItsEngine)
 {
     m_sims.push_back(StartSim(1, std::string(), 352, 288, 25));
@@ -378,7 +351,7 @@ TEST_F(TalkDecodeTest, ASimulatedDevicesTalkAudioReachesItsEngine)
     ASSERT_TRUE(VESKO_Initial());
     ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(r.nodeID) != 0; }));
 
-    CCountingFactory factory;
+    CCountingDecodeFactory factory;
     CDecodeProc* decode = CDecodeProc::GetInstance();
     decode->InitialDecode(&factory);
     decode->Start();

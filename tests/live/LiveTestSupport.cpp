@@ -1,7 +1,11 @@
 #include "LiveTestSupport.h"
 
+#include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CAudioCaptureManager.h"
 #include "CAudioDeviceManager.h"
+#include "CDecodeProc.h"
+#include "CEncodeProc.h"
+#include "CQluDecodeEngine.h"
 #include "CCaptureSource.h"
 #include "CConfigPack.h"
 #include "Garnet.h"
@@ -10,6 +14,8 @@
 #include "PylonTiming.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
@@ -18,6 +24,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
@@ -291,6 +298,215 @@ void CLiveRig::Shutdown()
         GARNET_Quit();
     m_bPylonStarted = m_bPylonInitial = m_bGarnet = false;
     PYLON_SetPeriods(100, 1000, 120000, 5000);
+}
+
+bool CompareAlawWithTone(const std::vector<unsigned char>& alaw, ToneMatch& match)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return false;
+    const QString coded = dir.filePath(QStringLiteral("talk.alaw"));
+    const QString decoded = dir.filePath(QStringLiteral("talk.s16"));
+    {
+        QFile file(coded);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(reinterpret_cast<const char*>(alaw.data()), static_cast<qint64>(alaw.size()));
+    }
+    const std::string command = "ffmpeg -v error -y -f alaw -ar 8000 -ac 1 -i '" +
+                                coded.toStdString() + "' -f s16le -acodec pcm_s16le '" +
+                                decoded.toStdString() + "'";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    QFile file(decoded);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pcm = file.readAll();
+    match = ToneMatch();
+    match.samples = static_cast<size_t>(pcm.size()) / 2;
+    double error = 0;
+    double energy = 0;
+    for (size_t j = 0; j < match.samples; ++j) {
+        short got = 0;
+        std::memcpy(&got, pcm.constData() + 2 * j, 2);
+        const int want = CTestMicrophone::Sample(2 * j);
+        match.worst = std::max(match.worst, std::abs(got - want));
+        error += static_cast<double>(got - want) * (got - want);
+        energy += static_cast<double>(want) * want;
+    }
+    match.relativeError = energy > 0 ? std::sqrt(error / energy) : 0;
+    return true;
+}
+
+namespace {
+
+class CCountingDecodeEngine : public CQluDecodeEngine
+{
+public:
+    CCountingDecodeEngine(CCountingDecodeFactory& factory, unsigned int stream)
+        : m_factory(factory), m_stream(stream)
+    {}
+    int StreamDecode(CFrameData* frame, CDecodeFrameData*& out) override
+    {
+        const int result = CQluDecodeEngine::StreamDecode(frame, out);
+        if (result == 0)
+            m_factory.Count(m_stream);
+        return result;
+    }
+
+private:
+    CCountingDecodeFactory& m_factory;
+    unsigned int m_stream;
+};
+
+} // namespace
+
+CDecodeEngineBase* CCountingDecodeFactory::CreateDecodeEngine(unsigned int stream,
+                                                              unsigned int type)
+{
+    CDecodeEngineBase* engine = CDecodeFactory_Soft::CreateDecodeEngine(stream, type);
+    if (!engine)
+        return nullptr;
+    delete engine;
+    return new CCountingDecodeEngine(*this, stream);
+}
+
+void CCountingDecodeFactory::Count(unsigned int stream)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ++m_byStream[stream];
+    }
+    ++played;
+}
+
+int CCountingDecodeFactory::Played(unsigned int stream)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_byStream.find(stream);
+    return it == m_byStream.end() ? 0 : it->second;
+}
+
+CAudioRig::~CAudioRig()
+{
+    Shutdown();
+}
+
+bool CAudioRig::Start(CDecodeFactoryMethod* factory)
+{
+    m_bStarted = m_bRunning = true;
+    CAudioDeviceManager* audio = CAudioDeviceManager::GetInstance();
+    CEncodeProc* encode = CEncodeProc::GetInstance();
+    CDecodeProc* decode = CDecodeProc::GetInstance();
+    if (!VESKO_Initial() || !encode->InitialEncode() || !decode->InitialDecode(factory))
+        return false;
+    audio->AddObserver(encode);
+    return audio->Start() && decode->Start() &&
+           CAppLiveAndTalkbackStreamCtrl::GetInstance()->Start();
+}
+
+void CAudioRig::Stop()
+{
+    if (!m_bRunning)
+        return;
+    m_bRunning = false;
+    CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
+    CAudioDeviceManager* audio = CAudioDeviceManager::GetInstance();
+    CDecodeProc::GetInstance()->Stop();
+    audio->Stop();
+    audio->DeleteObserver(CEncodeProc::GetInstance());
+    audio->ReleaseAudioIN();
+}
+
+void CAudioRig::Release()
+{
+    if (!m_bStarted)
+        return;
+    Stop();
+    m_bStarted = false;
+    CAudioDeviceManager::GetInstance()->Quit();
+    CDecodeProc::GetInstance()->ReleaseDecode();
+    CEncodeProc::GetInstance()->ReleaseEncode();
+    CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
+    CSingleton<CDecodeProc>::ReleaseInstance();
+    CSingleton<CEncodeProc>::ReleaseInstance();
+    CSingleton<CAudioDeviceManager>::ReleaseInstance();
+    VESKO_Quit();
+}
+
+void CAudioRig::Shutdown()
+{
+    Release();
+}
+
+void CLogRecorder::AddLogPTZCruiseStart(unsigned int node, signed char ok)
+{
+    Add("cruise start", node, ok);
+}
+
+void CLogRecorder::AddLogPTZCruiseStop(unsigned int node, signed char ok)
+{
+    Add("cruise stop", node, ok);
+}
+
+void CLogRecorder::AddLogPTZPreset(unsigned int node, signed char ok)
+{
+    Add("preset", node, ok);
+}
+
+void CLogRecorder::AddLogPTZCtrlDirect(unsigned int node, signed char ok)
+{
+    Add("direct", node, ok);
+}
+
+void CLogRecorder::AddLogTalkbackStart(unsigned int node, signed char ok)
+{
+    Add("talk start", node, ok);
+}
+
+void CLogRecorder::AddLogTalkbackStop(unsigned int node, signed char ok)
+{
+    Add("talk stop", node, ok);
+}
+
+void CLogRecorder::AddLogBroadcastStart(const std::list<unsigned int>& nodes, signed char ok)
+{
+    for (unsigned int node : nodes)
+        Add("broadcast start", node, ok);
+}
+
+void CLogRecorder::AddLogBroadcastStop(const std::list<unsigned int>& nodes, signed char ok)
+{
+    for (unsigned int node : nodes)
+        Add("broadcast stop", node, ok);
+}
+
+void CLogRecorder::Add(const char* hook, unsigned int node, signed char ok)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_records.push_back(Record{hook, node, ok != 0});
+}
+
+std::vector<CLogRecorder::Record> CLogRecorder::Records()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_records;
+}
+
+std::vector<CLogRecorder::Record> CLogRecorder::Take()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    std::vector<Record> out;
+    out.swap(m_records);
+    return out;
+}
+
+std::vector<std::string> CLogRecorder::Lines()
+{
+    std::vector<std::string> lines;
+    for (const Record& r : Records())
+        lines.push_back(r.hook + " " + std::to_string(r.node) + " " + std::to_string(r.ok ? 1 : 0));
+    return lines;
 }
 
 std::unique_ptr<devsim::CSimDevice> StartSim(int channels, const std::string& clip, int width,

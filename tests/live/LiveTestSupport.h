@@ -2,13 +2,18 @@
 // the device SDK, an event log that observers fill on any thread, and waiting for conditions.
 #pragma once
 
+#include "CDecodeFactory_Soft.h"
+#include "CLiveLogHooks.h"
 #include "CSimDevice.h"
 #include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -113,6 +118,87 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;
+};
+
+// The test microphone's tone as it came back from A-law talk blocks (8 kHz): ffmpeg decodes them
+// and every sample is compared with every second sample of the 16 kHz tone. A whole number of
+// tone periods fits a microphone block, so blocks that went before do not shift the tone.
+struct ToneMatch {
+    size_t samples = 0;
+    int worst = 0;           // the largest sample difference
+    double relativeError = 0; // error energy over tone energy, square root
+};
+// False when ffmpeg could not decode the bytes.
+bool CompareAlawWithTone(const std::vector<unsigned char>& alaw, ToneMatch& match);
+
+// The soft decode factory, counting the device audio frames its engines play, in all and by
+// talk stream.
+class CCountingDecodeFactory : public CDecodeFactory_Soft
+{
+public:
+    CDecodeEngineBase* CreateDecodeEngine(unsigned int stream, unsigned int type) override;
+    int Played(unsigned int stream);
+    void Count(unsigned int stream);
+
+    std::atomic<int> played{0};
+
+private:
+    std::mutex m_mutex;
+    std::map<unsigned int, int> m_byStream;
+};
+
+// The talk audio road of the program without its main window, started as the main window
+// starts it: the stream tasks, the audio device manager feeding the encode processing, and
+// the decode processing with the given factory. Stop ends their threads; Release frees the
+// singletons, after the device SDK has stopped (it reports requests still under way to the
+// stream tasks) and after the windows that observe them are gone. Shutdown does both.
+class CAudioRig
+{
+public:
+    CAudioRig() = default;
+    ~CAudioRig();
+    CAudioRig(const CAudioRig&) = delete;
+    CAudioRig& operator=(const CAudioRig&) = delete;
+
+    bool Start(CDecodeFactoryMethod* factory);
+    void Stop();
+    void Release();
+    void Shutdown();
+
+private:
+    bool m_bStarted = false;
+    bool m_bRunning = false;
+};
+
+// The operation-log records written through the log hooks, from any thread.
+class CLogRecorder : public CLiveLogHooks
+{
+public:
+    struct Record {
+        std::string hook;
+        unsigned int node;
+        bool ok;
+    };
+    void AddLogPTZCruiseStart(unsigned int node, signed char ok) override;
+    void AddLogPTZCruiseStop(unsigned int node, signed char ok) override;
+    void AddLogPTZPreset(unsigned int node, signed char ok) override;
+    void AddLogPTZCtrlDirect(unsigned int node, signed char ok) override;
+    void AddLogTalkbackStart(unsigned int node, signed char ok) override;
+    void AddLogTalkbackStop(unsigned int node, signed char ok) override;
+    // One record for each device of the list.
+    void AddLogBroadcastStart(const std::list<unsigned int>& nodes, signed char ok) override;
+    void AddLogBroadcastStop(const std::list<unsigned int>& nodes, signed char ok) override;
+
+    std::vector<Record> Records();
+    // The records so far, emptying the list.
+    std::vector<Record> Take();
+    // "hook node ok" lines, for comparing whole sequences.
+    std::vector<std::string> Lines();
+
+private:
+    void Add(const char* hook, unsigned int node, signed char ok);
+    std::mutex m_mutex;
+    std::vector<Record> m_records;
 };
 
 // A simulated recorder serving H.264 from a clip (made-up pictures without one).

@@ -13,9 +13,15 @@ Display* X(void* display)
 }
 } // namespace
 
-CTestWindow::CTestWindow(int width, int height)
-    : m_pDisplay(XOpenDisplay(nullptr)), m_window(0), m_iWidth(width), m_iHeight(height)
+CTestWindow::CTestWindow(int width, int height, bool nested)
+    : m_pDisplay(nullptr), m_parent(0), m_window(0), m_iWidth(width), m_iHeight(height)
 {
+    // The X server resets when its last client leaves and refuses connections meanwhile. The
+    // library closes its connection in its last Quit and every window has a connection of its
+    // own, so one connection kept for the process keeps the server up between tests.
+    static Display* const keepServer = XOpenDisplay(nullptr);
+    (void)keepServer;
+    m_pDisplay = XOpenDisplay(nullptr);
     if (!m_pDisplay)
         return;
     Display* d = X(m_pDisplay);
@@ -31,9 +37,15 @@ CTestWindow::CTestWindow(int width, int height)
     XSetWindowAttributes attributes = {};
     attributes.background_pixel = colour.pixel;
     attributes.backing_store = Always;
-    m_window = XCreateWindow(d, RootWindow(d, screen), 0, 0, width, height, 0, CopyFromParent,
-                             InputOutput, CopyFromParent, CWBackPixel | CWBackingStore,
-                             &attributes);
+    Window parent = RootWindow(d, screen);
+    if (nested) {
+        m_parent = XCreateWindow(d, parent, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWBackPixel | CWBackingStore, &attributes);
+        XMapWindow(d, m_parent);
+        parent = m_parent;
+    }
+    m_window = XCreateWindow(d, parent, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel | CWBackingStore, &attributes);
     XMapWindow(d, m_window);
     XSync(d, False);
 }
@@ -43,7 +55,29 @@ CTestWindow::~CTestWindow()
     if (!m_pDisplay)
         return;
     XDestroyWindow(X(m_pDisplay), m_window);
+    if (m_parent)
+        XDestroyWindow(X(m_pDisplay), m_parent);
     XCloseDisplay(X(m_pDisplay));
+}
+
+void CTestWindow::Show(bool shown)
+{
+    if (shown)
+        XMapWindow(X(m_pDisplay), m_window);
+    else
+        XUnmapWindow(X(m_pDisplay), m_window);
+    XSync(X(m_pDisplay), False);
+}
+
+void CTestWindow::ShowParent(bool shown)
+{
+    if (!m_parent)
+        return;
+    if (shown)
+        XMapWindow(X(m_pDisplay), m_parent);
+    else
+        XUnmapWindow(X(m_pDisplay), m_parent);
+    XSync(X(m_pDisplay), False);
 }
 
 void CTestWindow::Clear()

@@ -14,8 +14,9 @@ public:
     // The background: a colour that pictures hardly hold, so "not yet drawn" shows.
     static constexpr Rgb BACKGROUND = {0x13, 0x57, 0x9B};
 
-    // Needs DISPLAY; IsOpen tells.
-    CTestWindow(int width, int height);
+    // Needs DISPLAY; IsOpen tells. A nested window lies in a parent window of its size, as a
+    // cell lies in the page that holds it.
+    CTestWindow(int width, int height, bool nested = false);
     ~CTestWindow();
     CTestWindow(const CTestWindow&) = delete;
     CTestWindow& operator=(const CTestWindow&) = delete;
@@ -27,6 +28,9 @@ public:
 
     // Paints the window with the background again.
     void Clear();
+    // Maps or unmaps the window itself, or the parent of a nested one.
+    void Show(bool shown);
+    void ShowParent(bool shown);
     // Reads the window until (almost) no background is left: the whole frame arrived. False
     // when it never does.
     bool WaitDrawn();
@@ -37,6 +41,7 @@ private:
     bool Read();
 
     void* m_pDisplay;
+    unsigned long m_parent; // 0 unless nested
     unsigned long m_window;
     int m_iWidth;
     int m_iHeight;

@@ -277,3 +277,79 @@ TEST_F(DecodeManagerTest, ClosedPortDropsItsPacketsAndPendingFrame)
     EXPECT_FALSE(m_decode.DecodeProc());
     EXPECT_TRUE(m_decode.OpenPort(1, VESKO_STREAM_FILE)) << "the port can be opened again";
 }
+
+// A live port whose oldest packet waited longer than the limit while its controller, having
+// played, runs dry goes on from the newest key frame it has queued, or with none queued drops
+// what it holds and waits for the next one; other ports, a recorded
+// port, a controller with pictures enough and one that has not played yet (a burst at the
+// start) keep every packet.
+TEST_F(DecodeManagerTest, LateLivePortGoesOnFromItsQueuedKeyFrame)
+{
+    struct Case {
+        const char* name;
+        unsigned mode;
+        bool recorded;
+        size_t primed;      // pictures decoded before the others come (from the key at 0)
+        size_t played;      // of them played before the others come
+        size_t last;        // the others: primed .. last (key pictures at 0 and 10, 40 ms apart)
+        int tasksAfterOnePass;
+    };
+    const Case cases[] = {
+        {"live, late", VESKO_STREAM_REALTIME, false, 3, 3, 19, 9},
+        {"live, late, key next", VESKO_STREAM_REALTIME, false, 9, 9, 19, 9},
+        {"live, no key queued: waits for the next", VESKO_STREAM_REALTIME, false, 3, 3, 9, 0},
+        {"live, only the oldest is a key", VESKO_STREAM_REALTIME, false, 10, 9, 19, 9},
+        {"live, controller not dry", VESKO_STREAM_REALTIME, false, 6, 1, 19, 13},
+        {"live, nothing played yet", VESKO_STREAM_REALTIME, false, 1, 0, 19, 18},
+        {"playback", VESKO_STREAM_FILE, false, 3, 3, 19, 16},
+        {"live and recorded", VESKO_STREAM_REALTIME, true, 3, 3, 19, 16},
+    };
+    // Every queued packet has waited long enough; the limit itself is a clock matter.
+    m_decode.SetLiveBacklogLimit(-1);
+    int port = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++port;
+        ASSERT_TRUE(m_decode.OpenPort(port, c.mode));
+        ASSERT_TRUE(m_playCtrl.OpenPlayCtrl(port, c.mode));
+        if (c.recorded) {
+            ASSERT_TRUE(
+                m_decode.StartDataRecord(port, (ScratchDir("late_live") + "/rec").c_str(), 0));
+        }
+        // The port waits for a key picture before anything else.
+        for (size_t i = 0; i < c.primed; ++i) {
+            ASSERT_TRUE(InputClip(port, i));
+            ASSERT_TRUE(m_decode.DecodeProc());
+        }
+        for (int tick = 0; tick < 200 && m_video.Frames(port).size() < c.played; ++tick)
+            m_playCtrl.OnTimer(1, kPeriod);
+        ASSERT_EQ(m_video.Frames(port).size(), c.played);
+        for (size_t i = c.primed; i <= c.last; ++i)
+            ASSERT_TRUE(InputClip(port, i));
+        EXPECT_EQ(m_decode.DecodeProc(), c.tasksAfterOnePass > 0) << "something was decoded";
+        const State s = PortState(port);
+        EXPECT_EQ(s.tasks, c.tasksAfterOnePass);
+        int queued = 0;
+        for (int i = 0; i < c.tasksAfterOnePass; ++i) {
+            const CStreamClip::AccessUnit& unit = m_clip.Units()[c.last - i];
+            queued += static_cast<int>(unit.bytes.size()) +
+                      (unit.key ? FRAME_EXTENSION_INFO_LENGTH : 0);
+        }
+        EXPECT_EQ(s.queued, queued) << "the ring holds exactly the packets still queued";
+        if (c.tasksAfterOnePass == 0) {
+            ASSERT_TRUE(InputClip(port, c.last));
+            EXPECT_EQ(PortState(port).tasks, 0) << "a picture before the next key is dropped";
+            ASSERT_TRUE(InputClip(port, c.last + 1));
+            EXPECT_EQ(PortState(port).tasks, 1) << "the next key is decoded";
+        }
+        for (int tick = 0; tick < 500 && PortState(port).queued > 0; ++tick) {
+            m_playCtrl.OnTimer(1, kPeriod);
+            DecodeAll();
+        }
+        EXPECT_EQ(PortState(port).queued, 0) << "and gives all of it back";
+        if (c.recorded) {
+            EXPECT_TRUE(m_decode.StopDataRecord(port));
+        }
+    }
+}
+

@@ -9,8 +9,11 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,9 +87,9 @@ protected:
     void TearDown() override { m_display.Quit(); }
 
     // A window shown by the port.
-    std::unique_ptr<CTestWindow> Show(int width, int height)
+    std::unique_ptr<CTestWindow> Show(int width, int height, bool nested = false)
     {
-        std::unique_ptr<CTestWindow> window(new CTestWindow(width, height));
+        std::unique_ptr<CTestWindow> window(new CTestWindow(width, height, nested));
         EXPECT_TRUE(window->IsOpen());
         EXPECT_TRUE(m_display.Play(kPort, window->View()));
         return window;
@@ -103,6 +106,25 @@ protected:
         window.Clear();
         m_display.OnClockTick();
         ASSERT_TRUE(window.WaitDrawn()) << "the frame never reached the window";
+    }
+
+    // Ticks until the display knows whether the port's window is viewable; false when it
+    // never learns.
+    bool TickUntilVisible(bool visible)
+    {
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            m_display.OnClockTick();
+            if (m_display.IsPortVisible(kPort) == visible)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    unsigned long long Shown()
+    {
+        unsigned long long shown = 0, dropped = 0;
+        m_display.GetStatistics(shown, dropped);
+        return shown;
     }
 
     CVideoPlayManager m_display;
@@ -377,4 +399,109 @@ TEST_F(DisplayTest, PortsComeAndGo)
     m_display.GetStatistics(shown, dropped);
     EXPECT_EQ(shown, 3u);
     EXPECT_EQ(dropped, 0u);
+}
+
+// A window that is not viewable (unmapped, or in a window that is unmapped) or a view of zero
+// size costs no drawing; the newest picture is drawn once the window is viewable again.
+TEST_F(DisplayTest, HiddenAndZeroSizeViewsAreNotDrawn)
+{
+    enum Hide { SELF, PARENT, ZERO_SIZE };
+    const struct Case {
+        const char* name;
+        Hide hide;
+    } cases[] = {{"window unmapped", SELF}, {"parent unmapped", PARENT}, {"zero size", ZERO_SIZE}};
+    const Yuv first = {81, 90, 240}, hidden = {145, 54, 34}, newest = {41, 240, 110};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTestWindow> window = Show(160, 120, c.hide == PARENT);
+        Frame(Uniform(64, 48, first));
+        Draw(*window);
+        const unsigned long long drawn = Shown();
+        auto show = [&](bool shown) {
+            switch (c.hide) {
+            case SELF:
+                window->Show(shown);
+                break;
+            case PARENT:
+                window->ShowParent(shown);
+                break;
+            case ZERO_SIZE:
+                EXPECT_TRUE(m_display.Resize(kPort, shown ? 160 : 0, shown ? 120 : 0));
+                // A new size alone draws nothing: the next picture does.
+                if (shown)
+                    Frame(Uniform(64, 48, newest));
+                break;
+            }
+        };
+
+        show(false);
+        ASSERT_TRUE(TickUntilVisible(false));
+        // Taken (a zero-size view answers that it cannot draw), not drawn.
+        for (const Yuv& colour : {hidden, newest}) {
+            CDecodeFrame* unseen = Uniform(64, 48, colour);
+            EXPECT_EQ(m_display.VideoProc(kPort, unseen), c.hide != ZERO_SIZE);
+            unseen->Release();
+        }
+        for (int tick = 0; tick < 5; ++tick)
+            m_display.OnClockTick();
+        EXPECT_EQ(Shown(), drawn) << "nothing drawn while it cannot be seen";
+
+        show(true);
+        window->Clear();
+        ASSERT_TRUE(TickUntilVisible(true));
+        for (int tick = 0; tick < 5 && Shown() == drawn; ++tick)
+            m_display.OnClockTick();
+        ASSERT_TRUE(window->WaitDrawn());
+        EXPECT_EQ(Shown(), drawn + 1) << "the newest picture, once";
+        ExpectColour(window->Pixel(80, 60), Converted(newest));
+        EXPECT_TRUE(m_display.Stop(kPort));
+    }
+}
+
+namespace {
+void RecordDraw(int port, void*, void* user)
+{
+    static_cast<std::vector<int>*>(user)->push_back(port);
+}
+} // namespace
+
+// A tick draws the marked ports in turn while its drawing budget lasts (at least one); the ports
+// it does not reach come first on the next tick.
+TEST_F(DisplayTest, PortsTakeTurnsWithinTheDrawingBudget)
+{
+    const int ports[] = {7, 8, 9};
+    std::vector<std::unique_ptr<CTestWindow>> windows;
+    std::vector<int> drawn;
+    for (int port : ports) {
+        windows.emplace_back(new CTestWindow(64, 48));
+        ASSERT_TRUE(m_display.Play(port, windows.back()->View()));
+        EXPECT_TRUE(m_display.SetDrawFun(port, &RecordDraw, &drawn));
+    }
+    auto give = [&](std::initializer_list<int> to) {
+        for (int port : to) {
+            CDecodeFrame* frame = Uniform(32, 24, kGrey);
+            EXPECT_TRUE(m_display.VideoProc(port, frame));
+            frame->Release();
+        }
+    };
+    m_display.SetDrawBudget(0);
+    give({7, 8, 9});
+    const std::vector<std::vector<int>> oneATick = {{7}, {7, 8}, {7, 8, 9}, {7, 8, 9}};
+    for (const std::vector<int>& expected : oneATick) {
+        m_display.OnClockTick();
+        EXPECT_EQ(drawn, expected) << "one port a tick";
+    }
+    give({7, 9});
+    m_display.OnClockTick();
+    EXPECT_EQ(drawn, (std::vector<int>{7, 8, 9, 7})) << "on from the port drawn last";
+    m_display.OnClockTick();
+    EXPECT_EQ(drawn, (std::vector<int>{7, 8, 9, 7, 9}));
+
+    drawn.clear();
+    m_display.SetDrawBudget(CVideoPlayManager::DEFAULT_DRAW_BUDGET * 100);
+    give({8, 9, 7});
+    m_display.OnClockTick();
+    EXPECT_EQ(drawn, (std::vector<int>{7, 8, 9})) << "all in one tick while time lasts";
+    for (int port : ports)
+        EXPECT_TRUE(m_display.Stop(port));
 }

@@ -1,10 +1,17 @@
 #include "CAudioPlayCtrl.h"
 #include "CFilePlayCtrl.h"
 #include "CPlayCtrlManager.h"
+#include "CPrecisionClock.h"
 #include "CRealtimePlayCtrl.h"
 #include "VeskoTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -87,6 +94,76 @@ TEST_F(PlayCtrlTest, RealtimeOverflowCatchesUpAtOneAndAHalfTimes)
     EXPECT_FALSE(ctrl.IsCatchingUp());
     EXPECT_LE(ctrl.GetQueuedCount(), 3);
     EXPECT_EQ(ctrl.GetQueueLimit(), 9u);
+}
+
+// A slow display keeps the clock thread past its next expiries: a live port still plays by
+// real time, so every picture due by then is played on the next tick (the display draws the
+// newest) and the ones behind are not held back; a port that is not playing stays put.
+TEST_F(PlayCtrlTest, RealtimeCountsMissedTicks)
+{
+    struct Case {
+        unsigned missed;
+        long long elapsed;      // after the base tick, the missed ticks and one more tick
+        size_t played;          // pictures handed to the display
+        tuint64 newestMs;       // display time of the last one
+        bool playing;
+    };
+    // Pictures every 40 ms from 0 to 320 ms; the base tick plays the first at 8 ms of play.
+    const Case cases[] = {
+        {0, 16000, 1, 0, true},
+        {1, 24000, 1, 0, true},
+        {9, 88000, 3, 80, true},   // 80 ms is due at 88 ms, 120 ms is not
+        {37, 312000, 8, 280, true},
+        {38, 0, 9, 320, false},    // the queue ran empty: waits for three pictures again
+        {200, 0, 9, 320, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missed);
+        m_video.Clear();
+        CRealtimePlayCtrl ctrl(m_video, m_audio, 1);
+        ctrl.OnMissedTicks(kTick, 50);
+        EXPECT_EQ(ctrl.GetElapsed(), 0) << "nothing counts before it plays";
+        for (int i = 0; i < 9; ++i)
+            ASSERT_TRUE(PushPicture(ctrl, 40 * i, static_cast<tuint32>(i)));
+        ctrl.OnTimer(kTick);
+        ASSERT_EQ(m_video.Frames().size(), 1u);
+        ctrl.OnMissedTicks(kTick, c.missed);
+        ctrl.OnTimer(kTick);
+        const std::vector<PlayedFrame> played = m_video.Frames();
+        ASSERT_EQ(played.size(), c.played);
+        EXPECT_EQ(played.back().displayTime, c.newestMs * kMs);
+        for (size_t i = 0; i < played.size(); ++i)
+            EXPECT_EQ(played[i].seq, i) << "in order";
+        EXPECT_EQ(ctrl.IsPlaying(), c.playing);
+        EXPECT_EQ(ctrl.GetElapsed(), c.elapsed);
+    }
+}
+
+// Pictures that come late and fill the queue do not move the time base onto the oldest of
+// them: after a stall they are all due at once (the display draws the newest), instead of
+// being played out again in real time behind it.
+TEST_F(PlayCtrlTest, RealtimeOverflowKeepsTheTimeBase)
+{
+    CRealtimePlayCtrl ctrl(m_video, m_audio, 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PushPicture(ctrl, 40 * i, static_cast<tuint32>(i)));
+    ctrl.OnTimer(kTick); // the base: the picture of 0 ms at 8 ms of play
+    ctrl.OnMissedTicks(kTick, 40);
+    for (int i = 3; i < 10; ++i)
+        ASSERT_TRUE(PushPicture(ctrl, 40 * i, static_cast<tuint32>(i)));
+    EXPECT_FALSE(PushPicture(ctrl, 400, 10)) << "the queue is full";
+    EXPECT_TRUE(ctrl.IsCatchingUp());
+    ctrl.OnTimer(kTick);
+    // 336 ms of play and half a tick of catching up: every picture up to 320 ms; the one
+    // left ends the catching up.
+    const std::vector<PlayedFrame> played = m_video.Frames();
+    ASSERT_EQ(played.size(), 9u);
+    EXPECT_EQ(played.back().displayTime, 320 * kMs);
+    EXPECT_EQ(ctrl.GetQueuedCount(), 1);
+    EXPECT_FALSE(ctrl.IsCatchingUp());
+    EXPECT_EQ(ctrl.GetQueueLimit(), 9u);
+    ctrl.OnTimer(kTick);
+    EXPECT_EQ(m_video.Frames().size(), 10u);
 }
 
 TEST_F(PlayCtrlTest, RealtimeStartBufferChangesOnlyWhileWaiting)
@@ -241,6 +318,77 @@ TEST_F(PlayCtrlTest, DisplayCallbackDescribesEachKind)
         EXPECT_EQ(seen[0].info.ullTime, 123 * kMs);
         EXPECT_EQ(seen[0].info.dwFormat, c.format);
     }
+}
+
+// One wake-up after missed periods: live ports move on by all of them, file ports (and their
+// pictures) by one period, as the clock always advanced them.
+TEST(PlayClock, LivePortsFollowMissedPeriodsFilePortsDoNot)
+{
+    CRecordingVideoOutput video;
+    CRecordingAudioOutput audio;
+    CPlayCtrlManager manager(video, audio, CPlayCtrlManager::DEFAULT_PERIOD, false);
+    ASSERT_TRUE(manager.OpenPlayCtrl(1, VESKO_STREAM_REALTIME));
+    ASSERT_TRUE(manager.OpenPlayCtrl(2, VESKO_STREAM_FILE));
+    for (int i = 0; i < 4; ++i) {
+        for (int port : {1, 2}) {
+            CDecodeFrame* frame = MakeFrame(DECODE_FRAME_PICTURE, i * 40 * kMs);
+            ASSERT_TRUE(manager.PushDecodeFrame(port, frame));
+            frame->Release();
+        }
+    }
+    manager.OnTicks(1, kTick, 1);
+    manager.OnTicks(1, kTick, 10);
+    auto elapsed = [&](int port) {
+        return static_cast<CTimedPlayCtrl*>(manager.GetPlayCtrl(port))->GetElapsed();
+    };
+    EXPECT_EQ(elapsed(1), 88000);
+    EXPECT_EQ(elapsed(2), 16000);
+    EXPECT_EQ(video.Frames(1).size(), 3u);
+    EXPECT_EQ(video.Frames(2).size(), 1u);
+}
+
+namespace {
+// A clock whose first tick keeps its thread busy for a while.
+class CBusyClock : public CPrecisionClock
+{
+public:
+    CBusyClock() : CPrecisionClock(kTick, true) {}
+    ~CBusyClock() override { StopClock(); }
+    void OnTimer(unsigned, unsigned) override {}
+    void OnTicks(unsigned, unsigned, unsigned count) override
+    {
+        std::unique_lock<std::mutex> guard(m_mutex);
+        m_counts.push_back(count);
+        m_cond.notify_all();
+        if (m_counts.size() == 1) {
+            guard.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    std::vector<unsigned> WaitForWakeUps(size_t n)
+    {
+        std::unique_lock<std::mutex> guard(m_mutex);
+        m_cond.wait_for(guard, std::chrono::seconds(30), [&] { return m_counts.size() >= n; });
+        return m_counts;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    std::vector<unsigned> m_counts;
+};
+} // namespace
+
+// The wake-up after a tick that kept the thread busy for 50 ms reports the periods that passed.
+TEST(PlayClock, WakeUpAfterABusyTickCountsThePeriodsPassed)
+{
+    CBusyClock clock;
+    ASSERT_TRUE(clock.StartClock());
+    const std::vector<unsigned> counts = clock.WaitForWakeUps(2);
+    clock.StopClock();
+    ASSERT_GE(counts.size(), 2u);
+    EXPECT_GE(counts[1], 6u) << "50 ms are six periods of 8 ms";
+    EXPECT_GE(clock.GetOverrunCount(), counts[1] - 1);
 }
 
 TEST(PlayClock, RunsExactlyWhileAControllerExists)

@@ -84,12 +84,13 @@ void CSimCommandSet::OpenStream(CSimSession& session, const CSimPacket& packet)
         spec.frameLimit = config.liveFrameLimit;
         spec.endCommand = config.liveFrameLimit > 0 ? static_cast<uint32_t>(CMD_LIVE_END) : 0u;
         spec.endCode = config.liveEndCode;
-    } else if (packet.command == CMD_TALK_START && config.talkAudio) {
+    } else if (config.talkAudio) {
+        // Talk and broadcast: the device's own audio names its codec to the client.
         spec.dataCommand = CMD_TALK_DATA;
         spec.streamType = kStreamTypeTalk;
         spec.audio = true;
     } else {
-        return; // broadcast: audio goes to the device only
+        return;
     }
     m_Device.StartTask(session, spec);
 }

@@ -52,7 +52,7 @@ struct CSimDeviceConfig {
     // then the task ends with playbackEndCode.
     long playbackFrameLimit = 100;
     uint32_t playbackEndCode = 0;
-    // The device sends talk audio on an open talk stream.
+    // The device sends talk audio on an open talk or broadcast stream.
     bool talkAudio = true;
     // Folder of configuration replies ("<command>.xml", see CSimConfigReplies); empty: the
     // replies installed with the simulator.

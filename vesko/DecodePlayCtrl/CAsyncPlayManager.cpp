@@ -40,9 +40,17 @@ void CAsyncPlayManager::ClearAllPlayCtrl()
     m_ctrls.clear();
 }
 
-void CAsyncPlayManager::OnTimer(unsigned, unsigned period)
+void CAsyncPlayManager::OnTimer(unsigned id, unsigned period)
+{
+    OnTicks(id, period, 1);
+}
+
+void CAsyncPlayManager::OnTicks(unsigned, unsigned period, unsigned count)
 {
     CMySingleLock guard(&m_lock);
-    for (CPlayCtrlBase* ctrl : m_ctrls)
+    for (CPlayCtrlBase* ctrl : m_ctrls) {
+        if (count > 1)
+            ctrl->OnMissedTicks(period, count - 1);
         ctrl->OnTimer(period);
+    }
 }

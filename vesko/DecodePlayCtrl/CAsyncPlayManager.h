@@ -23,6 +23,9 @@ public:
     // Forgets every member without deleting it.
     void ClearAllPlayCtrl();
     void OnTimer(unsigned id, unsigned period);
+    // One tick of every member after count periods: the periods missed before it are told
+    // first (OnMissedTicks).
+    void OnTicks(unsigned id, unsigned period, unsigned count);
 
 private:
     CLock m_lock;

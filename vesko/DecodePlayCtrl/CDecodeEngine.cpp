@@ -38,9 +38,11 @@ void StampFrame(CDecodeFrame* frame, const _stream_header_info& sh, const _frame
 CDecodeEngine::CDecodeEngine()
     : m_bBusy(false), m_bClosing(false), m_pPcm(nullptr), m_iPoolIndex(0), m_lOutLen(0),
       m_pAudioDecoder(nullptr), m_pVideoDecoder(nullptr), m_ullBaseRecTime(0),
-      m_ullBaseTimestamp(0), m_pfnDecode(nullptr), m_pDecodeUser(nullptr)
+      m_ullBaseTimestamp(0), m_pfnDecode(nullptr), m_pDecodeUser(nullptr), m_ullLastTag(0),
+      m_bVideoHeld(false)
 {
     std::memset(m_pool, 0, sizeof(m_pool));
+    std::memset(m_stamps, 0, sizeof(m_stamps));
     ClearFormat();
 }
 
@@ -179,14 +181,73 @@ bool CDecodeEngine::DecodeVideoFrame(const _stream_header_info& sh, const _frame
 
     const int n = static_cast<int>(fh.dataLength);
     m_lOutLen = frame->m_iDataLen;
-    const bool picture = n != 0 &&
-                         m_pVideoDecoder->DecodeVideo(data + fh.exLength, n, frame->m_pData,
-                                                      m_lOutLen) &&
-                         m_lOutLen == frame->m_iDataLen;
+    bool picture = false;
+    if (n != 0) {
+        // With B-frames the picture that comes out belongs to an earlier unit: it takes that
+        // unit's index and times.
+        const tuint64 tag = RememberStamp(*frame);
+        unsigned long long pictureTag = tag;
+        m_bVideoHeld = true;
+        picture = m_pVideoDecoder->DecodeStampedVideo(data + fh.exLength, n, tag, frame->m_pData,
+                                                      m_lOutLen, pictureTag) &&
+                  m_lOutLen == frame->m_iDataLen;
+        if (picture)
+            RestoreStamp(*frame, pictureTag);
+    }
     // A unit without a (whole) picture still goes out, so pacing and callbacks see it; the
     // frame's old picture is not shown as new.
     frame->m_dwKind = picture ? DECODE_FRAME_PICTURE : DECODE_FRAME_VIDEO_EMPTY;
     out = frame;
+    return true;
+}
+
+bool CDecodeEngine::DrainVideo(CDecodeFrame*& out)
+{
+    out = nullptr;
+    if (!m_bVideoHeld || !m_pVideoDecoder || m_outHeader.biWidth <= 0 ||
+        m_outHeader.biHeight <= 0)
+        return false;
+    CDecodeFrame* frame = TakePoolFrame();
+    if (!frame)
+        return false;
+    m_lOutLen = frame->m_iDataLen;
+    unsigned long long pictureTag = 0;
+    if (!m_pVideoDecoder->DecodeStampedVideo(nullptr, 0, 0, frame->m_pData, m_lOutLen,
+                                             pictureTag) ||
+        m_lOutLen != frame->m_iDataLen) {
+        // Run dry: the frame goes back to the pool.
+        m_bVideoHeld = false;
+        frame->m_Ref.Decrement();
+        return false;
+    }
+    frame->m_dwSeqIndex = 0;
+    frame->m_ullRecordTime = frame->m_ullDisplayTime = 0;
+    RestoreStamp(*frame, pictureTag);
+    frame->m_bitmap = m_outHeader;
+    frame->m_dwKind = DECODE_FRAME_PICTURE;
+    out = frame;
+    return true;
+}
+
+tuint64 CDecodeEngine::RememberStamp(const CDecodeFrame& frame)
+{
+    const tuint64 tag = ++m_ullLastTag;
+    _tag_unit_stamp& stamp = m_stamps[tag % STAMP_COUNT];
+    stamp.tag = tag;
+    stamp.seqIndex = frame.m_dwSeqIndex;
+    stamp.recordTime = frame.m_ullRecordTime;
+    stamp.displayTime = frame.m_ullDisplayTime;
+    return tag;
+}
+
+bool CDecodeEngine::RestoreStamp(CDecodeFrame& frame, tuint64 tag) const
+{
+    const _tag_unit_stamp& stamp = m_stamps[tag % STAMP_COUNT];
+    if (tag == 0 || stamp.tag != tag)
+        return false;
+    frame.m_dwSeqIndex = stamp.seqIndex;
+    frame.m_ullRecordTime = stamp.recordTime;
+    frame.m_ullDisplayTime = stamp.displayTime;
     return true;
 }
 
@@ -212,6 +273,7 @@ bool CDecodeEngine::BeginDecodeVideo(const _frame_extension_info& ext)
         return false;
     if (HasInputFormat())
         m_pVideoDecoder->DecodeEnd();
+    m_bVideoHeld = false;
     m_inHeader.biWidth = ext.v.video.width;
     m_inHeader.biHeight = ext.v.video.height;
     std::memcpy(&m_inHeader.biCompression, ext.u.fourcc, sizeof(m_inHeader.biCompression));

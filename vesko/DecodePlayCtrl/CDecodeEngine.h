@@ -27,6 +27,10 @@ public:
     bool DecodeFrame(const ZORM_DEFINE::_stream_header_info& sh,
                      const ZORM_DEFINE::_frame_header_info& fh, unsigned char* data, int len,
                      CDecodeFrame*& out);
+    // The end of the stream: one picture that the video decoder still holds back for
+    // reordering, stamped with its own unit's index and times (out holds one reference for
+    // the caller). False when none is left.
+    bool DrainVideo(CDecodeFrame*& out);
     // (Re)starts the video decoder for the extension's picture format and rebuilds the pool.
     bool BeginDecodeVideo(const ZORM_DEFINE::_frame_extension_info& ext);
     // True when every pooled frame is held elsewhere; otherwise the current index moves to a
@@ -46,6 +50,19 @@ public:
     bool m_bClosing;
 
 private:
+    // The index and times of a unit given to the video decoder, found again by the unit's tag
+    // when its picture comes out, possibly some units later.
+    struct _tag_unit_stamp {
+        tuint64 tag;
+        tuint32 seqIndex;
+        tuint64 recordTime;
+        tuint64 displayTime;
+    };
+    // More than a decoder can hold back (at most 16 reference pictures).
+    static constexpr int STAMP_COUNT = 64;
+
+    tuint64 RememberStamp(const CDecodeFrame& frame);
+    bool RestoreStamp(CDecodeFrame& frame, tuint64 tag) const;
     bool DecodeAudioFrame(const ZORM_DEFINE::_stream_header_info& sh,
                           const ZORM_DEFINE::_frame_header_info& fh, unsigned char* data, int len,
                           CDecodeFrame*& out);
@@ -69,4 +86,7 @@ private:
     tuint64 m_ullBaseTimestamp;
     VESKO_DECODE_CALLBACK m_pfnDecode;
     void* m_pDecodeUser;
+    _tag_unit_stamp m_stamps[STAMP_COUNT];
+    tuint64 m_ullLastTag;
+    bool m_bVideoHeld; // units went to the video decoder since it last ran dry
 };

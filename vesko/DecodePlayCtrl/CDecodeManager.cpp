@@ -15,11 +15,18 @@ using namespace ZORM_DEFINE;
 
 namespace {
 const int kHeadersLength = NET_STREAM_HEADER_LENGTH + FRAME_HEADER_INFO_LENGTH;
+
+long long NowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
+} // namespace
 
 CDecodeManager::CDecodeManager(CPlayCtrlManager& playCtrl, int threadCount)
     : m_bRunning(false), m_iThreadCount(threadCount), m_iTaskCount(0), m_ullNextOrder(0),
-      m_playCtrl(playCtrl)
+      m_llLiveBacklogLimit(LIVE_BACKLOG_LIMIT_US), m_playCtrl(playCtrl)
 {
 }
 
@@ -207,6 +214,7 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
     task->pData = nullptr;
     task->iLength = len;
     task->ullOrder = m_ullNextOrder++;
+    task->llArrival = NowMicroseconds();
     if (len > 0) {
         record.ring.Commit(len);
         std::memcpy(block, data, static_cast<size_t>(len));
@@ -241,6 +249,47 @@ void CDecodeManager::FreeTasks(_tat_port_decode& record)
     for (_tag_encode_data_info* task : record.tasks)
         delete task;
     record.tasks.clear();
+}
+
+void CDecodeManager::SkipLateLivePackets(_tat_port_decode& record)
+{
+    // A recorder needs every packet; a busy decoder still reads the oldest one from the ring.
+    // Packets that just came (a burst) are not late, nor are packets that wait because the
+    // controller holds pictures enough: only a controller running dry waits for them.
+    if (record.dwMode != VESKO_STREAM_REALTIME || record.pWriteEngine || record.tasks.size() < 2 ||
+        (record.pDecodeEngine && record.pDecodeEngine->m_bBusy))
+        return;
+    const _tag_encode_data_info* oldest = record.tasks.front();
+    if (NowMicroseconds() - oldest->llArrival <= m_llLiveBacklogLimit ||
+        !m_playCtrl.IsRunningDry(oldest->iPort))
+        return;
+    const auto isKey = [](const _tag_encode_data_info* task) {
+        return task->frameHeader.frameType == FRAME_TYPE_VIDEO && task->streamHeader.keyFrame;
+    };
+    size_t key = 0;
+    for (size_t i = record.tasks.size() - 1; i > 0; --i) {
+        if (isKey(record.tasks[i])) {
+            key = i;
+            break;
+        }
+    }
+    if (!key) {
+        if (isKey(oldest))
+            return;
+        // With no key frame queued, decoding on would show pictures later and later until one
+        // comes: the port drops all it holds and waits for it.
+        key = record.tasks.size();
+        record.bWaitKeyFrame = true;
+    }
+    // The ring gives its bytes back oldest first, one packet at a time, as after decoding.
+    for (size_t i = 0; i < key; ++i) {
+        _tag_encode_data_info* task = record.tasks.front();
+        record.tasks.pop_front();
+        record.ring.Release(task->iLength);
+        record.iQueuedBytes -= task->iLength;
+        --m_iTaskCount;
+        delete task;
+    }
 }
 
 void CDecodeManager::DestroyRecord(_tat_port_decode* record)
@@ -365,15 +414,31 @@ void* CDecodeManager::DecodeProc(void* param)
             seen = self->m_ullWorkSeq;
         }
         if (!self->DecodeProc())
-            self->WaitForWork(seen, !self->HasNoWork());
+            self->WaitForWork(seen, self->HasBlockedWork());
     }
     return nullptr;
 }
 
-bool CDecodeManager::HasNoWork()
+bool CDecodeManager::HasBlockedWork()
 {
     CMySingleLock guard(&m_lock);
-    return m_iTaskCount == 0 && m_pending.empty();
+    if (!m_pending.empty())
+        return true;
+    if (m_iTaskCount == 0)
+        return false;
+    // Packets of a port that a thread is working on are taken by that thread when it is done;
+    // looking again would only wake this thread for nothing (and take a processor from the one
+    // decoding). Other queued packets wait for a free frame and are looked at again.
+    for (const auto& entry : m_ports) {
+        const _tat_port_decode* record = entry.second;
+        if (record->tasks.empty())
+            continue;
+        const bool busy = (record->pDecodeEngine && record->pDecodeEngine->m_bBusy) ||
+                          (record->pWriteEngine && record->pWriteEngine->m_bBusy);
+        if (!busy)
+            return true;
+    }
+    return false;
 }
 
 void CDecodeManager::WakeDecoder()
@@ -404,24 +469,27 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
     _tat_port_decode*& chosen, CDecodeEngine*& engine, CWriteFileEngine*& writer)
 {
     // The oldest task of the ports that can take one now, ports in arrival order of their
-    // oldest task.
-    chosen = nullptr;
-    for (auto& entry : m_ports) {
-        _tat_port_decode* record = entry.second;
-        if (record->tasks.empty())
-            continue;
-        if (chosen && chosen->tasks.front()->ullOrder < record->tasks.front()->ullOrder)
-            continue;
-        CDecodeEngine* decoder = record->pDecodeEngine;
-        if (decoder && (decoder->m_bBusy || m_pending.count(entry.first) ||
-                        decoder->IsEmptyFreeDecodeFrame()))
-            continue;
-        if (record->pWriteEngine && record->pWriteEngine->m_bBusy)
-            continue;
-        chosen = record;
-    }
-    if (!chosen)
-        return nullptr;
+    // oldest task; a late live port that dropped all it held leaves the choice to the others.
+    do {
+        chosen = nullptr;
+        for (auto& entry : m_ports) {
+            _tat_port_decode* record = entry.second;
+            if (record->tasks.empty())
+                continue;
+            if (chosen && chosen->tasks.front()->ullOrder < record->tasks.front()->ullOrder)
+                continue;
+            CDecodeEngine* decoder = record->pDecodeEngine;
+            if (decoder && (decoder->m_bBusy || m_pending.count(entry.first) ||
+                            decoder->IsEmptyFreeDecodeFrame()))
+                continue;
+            if (record->pWriteEngine && record->pWriteEngine->m_bBusy)
+                continue;
+            chosen = record;
+        }
+        if (!chosen)
+            return nullptr;
+        SkipLateLivePackets(*chosen);
+    } while (chosen->tasks.empty());
     _tag_encode_data_info* task = chosen->tasks.front();
     chosen->tasks.pop_front();
     --m_iTaskCount;
@@ -464,17 +532,22 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
                                      CDecodeEngine* engine, CWriteFileEngine* writer)
 {
     CDecodeFrame* leftOver = nullptr;
+    // An end marker first brings out, one per pass, the pictures the video decoder still holds;
+    // it stays at the head of the port's tasks until none is left, and only then is played and
+    // recorded.
+    bool again = false;
     if (engine) {
         CDecodeFrame* frame = nullptr;
-        if (engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength,
-                                frame)) {
+        again = task->frameHeader.frameType == FRAME_TYPE_END && engine->DrainVideo(frame);
+        if (again || engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData,
+                                         task->iLength, frame)) {
             if (m_playCtrl.PushDecodeFrame(task->iPort, frame))
                 frame->Release();
             else
                 leftOver = frame;
         }
     }
-    if (writer) {
+    if (writer && !again) {
         const int result =
             writer->WriteFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength);
         WriteFileCB(writer, task, result);
@@ -500,6 +573,11 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
         } else {
             writer->m_bBusy = false;
         }
+    }
+    if (again && (record->pDecodeEngine || record->pWriteEngine)) {
+        record->tasks.push_front(task);
+        ++m_iTaskCount;
+        return;
     }
     if (record->pDecodeEngine || record->pWriteEngine) {
         record->ring.Release(task->iLength);

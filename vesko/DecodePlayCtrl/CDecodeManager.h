@@ -32,10 +32,14 @@ class CDecodeManager
 public:
     // Audio packets size an automatically sized ring to at least this.
     static constexpr int AUDIO_BUFFER_SIZE = 51200;
-    // A decode thread whose queued work is blocked (engine busy, picture pending, no free
-    // frame) looks again after this many milliseconds; with no work at all it waits for
-    // new data.
+    // A decode thread whose queued work is blocked (picture pending, no free frame) looks
+    // again after this many milliseconds; with no such work it waits for new data.
     static constexpr int IDLE_SLEEP_MS = 8;
+    // A live port whose controller runs dry while its oldest undecoded packet has waited longer
+    // than this (microseconds: three pictures at 25 a second) goes on from the newest key frame
+    // it has queued (or, with none, waits for the next one): what lies before it would only be
+    // shown late.
+    static constexpr long long LIVE_BACKLOG_LIMIT_US = 120000;
 
     // One accepted packet.
     struct _tag_encode_data_info {
@@ -45,6 +49,7 @@ public:
         unsigned char* pData; // in the port's ring; null when the length is 0
         int iLength;          // codec extension (when present) and payload
         unsigned long long ullOrder; // arrival order over all ports
+        long long llArrival;         // when it was queued (steady clock, microseconds)
     };
 
     // One port with decode state, or one that is only recorded (mode 0, no decode engine).
@@ -89,6 +94,9 @@ public:
 
     // State of a port for diagnostics and tests: false when the port has no record.
     bool GetPortState(int port, int& bufferSize, int& queuedBytes, int& tasks, bool& pending);
+    // How long a live port's oldest packet may wait while its controller runs dry
+    // (microseconds); tests set 0.
+    void SetLiveBacklogLimit(long long microseconds) { m_llLiveBacklogLimit = microseconds; }
 
 private:
     bool AddEncodeData(int port, const unsigned char* data, int len,
@@ -98,6 +106,10 @@ private:
     static bool Reserve(_tat_port_decode& record, int len, unsigned char** block);
     void AdjustBipBufferSize(_tat_port_decode& record, long long size);
     void FreeTasks(_tat_port_decode& record);
+    // A live port (realtime, not recorded, not being decoded) whose oldest packet waited longer
+    // than the limit while its controller runs dry drops its queued packets up to its newest
+    // queued key frame, or, with none queued, all of them up to the next key frame to come.
+    void SkipLateLivePackets(_tat_port_decode& record);
     void DestroyRecord(_tat_port_decode* record);
     _tat_port_decode* NewRecord(unsigned int mode);
     // The write-file callback for the result of a task (results 1, 2 and 5 call it).
@@ -107,7 +119,9 @@ private:
                                             CWriteFileEngine*& writer);
     void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
                          CDecodeEngine* engine, CWriteFileEngine* writer);
-    bool HasNoWork();
+    // Queued work that no thread is on and that waits for something other than a packet (a
+    // pending frame, a free pooled frame): idle threads look at it again after the idle period.
+    bool HasBlockedWork();
     void WakeDecoder();
     void WaitForWork(unsigned long long seenWork, bool blockedWork);
 
@@ -116,6 +130,7 @@ private:
     int m_iThreadCount;
     int m_iTaskCount;
     unsigned long long m_ullNextOrder;
+    std::atomic<long long> m_llLiveBacklogLimit;
     std::map<int, CDecodeFrame*> m_pending;
     std::map<int, _tat_port_decode*> m_ports;
     CLock m_lock;

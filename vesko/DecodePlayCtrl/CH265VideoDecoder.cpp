@@ -83,6 +83,14 @@ bool CH265VideoDecoder::DecodeBegin(tagBITMAPINFOHEADER&, tagBITMAPINFOHEADER& o
 bool CH265VideoDecoder::DecodeVideo(unsigned char* in, long inLen, unsigned char* out,
                                     long& outLen)
 {
+    unsigned long long pictureStamp;
+    return DecodeStampedVideo(in, inLen, 0, out, outLen, pictureStamp);
+}
+
+bool CH265VideoDecoder::DecodeStampedVideo(unsigned char* in, long inLen, unsigned long long stamp,
+                                           unsigned char* out, long& outLen,
+                                           unsigned long long& pictureStamp)
+{
     const long room = outLen;
     outLen = 0;
     if (!m_hDecoder)
@@ -92,6 +100,7 @@ bool CH265VideoDecoder::DecodeVideo(unsigned char* in, long inLen, unsigned char
     input.pStream = in;
     input.uiStreamLen = inLen > 0 ? static_cast<unsigned int>(inLen) : 0;
     input.iStreamEnd = inLen <= 0 ? 1 : 0;
+    input.ullTimeStamp = stamp;
     if (IHW265D_DecodeAU(m_hDecoder, &input, &m_output) != 0)
         return false;
     if (m_output.iDecodeStatus != HW265D_PICTURE_READY)
@@ -112,6 +121,7 @@ bool CH265VideoDecoder::DecodeVideo(unsigned char* in, long inLen, unsigned char
         CopyRows(out + luma + chroma, w / 2, m_output.pU, m_output.iChromaStride, h / 2);
     }
     outLen = luma * 3 / 2;
+    pictureStamp = m_output.ullTimeStamp;
     return true;
 }
 

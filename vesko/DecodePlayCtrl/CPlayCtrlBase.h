@@ -27,6 +27,13 @@ public:
 
     // One tick of the play clock (clock thread); period in microseconds.
     virtual void OnTimer(unsigned period) = 0;
+    // Clock thread, just before a tick: count periods passed without a tick (the thread was
+    // busy). Only a controller that follows real time counts them.
+    virtual void OnMissedTicks(unsigned period, unsigned count)
+    {
+        (void)period;
+        (void)count;
+    }
     // True when the frame was taken (the controller holds its own reference).
     virtual bool PushFrame(CDecodeFrame* frame) = 0;
     virtual bool Pause() { return false; }
@@ -35,6 +42,8 @@ public:
     virtual bool Next() { return false; }
     virtual bool AdjustDISFrameNum(unsigned) { return false; }
     virtual void OnDecodeBufFull() {}
+    // Holds fewer frames than it needs to play on; only a realtime controller says so.
+    virtual bool IsRunningDry() { return false; }
 
     // Hands the frame to its output and the callbacks, then drops the controller's reference.
     bool PlayOneFrame(CDecodeFrame* frame);

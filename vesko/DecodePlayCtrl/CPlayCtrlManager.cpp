@@ -160,6 +160,12 @@ bool CPlayCtrlManager::OnDecodeBufFull(int port)
     return handled;
 }
 
+bool CPlayCtrlManager::IsRunningDry(int port)
+{
+    bool handled;
+    return OnPortCtrl(port, handled, [](CPlayCtrlBase* c) { return c->IsRunningDry(); });
+}
+
 bool CPlayCtrlManager::AdjustDISFrameNum(int port, unsigned n)
 {
     bool handled;
@@ -233,7 +239,12 @@ bool CPlayCtrlManager::OpenGroupCtrl(int port, unsigned mode, int handle,
 
 void CPlayCtrlManager::OnTimer(unsigned id, unsigned period)
 {
-    m_asyncPlay.OnTimer(id, period);
+    OnTicks(id, period, 1);
+}
+
+void CPlayCtrlManager::OnTicks(unsigned id, unsigned period, unsigned count)
+{
+    m_asyncPlay.OnTicks(id, period, count);
     m_syncPlay.OnTimer(id, period);
     m_syncStartPlay.OnTimer(id, period);
     // The display draws what this tick gave it, on this thread only.

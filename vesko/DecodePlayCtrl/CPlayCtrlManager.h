@@ -47,6 +47,9 @@ public:
     // Decode threads: true when the controller took the frame (and its own reference).
     bool PushDecodeFrame(int port, CDecodeFrame* frame);
     bool OnDecodeBufFull(int port);
+    // True when the port's controller has played and now holds fewer frames than it needs to
+    // play on (a realtime one: fewer than its start threshold).
+    bool IsRunningDry(int port);
     bool AdjustDISFrameNum(int port, unsigned n);
     bool SetDisplayCBFun(int port, VESKO_DISPLAY_CALLBACK fn, void* user);
     bool SetFileEndCBFun(int port, VESKO_FILE_END_CALLBACK fn, void* user);
@@ -60,6 +63,10 @@ public:
 
     // Clock thread: one tick for every controller and group.
     void OnTimer(unsigned id, unsigned period) override;
+    // Clock thread: one wake-up after count periods. Realtime controllers count every period
+    // (live video stays at real time however long the drawing took); file controllers and
+    // groups advance one period per wake-up.
+    void OnTicks(unsigned id, unsigned period, unsigned count) override;
 
     // The port's controller, or null; it lives until ClosePlayCtrl of the port.
     CPlayCtrlBase* GetPlayCtrl(int port);

@@ -4,6 +4,7 @@
 #include "CMyThread.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -64,9 +65,12 @@ void* CPrecisionClock::TimerThread(void* param)
         if (got == static_cast<ssize_t>(sizeof(expiries))) {
             if (expiries > 1)
                 self->m_ullOverruns += expiries - 1;
-            // However late the wake-up, one call: pacing advances one period per call.
-            if (self->m_bRunning)
-                self->OnTimer(1, self->m_dwPeriod);
+            // However late the wake-up, one call; the owner decides what the missed periods
+            // mean.
+            const unsigned count =
+                expiries > UINT_MAX ? UINT_MAX : static_cast<unsigned>(expiries);
+            if (self->m_bRunning && count > 0)
+                self->OnTicks(1, self->m_dwPeriod, count);
         } else if (got < 0 && errno != EINTR) {
             break;
         }

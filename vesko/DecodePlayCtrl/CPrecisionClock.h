@@ -1,6 +1,8 @@
 // A periodic clock on a thread of its own: a timerfd on CLOCK_MONOTONIC; each wake-up calls
-// OnTimer once, missed expiries are not made up. Without a thread (tests) the clock only keeps
-// its started state and the owner's OnTimer is called by hand.
+// OnTicks once with the number of periods that passed since the previous one (more than 1 when
+// the thread was still busy at the following expiries). By default that is one OnTimer call:
+// missed expiries are not made up. Without a thread (tests) the clock only keeps its started
+// state and the owner's OnTimer or OnTicks is called by hand.
 #pragma once
 
 #include <atomic>
@@ -16,6 +18,12 @@ public:
     CPrecisionClock& operator=(const CPrecisionClock&) = delete;
 
     virtual void OnTimer(unsigned id, unsigned period) = 0;
+    // One wake-up after count periods (at least 1).
+    virtual void OnTicks(unsigned id, unsigned period, unsigned count)
+    {
+        (void)count;
+        OnTimer(id, period);
+    }
 
     bool StartClock();
     // Waits for the clock thread to end (at most one period). Never call it on the clock thread.

@@ -5,7 +5,7 @@
 
 CRealtimePlayCtrl::CRealtimePlayCtrl(CVideoOutput& video, CAudioOutput& audio, int port)
     : CTimedPlayCtrl(video, audio, port), m_dwStartThreshold(START_THRESHOLD),
-      m_dwQueueLimit(START_THRESHOLD + LIMIT_MARGIN), m_bCatchingUp(false)
+      m_dwQueueLimit(START_THRESHOLD + LIMIT_MARGIN), m_bCatchingUp(false), m_bHasPlayed(false)
 {
 }
 
@@ -18,10 +18,9 @@ bool CRealtimePlayCtrl::PushFrame(CDecodeFrame* frame)
             RestartTimeBase();
         return true;
     }
-    if (!m_bCatchingUp) {
-        m_bCatchingUp = true;
-        RestartTimeBase();
-    }
+    // Catches up from the time base it plays by: a base taken anew from the oldest queued
+    // picture, overdue as it is, would hold every picture behind it back by as much.
+    m_bCatchingUp = true;
     return false;
 }
 
@@ -35,8 +34,10 @@ void CRealtimePlayCtrl::OnTimer(unsigned period)
         m_llElapsed += period;
         now = m_llElapsed;
     }
-    while (CDecodeFrame* frame = GetPlayFrame(now, period))
+    while (CDecodeFrame* frame = GetPlayFrame(now, period)) {
+        m_bHasPlayed = true;
         PlayOneFrame(frame);
+    }
 
     CMySingleLock guard(&m_queueLock);
     if (!m_bCatchingUp)
@@ -49,6 +50,17 @@ void CRealtimePlayCtrl::OnTimer(unsigned period)
         m_dwQueueLimit = m_dwStartThreshold + LIMIT_MARGIN;
         RestartTimeBase();
     }
+}
+
+void CRealtimePlayCtrl::OnMissedTicks(unsigned period, unsigned count)
+{
+    CMySingleLock guard(&m_queueLock);
+    if (!m_bPlaying)
+        return;
+    m_llElapsed += static_cast<long long>(period) * count;
+    // Catching up goes at 1.5 times real time whatever the rate of the ticks.
+    if (m_bCatchingUp && m_frames.size() > m_dwStartThreshold)
+        m_llElapsed += static_cast<long long>(period / 2) * count;
 }
 
 CDecodeFrame* CRealtimePlayCtrl::GetPlayFrame(long long now, unsigned period)
@@ -82,6 +94,12 @@ void CRealtimePlayCtrl::OnDecodeBufFull()
     CMySingleLock guard(&m_queueLock);
     if (m_bCatchingUp)
         m_dwQueueLimit = m_dwStartThreshold;
+}
+
+bool CRealtimePlayCtrl::IsRunningDry()
+{
+    CMySingleLock guard(&m_queueLock);
+    return m_bHasPlayed && m_frames.size() < m_dwStartThreshold;
 }
 
 unsigned CRealtimePlayCtrl::GetQueueLimit()

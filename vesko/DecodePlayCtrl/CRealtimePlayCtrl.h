@@ -1,8 +1,15 @@
 // Live view: starts after a few pictures are queued, plays them by their frame times, and after
-// an overflow catches up at 1.5 times real time until the queue is back at the start threshold.
+// an overflow catches up at 1.5 times real time (keeping its time base) until the queue is back
+// at the start threshold.
+//
+// Its play time follows real time: periods the clock missed while the thread was busy (a slow
+// display) count, so every picture whose time has come is played on the next tick and the
+// display draws only the newest of them; the pictures behind are not delayed.
 #pragma once
 
 #include "CTimedPlayCtrl.h"
+
+#include <atomic>
 
 class CRealtimePlayCtrl : public CTimedPlayCtrl
 {
@@ -14,9 +21,13 @@ public:
     CRealtimePlayCtrl(CVideoOutput& video, CAudioOutput& audio, int port);
 
     void OnTimer(unsigned period) override;
+    void OnMissedTicks(unsigned period, unsigned count) override;
     bool PushFrame(CDecodeFrame* frame) override;
     bool AdjustDISFrameNum(unsigned n) override;
     void OnDecodeBufFull() override;
+    // It has played and now holds fewer pictures than the start threshold (before the first
+    // picture it only fills up).
+    bool IsRunningDry() override;
 
     unsigned GetQueueLimit();
     unsigned GetStartThreshold();
@@ -28,4 +39,5 @@ private:
     unsigned m_dwStartThreshold;
     unsigned m_dwQueueLimit;
     bool m_bCatchingUp;
+    std::atomic<bool> m_bHasPlayed; // written by the clock thread only
 };

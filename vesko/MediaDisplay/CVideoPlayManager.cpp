@@ -6,33 +6,28 @@
 #include "CVideoSurface.h"
 #include "GLCharacterSurface.h"
 
-#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// True when an OpenGL context of EGL is current on this thread; the drawing exports call
-// OpenGL only then (a call without a context would not reach any driver).
+// The drawing exports call OpenGL only with a context current (a call without one would not
+// reach any driver).
 bool HasCurrentContext()
 {
-    const EGLenum api = eglQueryAPI();
-    if (api == EGL_OPENGL_API)
-        return eglGetCurrentContext() != EGL_NO_CONTEXT;
-    eglBindAPI(EGL_OPENGL_API);
-    const bool current = eglGetCurrentContext() != EGL_NO_CONTEXT;
-    eglBindAPI(api);
-    return current;
+    return CGLVideoDisplay::HasCurrentContext();
 }
 
 } // namespace
 
 CVideoPlayManager::CVideoPlayManager()
     : m_display(&CVideoPlayManager::OnDisplayRectChanged), m_ullShown(0), m_ullDropped(0),
-      m_bLibrary(false)
+      m_bLibrary(false), m_uDrawBudget(DEFAULT_DRAW_BUDGET), m_iLastDrawn(0)
 {
 }
 
@@ -152,15 +147,17 @@ bool CVideoPlayManager::VideoProc(int port, CDecodeFrame* frame)
     }
     frame->m_Ref.Increment();
     record->pFrame = frame;
-    if (!CGLVideoDisplay::CanDraw(*record))
-        return false;
-    record->bNewPicture = true;
+    // The format is taken whether or not the port can draw, so that the picture size and the
+    // resolution-change call-back serve a port without a drawing context too.
     if (record->pSurface->Start(frame->m_bitmap)) {
         if (record->pfnResolution)
             record->pfnResolution(port, record->pResolutionUser);
         // The rectangle of the old format is no base for the new one.
         m_display.UpdateDisplayRect(*record);
     }
+    if (!CGLVideoDisplay::CanDraw(*record))
+        return false;
+    record->bNewPicture = true;
     record->bDirty = true;
     return true;
 }
@@ -168,14 +165,33 @@ bool CVideoPlayManager::VideoProc(int port, CDecodeFrame* frame)
 void CVideoPlayManager::OnClockTick()
 {
     CMySingleLock guard(&m_lock);
-    for (auto& entry : m_ports) {
-        Record& record = *entry.second;
-        if (!record.bDirty)
+    std::vector<Record*> records;
+    records.reserve(m_ports.size());
+    for (auto& entry : m_ports)
+        records.push_back(entry.second);
+    m_display.FollowWindows(records);
+    // The ports in turn, from the one after the port drawn last, while the tick's drawing
+    // budget lasts (at least one port is drawn): a slow display then still leaves the
+    // controllers a tick every budget, and the ports it did not reach come first next time.
+    const auto start = std::chrono::steady_clock::now();
+    bool drawn = false;
+    auto it = m_ports.upper_bound(m_iLastDrawn);
+    for (size_t n = 0; n < m_ports.size(); ++n, ++it) {
+        if (it == m_ports.end())
+            it = m_ports.begin();
+        Record& record = *it->second;
+        // A window that cannot be seen costs nothing; it is drawn once it can be.
+        if (!record.bDirty || !CGLVideoDisplay::IsVisible(record))
             continue;
+        if (drawn && std::chrono::steady_clock::now() - start >=
+                         std::chrono::microseconds(m_uDrawBudget))
+            break;
         record.bDirty = false;
-        if (m_display.PortVideoProc(entry.first, record) && record.bNewPicture)
+        if (m_display.PortVideoProc(it->first, record) && record.bNewPicture)
             ++m_ullShown;
         record.bNewPicture = false;
+        m_iLastDrawn = it->first;
+        drawn = true;
     }
 }
 
@@ -282,6 +298,13 @@ bool CVideoPlayManager::GetDisplayRect(int port, int& width, int& height, tagREC
     height = record->iHeight;
     rect = record->displayRect;
     return true;
+}
+
+bool CVideoPlayManager::IsPortVisible(int port)
+{
+    CMySingleLock guard(&m_lock);
+    Record* record = Find(port);
+    return record && CGLVideoDisplay::IsVisible(*record);
 }
 
 bool CVideoPlayManager::SetStatePicture(STATE_PICTURE id, const char* path)

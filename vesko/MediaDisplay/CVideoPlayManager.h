@@ -2,8 +2,9 @@
 // exports behind VESKO_Play ... VESKO_DrawRect.
 //
 // Only the play clock thread draws: pictures (VideoProc) and every change made through the
-// exports only mark the port, and OnClockTick, at the end of each clock tick, draws every
-// marked port on the clock thread. Everything, drawing included, runs under one recursive lock;
+// exports only mark the port, and OnClockTick, at the end of each clock tick, draws the marked
+// ports on the clock thread, in turn, for as long as the tick's drawing budget lasts (the ports
+// it does not reach are drawn first on the next tick, with their newest picture). Everything, drawing included, runs under one recursive lock;
 // the draw and resolution-change callbacks run with it held and may call the display's own
 // functions again (and nothing else of the library).
 #pragma once
@@ -13,12 +14,16 @@
 #include "CVideoOutput.h"
 #include "Vesko.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 
 class CVideoPlayManager : public CVideoOutput
 {
 public:
+    // Drawing time of one clock tick, microseconds: a picture period of 25 frames a second.
+    static constexpr unsigned DEFAULT_DRAW_BUDGET = 40000;
+
     CVideoPlayManager();
     ~CVideoPlayManager() override;
 
@@ -56,8 +61,13 @@ public:
     // Pictures drawn, and pictures replaced by a newer one before they were drawn, since
     // construction (ports that can draw only).
     void GetStatistics(unsigned long long& shown, unsigned long long& dropped);
+    // The drawing time of one tick (microseconds); 0 draws one port per tick.
+    void SetDrawBudget(unsigned microseconds) { m_uDrawBudget = microseconds; }
     // The view size and display rectangle of a shown port.
     bool GetDisplayRect(int port, int& width, int& height, tagRECT& rect);
+    // The port is drawn when it has something new: it has a context and a size and its window
+    // is viewable, as far as the clock ticks so far have learnt.
+    bool IsPortVisible(int port);
 
 private:
     typedef CGLVideoDisplay::_tag_port_display Record;
@@ -72,4 +82,6 @@ private:
     unsigned long long m_ullShown;
     unsigned long long m_ullDropped;
     bool m_bLibrary; // the image library is initialised
+    std::atomic<unsigned> m_uDrawBudget;
+    int m_iLastDrawn; // the port drawn last (clock thread)
 };

@@ -1,5 +1,5 @@
 // Icons (message, tile, menu, tree and button icons), the picture strips of the video tool
-// bars and the PTZ panel, and the wait animation.
+// bars and the PTZ panel, the week editor's pictures, and the wait animation.
 #include "SkinArt.h"
 #include "SkinCatalog.h"
 #include "SkinGlyph.h"
@@ -422,10 +422,50 @@ void addWaiting(SkinCatalog& c)
     c.addAnimation(QStringLiteral("waiting.gif"), frames, 80);
 }
 
+// The week editor: the day bar's background, the brush and eraser cursors and the add and
+// erase mode buttons (32 x 32 frames).
+void addSchedule(SkinCatalog& c)
+{
+    c.add(QStringLiteral("schedulectl.png"),
+          SkinArt::gradient(780, 40, QColor(0x76, 0x76, 0x76), QColor(0x62, 0x62, 0x62)));
+
+    QImage brush = SkinArt::canvas(24, 24);
+    {
+        QPainter p(&brush);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(20, 25, 30), 1.2));
+        p.setBrush(QColor(0x64, 0x90, 0xA1));
+        QPainterPath tip;
+        tip.moveTo(1, 12);
+        tip.lineTo(8, 8.5);
+        tip.lineTo(8, 15.5);
+        tip.closeSubpath();
+        p.drawPath(tip);
+        p.setBrush(QColor(232, 186, 96));
+        p.drawRoundedRect(QRectF(8, 8.5, 15, 7), 2, 2);
+    }
+    c.add(QStringLiteral("brush.png"), brush);
+    QImage eraser = SkinArt::canvas(24, 24);
+    {
+        QPainter p(&eraser);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(20, 25, 30), 1.2));
+        p.setBrush(QColor(236, 118, 106));
+        p.drawRoundedRect(QRectF(1, 7, 9, 10), 2, 2);
+        p.setBrush(QColor(220, 224, 228));
+        p.drawRoundedRect(QRectF(10, 7, 13, 10), 2, 2);
+    }
+    c.add(QStringLiteral("erase.png"), eraser);
+
+    c.add(QStringLiteral("Btn_Sch_Add_Section.png"), faceStrip(QSize(32, 32), Glyph::Plus, 16));
+    c.add(QStringLiteral("Btn_Sch_Erase_Section.png"), faceStrip(QSize(32, 32), Glyph::Minus, 16));
+}
+
 } // namespace
 
 void addIconPictures(SkinCatalog& catalog)
 {
+    addSchedule(catalog);
     addAppIcons(catalog);
     addSmallIcons(catalog);
     addToolBars(catalog);

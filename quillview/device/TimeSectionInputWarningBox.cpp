@@ -1,0 +1,46 @@
+#include "TimeSectionInputWarningBox.h"
+
+#include "shell/AdaptImage.h"
+#include "widgets/QluPushButton.h"
+
+#include <Lexa.h>
+
+#include <QLabel>
+
+namespace DEVICE {
+
+TimeSectionInputWarningBox::TimeSectionInputWarningBox(QWidget* parent)
+    : CustomDialog(parent)
+{
+    m_pIcon = new AdaptImage(QStringLiteral(":/skin/Error.ico"), this);
+    m_pMessage = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_PROMPT_INVALID_SNIPPET_TIME"), this);
+    m_pMessage->setWordWrap(true);
+    m_pMessage->setStyleSheet(QStringLiteral("color: #FFFFFF; font: 13px;"));
+    m_pRule = new QWidget(this);
+    m_pRule->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 transparent, "
+        "stop:0.2 rgb(44,55,66), stop:0.8 rgb(44,55,66), stop:1 transparent);"));
+    m_pOk = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_OK"), this);
+    m_pOk->setObjectName(QStringLiteral("okButton"));
+    m_pOk->setDefault(true);
+    resize(450, 200);
+    connect(m_pOk, &QluPushButton::clicked, this, &TimeSectionInputWarningBox::slot_Enter);
+}
+
+void TimeSectionInputWarningBox::slot_Enter()
+{
+    accept();
+}
+
+void TimeSectionInputWarningBox::resizeEvent(QResizeEvent* event)
+{
+    CustomDialog::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    m_pIcon->setGeometry(20, 60, 48, 48);
+    m_pMessage->setGeometry(80, 60, w - 21 - 80, 48);
+    m_pRule->setGeometry(0, h - 65, w, 1);
+    m_pOk->setGeometry((w - 90) / 2, h - 50, 90, 30);
+}
+
+} // namespace DEVICE

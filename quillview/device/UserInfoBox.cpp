@@ -1,0 +1,185 @@
+#include "UserInfoBox.h"
+
+#include "config/CAppHelper.h"
+#include "widgets/MyMacAddrEdit.h"
+#include "widgets/QluCheckBox.h"
+#include "widgets/QluComboBox.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include <Lexa.h>
+
+#include <QLabel>
+#include <QShowEvent>
+
+namespace DEVICE {
+
+namespace {
+
+QString Text(const char* id)
+{
+    return LANGUAGE_SRC_GetResourceString(id);
+}
+
+} // namespace
+
+UserInfoBox::UserInfoBox(int deviceType, int nameLimit, int passwordLimit, QWidget* parent)
+    : CustomDialog(parent)
+    , m_nDeviceType(deviceType)
+    , m_nNameLimit(nameLimit)
+    , m_nPasswordLimit(passwordLimit)
+{
+    m_User.mac = QStringLiteral("00:00:00:00:00:00");
+    const char* const captions[5] = {"IDCS_USER_NAME", "IDCS_USER_GROUPS", "IDCS_PASSWORD",
+                                     "IDCS_CONFIRM_PASSWORD", "IDCS_MAC"};
+    for (int i = 0; i < 5; ++i) {
+        m_pLabels[i] = new QLabel(Text(captions[i]), this);
+        m_pLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_pLabels[i]->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+    }
+    m_pName = new QluLineEdit(this);
+    m_pName->setObjectName(QStringLiteral("nameEdit"));
+    m_pName->setMaxLength(nameLimit);
+    m_pLevel = new QluComboBox(this);
+    m_pLevel->setObjectName(QStringLiteral("levelBox"));
+    m_pPassword = new QluLineEdit(this);
+    m_pPassword->setObjectName(QStringLiteral("passwordEdit"));
+    m_pConfirm = new QluLineEdit(this);
+    m_pConfirm->setObjectName(QStringLiteral("confirmEdit"));
+    for (QluLineEdit* edit : {m_pPassword, m_pConfirm}) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setMaxLength(passwordLimit);
+    }
+    m_pBind = new QluCheckBox(Text("IDCS_MAC_BIND"), this);
+    m_pBind->setObjectName(QStringLiteral("bindBox"));
+    m_pMac = new MyMacAddrEdit(this);
+    m_pMac->setObjectName(QStringLiteral("macEdit"));
+    m_pOk = new QluPushButton(Text("IDCS_OK"), this);
+    m_pOk->setObjectName(QStringLiteral("okButton"));
+    m_pOk->setDefault(true);
+    m_pCancel = new QluPushButton(Text("IDCS_CANCEL"), this);
+    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    setTitle(Text("IDCS_USER_INFO"));
+    resize(430, 370);
+    connect(m_pOk, &QluPushButton::clicked, this, &UserInfoBox::slot_Enter);
+    connect(m_pCancel, &QluPushButton::clicked, this, &UserInfoBox::slot_cancel);
+    connect(m_pBind, &QluCheckBox::toggled, this, &UserInfoBox::slot_enableMacAddress);
+}
+
+void UserInfoBox::setUserInfo(const XML_DEVICE_INFO::_USER_ITEM_INFO_& user)
+{
+    m_User = user;
+}
+
+void UserInfoBox::setUserTypeList(const XML_DEVICE_INFO::ID_VALUE_LIST& levels)
+{
+    m_Levels = levels;
+}
+
+void UserInfoBox::getUserInfo(XML_DEVICE_INFO::_USER_ITEM_INFO_& user) const
+{
+    user = m_User;
+}
+
+void UserInfoBox::showEvent(QShowEvent* event)
+{
+    // A window brought back from the task bar keeps what the operator typed.
+    if (!event->spontaneous())
+        FillForm();
+    CustomDialog::showEvent(event);
+}
+
+void UserInfoBox::FillForm()
+{
+    m_pName->setText(m_User.name);
+    m_pPassword->setText(m_User.password);
+    m_pConfirm->setText(m_User.password);
+    m_pBind->setChecked(m_User.bind);
+    m_pMac->setText(m_User.mac);
+    slot_enableMacAddress(m_User.bind);
+
+    m_pName->setEnabled(true);
+    m_pLevel->setEnabled(true);
+    m_pLevel->clear();
+    for (const XML_DEVICE_INFO::_ID_VALUE_& level : m_Levels) {
+        QString caption = level.value;
+        if (level.value == QLatin1String("normal")) {
+            caption = Text("IDCS_DEVC_NORMAL_USER");
+        } else if (level.value == QLatin1String("advance")) {
+            caption = Text("IDCS_DEVC_ADVANCE_USER");
+        } else if (level.value == QLatin1String("admin")) {
+            if (m_nDeviceType == DEVICE_IPC) {
+                caption = Text("IDCS_DEVC_ADMINISTRATOR");
+            } else if (m_nDeviceType == DEVICE_DVR && level.id == m_User.level) {
+                // The administrator of a DVR keeps name and level.
+                caption = Text("IDCS_DEVC_ADMINISTRATOR");
+                m_pName->setEnabled(false);
+                m_pLevel->setEnabled(false);
+            }
+        }
+        m_pLevel->addItem(caption, level.id);
+    }
+    const int current = m_pLevel->findData(m_User.level);
+    if (current >= 0)
+        m_pLevel->setCurrentIndex(current);
+}
+
+void UserInfoBox::slot_enableMacAddress(bool bound)
+{
+    m_pMac->setEnabled(bound);
+}
+
+void UserInfoBox::slot_Enter()
+{
+    QString name = m_pName->text().trimmed();
+    if (name.isEmpty()) {
+        Vyre_MessageBox::Error(Text("IDCS_USER_NAME_EMPTY"), this);
+        m_pName->setFocus();
+        return;
+    }
+    CAppHelper::StringCutBytesByUTF8(name, m_nNameLimit);
+    m_User.name = name;
+    // Passwords are taken as typed (not trimmed) and never cut: a cut one would not be the
+    // password the operator knows.
+    const QString password = m_pPassword->text();
+    const QString confirm = m_pConfirm->text();
+    if (password.toUtf8().size() > m_nPasswordLimit || confirm.toUtf8().size() > m_nPasswordLimit) {
+        Vyre_MessageBox::Error(Text("IDCS_PASSWORD_TOO_LONG_D").arg(m_nPasswordLimit), this);
+        m_pPassword->setFocus();
+        return;
+    }
+    if (password != confirm) {
+        Vyre_MessageBox::Error(Text("IDCS_DEVC_PASSWORD_NOT_SAME"), this);
+        m_pPassword->setFocus();
+        return;
+    }
+    m_User.password = password;
+    m_User.level = m_pLevel->currentData().toInt();
+    m_User.bind = m_pBind->isChecked();
+    m_User.mac = m_pMac->text();
+    accept();
+}
+
+void UserInfoBox::slot_cancel()
+{
+    reject();
+}
+
+void UserInfoBox::resizeEvent(QResizeEvent* event)
+{
+    CustomDialog::resizeEvent(event);
+    const int rows[5] = {60, 100, 140, 180, 260};
+    for (int i = 0; i < 5; ++i)
+        m_pLabels[i]->setGeometry(10, rows[i], 130, 26);
+    m_pName->setGeometry(150, rows[0], 220, 26);
+    m_pLevel->setGeometry(150, rows[1], 220, 26);
+    m_pPassword->setGeometry(150, rows[2], 220, 26);
+    m_pConfirm->setGeometry(150, rows[3], 220, 26);
+    m_pBind->setGeometry(150, 222, 220, 24);
+    m_pMac->setGeometry(150, rows[4], 220, 26);
+    m_pCancel->setGeometry(110, 315, 90, 30);
+    m_pOk->setGeometry(230, 315, 90, 30);
+}
+
+} // namespace DEVICE

@@ -1,0 +1,310 @@
+#include "CAppPTZCtrl.h"
+
+#include "CLiveLogHooks.h"
+
+#include "CBufferData.h"
+#include "CMySingleLock.h"
+#include "Pylon.h"
+
+#include <QString>
+
+#include <cstring>
+
+namespace {
+
+void* RequestKind(int kind)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(kind));
+}
+
+unsigned int Read32(const unsigned char* p)
+{
+    unsigned int value = 0;
+    std::memcpy(&value, p, sizeof(value));
+    return value;
+}
+
+// XML 1.0 holds no control character but tab, line feed and carriage return.
+bool AllowedInXml(QChar c)
+{
+    const ushort u = c.unicode();
+    return u >= 0x20 || u == 0x09 || u == 0x0A || u == 0x0D;
+}
+
+} // namespace
+
+CAppPTZCtrl::CAppPTZCtrl() : m_pHelper(nullptr) {}
+
+CAppPTZCtrl::~CAppPTZCtrl() = default;
+
+bool CAppPTZCtrl::SetHelper(CLiveLogHooks* helper)
+{
+    m_pHelper = helper;
+    return true;
+}
+
+bool CAppPTZCtrl::Move(unsigned int node, unsigned int command, unsigned int speed)
+{
+    return PYLON_PTZMove(node, command, speed);
+}
+
+void CAppPTZCtrl::MoveDirect(unsigned int node, unsigned int command, unsigned int speed)
+{
+    const bool ok = Move(node, command, speed);
+    if (m_pHelper)
+        m_pHelper->AddLogPTZCtrlDirect(node, ok);
+}
+
+bool CAppPTZCtrl::Control(unsigned int node, unsigned int command, unsigned int first,
+                          unsigned int second)
+{
+    return PYLON_PTZControl(node, command, first, second);
+}
+
+void CAppPTZCtrl::PTZControlTop(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_UP, speed);
+}
+
+void CAppPTZCtrl::PTZControlBottom(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_DOWN, speed);
+}
+
+void CAppPTZCtrl::PTZControlLeft(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_LEFT, speed);
+}
+
+void CAppPTZCtrl::PTZControlRight(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_RIGHT, speed);
+}
+
+void CAppPTZCtrl::PTZControlLeftTop(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_UP_LEFT, speed);
+}
+
+void CAppPTZCtrl::PTZControlLeftBottom(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_DOWN_LEFT, speed);
+}
+
+void CAppPTZCtrl::PTZControlRightTop(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_UP_RIGHT, speed);
+}
+
+void CAppPTZCtrl::PTZControlRightBottom(unsigned int node, unsigned int speed)
+{
+    MoveDirect(node, PTZ_MOVE_DOWN_RIGHT, speed);
+}
+
+bool CAppPTZCtrl::PTZControlFocusDec(unsigned int node, unsigned int speed)
+{
+    return Move(node, PTZ_FOCUS_MINUS, speed);
+}
+
+bool CAppPTZCtrl::PTZControlFocusAdd(unsigned int node, unsigned int speed)
+{
+    return Move(node, PTZ_FOCUS_PLUS, speed);
+}
+
+bool CAppPTZCtrl::PTZControlZoomDec(unsigned int node, unsigned int speed)
+{
+    return Move(node, PTZ_ZOOM_MINUS, speed);
+}
+
+bool CAppPTZCtrl::PTZControlZoomAdd(unsigned int node, unsigned int speed)
+{
+    return Move(node, PTZ_ZOOM_PLUS, speed);
+}
+
+bool CAppPTZCtrl::PTZControlIrisAdd(unsigned int node, unsigned int speed)
+{
+    return Move(node, PTZ_IRIS_PLUS, speed);
+}
+
+bool CAppPTZCtrl::PTZControlIrisDec(unsigned int node, unsigned int speed)
+{
+    return Move(node, PTZ_IRIS_MINUS, speed);
+}
+
+bool CAppPTZCtrl::PTZControlStop(unsigned int node)
+{
+    return Control(node, PTZ_STOP, 0, 0);
+}
+
+void CAppPTZCtrl::PTZControlPresetGo(unsigned int node, int speed, unsigned int preset)
+{
+    const bool ok = Control(node, PTZ_PRESET_GO, static_cast<unsigned int>(speed), preset);
+    if (m_pHelper)
+        m_pHelper->AddLogPTZPreset(node, ok);
+}
+
+void CAppPTZCtrl::PTZControlCruiseGo(unsigned int node, int speed, unsigned int cruise)
+{
+    const bool ok = Control(node, PTZ_CRUISE_RUN, static_cast<unsigned int>(speed), cruise);
+    if (m_pHelper)
+        m_pHelper->AddLogPTZCruiseStart(node, ok);
+}
+
+bool CAppPTZCtrl::PTZControlPresetSet(unsigned int node, int speed, unsigned int preset)
+{
+    return Control(node, PTZ_PRESET_SET, static_cast<unsigned int>(speed), preset);
+}
+
+void CAppPTZCtrl::PTZControlCruiseStop(unsigned int node)
+{
+    const bool ok = Control(node, PTZ_CRUISE_STOP, 0, 0);
+    if (m_pHelper)
+        m_pHelper->AddLogPTZCruiseStop(node, ok);
+}
+
+bool CAppPTZCtrl::PTZControlTrackStart(unsigned int node)
+{
+    return Control(node, PTZ_TRACK_RECORD_START, 0, 0);
+}
+
+bool CAppPTZCtrl::PTZControlTrackStop(unsigned int node)
+{
+    return Control(node, PTZ_TRACK_RECORD_STOP, 0, 0);
+}
+
+bool CAppPTZCtrl::PTZControlTrackScanStart(unsigned int node, int speed)
+{
+    return Control(node, PTZ_TRACK_RUN, static_cast<unsigned int>(speed), 0);
+}
+
+bool CAppPTZCtrl::PTZControlTrackScanStop(unsigned int node)
+{
+    return Control(node, PTZ_TRACK_RUN_STOP, 0, 0);
+}
+
+bool CAppPTZCtrl::PTZControlAutoScanStart(unsigned int node, int speed)
+{
+    return Control(node, PTZ_AUTO_SCAN_START, static_cast<unsigned int>(speed), 0);
+}
+
+bool CAppPTZCtrl::PTZControlAutoScanStop(unsigned int node)
+{
+    return Control(node, PTZ_AUTO_SCAN_STOP, 0, 0);
+}
+
+bool CAppPTZCtrl::PTZControlLightOn(unsigned int node)
+{
+    return Control(node, PTZ_LIGHT_ON, 0, 0);
+}
+
+bool CAppPTZCtrl::PTZControlLightOff(unsigned int node)
+{
+    return Control(node, PTZ_LIGHT_OFF, 0, 0);
+}
+
+bool CAppPTZCtrl::PTZControlWindshieldWiperOn(unsigned int node)
+{
+    return Control(node, PTZ_WIPER_ON, 0, 0);
+}
+
+bool CAppPTZCtrl::PTZControlWindshieldWiperOff(unsigned int node)
+{
+    return Control(node, PTZ_WIPER_OFF, 0, 0);
+}
+
+unsigned int CAppPTZCtrl::GetPTZPreset(unsigned int node)
+{
+    const unsigned int task = PYLON_PTZGetPresetInfo(node, RequestKind(REQUEST_PRESET), this);
+    if (task != 0)
+        PYLON_Run(task);
+    return task;
+}
+
+unsigned int CAppPTZCtrl::GetPTZCruise(unsigned int node)
+{
+    const unsigned int task = PYLON_PTZGetCruiseInfo(node, RequestKind(REQUEST_CRUISE), this);
+    if (task != 0)
+        PYLON_Run(task);
+    return task;
+}
+
+bool CAppPTZCtrl::GetListInfo(unsigned int taskId, CMarkupSTL& document)
+{
+    CMySingleLock guard(&m_ResultLock);
+    auto it = m_ResultMap.find(taskId);
+    if (it == m_ResultMap.end())
+        return false;
+    document = it->second;
+    return true;
+}
+
+bool CAppPTZCtrl::GetPTZPresetInfo(unsigned int taskId, CMarkupSTL& document)
+{
+    return GetListInfo(taskId, document);
+}
+
+bool CAppPTZCtrl::GetPTZCruiseInfo(unsigned int taskId, CMarkupSTL& document)
+{
+    return GetListInfo(taskId, document);
+}
+
+std::string CAppPTZCtrl::ListRecordName(const unsigned char* field)
+{
+    const void* end = std::memchr(field, 0, LIST_NAME_LENGTH);
+    const int length = end ? static_cast<int>(static_cast<const unsigned char*>(end) - field)
+                           : LIST_NAME_LENGTH;
+    // Bytes that are no UTF-8 become the replacement character.
+    QString name = QString::fromUtf8(reinterpret_cast<const char*>(field), length);
+    QString kept;
+    kept.reserve(name.size());
+    for (QChar c : name)
+        if (AllowedInXml(c))
+            kept.append(c);
+    return kept.toUtf8().toStdString();
+}
+
+CMarkupSTL CAppPTZCtrl::BuildListDocument(const unsigned char* data, int length, bool presets)
+{
+    const int count = data && length > 0 ? length / LIST_RECORD_LENGTH : 0;
+    CMarkupSTL document;
+    document.x_AddElem("ITEM_INFO", nullptr, 0);
+    document.IntoElem();
+    document.x_AddElem("INFO_TYPE", presets ? "preset_info" : "cruise_info", 0);
+    document.x_AddElem("ELEMENT_COUNT", count, 0);
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* record = data + i * LIST_RECORD_LENGTH;
+        document.x_AddElem("ELEMENT_INFO", nullptr, 0);
+        document.IntoElem();
+        document.x_AddElem("INDEX", static_cast<tuint32>(Read32(record + 4)), 0);
+        document.x_AddElem("NAME", ListRecordName(record + 8).c_str(), 0);
+        document.x_AddElem("NODE_ID", static_cast<tuint32>(Read32(record)), 0);
+        document.OutOfElem();
+    }
+    document.OutOfElem();
+    return document;
+}
+
+void CAppPTZCtrl::OnWaitForResult(unsigned int taskId, unsigned int, signed char ok,
+                                  CBufferData* reply, void* user)
+{
+    const bool presets = reinterpret_cast<intptr_t>(user) == REQUEST_PRESET;
+    unsigned int code;
+    if (!ok) {
+        code = presets ? EVENT_PRESET_LIST_FAILED : EVENT_CRUISE_LIST_FAILED;
+    } else {
+        code = presets ? EVENT_PRESET_LIST : EVENT_CRUISE_LIST;
+        if (reply && reply->GetBufferDataLen() > 0) {
+            CMarkupSTL document =
+                BuildListDocument(reply->GetBufferData(), reply->GetBufferDataLen(), presets);
+            CMySingleLock guard(&m_ResultLock);
+            m_ResultMap[taskId] = document;
+        }
+    }
+    MV_INTERACTION_DEF::event_notify_param event;
+    std::memset(&event, 0, sizeof(event));
+    event.dwEvent = code;
+    event.ullParam1 = taskId;
+    NotifyObserver(event);
+    CMySingleLock guard(&m_ResultLock);
+    m_ResultMap.erase(taskId);
+}

@@ -1,0 +1,23 @@
+// The preset and cruise lists of the PTZ panel: a two-column list on the panel's list picture,
+// 18-pixel rows of white text under a header on its own picture. Each column starts as wide as
+// its header text plus 20 pixels; names too long for the row are cut with an ellipsis and
+// shown whole in the tool tip.
+#pragma once
+
+#include <QTreeWidget>
+
+class PTZPresetList : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int ROW_HEIGHT = 18;
+
+    explicit PTZPresetList(QWidget* parent = nullptr);
+
+    // The header texts; each column gets its starting width.
+    void setColumnTitles(const QString& first, const QString& second);
+    // Appends a row: the row number and the name, centred; the index as the row's data.
+    void appendEntry(unsigned int index, const QString& name);
+    // The index a row carries.
+    static unsigned int entryIndex(const QTreeWidgetItem* item);
+};

@@ -1,0 +1,106 @@
+#include "ScheduleItem.h"
+
+#include "QScheduleCtl.h"
+#include "ScheduleButton.h"
+#include "device/TimeSectionInputBox.h"
+
+#include <Lexa.h>
+
+#include <QFrame>
+#include <QLabel>
+
+ScheduleItem::ScheduleItem(const QString& dayName, QWidget* parent)
+    : QWidget(parent)
+{
+    m_pBackground = new QFrame(this);
+    m_pBackground->setStyleSheet(QStringLiteral(
+        "QFrame{ background-color: rgba(51,51,51,255); border: 1px solid rgb(89,90,90); }"));
+    m_pDayName = new QLabel(dayName, this);
+    m_pDayName->setAlignment(Qt::AlignCenter);
+    m_pDayName->setStyleSheet(QStringLiteral("QLabel{ color: #00DD00; font: 16px; }"));
+    m_pSections = new QLabel(this);
+    m_pSections->setObjectName(QStringLiteral("sectionText"));
+    m_pSections->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pDragText = new QLabel(this);
+    m_pDragText->setObjectName(QStringLiteral("dragText"));
+    m_pDragText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {m_pSections, m_pDragText})
+        label->setStyleSheet(QStringLiteral("QLabel { color: #929497; }"));
+    m_pBar = new QScheduleCtl(this, QScheduleCtl::EditType);
+    m_pManualInput = new ScheduleButton(LANGUAGE_SRC_GetResourceString("IDCS_MANUAL_INPUT"), this);
+    m_pAll = new ScheduleButton(LANGUAGE_SRC_GetResourceString("IDCS_SELECT_ALL"), this);
+    m_pReverse = new ScheduleButton(LANGUAGE_SRC_GetResourceString("IDCS_REVERSE_SELECT"), this);
+    m_pClear = new ScheduleButton(LANGUAGE_SRC_GetResourceString("IDCS_CLEAR_ALL"), this);
+
+    connect(m_pBar, &QScheduleCtl::signal_setTime, this, &ScheduleItem::slot_setTime);
+    connect(m_pBar, &QScheduleCtl::signal_setTmpTime, this, &ScheduleItem::slot_setTmpTime);
+    connect(m_pManualInput, &ScheduleButton::clicked, this, &ScheduleItem::slot_manualInput);
+    connect(m_pAll, &ScheduleButton::clicked, this, &ScheduleItem::slot_allSchedule);
+    connect(m_pReverse, &ScheduleButton::clicked, this, &ScheduleItem::slot_reverseSchedule);
+    connect(m_pClear, &ScheduleButton::clicked, this, &ScheduleItem::slot_clearSchedule);
+}
+
+QString ScheduleItem::sectionText() const
+{
+    return m_pSections->text();
+}
+
+void ScheduleItem::resizeItem(int width, int height)
+{
+    m_pBackground->setGeometry(0, 0, width, height);
+    m_pDayName->setGeometry(0, 10, 90, 40);
+    m_pBar->resizeItem(width - 100, 40);
+    m_pBar->setGeometry(85, 10, width - 100, 40);
+    // Right-aligned, each as wide as its text, 10 pixels apart.
+    const QFontMetrics metrics(m_pClear->font());
+    int right = width - 30;
+    for (ScheduleButton* button : {m_pClear, m_pReverse, m_pAll, m_pManualInput}) {
+        const int w = metrics.horizontalAdvance(button->text());
+        button->setGeometry(right - w, 60, w, 20);
+        right -= w + 10;
+    }
+    const int manualLeft = m_pManualInput->x();
+    m_pDragText->setGeometry(manualLeft - 130, 50, 100, height - 50);
+    m_pSections->setGeometry(85, 50, 400, height - 50);
+}
+
+void ScheduleItem::slot_setTime(const QString& text)
+{
+    m_pSections->setText(text);
+    m_pSections->raise();
+}
+
+void ScheduleItem::slot_setTmpTime(const QString& text)
+{
+    m_pDragText->setText(text);
+    update();
+}
+
+void ScheduleItem::slot_manualInput()
+{
+    const bool erase = m_pBar->isErase();
+    DEVICE::TimeSectionInputBox box(LANGUAGE_SRC_GetResourceString(
+                                        erase ? "IDCS_MANUAL_INPUT_DELETE_TIME" : "IDCS_MANUAL_INPUT_ADD_TIME"),
+                                    this);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    if (erase)
+        m_pBar->earseVectorPt(box.getBeginTime(), box.getEndTime());
+    else
+        m_pBar->addVectorPt(box.getBeginTime(), box.getEndTime());
+}
+
+void ScheduleItem::slot_allSchedule()
+{
+    m_pBar->selectAll();
+}
+
+void ScheduleItem::slot_reverseSchedule()
+{
+    m_pBar->reverse();
+}
+
+void ScheduleItem::slot_clearSchedule()
+{
+    m_pBar->clear();
+}

@@ -1,0 +1,80 @@
+// Texts of device SDK error codes and of device types.
+#include "DeviceTestSupport.h"
+
+#include "../widgets/WidgetTestSupport.h"
+
+#include "device/CGetStringByNodeType.h"
+#include "devicecfg/CErrorCodeString.h"
+
+#include <Lexa.h>
+
+using device_test::Text;
+
+TEST(CErrorCodeString, EachCodeGivesTheTextOfItsStringId)
+{
+    widgetTestApp();
+    const struct
+    {
+        unsigned int code;
+        QString expected;
+    } cases[] = {
+        {0x20000002, Text("IDCS_UNKNOWN_ERROR") + "536870914"},
+        {0x20000013, Text("IDCS_NETWORK_DISCONNECT")},
+        {0x20000016, Text("IDCS_FAILED")},
+        {0x20000017, Text("IDCS_NODE_NOT_ONLINE")},
+        {0x2000001F, Text("IDCS_INVALID_PARAMETER")},
+        {0x20000020, Text("IDCS_NOT_SUPPORTFUNC")},
+        {0x20000021, Text("IDCS_DEVICE_BUSY")},
+        {0x20000023, Text("IDCS_DEVICE_USER_NOTEXIST")},
+        {0x20000024, Text("IDCS_DEVICE_PWD_ERROR")},
+        {0x20000026, Text("IDCS_CONNECT_LIMIT")},
+        {0x20000029, Text("IDCS_NO_PERMISSION")},
+        {0x20000030, Text("IDCS_DEVICE_BUSY")},
+        {0x20000033, Text("IDCS_OHTER_HASENTER")},
+        {0x20000034, Text("IDCS_LOGIN_OVERTIME")},
+        {0x2000003D, Text("IDCS_NOSUPPORT_DEV_VERSION")},
+        {0x2000003F, Text("IDCS_NOT_SUPPORTFUNC")},
+        {0x20000040, Text("IDCS_DEVICE_TYPE_ERR")},
+        // Codes without a text of their own: the general text and the code in decimal.
+        {0, Text("IDCS_UNKNOWN_ERROR_CODE") + "0"},
+        {0x20000022, Text("IDCS_UNKNOWN_ERROR_CODE") + "536870946"},
+        {0xFFFFFFFF, Text("IDCS_UNKNOWN_ERROR_CODE") + "4294967295"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_FALSE(c.expected.isEmpty());
+        EXPECT_EQ(c.expected, CErrorCodeString::GetErrorCodeString(c.code));
+    }
+}
+
+TEST(CGetStringByNodeType, KnownDeviceTypesHaveTextsInTheLanguageOfTheFirstCall)
+{
+    widgetTestApp();
+    const struct
+    {
+        int type;
+        const char* id; // null: no text
+    } cases[] = {
+        {258, "IDCS_QLU_DVR"},  {259, "IDCS_QLU_IPC"}, {265, "IDCS_QLU_CORVALE"},
+        {261, "IDCS_OTHER_DEVICE_TYPE"}, {262, "IDCS_OTHER_DEVICE_TYPE2"},
+        {260, nullptr}, {263, nullptr}, {264, nullptr}, {0x81, nullptr}, {0, nullptr}, {-1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString text = CGetStringByNodeType::GetStringByNodeType(c.type);
+        if (c.id) {
+            EXPECT_FALSE(text.isEmpty());
+            EXPECT_EQ(Text(c.id), text);
+        } else {
+            EXPECT_TRUE(text.isEmpty());
+        }
+    }
+    // The texts were taken once: another language afterwards does not change them.
+    const QString english = CGetStringByNodeType::GetStringByNodeType(258);
+    LANGUAGE_SRC_Initial(QV_APP_DIR, 2052);
+    const bool chineseDiffers = Text("IDCS_QLU_DVR") != english;
+    const QString later = CGetStringByNodeType::GetStringByNodeType(258);
+    LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
+    EXPECT_TRUE(chineseDiffers);
+    EXPECT_EQ(english, later);
+}
