@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,7 +269,9 @@ Sample Measure(Sample (*work)(const std::string&), const std::string& dir, bool 
 
 } // namespace
 
-int main()
+// Without arguments: every size and the pack writes. With "devices channels": that one load
+// size only (for profiling).
+int main(int argc, char** argv)
 {
     char pattern[] = "/tmp/database_benchXXXXXX";
     if (!mkdtemp(pattern))
@@ -279,8 +282,16 @@ int main()
     std::printf("Start-up load (median of %d, each in a fresh process)\n", kRepeats);
     std::printf("%8s %9s %8s | %12s %14s | %12s %14s | %6s\n", "devices", "channels", "rows",
                 "manager ms", "manager peak", "sqlite3 ms", "sqlite3 peak", "ratio");
-    for (int devices : {10, 100, 1000}) {
-        for (int channels : {16, 64}) {
+    std::vector<std::pair<int, int>> sizes;
+    if (argc == 3)
+        sizes.emplace_back(std::atoi(argv[1]), std::atoi(argv[2]));
+    else
+        for (int devices : {10, 100, 1000})
+            for (int channels : {16, 64})
+                sizes.emplace_back(devices, channels);
+    for (const std::pair<int, int>& size : sizes) {
+        const int devices = size.first, channels = size.second;
+        {
             const std::string path = FreshCopy(dir, "load.db3");
             Fill(path, devices, channels);
             const Sample manager = Measure(ManagerLoad, dir, false, path);
@@ -290,6 +301,11 @@ int main()
                         manager.peakKb, plain.ms, plain.peakKb,
                         plain.ms > 0 ? manager.ms / plain.ms : 0.0);
         }
+    }
+
+    if (argc == 3) {
+        std::system(("rm -rf '" + dir + "'").c_str());
+        return 0;
     }
 
     std::printf("\nWrite of a %d-record pack (median of %d)\n", kPackRecords, kRepeats);
