@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 const char SOURCE[] = "Database/TableBase";
@@ -102,6 +103,24 @@ tint64 CTableBase::QueryOneValue(const CSqlText& sql)
     return value;
 }
 
+tint64 CTableBase::CountRows(const CSqlText& select)
+{
+    signed char flag = 0;
+    if (!m_Connect.OpenConnect(flag))
+        return -1;
+    tint64 count = -1;
+    try {
+        PrepareBound(CSqlText("SELECT COUNT(*) FROM (") + select + CSqlText(")"));
+        if (m_pStatement->FetchRow())
+            count = m_pStatement->GetColumnInt64(0);
+    } catch (const Kompex::SQLiteException&) {
+        count = -1;
+    }
+    m_pStatement->FreeQuery();
+    m_Connect.CloseConnect(flag);
+    return count;
+}
+
 long CTableBase::GetTableRecordCount(const QString& table)
 {
     const QString sql =
@@ -146,11 +165,12 @@ void CTableBase::ReadColumn(int column, const ADO_BINDING_ENTRY& entry, char* ro
     case adVarWChar: {
         if (entry.ulSize == 0)
             break;
-        const std::string text = m_pStatement->GetColumnString(column);
+        const std::string_view text = m_pStatement->GetColumnText(column);
         size_t len = text.size();
         if (len > entry.ulSize - 1)
             len = entry.ulSize - 1;
-        std::memcpy(value, text.data(), len);
+        if (len > 0)
+            std::memcpy(value, text.data(), len);
         value[len] = '\0';
         if (text.empty())
             Store<tuint32>(row + entry.ulStatusOffset, adFldNull);

@@ -32,20 +32,28 @@ public:
     long GetTableRecordCount(const QString& table);
     // The first column of the first row of a one-value query; -1 when it fails.
     tint64 QueryOneValue(const CSqlText& sql);
+    // How many rows a select yields, for sizing what receives them; -1 when it cannot be
+    // counted. Not reported: the select itself reports its failure when it runs.
+    tint64 CountRows(const CSqlText& select);
 
     // Reads every result row of sql into rows through a Binding object converted to Item.
     // True when rows were read (also when a failure stopped the reading after some rows).
     template <class Binding, class Item>
     signed char ExecuteSelectSQL(const CSqlText& sql, std::list<Item>& rows);
+    // Reads each result row of sql into one Binding object and hands it to each(const
+    // Binding&) before the next row is read. Returns how many rows were handed over (those
+    // before a failure, which is reported).
+    template <class Binding, class Each>
+    int ReadRows(const CSqlText& sql, Each each);
     // Reads the current result row into the binding's buffers by column position.
     template <class Binding>
     void Fillin_DataItem(Binding& binding);
 
 protected:
     template <class Binding, class Item>
-    int QueryRows(const char* head, const Item& filter, std::list<Item>& rows)
+    int QueryRows(const CSqlText& sql, std::list<Item>& rows)
     {
-        ExecuteSelectSQL<Binding, Item>(CSqlText(head) + filter.GetMaskConditonString(), rows);
+        ExecuteSelectSQL<Binding, Item>(sql, rows);
         return static_cast<int>(rows.size());
     }
 
@@ -102,22 +110,33 @@ template <class Binding, class Item>
 signed char CTableBase::ExecuteSelectSQL(const CSqlText& sql, std::list<Item>& rows)
 {
     rows.clear();
+    ReadRows<Binding>(sql, [&rows](const Binding& binding) {
+        rows.push_back(static_cast<Item>(binding));
+    });
+    return rows.empty() ? 0 : 1;
+}
+
+template <class Binding, class Each>
+int CTableBase::ReadRows(const CSqlText& sql, Each each)
+{
     signed char flag = 0;
     if (!m_Connect.OpenConnect(flag))
         return 0;
+    int count = 0;
     try {
         PrepareBound(sql);
         Binding binding{};
         while (m_pStatement->FetchRow()) {
             Fillin_DataItem(binding);
-            rows.push_back(static_cast<Item>(binding));
+            each(static_cast<const Binding&>(binding));
+            ++count;
         }
     } catch (const Kompex::SQLiteException& e) {
         ReportFailure(e, sql.GetText(), __LINE__);
     }
     m_pStatement->FreeQuery();
     m_Connect.CloseConnect(flag);
-    return rows.empty() ? 0 : 1;
+    return count;
 }
 
 template <class Binding>
