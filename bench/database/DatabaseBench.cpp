@@ -1,7 +1,8 @@
 // database_bench: the start-up load of 100, 1,000 and 5,000 channels on 4-channel devices and
-// of 1,000 devices with 16 and 64 channels each (time and peak memory, in a fresh process per
-// measurement) beside a plain sqlite3 SELECT of the same rows, and the write of a 10,000-record pack beside plain sqlite3 inserting the same
-// rows in one transaction.
+// of 1,000 devices with 16 and 64 channels each (time until the loaded pack reaches the
+// observers, and peak memory, in a fresh process per measurement) beside a plain sqlite3
+// SELECT of the same rows, and the write of a 10,000-record pack beside plain sqlite3 inserting
+// the same rows in one transaction. The load's target: at most 2 times the plain SELECT.
 #include "CConfigPack.h"
 #include "CDatabaseManager.h"
 #include "NodeConfigStruct.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const int kRepeats = 9;
+const int kRepeats = 15;
 const int kPackRecords = 10000;
 
 struct Sample
@@ -131,8 +132,10 @@ public:
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
     {
         m_bytes = pack->GetBlockBufLen();
+        m_loaded = std::chrono::steady_clock::now();
     }
     tuint32 m_bytes = 0;
+    std::chrono::steady_clock::time_point m_loaded;
 };
 
 // The measured functions stay out of line, so that a profiler can single them out
@@ -146,7 +149,11 @@ __attribute__((noinline)) Sample ManagerLoad(const std::string& path)
     const long before = PeakKb();
     const auto start = std::chrono::steady_clock::now();
     manager.Start();
-    const double ms = Ms(start);
+    // The load ends when its pack reaches the observers; Start then only starts the worker.
+    const double ms =
+        observer.m_bytes != 0
+            ? std::chrono::duration<double, std::milli>(observer.m_loaded - start).count()
+            : Ms(start);
     const long after = PeakKb();
     manager.Stop();
     manager.DeleteObserver(&observer);
