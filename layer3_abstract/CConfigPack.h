@@ -74,6 +74,13 @@ public:
     int AddListItemInfo(const std::list<T>& items, const unsigned long& itemID,
                         const CONFIGPACK_STRUCT::OPERATOR_TYPE& operatorType,
                         const unsigned int& destination);
+    // The same for records in an array (count of them from items), at most perBlock records a
+    // block (1: one block per record).
+    template <typename T>
+    int AddArrayItemInfo(const T* items, size_t count, const unsigned long& itemID,
+                         const CONFIGPACK_STRUCT::OPERATOR_TYPE& operatorType,
+                         const unsigned int& destination,
+                         size_t perBlock = MAX_RECORDS_PER_BLOCK);
 
     // Serialises the pack into a new[] array (release it with ReleaseConfigData) and returns its
     // length. An empty pack (or one too large for an int length) returns 0 and leaves buffer
@@ -123,6 +130,11 @@ private:
     void RemoveBlock(const char* p);
     template <typename Pred>
     void RemoveBlocksIf(Pred pred);
+    // Adds the count records from it on as blocks of at most perBlock records.
+    template <typename T, typename Iter>
+    int AddItemBlocks(Iter it, size_t count, const unsigned long& itemID,
+                      const CONFIGPACK_STRUCT::OPERATOR_TYPE& operatorType,
+                      const unsigned int& destination, size_t perBlock);
 
     BlockList m_ConfigDataList;
     std::map<tuint32, BlockList> m_ConfigDataMap;
@@ -134,16 +146,35 @@ int CConfigPack::AddListItemInfo(const std::list<T>& items, const unsigned long&
                                  const CONFIGPACK_STRUCT::OPERATOR_TYPE& operatorType,
                                  const unsigned int& destination)
 {
+    return AddItemBlocks<T>(items.begin(), items.size(), itemID, operatorType, destination,
+                            MAX_RECORDS_PER_BLOCK);
+}
+
+template <typename T>
+int CConfigPack::AddArrayItemInfo(const T* items, size_t count, const unsigned long& itemID,
+                                  const CONFIGPACK_STRUCT::OPERATOR_TYPE& operatorType,
+                                  const unsigned int& destination, size_t perBlock)
+{
+    return AddItemBlocks<T>(items, count, itemID, operatorType, destination, perBlock);
+}
+
+template <typename T, typename Iter>
+int CConfigPack::AddItemBlocks(Iter it, size_t count, const unsigned long& itemID,
+                               const CONFIGPACK_STRUCT::OPERATOR_TYPE& operatorType,
+                               const unsigned int& destination, size_t perBlock)
+{
     static_assert(std::is_trivially_copyable<T>::value, "records are copied as bytes");
     const size_t headLen = sizeof(CONFIGPACK_STRUCT::NCFG_ITEM_HEAD);
     // A block's length is an i32, so very large records get fewer per block.
-    size_t perBlock = (INT_MAX - headLen) / sizeof(T);
+    if (perBlock > (INT_MAX - headLen) / sizeof(T))
+        perBlock = (INT_MAX - headLen) / sizeof(T);
     if (perBlock > static_cast<size_t>(MAX_RECORDS_PER_BLOCK))
         perBlock = MAX_RECORDS_PER_BLOCK;
+    if (perBlock == 0)
+        perBlock = 1;
 
     int blocks = 0;
-    typename std::list<T>::const_iterator it = items.begin();
-    size_t left = items.size();
+    size_t left = count;
     while (left > 0) {
         const size_t num = left < perBlock ? left : perBlock;
         CONFIGPACK_STRUCT::NCFG_ITEM_HEAD head;

@@ -1,7 +1,8 @@
-// database_bench: the start-up load of 10, 100 and 1,000 devices with 16 and 64 channels each
-// (time and peak memory, in a fresh process per measurement) beside a plain sqlite3 SELECT of
-// the same rows, and the write of a 10,000-record pack beside plain sqlite3 inserting the same
-// rows in one transaction.
+// database_bench: the start-up load of 100, 1,000 and 5,000 channels on 4-channel devices and
+// of 1,000 devices with 16 and 64 channels each (time until the loaded pack reaches the
+// observers, and peak memory, in a fresh process per measurement) beside a plain sqlite3
+// SELECT of the same rows, and the write of a 10,000-record pack beside plain sqlite3 inserting
+// the same rows in one transaction. The load's target: at most 2 times the plain SELECT.
 #include "CConfigPack.h"
 #include "CDatabaseManager.h"
 #include "NodeConfigStruct.h"
@@ -18,11 +19,12 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const int kRepeats = 5;
+const int kRepeats = 15;
 const int kPackRecords = 10000;
 
 struct Sample
@@ -130,11 +132,15 @@ public:
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
     {
         m_bytes = pack->GetBlockBufLen();
+        m_loaded = std::chrono::steady_clock::now();
     }
     tuint32 m_bytes = 0;
+    std::chrono::steady_clock::time_point m_loaded;
 };
 
-Sample ManagerLoad(const std::string& path)
+// The measured functions stay out of line, so that a profiler can single them out
+// (valgrind --tool=callgrind --toggle-collect='*ManagerLoad*').
+__attribute__((noinline)) Sample ManagerLoad(const std::string& path)
 {
     CDatabaseManager manager;
     manager.Initial(4609, QString::fromStdString(path));
@@ -143,7 +149,11 @@ Sample ManagerLoad(const std::string& path)
     const long before = PeakKb();
     const auto start = std::chrono::steady_clock::now();
     manager.Start();
-    const double ms = Ms(start);
+    // The load ends when its pack reaches the observers; Start then only starts the worker.
+    const double ms =
+        observer.m_bytes != 0
+            ? std::chrono::duration<double, std::milli>(observer.m_loaded - start).count()
+            : Ms(start);
     const long after = PeakKb();
     manager.Stop();
     manager.DeleteObserver(&observer);
@@ -151,7 +161,7 @@ Sample ManagerLoad(const std::string& path)
 }
 
 // The same rows read with plain sqlite3: every column of every row, texts copied out.
-Sample PlainSelect(const std::string& path)
+__attribute__((noinline)) Sample PlainSelect(const std::string& path)
 {
     const long before = PeakKb();
     const auto start = std::chrono::steady_clock::now();
@@ -268,7 +278,9 @@ Sample Measure(Sample (*work)(const std::string&), const std::string& dir, bool 
 
 } // namespace
 
-int main()
+// Without arguments: every size and the pack writes. With "devices channels": that one load
+// size only (for profiling).
+int main(int argc, char** argv)
 {
     char pattern[] = "/tmp/database_benchXXXXXX";
     if (!mkdtemp(pattern))
@@ -276,20 +288,37 @@ int main()
     const std::string dir = pattern;
     TESSEL_SetExePath(dir.c_str());
 
-    std::printf("Start-up load (median of %d, each in a fresh process)\n", kRepeats);
+    std::printf("Start-up load (median of %d in turns, each in a fresh process)\n", kRepeats);
     std::printf("%8s %9s %8s | %12s %14s | %12s %14s | %6s\n", "devices", "channels", "rows",
                 "manager ms", "manager peak", "sqlite3 ms", "sqlite3 peak", "ratio");
-    for (int devices : {10, 100, 1000}) {
-        for (int channels : {16, 64}) {
+    std::vector<std::pair<int, int>> sizes;
+    if (argc == 3)
+        sizes.emplace_back(std::atoi(argv[1]), std::atoi(argv[2]));
+    else
+        sizes = {{25, 4}, {250, 4}, {1250, 4}, {1000, 16}, {1000, 64}};
+    for (const std::pair<int, int>& size : sizes) {
+        const int devices = size.first, channels = size.second;
+        {
             const std::string path = FreshCopy(dir, "load.db3");
             Fill(path, devices, channels);
-            const Sample manager = Measure(ManagerLoad, dir, false, path);
-            const Sample plain = Measure(PlainSelect, dir, false, path);
+            // Taken in turns, so a change of the machine's load touches both alike.
+            std::vector<Sample> managerSamples, plainSamples;
+            for (int i = 0; i < kRepeats; ++i) {
+                managerSamples.push_back(InChild(ManagerLoad, path));
+                plainSamples.push_back(InChild(PlainSelect, path));
+            }
+            const Sample manager = Median(managerSamples);
+            const Sample plain = Median(plainSamples);
             std::printf("%8d %9d %8d | %12.2f %11ld kB | %12.2f %11ld kB | %5.1fx\n", devices,
                         devices * channels, devices + devices * channels, manager.ms,
                         manager.peakKb, plain.ms, plain.peakKb,
                         plain.ms > 0 ? manager.ms / plain.ms : 0.0);
         }
+    }
+
+    if (argc == 3) {
+        std::system(("rm -rf '" + dir + "'").c_str());
+        return 0;
     }
 
     std::printf("\nWrite of a %d-record pack (median of %d)\n", kPackRecords, kRepeats);

@@ -148,11 +148,17 @@ std::int64_t SQLiteStatement::GetColumnInt64(int column) const
 std::string SQLiteStatement::GetColumnString(int column) const
 {
     CheckPrepared("GetColumnString");
+    return std::string(GetColumnText(column));
+}
+
+std::string_view SQLiteStatement::GetColumnText(int column) const
+{
+    CheckPrepared("GetColumnText");
     const unsigned char* text = sqlite3_column_text(m_pStatement, column);
     if (!text)
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<size_t>(sqlite3_column_bytes(m_pStatement, column)));
+        return std::string_view();
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<size_t>(sqlite3_column_bytes(m_pStatement, column)));
 }
 
 bool SQLiteStatement::IsColumnNull(int column) const

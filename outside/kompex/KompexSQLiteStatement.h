@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -52,6 +53,9 @@ public:
     int GetColumnInt(int column) const;
     std::int64_t GetColumnInt64(int column) const;
     std::string GetColumnString(int column) const;
+    // The same text without a copy: SQLite's own bytes, valid until the next step, Reset or
+    // FreeQuery.
+    std::string_view GetColumnText(int column) const;
     bool IsColumnNull(int column) const;
     int GetColumnCount() const;
     // Columns in the current row (0 when no row is available).

@@ -4,9 +4,14 @@
 
 void CAlarmTrigTable::SetTableName(unsigned int) {}
 
+CSqlText CAlarmTrigTable::SelectText(const CAlarmTrigItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_ALARM_TRIGGER ") + filter.GetMaskConditonString();
+}
+
 int CAlarmTrigTable::QueryRecord(const CAlarmTrigItem& filter, std::list<CAlarmTrigItem>& rows)
 {
-    return QueryRows<CAlarmTrigColBinding>("SELECT * FROM T_ALARM_TRIGGER ", filter, rows);
+    return QueryRows<CAlarmTrigColBinding>(SelectText(filter), rows);
 }
 
 bool CAlarmTrigTable::DeleteRecord(const CAlarmTrigItem& filter)

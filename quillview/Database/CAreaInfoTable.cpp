@@ -2,9 +2,14 @@
 
 #include "CAreaInfoColBinding.h"
 
+CSqlText CAreaInfoTable::SelectText(const CAreaInfoItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_VIEW_AREA_INFO  ") + filter.GetMaskConditonString();
+}
+
 int CAreaInfoTable::QueryRecord(const CAreaInfoItem& filter, std::list<CAreaInfoItem>& rows)
 {
-    return QueryRows<CAreaInfoColBinding>("SELECT * FROM T_VIEW_AREA_INFO  ", filter, rows);
+    return QueryRows<CAreaInfoColBinding>(SelectText(filter), rows);
 }
 
 bool CAreaInfoTable::DeleteRecord(const CAreaInfoItem& filter)

@@ -13,6 +13,7 @@
 #include "CMapInfoTable.h"
 #include "CMyThread.h"
 #include "COtherServersTable.h"
+#include "CPackBlockBuilder.h"
 #include "CPartitionGroupTable.h"
 #include "CSchNameTable.h"
 #include "CSchTimeSceTable.h"
@@ -34,6 +35,7 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace CONFIGPACK_DATA_ITEM_ID;
@@ -86,40 +88,51 @@ void CopyCut(char* buffer, size_t size, const char* text)
         std::memcpy(buffer, text, strnlen(text, size - 1));
 }
 
-// Adds one add block (split at 65,535 records) without destination; nothing for no records.
+// Adds the records as add blocks of at most 65,535 records without destination; nothing for
+// no records.
 template <class Record>
 void AddListBlock(CConfigPack& pack, const std::list<Record>& records, data_item_id itemId)
 {
     pack.AddListItemInfo(records, static_cast<unsigned long>(itemId), OPERATOR_ADD, 0);
 }
+template <class Record>
+void AddListBlock(CConfigPack& pack, const std::vector<Record>& records, data_item_id itemId)
+{
+    pack.AddArrayItemInfo(records.data(), records.size(), static_cast<unsigned long>(itemId),
+                          OPERATOR_ADD, 0);
+}
 
 // One add block of one record per record.
 template <class Record>
-void AddRowBlocks(CConfigPack& pack, const std::list<Record>& records, data_item_id itemId)
+void AddRowBlocks(CConfigPack& pack, const std::vector<Record>& records, data_item_id itemId)
 {
-    for (const Record& record : records)
-        AddListBlock(pack, std::list<Record>(1, record), itemId);
+    pack.AddArrayItemInfo(records.data(), records.size(), static_cast<unsigned long>(itemId),
+                          OPERATOR_ADD, 0, 1);
+}
+
+// The record of a row item: a server item fills a zero-filled record, the others convert.
+template <class Record, class Item>
+auto ToRecord(const Item& row, int) -> decltype(row.ConvertToStruct(std::declval<Record&>()),
+                                                Record())
+{
+    Record record;
+    std::memset(&record, 0, sizeof(record));
+    row.ConvertToStruct(record);
+    return record;
+}
+template <class Record, class Item>
+Record ToRecord(const Item& row, long)
+{
+    return static_cast<Record>(row);
 }
 
 template <class Record, class Item>
-std::list<Record> ToRecords(const std::list<Item>& rows)
+std::vector<Record> ToRecords(const std::list<Item>& rows)
 {
-    std::list<Record> records;
+    std::vector<Record> records;
+    records.reserve(rows.size());
     for (const Item& row : rows)
-        records.push_back(static_cast<Record>(row));
-    return records;
-}
-
-template <class Record, class Item>
-std::list<Record> ServerRecords(const std::list<Item>& rows)
-{
-    std::list<Record> records;
-    for (const Item& row : rows) {
-        Record record;
-        std::memset(&record, 0, sizeof(record));
-        row.ConvertToStruct(record);
-        records.push_back(record);
-    }
+        records.push_back(ToRecord<Record>(row, 0));
     return records;
 }
 
@@ -135,15 +148,51 @@ auto SetMask(Item& item, tuint64 mask) -> decltype(item.m_ullMask, void())
     item.m_ullMask = mask;
 }
 
-// Every row of a table (a filter with mask 0).
-template <class Item, class Table>
-std::list<Item> QueryAll(Table&& table)
+template <class Item>
+Item AllRows()
 {
     Item all;
     SetMask(all, 0);
-    std::list<Item> rows;
-    table.QueryRecord(all, rows);
-    return rows;
+    return all;
+}
+
+// Converts each row of a filter to its record as soon as the row is read, so that no row
+// item outlives its row, and hands the record to take.
+template <class Record, class Item, class Table, class Take>
+void ReadRecords(Table&& table, const Item& filter, Take take)
+{
+    table.QueryEach(filter, [&take](const auto& binding) {
+        take(ToRecord<Record>(static_cast<Item>(binding), 0));
+    });
+}
+
+// The records of a filter's rows as list-shaped blocks (a long list is counted while it is
+// read and written straight into the blocks' buffers); seen(record) is called for each.
+template <class Record, class Item, class Table, class Seen>
+void LoadListBlocks(CConfigPack& pack, data_item_id itemId, Table&& table, const Item& filter,
+                    Seen seen)
+{
+    CPackBlockBuilder<Record> blocks(static_cast<unsigned long>(itemId),
+                                     [&] { return table.CountRows(table.SelectText(filter)); });
+    ReadRecords<Record>(table, filter, [&](const Record& record) {
+        seen(record);
+        blocks.Add(record);
+    });
+    blocks.AddTo(pack);
+}
+template <class Record, class Item, class Table>
+void LoadListBlocks(CConfigPack& pack, data_item_id itemId, Table&& table, const Item& filter)
+{
+    LoadListBlocks<Record>(pack, itemId, table, filter, [](const Record&) {});
+}
+
+// The records of a filter's rows as row-shaped blocks, one block per row.
+template <class Record, class Item, class Table>
+void LoadRowBlocks(CConfigPack& pack, data_item_id itemId, Table&& table, const Item& filter)
+{
+    ReadRecords<Record>(table, filter, [&](const Record& record) {
+        pack.AddArrayItemInfo(&record, 1, static_cast<unsigned long>(itemId), OPERATOR_ADD, 0, 1);
+    });
 }
 
 } // namespace
@@ -354,9 +403,7 @@ bool CDatabaseManager::Start()
     if (m_hWorker)
         return true;
     CConfigPack pack;
-    LoadNodeInfo(pack);
-    LoadUserInfo(NCFG_ITEM_USER_INFO, pack);
-    LoadUserRightInfo(NCFG_ITEM_NODE_ACCESS_RIGHTS, pack);
+    LoadStartPack(pack);
     pack.SetConfigPackAttrib(CONFIG_PACK_ATTRIB_START_LOAD);
     if (pack.GetBlockBufLen() != 0)
         CSyncObservable<CConfigPack*>::NotifyObserver(&pack);
@@ -432,27 +479,67 @@ void CDatabaseManager::UpdateCfgData(CConfigPack* pack, void* sender)
 // ---------------------------------------------------------------------------------------------
 // The start-up load
 
+void CDatabaseManager::LoadStartPack(CConfigPack& pack)
+{
+    // One section and one read transaction around the whole load: the file is opened and its
+    // schema read once, and every table is read from the same state of the file. The loaders'
+    // own sections nest inside it.
+    signed char flag = 0;
+    const bool opened = m_Connect.OpenConnect(flag);
+    if (opened) {
+        const bool reading = m_Connect.BeginReadTransaction();
+        LoadNodeInfo(pack);
+        LoadUserInfo(NCFG_ITEM_USER_INFO, pack);
+        LoadUserRightInfo(NCFG_ITEM_NODE_ACCESS_RIGHTS, pack);
+        if (reading)
+            m_Connect.EndTransaction();
+        m_Connect.CloseConnect(flag);
+        return;
+    }
+    // The node tables are skipped as LoadNodeInfo skips them; users and rights still try on
+    // their own.
+    Log(CONNECT_FAILED, __LINE__);
+    LoadUserInfo(NCFG_ITEM_USER_INFO, pack);
+    LoadUserRightInfo(NCFG_ITEM_NODE_ACCESS_RIGHTS, pack);
+}
+
 bool CDatabaseManager::LoadNodeInfo(CConfigPack& pack)
 {
-    std::list<COtherServersItem> otherServers;
+    std::vector<tuint32> alarmServers;
     const bool opened = InSection(__LINE__, [&] {
-        LoadNodeAreaInfo(QueryAll<CAreaInfoItem>(CAreaInfoTable(m_Connect)), pack);
-        LoadNodeMDUInfo(QueryAll<CMDUServersItem>(CMDUServersTable(m_Connect)), pack);
-        LoadNodeMSUInfo(QueryAll<CMSUServersItem>(CMSUServersTable(m_Connect)), pack);
-        otherServers = QueryAll<COtherServersItem>(COtherServersTable(m_Connect));
-        LoadNodeOtherSevInfo(otherServers, pack);
-        LoadNodeDeviceInfo(QueryAll<CDeviceNodeItem>(CDeviceNodeTable(m_Connect)), pack);
-        LoadNodeDeviceChlsInfo(QueryAll<CDeviceChlsItem>(CDeviceChlsTable(m_Connect)), pack);
-        LoadNodeChStreamInfo(QueryAll<CDeviceChStreamItem>(CDeviceChStreamTable(m_Connect)), pack);
-        LoadNodeDeviceSensorInfo(QueryAll<CDeviceSensorItem>(CDeviceSensorTable(m_Connect)), pack);
-        LoadNodeMapInfo(QueryAll<CMapInfoItem>(CMapInfoTable(m_Connect)), pack);
+        LoadListBlocks<_ncfg_area_info>(pack, NCFG_ITEM_AREA_INFO, CAreaInfoTable(m_Connect),
+                                        AllRows<CAreaInfoItem>());
+        LoadListBlocks<_ncfg_transfer_info>(pack, NCFG_ITEM_TRANSFER_INFO,
+                                            CMDUServersTable(m_Connect),
+                                            AllRows<CMDUServersItem>());
+        LoadListBlocks<_ncfg_storage_info>(pack, NCFG_ITEM_STORAGE_INFO,
+                                           CMSUServersTable(m_Connect),
+                                           AllRows<CMSUServersItem>());
+        LoadListBlocks<_ncfg_other_server_info>(
+            pack, NCFG_ITEM_OTHER_SERVER_INFO, COtherServersTable(m_Connect),
+            AllRows<COtherServersItem>(), [&](const _ncfg_other_server_info& server) {
+                if (server.nodeType == COtherServersItem::NODE_TYPE_ALARM_SERVER)
+                    alarmServers.push_back(static_cast<tuint32>(server.nodeID));
+            });
+        LoadListBlocks<_ncfg_device_info>(pack, NCFG_ITEM_DEVICE_INFO, CDeviceNodeTable(m_Connect),
+                                          AllRows<CDeviceNodeItem>());
+        LoadListBlocks<_ncfg_device_ch_info>(pack, NCFG_ITEM_DEVICE_CH_INFO,
+                                             CDeviceChlsTable(m_Connect),
+                                             AllRows<CDeviceChlsItem>());
+        LoadListBlocks<_ncfg_ch_stream_info>(pack, NCFG_ITEM_CH_STREAM_INFO,
+                                             CDeviceChStreamTable(m_Connect),
+                                             AllRows<CDeviceChStreamItem>());
+        LoadListBlocks<_ncfg_device_sensor_info>(pack, NCFG_ITEM_DEVICE_SENSOR_INFO,
+                                                 CDeviceSensorTable(m_Connect),
+                                                 AllRows<CDeviceSensorItem>());
+        LoadListBlocks<_ncfg_id_map_info>(pack, NCFG_ITEM_ID_MAP_INFO, CMapInfoTable(m_Connect),
+                                          AllRows<CMapInfoItem>());
     });
     if (!opened)
         return false;
 
-    for (const COtherServersItem& server : otherServers)
-        if (server.m_usNodeType == COtherServersItem::NODE_TYPE_ALARM_SERVER)
-            LoadAlarmTrigInfo(NCFG_ITEM_ALARM_TRIGGER, pack, server.m_dwServerID);
+    for (tuint32 server : alarmServers)
+        LoadAlarmTrigInfo(NCFG_ITEM_ALARM_TRIGGER, pack, server);
 
     LoadSchNameInfo(NCFG_ITEM_SCHEDULE_NAME, pack);
     LoadSchTimeSecInfo(NCFG_ITEM_SCHEDULE_TIME_SECTION, pack);
@@ -473,18 +560,18 @@ void CDatabaseManager::LoadNodeAreaInfo(const std::list<CAreaInfoItem>& rows, CC
 
 void CDatabaseManager::LoadNodeMDUInfo(const std::list<CMDUServersItem>& rows, CConfigPack& pack)
 {
-    AddListBlock(pack, ServerRecords<_ncfg_transfer_info>(rows), NCFG_ITEM_TRANSFER_INFO);
+    AddListBlock(pack, ToRecords<_ncfg_transfer_info>(rows), NCFG_ITEM_TRANSFER_INFO);
 }
 
 void CDatabaseManager::LoadNodeMSUInfo(const std::list<CMSUServersItem>& rows, CConfigPack& pack)
 {
-    AddListBlock(pack, ServerRecords<_ncfg_storage_info>(rows), NCFG_ITEM_STORAGE_INFO);
+    AddListBlock(pack, ToRecords<_ncfg_storage_info>(rows), NCFG_ITEM_STORAGE_INFO);
 }
 
 void CDatabaseManager::LoadNodeOtherSevInfo(const std::list<COtherServersItem>& rows,
                                             CConfigPack& pack)
 {
-    AddListBlock(pack, ServerRecords<_ncfg_other_server_info>(rows), NCFG_ITEM_OTHER_SERVER_INFO);
+    AddListBlock(pack, ToRecords<_ncfg_other_server_info>(rows), NCFG_ITEM_OTHER_SERVER_INFO);
 }
 
 void CDatabaseManager::LoadNodeDeviceInfo(const std::list<CDeviceNodeItem>& rows, CConfigPack& pack)
@@ -525,32 +612,33 @@ bool CDatabaseManager::LoadAlarmTrigInfo(data_item_id itemId, CConfigPack& pack,
         CAlarmTrigItem filter;
         filter.m_dwMask = CAlarmTrigItem::MASK_ADU_NODE_ID;
         filter.m_dwAduNodeID = alarmServerID;
-        std::list<CAlarmTrigItem> rows;
-        table.QueryRecord(filter, rows);
-        AddListBlock(pack, ToRecords<_alarm_trigger_info>(rows), itemId);
+        LoadListBlocks<_alarm_trigger_info>(pack, itemId, table, filter);
     });
 }
 
 bool CDatabaseManager::LoadSchNameInfo(data_item_id itemId, CConfigPack& pack)
 {
     return InSection(__LINE__, [&] {
-        AddListBlock(pack,
-                     ToRecords<_schedule_name>(QueryAll<CSchNameItem>(CSchNameTable(m_Connect))),
-                     itemId);
+        LoadListBlocks<_schedule_name>(pack, itemId, CSchNameTable(m_Connect),
+                                       AllRows<CSchNameItem>());
     });
 }
 
 bool CDatabaseManager::LoadSchTimeSecInfo(data_item_id itemId, CConfigPack& pack)
 {
     return InSection(__LINE__, [&] {
+        std::vector<tuint32> schedules;
+        CSchNameTable(m_Connect).QueryEach(AllRows<CSchNameItem>(),
+                                           [&](const CSchNameColBinding& binding) {
+                                               schedules.push_back(
+                                                   static_cast<CSchNameItem>(binding).m_dwItemID);
+                                           });
         CSchTimeSceTable sections(m_Connect);
-        for (const CSchNameItem& schedule : QueryAll<CSchNameItem>(CSchNameTable(m_Connect))) {
+        for (tuint32 schedule : schedules) {
             CSchTimeSecItem filter;
             filter.m_ullMask = CSchTimeSecItem::MASK_ITEM_ID;
-            filter.m_dwItemID = schedule.m_dwItemID;
-            std::list<CSchTimeSecItem> rows;
-            sections.QueryRecord(filter, rows);
-            AddListBlock(pack, ToRecords<_schedule_time_section>(rows), itemId);
+            filter.m_dwItemID = schedule;
+            LoadListBlocks<_schedule_time_section>(pack, itemId, sections, filter);
         }
     });
 }
@@ -560,17 +648,15 @@ bool CDatabaseManager::LoadScheduleInfo(data_item_id itemId, CConfigPack& pack)
     return InSection(__LINE__, [&] {
         CScheduleTable table(m_Connect);
         table.SetTableName(itemId);
-        AddRowBlocks(pack, ToRecords<_node_schedule_info>(QueryAll<CScheduleItem>(table)), itemId);
+        LoadRowBlocks<_node_schedule_info>(pack, itemId, table, AllRows<CScheduleItem>());
     });
 }
 
 bool CDatabaseManager::LoadDisptchTreeInfo(data_item_id itemId, CConfigPack& pack)
 {
     return InSection(__LINE__, [&] {
-        AddRowBlocks(pack,
-                     ToRecords<_ncfg_disptch_device_info>(
-                         QueryAll<CDisptchTreeItem>(CDisptchTreeTable(m_Connect, true))),
-                     itemId);
+        LoadRowBlocks<_ncfg_disptch_device_info>(pack, itemId, CDisptchTreeTable(m_Connect, true),
+                                                 AllRows<CDisptchTreeItem>());
     });
 }
 
@@ -582,73 +668,65 @@ bool CDatabaseManager::LoadPartitionGroupInfo(data_item_id itemId, CConfigPack& 
         filter.m_dwMask =
             storageID == 0 ? 0 : static_cast<tuint32>(CPartitionGroupItem::MASK_STROAGE_ID);
         filter.m_dwStorageID = storageID;
-        std::list<CPartitionGroupItem> rows;
-        CPartitionGroupTable(m_Connect).QueryRecord(filter, rows);
-        AddRowBlocks(pack, ToRecords<_partition_group>(rows), itemId);
+        LoadRowBlocks<_partition_group>(pack, itemId, CPartitionGroupTable(m_Connect), filter);
     });
 }
 
 bool CDatabaseManager::LoadMSUChannelInfo(data_item_id itemId, CConfigPack& pack)
 {
     return InSection(__LINE__, [&] {
-        AddRowBlocks(pack,
-                     ToRecords<_ncfg_channel_storage_info>(
-                         QueryAll<CStorageChannelItem>(CStorageChannelTable(m_Connect))),
-                     itemId);
+        LoadRowBlocks<_ncfg_channel_storage_info>(pack, itemId, CStorageChannelTable(m_Connect),
+                                                  AllRows<CStorageChannelItem>());
     });
 }
 
 bool CDatabaseManager::LoadAreaTreeInfo(data_item_id itemId, CConfigPack& pack)
 {
     return InSection(__LINE__, [&] {
-        std::list<CDisptchTreeItem> pending =
-            QueryAll<CDisptchTreeItem>(CDisptchTreeTable(m_Connect, false));
+        std::vector<_ncfg_disptch_device_info> pending;
+        ReadRecords<_ncfg_disptch_device_info>(
+            CDisptchTreeTable(m_Connect, false), AllRows<CDisptchTreeItem>(),
+            [&pending](const _ncfg_disptch_device_info& link) { pending.push_back(link); });
         // Breadth-first by level: the roots, then each link whose parent an earlier pass placed.
-        std::list<CDisptchTreeItem> output;
-        std::set<tuint32> placed;
+        std::vector<_ncfg_disptch_device_info> output;
+        output.reserve(pending.size());
+        std::set<tuint64> placed;
         while (!pending.empty()) {
-            std::list<CDisptchTreeItem> pass;
-            for (auto it = pending.begin(); it != pending.end();) {
+            const size_t before = output.size();
+            std::vector<_ncfg_disptch_device_info> waiting;
+            for (const _ncfg_disptch_device_info& link : pending) {
                 const bool ready =
-                    placed.empty() ? it->m_dwParentID == 0 : placed.count(it->m_dwParentID) != 0;
-                if (ready) {
-                    pass.push_back(*it);
-                    it = pending.erase(it);
-                } else {
-                    ++it;
-                }
+                    placed.empty() ? link.parentID == 0 : placed.count(link.parentID) != 0;
+                (ready ? output : waiting).push_back(link);
             }
-            if (pass.empty()) {
+            if (output.size() == before) {
                 const QByteArray text =
                     "area tree: " + QByteArray::number(static_cast<qulonglong>(pending.size())) +
                     " link(s) left out, their parent is never placed (cycle or missing parent)";
                 Log(text.constData(), __LINE__);
                 break;
             }
-            for (const CDisptchTreeItem& link : pass)
-                placed.insert(link.m_dwChildID);
-            output.splice(output.end(), pass);
+            for (size_t i = before; i < output.size(); ++i)
+                placed.insert(output[i].nodeID);
+            pending.swap(waiting);
         }
-        AddRowBlocks(pack, ToRecords<_ncfg_disptch_device_info>(output), itemId);
+        AddRowBlocks(pack, output, itemId);
     });
 }
 
 bool CDatabaseManager::LoadUserInfo(data_item_id itemId, CConfigPack& pack)
 {
     return InSection(__LINE__, [&] {
-        AddListBlock(pack,
-                     ToRecords<_user_info>(QueryAll<CUserInfoItem>(CUserInfoTable(m_Connect))),
-                     itemId);
+        LoadListBlocks<_user_info>(pack, itemId, CUserInfoTable(m_Connect),
+                                   AllRows<CUserInfoItem>());
     });
 }
 
 bool CDatabaseManager::LoadUserRightInfo(data_item_id itemId, CConfigPack& pack)
 {
     return InSection(__LINE__, [&] {
-        AddListBlock(
-            pack,
-            ToRecords<_node_access_rights>(QueryAll<CUserRightItem>(CUserRightTable(m_Connect))),
-            itemId);
+        LoadListBlocks<_node_access_rights>(pack, itemId, CUserRightTable(m_Connect),
+                                            AllRows<CUserRightItem>());
     });
 }
 

@@ -106,7 +106,8 @@ public:
     // old data whole.
     bool ClearAndImport(CConfigPack* pack);
 
-    // The start-up load (Start calls these; each opens its own section).
+    // The start-up load (Start calls these inside one section; each also opens its own, so
+    // that it works alone).
     bool LoadNodeInfo(CConfigPack& pack);
     bool LoadAlarmTrigInfo(CONFIGPACK_DATA_ITEM_ID::data_item_id itemId, CConfigPack& pack,
                            unsigned int alarmServerID);
@@ -145,6 +146,8 @@ private:
     void ProcessEntry(const QueueEntry& entry);
 
     bool CreateDefaultScheduleScheme(CConfigPack& pack);
+    // The whole start-up load, under one open section when the file opens.
+    void LoadStartPack(CConfigPack& pack);
     bool ClearTables();
     // Runs the handlers in the fixed item order; inside an open section and transaction.
     void WritePackBlocks(const CConfigPack& pack);

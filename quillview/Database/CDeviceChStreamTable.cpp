@@ -4,10 +4,15 @@
 
 #include <QDebug>
 
+CSqlText CDeviceChStreamTable::SelectText(const CDeviceChStreamItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_CHL_STREAM_INFO  ") + filter.GetMaskConditonString();
+}
+
 int CDeviceChStreamTable::QueryRecord(const CDeviceChStreamItem& filter,
                                       std::list<CDeviceChStreamItem>& rows)
 {
-    return QueryRows<CDeviceChStreamColBinding>("SELECT * FROM T_CHL_STREAM_INFO  ", filter, rows);
+    return QueryRows<CDeviceChStreamColBinding>(SelectText(filter), rows);
 }
 
 bool CDeviceChStreamTable::DeleteRecord(const CDeviceChStreamItem& filter)

@@ -2,9 +2,14 @@
 
 #include "CDeviceChlsColBinding.h"
 
+CSqlText CDeviceChlsTable::SelectText(const CDeviceChlsItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_DEVICE_CHLS_INFO  ") + filter.GetMaskConditonString();
+}
+
 int CDeviceChlsTable::QueryRecord(const CDeviceChlsItem& filter, std::list<CDeviceChlsItem>& rows)
 {
-    return QueryRows<CDeviceChlsColBinding>("SELECT * FROM T_DEVICE_CHLS_INFO  ", filter, rows);
+    return QueryRows<CDeviceChlsColBinding>(SelectText(filter), rows);
 }
 
 bool CDeviceChlsTable::DeleteRecord(const CDeviceChlsItem& filter)

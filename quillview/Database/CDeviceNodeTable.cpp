@@ -2,9 +2,14 @@
 
 #include "CDeviceNodeColBinding.h"
 
+CSqlText CDeviceNodeTable::SelectText(const CDeviceNodeItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_DEVICE_NODE   ") + filter.GetMaskConditonString();
+}
+
 int CDeviceNodeTable::QueryRecord(const CDeviceNodeItem& filter, std::list<CDeviceNodeItem>& rows)
 {
-    return QueryRows<CDeviceNodeColBinding>("SELECT * FROM T_DEVICE_NODE   ", filter, rows);
+    return QueryRows<CDeviceNodeColBinding>(SelectText(filter), rows);
 }
 
 bool CDeviceNodeTable::DeleteRecord(const CDeviceNodeItem& filter)

@@ -2,10 +2,15 @@
 
 #include "CDeviceSensorColBinding.h"
 
+CSqlText CDeviceSensorTable::SelectText(const CDeviceSensorItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_DEVICE_SENSOR_INFO  ") + filter.GetMaskConditonString();
+}
+
 int CDeviceSensorTable::QueryRecord(const CDeviceSensorItem& filter,
                                     std::list<CDeviceSensorItem>& rows)
 {
-    return QueryRows<CDeviceSensorColBinding>("SELECT * FROM T_DEVICE_SENSOR_INFO  ", filter, rows);
+    return QueryRows<CDeviceSensorColBinding>(SelectText(filter), rows);
 }
 
 bool CDeviceSensorTable::DeleteRecord(const CDeviceSensorItem& filter)

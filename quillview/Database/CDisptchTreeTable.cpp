@@ -2,12 +2,17 @@
 
 #include "CDisptchTreeColBinding.h"
 
+CSqlText CDisptchTreeTable::SelectText(const CDisptchTreeItem& filter) const
+{
+    return CSqlText(m_bDispatchTree ? "SELECT * FROM T_DISPTCH_TREE   "
+                                    : "SELECT * FROM T_AREA_TREE   ") +
+           filter.GetMaskConditonString();
+}
+
 int CDisptchTreeTable::QueryRecord(const CDisptchTreeItem& filter,
                                    std::list<CDisptchTreeItem>& rows)
 {
-    return QueryRows<CDisptchTreeColBinding>(m_bDispatchTree ? "SELECT * FROM T_DISPTCH_TREE   "
-                                                             : "SELECT * FROM T_AREA_TREE   ",
-                                             filter, rows);
+    return QueryRows<CDisptchTreeColBinding>(SelectText(filter), rows);
 }
 
 bool CDisptchTreeTable::DeleteRecord(const CDisptchTreeItem& filter)

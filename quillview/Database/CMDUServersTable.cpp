@@ -2,9 +2,14 @@
 
 #include "CMDUServersColBinding.h"
 
+CSqlText CMDUServersTable::SelectText(const CMDUServersItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_DISPATCH_SERVERS   ") + filter.GetMaskConditonString();
+}
+
 int CMDUServersTable::QueryRecord(const CMDUServersItem& filter, std::list<CMDUServersItem>& rows)
 {
-    return QueryRows<CMDUServersColBinding>("SELECT * FROM T_DISPATCH_SERVERS   ", filter, rows);
+    return QueryRows<CMDUServersColBinding>(SelectText(filter), rows);
 }
 
 bool CMDUServersTable::DeleteRecord(const CMDUServersItem& filter)

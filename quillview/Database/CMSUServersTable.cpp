@@ -2,9 +2,14 @@
 
 #include "CMSUServersColBinding.h"
 
+CSqlText CMSUServersTable::SelectText(const CMSUServersItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_STORAGE_SERVERS   ") + filter.GetMaskConditonString();
+}
+
 int CMSUServersTable::QueryRecord(const CMSUServersItem& filter, std::list<CMSUServersItem>& rows)
 {
-    return QueryRows<CMSUServersColBinding>("SELECT * FROM T_STORAGE_SERVERS   ", filter, rows);
+    return QueryRows<CMSUServersColBinding>(SelectText(filter), rows);
 }
 
 bool CMSUServersTable::DeleteRecord(const CMSUServersItem& filter)

@@ -2,9 +2,14 @@
 
 #include "CMapInfoColBinding.h"
 
+CSqlText CMapInfoTable::SelectText(const CMapInfoItem& filter) const
+{
+    return CSqlText("SELECT * FROM  T_MAP_INFO ") + filter.GetMaskConditonString();
+}
+
 int CMapInfoTable::QueryRecord(const CMapInfoItem& filter, std::list<CMapInfoItem>& rows)
 {
-    return QueryRows<CMapInfoColBinding>("SELECT * FROM  T_MAP_INFO ", filter, rows);
+    return QueryRows<CMapInfoColBinding>(SelectText(filter), rows);
 }
 
 bool CMapInfoTable::DeleteRecord(const CMapInfoItem& filter)

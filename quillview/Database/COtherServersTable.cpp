@@ -13,10 +13,15 @@ void Log(const char* text)
 }
 } // namespace
 
+CSqlText COtherServersTable::SelectText(const COtherServersItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_OTHER_SERVERS   ") + filter.GetMaskConditonString();
+}
+
 int COtherServersTable::QueryRecord(const COtherServersItem& filter,
                                     std::list<COtherServersItem>& rows)
 {
-    return QueryRows<COtherServersColBinding>("SELECT * FROM T_OTHER_SERVERS   ", filter, rows);
+    return QueryRows<COtherServersColBinding>(SelectText(filter), rows);
 }
 
 bool COtherServersTable::ModifyRecord(COtherServersItem& row)

@@ -2,11 +2,15 @@
 
 #include "CPartitionGroupColBinding.h"
 
+CSqlText CPartitionGroupTable::SelectText(const CPartitionGroupItem& filter) const
+{
+    return CSqlText("SELECT * FROM  T_PARTITION_GROUP_INFO  ") + filter.GetMaskConditonString();
+}
+
 int CPartitionGroupTable::QueryRecord(const CPartitionGroupItem& condition,
                                       std::list<CPartitionGroupItem>& rows)
 {
-    return QueryRows<CPartitionGroupColBinding>("SELECT * FROM  T_PARTITION_GROUP_INFO  ",
-                                                condition, rows);
+    return QueryRows<CPartitionGroupColBinding>(SelectText(condition), rows);
 }
 
 bool CPartitionGroupTable::DeleteRecord(const CPartitionGroupItem& condition)

@@ -125,11 +125,21 @@ bool CSQLiteConnect::RunControlStatement(const char* sql, int line)
 
 bool CSQLiteConnect::BeginTransaction()
 {
+    return BeginTransaction("BEGIN IMMEDIATE", __LINE__);
+}
+
+bool CSQLiteConnect::BeginReadTransaction()
+{
+    return BeginTransaction("BEGIN", __LINE__);
+}
+
+bool CSQLiteConnect::BeginTransaction(const char* sql, int line)
+{
     if (m_iTransactionDepth > 0) {
         ++m_iTransactionDepth;
         return true;
     }
-    if (!RunControlStatement("BEGIN IMMEDIATE", __LINE__)) {
+    if (!RunControlStatement(sql, line)) {
         NoteFailure();
         return false;
     }

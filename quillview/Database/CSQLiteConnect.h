@@ -55,6 +55,9 @@ public:
     // Inside an open section. The outermost begin starts an immediate transaction; false (and
     // nothing started) when that fails.
     bool BeginTransaction();
+    // The same for readers: the outermost begin starts a deferred transaction, which takes no
+    // write lock and reads one state of the file until its end.
+    bool BeginReadTransaction();
     // The outermost end commits when no failure was noted since the outermost begin, else
     // rolls back, and returns whether it committed. Inner ends return true.
     bool EndTransaction();
@@ -69,6 +72,7 @@ public:
 
 private:
     bool RunControlStatement(const char* sql, int line);
+    bool BeginTransaction(const char* sql, int line);
 
     Kompex::SQLiteDatabase* m_pDatabase;
     QString m_strUser;

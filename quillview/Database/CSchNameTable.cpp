@@ -2,9 +2,14 @@
 
 #include "CSchNameColBinding.h"
 
+CSqlText CSchNameTable::SelectText(const CSchNameItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_SCHEDULE_NAME ") + filter.GetMaskConditonString();
+}
+
 int CSchNameTable::QueryRecord(const CSchNameItem& filter, std::list<CSchNameItem>& rows)
 {
-    return QueryRows<CSchNameColBinding>("SELECT * FROM T_SCHEDULE_NAME ", filter, rows);
+    return QueryRows<CSchNameColBinding>(SelectText(filter), rows);
 }
 
 bool CSchNameTable::DeleteRecord(const CSchNameItem& filter)

@@ -2,9 +2,14 @@
 
 #include "CSchTimeSecColBinding.h"
 
+CSqlText CSchTimeSceTable::SelectText(const CSchTimeSecItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_SCHEDULE_INFO ") + filter.GetMaskConditonString();
+}
+
 int CSchTimeSceTable::QueryRecord(const CSchTimeSecItem& filter, std::list<CSchTimeSecItem>& rows)
 {
-    return QueryRows<CSchTimeSecColBinding>("SELECT * FROM T_SCHEDULE_INFO ", filter, rows);
+    return QueryRows<CSchTimeSecColBinding>(SelectText(filter), rows);
 }
 
 bool CSchTimeSceTable::DeleteRecord(const CSchTimeSecItem& filter)

@@ -29,9 +29,14 @@ QByteArray CScheduleTable::Head(const char* verb) const
     return QByteArray(verb) + CSqlText::QuoteIdentifier(m_strTableName).toUtf8() + ' ';
 }
 
+CSqlText CScheduleTable::SelectText(const CScheduleItem& filter) const
+{
+    return CSqlText(Head("SELECT * FROM ").constData()) + filter.GetMaskConditonString();
+}
+
 int CScheduleTable::QueryRecord(const CScheduleItem& filter, std::list<CScheduleItem>& rows)
 {
-    return QueryRows<CScheduleColBinding>(Head("SELECT * FROM ").constData(), filter, rows);
+    return QueryRows<CScheduleColBinding>(SelectText(filter), rows);
 }
 
 bool CScheduleTable::DeleteRecord(const CScheduleItem& filter)

@@ -1,6 +1,7 @@
 // The three node-schedule tables; SetTableName chooses one by data item id.
 #pragma once
 
+#include "CScheduleColBinding.h"
 #include "CScheduleItem.h"
 #include "CTableBase.h"
 
@@ -18,6 +19,15 @@ public:
     const QString& GetTableName() const { return m_strTableName; }
 
     int QueryRecord(const CScheduleItem& filter, std::list<CScheduleItem>& rows);
+    // The select of the filter's rows.
+    CSqlText SelectText(const CScheduleItem& filter) const;
+    // Hands each row of the filter, as read into its column binding, to each; returns how
+    // many. Nothing is kept.
+    template <class Each>
+    int QueryEach(const CScheduleItem& filter, Each each)
+    {
+        return ReadRows<CScheduleColBinding>(SelectText(filter), each);
+    }
     bool DeleteRecord(const CScheduleItem& filter);
     bool ModifyRecord(const CScheduleItem& key, const CScheduleItem& item);
     // Inserts the node and schedule of item; key plays no part.

@@ -2,10 +2,15 @@
 
 #include "CStorageChannelColBinding.h"
 
+CSqlText CStorageChannelTable::SelectText(const CStorageChannelItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_STORAGE_CHANNEL ") + filter.GetMaskConditonString();
+}
+
 int CStorageChannelTable::QueryRecord(const CStorageChannelItem& filter,
                                       std::list<CStorageChannelItem>& rows)
 {
-    return QueryRows<CStorageChannelColBinding>("SELECT * FROM T_STORAGE_CHANNEL ", filter, rows);
+    return QueryRows<CStorageChannelColBinding>(SelectText(filter), rows);
 }
 
 bool CStorageChannelTable::DeleteRecord(const CStorageChannelItem& filter)

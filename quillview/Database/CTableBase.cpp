@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 const char SOURCE[] = "Database/TableBase";
@@ -34,16 +35,21 @@ void CTableBase::ReportFailure(const Kompex::SQLiteException& e, const QString& 
 
 void CTableBase::PrepareBound(const CSqlText& sql)
 {
-    m_pStatement->Prepare(sql.GetText().toUtf8().toStdString());
+    PrepareBound(*m_pStatement, sql);
+}
+
+void CTableBase::PrepareBound(Kompex::SQLiteStatement& statement, const CSqlText& sql)
+{
+    statement.Prepare(sql.GetText().toUtf8().toStdString());
     const std::vector<QVariant>& values = sql.GetValues();
-    if (m_pStatement->GetParameterCount() != static_cast<int>(values.size()))
+    if (statement.GetParameterCount() != static_cast<int>(values.size()))
         KOMPEX_EXCEPT("the statement's markers and its values differ in number", 0);
     for (size_t i = 0; i < values.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         if (values[i].type() == QVariant::String)
-            m_pStatement->BindString(index, values[i].toString().toUtf8().toStdString());
+            statement.BindString(index, values[i].toString().toUtf8().toStdString());
         else
-            m_pStatement->BindInt64(index, values[i].toLongLong());
+            statement.BindInt64(index, values[i].toLongLong());
     }
 }
 
@@ -102,6 +108,28 @@ tint64 CTableBase::QueryOneValue(const CSqlText& sql)
     return value;
 }
 
+tint64 CTableBase::CountRows(const CSqlText& select)
+{
+    signed char flag = 0;
+    if (!m_Connect.OpenConnect(flag))
+        return -1;
+    tint64 count = -1;
+    {
+        // Its own statement: the table's may be reading the select's rows right now.
+        Kompex::SQLiteStatement counter(m_Connect.GetDatabase());
+        try {
+            PrepareBound(counter, CSqlText("SELECT COUNT(*) FROM (") + select + CSqlText(")"));
+            if (counter.FetchRow())
+                count = counter.GetColumnInt64(0);
+        } catch (const Kompex::SQLiteException&) {
+            count = -1;
+        }
+        counter.FreeQuery();
+    }
+    m_Connect.CloseConnect(flag);
+    return count;
+}
+
 long CTableBase::GetTableRecordCount(const QString& table)
 {
     const QString sql =
@@ -146,11 +174,12 @@ void CTableBase::ReadColumn(int column, const ADO_BINDING_ENTRY& entry, char* ro
     case adVarWChar: {
         if (entry.ulSize == 0)
             break;
-        const std::string text = m_pStatement->GetColumnString(column);
+        const std::string_view text = m_pStatement->GetColumnText(column);
         size_t len = text.size();
         if (len > entry.ulSize - 1)
             len = entry.ulSize - 1;
-        std::memcpy(value, text.data(), len);
+        if (len > 0)
+            std::memcpy(value, text.data(), len);
         value[len] = '\0';
         if (text.empty())
             Store<tuint32>(row + entry.ulStatusOffset, adFldNull);

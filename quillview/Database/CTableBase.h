@@ -32,20 +32,29 @@ public:
     long GetTableRecordCount(const QString& table);
     // The first column of the first row of a one-value query; -1 when it fails.
     tint64 QueryOneValue(const CSqlText& sql);
+    // How many rows a select yields, for sizing what receives them; -1 when it cannot be
+    // counted. Not reported: the select itself reports its failure when it runs. May be
+    // called while ReadRows hands over the rows of the same select.
+    tint64 CountRows(const CSqlText& select);
 
     // Reads every result row of sql into rows through a Binding object converted to Item.
     // True when rows were read (also when a failure stopped the reading after some rows).
     template <class Binding, class Item>
     signed char ExecuteSelectSQL(const CSqlText& sql, std::list<Item>& rows);
+    // Reads each result row of sql into one Binding object and hands it to each(const
+    // Binding&) before the next row is read. Returns how many rows were handed over (those
+    // before a failure, which is reported).
+    template <class Binding, class Each>
+    int ReadRows(const CSqlText& sql, Each each);
     // Reads the current result row into the binding's buffers by column position.
     template <class Binding>
     void Fillin_DataItem(Binding& binding);
 
 protected:
     template <class Binding, class Item>
-    int QueryRows(const char* head, const Item& filter, std::list<Item>& rows)
+    int QueryRows(const CSqlText& sql, std::list<Item>& rows)
     {
-        ExecuteSelectSQL<Binding, Item>(CSqlText(head) + filter.GetMaskConditonString(), rows);
+        ExecuteSelectSQL<Binding, Item>(sql, rows);
         return static_cast<int>(rows.size());
     }
 
@@ -92,8 +101,9 @@ protected:
     Kompex::SQLiteStatement* m_pStatement;
 
 private:
-    // Prepares the text and binds its values; throws on failure.
+    // Prepares the text and binds its values (on the table's statement); throws on failure.
     void PrepareBound(const CSqlText& sql);
+    static void PrepareBound(Kompex::SQLiteStatement& statement, const CSqlText& sql);
     void ReadColumn(int column, const ADO_BINDING_ENTRY& entry, char* row);
     void ReportFailure(const Kompex::SQLiteException& e, const QString& sql, int line);
 };
@@ -102,22 +112,33 @@ template <class Binding, class Item>
 signed char CTableBase::ExecuteSelectSQL(const CSqlText& sql, std::list<Item>& rows)
 {
     rows.clear();
+    ReadRows<Binding>(sql, [&rows](const Binding& binding) {
+        rows.push_back(static_cast<Item>(binding));
+    });
+    return rows.empty() ? 0 : 1;
+}
+
+template <class Binding, class Each>
+int CTableBase::ReadRows(const CSqlText& sql, Each each)
+{
     signed char flag = 0;
     if (!m_Connect.OpenConnect(flag))
         return 0;
+    int count = 0;
     try {
         PrepareBound(sql);
         Binding binding{};
         while (m_pStatement->FetchRow()) {
             Fillin_DataItem(binding);
-            rows.push_back(static_cast<Item>(binding));
+            each(static_cast<const Binding&>(binding));
+            ++count;
         }
     } catch (const Kompex::SQLiteException& e) {
         ReportFailure(e, sql.GetText(), __LINE__);
     }
     m_pStatement->FreeQuery();
     m_Connect.CloseConnect(flag);
-    return rows.empty() ? 0 : 1;
+    return count;
 }
 
 template <class Binding>

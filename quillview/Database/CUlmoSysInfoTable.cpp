@@ -5,7 +5,8 @@
 int CUlmoSysInfoTable::QueryRecord(const CUlmoSysInfoItem& filter,
                                    std::list<CUlmoSysInfoItem>& rows)
 {
-    return QueryRows<CUlmoSysInfoColBinding>("SELECT * FROM T_VERSION_INFO   ", filter, rows);
+    return QueryRows<CUlmoSysInfoColBinding>(
+        CSqlText("SELECT * FROM T_VERSION_INFO   ") + filter.GetMaskConditonString(), rows);
 }
 
 bool CUlmoSysInfoTable::DeleteRecord(const CUlmoSysInfoItem& filter)

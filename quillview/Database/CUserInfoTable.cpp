@@ -2,9 +2,14 @@
 
 #include "CUserInfoColBinding.h"
 
+CSqlText CUserInfoTable::SelectText(const CUserInfoItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_USER_INFO ") + filter.GetMaskConditonString();
+}
+
 int CUserInfoTable::QueryRecord(const CUserInfoItem& filter, std::list<CUserInfoItem>& rows)
 {
-    return QueryRows<CUserInfoColBinding>("SELECT * FROM T_USER_INFO ", filter, rows);
+    return QueryRows<CUserInfoColBinding>(SelectText(filter), rows);
 }
 
 bool CUserInfoTable::DeleteRecord(const CUserInfoItem& filter)

@@ -2,9 +2,14 @@
 
 #include "CUserRightColBinding.h"
 
+CSqlText CUserRightTable::SelectText(const CUserRightItem& filter) const
+{
+    return CSqlText("SELECT * FROM T_USER_RIGHT_INFO ") + filter.GetMaskConditonString();
+}
+
 int CUserRightTable::QueryRecord(const CUserRightItem& filter, std::list<CUserRightItem>& rows)
 {
-    return QueryRows<CUserRightColBinding>("SELECT * FROM T_USER_RIGHT_INFO ", filter, rows);
+    return QueryRows<CUserRightColBinding>(SelectText(filter), rows);
 }
 
 bool CUserRightTable::DeleteRecord(const CUserRightItem& filter)

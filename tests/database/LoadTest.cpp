@@ -1,8 +1,25 @@
 // The start-up load: which tables are read in which order, under which item ids and in which
 // block shapes, on fixture databases filled through the sqlite3 shell.
+#include "CAreaInfoTable.h"
 #include "CDatabaseManager.h"
+#include "CDeviceChStreamTable.h"
+#include "CDeviceChlsTable.h"
+#include "CDeviceNodeTable.h"
+#include "CDeviceSensorTable.h"
+#include "CMDUServersTable.h"
+#include "CMSUServersTable.h"
+#include "CMapInfoTable.h"
+#include "COtherServersTable.h"
+#include "CPartitionGroupTable.h"
+#include "CSchNameTable.h"
+#include "CSchTimeSceTable.h"
+#include "CScheduleTable.h"
+#include "CStorageChannelTable.h"
+#include "CUserInfoTable.h"
+#include "CUserRightTable.h"
 #include "DbTestSupport.h"
 
+#include <functional>
 #include <memory>
 
 using namespace CONFIGPACK_STRUCT;
@@ -118,6 +135,216 @@ TEST_F(LoadTest, EveryTableLoadsInOrderInItsBlockShape)
         Records<_ncfg_disptch_device_info>(pack, 525);
     EXPECT_EQ(static_cast<tuint64>(tree[2].nodeID), 20u);
     EXPECT_EQ(static_cast<tuint64>(tree[2].parentID), 5u);
+}
+
+// Each record as hexadecimal text, so a difference shows where it lies.
+template <class Record>
+std::vector<std::string> Hex(const std::vector<Record>& records)
+{
+    std::vector<std::string> out;
+    for (const Record& record : records) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&record);
+        std::string text;
+        for (size_t i = 0; i < sizeof(Record); ++i) {
+            static const char digits[] = "0123456789abcdef";
+            text += digits[p[i] >> 4];
+            text += digits[p[i] & 15];
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+// A filter for every row (mask 0); row items keep their mask in 32 or in 64 bits.
+template <class Item>
+auto SetMaskZero(Item& item, int) -> decltype(item.m_dwMask = 0, void())
+{
+    item.m_dwMask = 0;
+}
+template <class Item>
+void SetMaskZero(Item& item, long)
+{
+    item.m_ullMask = 0;
+}
+template <class Item>
+Item Every()
+{
+    Item item;
+    SetMaskZero(item, 0);
+    return item;
+}
+
+// Every row of a table queried through its table class, each converted by its row item.
+template <class Record, class Item, class Table, class Convert>
+std::vector<std::string> Converted(Table&& table, Item all, Convert convert)
+{
+    std::list<Item> rows;
+    table.QueryRecord(all, rows);
+    std::vector<Record> records;
+    for (const Item& row : rows)
+        records.push_back(convert(row));
+    return Hex(records);
+}
+
+template <class Record, class Item, class Table>
+std::vector<std::string> Cast(Table&& table, Item all)
+{
+    return Converted<Record>(std::forward<Table>(table), all,
+                             [](const Item& row) { return static_cast<Record>(row); });
+}
+
+template <class Record, class Item, class Table>
+std::vector<std::string> Server(Table&& table, Item all)
+{
+    return Converted<Record>(std::forward<Table>(table), all, [](const Item& row) {
+        Record record = Zeroed<Record>();
+        row.ConvertToStruct(record);
+        return record;
+    });
+}
+
+// The load reads the same bytes as the row items hold: texts cut to their fields at the same
+// byte, the same replacement of broken UTF-8, numbers cut to the same width.
+TEST_F(LoadTest, LoadedRecordsAreTheRowItemsConverted)
+{
+    const std::string han = "\xe9\x80\x9a"; // one character, three bytes
+    std::string straddle63 = "a", straddle251 = "ab", fits63, emoji = "ab";
+    for (int i = 0; i < 21; ++i)
+        straddle63 += han, fits63 += han;
+    for (int i = 0; i < 84; ++i)
+        straddle251 += han;
+    for (int i = 0; i < 16; ++i)
+        emoji += "\xf0\x9f\x98\x80";
+    const std::vector<std::string> texts = {
+        "'ch 1'", "''", "NULL", "'it''s 100%1'", "'" + std::string(63, 'a') + "'",
+        "'" + std::string(64, 'b') + "'", "'" + std::string(300, 'c') + "'",
+        "'" + straddle63 + "'", "'" + fits63 + "'", "'" + straddle251 + "'", "'" + emoji + "'",
+        "CAST(X'41FF42' AS TEXT)",   // a byte that is never UTF-8
+        "CAST(X'41E282' AS TEXT)",   // a sequence cut short
+        "CAST(X'C0AF41' AS TEXT)",   // an overlong form
+        "CAST(X'EDA08041' AS TEXT)", // a surrogate
+        "CAST(X'EFBFBF41' AS TEXT)", // a noncharacter
+        "CAST(X'EFBBBF41' AS TEXT)", // a byte order mark
+        "CAST(X'41004200' AS TEXT)", // a zero inside
+        "CAST(X'E9' AS TEXT)",       // Latin-1
+        "12345", "4.5"};
+    const std::vector<std::string> numbers = {"7", "-1", "4294967301", "70000", "3.7", "'x7'",
+                                              "65535", "NULL", "255", "256"};
+    std::string sql;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const std::string id = std::to_string(k + 1), t = texts[k];
+        const std::string n = numbers[k % numbers.size()];
+        const std::string m = numbers[(k + 3) % numbers.size()];
+        sql += "INSERT INTO T_VIEW_AREA_INFO VALUES (" + n + ", " + id + ", " + t + ");";
+        sql += "INSERT INTO T_DISPATCH_SERVERS VALUES (" + id + ", " + t + ", " + t + ", " + n +
+               ", " + t + ", " + t + ", " + m + ", " + n + ");";
+        sql += "INSERT INTO T_STORAGE_SERVERS VALUES (" + id + ", " + t + ", " + t + ", " + n +
+               ", " + m + ");";
+        sql += "INSERT INTO T_OTHER_SERVERS VALUES (" + id + ", " + t + ", " + t + ", " + n +
+               ", " + m + ", " + n + ");";
+        sql += "INSERT INTO T_DEVICE_NODE VALUES (" + id + ", " + t + ", " + n + ", " + t + ", " +
+               m + ", " + t + ", " + t + ", " + n + ", " + m + ", " + n + ");";
+        sql += "INSERT INTO T_DEVICE_CHLS_INFO VALUES (" + id + ", " + n + ", " + m + ", " + n +
+               ", " + t + ", " + m + ", " + n + ", " + m + ", " + n + ");";
+        sql += "INSERT INTO T_CHL_STREAM_INFO VALUES (" + id + ", " + t + ");";
+        sql += "INSERT INTO T_DEVICE_SENSOR_INFO VALUES (" + id + ", " + n + ", " + m + ", " + n +
+               ", " + t + ");";
+        sql += "INSERT INTO T_MAP_INFO VALUES (" + id + ", " + n + ", " + m + ");";
+        sql += "INSERT INTO T_SCHEDULE_NAME VALUES (" + id + ", " + t + ");";
+        sql += "INSERT INTO T_SCHEDULE_INFO VALUES (" + id + ", " + n + ", " + m + ", " + n +
+               ", " + m + ", " + n + ");";
+        sql += "INSERT INTO T_RECORD_SCHEDULE_INFO VALUES (" + id + ", " + n + ");";
+        sql += "INSERT INTO T_STORAGE_CHANNEL VALUES (" + id + ", " + n + ", " + m + ");";
+        sql += "INSERT INTO T_PARTITION_GROUP_INFO VALUES (" + id + ", " + n + ", " + t + ", " +
+               m + ");";
+        sql += "INSERT INTO T_USER_INFO VALUES (" + id + ", " + n + ", " + t + ", " + t + ", " +
+               m + ", " + n + ", " + t + ", " + t + ", " + t + ", " + t + ", " + m + ", " + n +
+               ", " + m + ", " + n + ", " + m + ", " + n + ");";
+        sql += "INSERT INTO T_USER_RIGHT_INFO VALUES (" + id + ", " + n + ", " + m + ", " + n +
+               ");";
+    }
+    ASSERT_EQ(Shell(sql), "");
+
+    ASSERT_TRUE(m_Manager.Start());
+    ASSERT_EQ(m_Recorder.m_packs.size(), 1u);
+    const CConfigPack& pack = *m_Recorder.m_packs[0];
+
+    CScheduleTable recordSchedules(m_Connect);
+    recordSchedules.SetTableName(771);
+    struct Case
+    {
+        tuint32 itemId;
+        std::vector<std::string> loaded;
+        std::function<std::vector<std::string>()> expected;
+    };
+    const Case cases[] = {
+        {524, Hex(Records<_ncfg_area_info>(pack, 524)),
+         [&] { return Cast<_ncfg_area_info>(CAreaInfoTable(m_Connect), Every<CAreaInfoItem>()); }},
+        {516, Hex(Records<_ncfg_transfer_info>(pack, 516)),
+         [&] {
+             return Server<_ncfg_transfer_info>(CMDUServersTable(m_Connect),
+                                                Every<CMDUServersItem>());
+         }},
+        {515, Hex(Records<_ncfg_storage_info>(pack, 515)),
+         [&] {
+             return Server<_ncfg_storage_info>(CMSUServersTable(m_Connect),
+                                               Every<CMSUServersItem>());
+         }},
+        {517, Hex(Records<_ncfg_other_server_info>(pack, 517)),
+         [&] {
+             return Server<_ncfg_other_server_info>(COtherServersTable(m_Connect),
+                                                    Every<COtherServersItem>());
+         }},
+        {513, Hex(Records<_ncfg_device_info>(pack, 513)),
+         [&] {
+             return Cast<_ncfg_device_info>(CDeviceNodeTable(m_Connect), Every<CDeviceNodeItem>());
+         }},
+        {514, Hex(Records<_ncfg_device_ch_info>(pack, 514)),
+         [&] {
+             return Cast<_ncfg_device_ch_info>(CDeviceChlsTable(m_Connect),
+                                               Every<CDeviceChlsItem>());
+         }},
+        {527, Hex(Records<_ncfg_ch_stream_info>(pack, 527)),
+         [&] {
+             return Cast<_ncfg_ch_stream_info>(CDeviceChStreamTable(m_Connect),
+                                               Every<CDeviceChStreamItem>());
+         }},
+        {526, Hex(Records<_ncfg_device_sensor_info>(pack, 526)),
+         [&] {
+             return Cast<_ncfg_device_sensor_info>(CDeviceSensorTable(m_Connect),
+                                                   Every<CDeviceSensorItem>());
+         }},
+        {518, Hex(Records<_ncfg_id_map_info>(pack, 518)),
+         [&] { return Cast<_ncfg_id_map_info>(CMapInfoTable(m_Connect), Every<CMapInfoItem>()); }},
+        {520, Hex(Records<_schedule_name>(pack, 520)),
+         [&] { return Cast<_schedule_name>(CSchNameTable(m_Connect), Every<CSchNameItem>()); }},
+        {519, Hex(Records<_schedule_time_section>(pack, 519)),
+         [&] { return Cast<_schedule_time_section>(CSchTimeSceTable(m_Connect),
+                                                Every<CSchTimeSecItem>()); }},
+        {771, Hex(Records<_node_schedule_info>(pack, 771)),
+         [&] { return Cast<_node_schedule_info>(recordSchedules, Every<CScheduleItem>()); }},
+        {770, Hex(Records<_partition_group>(pack, 770)),
+         [&] {
+             return Cast<_partition_group>(CPartitionGroupTable(m_Connect),
+                                           Every<CPartitionGroupItem>());
+         }},
+        {522, Hex(Records<_ncfg_channel_storage_info>(pack, 522)),
+         [&] {
+             return Cast<_ncfg_channel_storage_info>(CStorageChannelTable(m_Connect),
+                                                     Every<CStorageChannelItem>());
+         }},
+        {1281, Hex(Records<_user_info>(pack, 1281)),
+         [&] { return Cast<_user_info>(CUserInfoTable(m_Connect), Every<CUserInfoItem>()); }},
+        {1282, Hex(Records<_node_access_rights>(pack, 1282)),
+         [&] {
+             return Cast<_node_access_rights>(CUserRightTable(m_Connect), Every<CUserRightItem>());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemId);
+        EXPECT_EQ(c.loaded.size(), texts.size());
+        EXPECT_EQ(c.loaded, c.expected());
+    }
 }
 
 TEST_F(LoadTest, EmptyDatabaseNotifiesNobodyAndStillStarts)
