@@ -422,9 +422,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (qobject_cast<PopupDialog*>(w))
             w->hide();
     QApplication::closeAllWindows();
-    delete m_pBroadcastDlg;
-    m_pBroadcastDlg = nullptr;
-    m_pMenuBar->SetBroadcastDlg(nullptr);
+    DestroyBroadcastDlg();
     for (unsigned int id : closing) {
         ClosePagetoView(id);
         m_pViewManager->DestroyView(id);
@@ -492,6 +490,15 @@ void MainWindow::UnReady()
     CAudioDeviceManager::GetInstance()->DeleteObserver(CEncodeProc::GetInstance());
 }
 
+// The broadcast dialogue ends its streams in its destructor, so it goes while the stream and
+// audio controllers still exist.
+void MainWindow::DestroyBroadcastDlg()
+{
+    delete m_pBroadcastDlg;
+    m_pBroadcastDlg = nullptr;
+    m_pMenuBar->SetBroadcastDlg(nullptr);
+}
+
 void MainWindow::Quit()
 {
     if (m_bQuitDone)
@@ -499,6 +506,7 @@ void MainWindow::Quit()
     m_bQuitDone = true;
     // A window that goes without its close dialogue still stops what runs.
     m_pStatusBar->SwitchOffManualAlarm();
+    DestroyBroadcastDlg();
     Stop();
     UnReady();
 

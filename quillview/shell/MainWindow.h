@@ -117,6 +117,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void DestroyBroadcastDlg();
     static void Step(const char* name);
     unsigned int CurrentViewID() const;
     int CountLiveViews() const;

@@ -1,6 +1,7 @@
 // The status bar: its texts before and after the clock's tick, the user card, text that is
 // shortened only while painted too narrow, and the manual alarm-output pulse with its device
 // calls made off the GUI thread.
+#include "devicecfg/CErrorCodeString.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -175,7 +176,8 @@ TEST(StatusBar, EachClickPulsesTheOutputForItsLength)
     bar.WaitForDeviceCalls();
     EXPECT_FALSE(bar.IsPulsing());
     ASSERT_NE(nullptr, AlertMessageBox::instance());
-    EXPECT_TRUE(AlertMessageBox::instance()->text().contains(QStringLiteral("0x20000017")));
+    EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000017), AlertMessageBox::instance()->text())
+        << "the device's own error is what the operator reads";
     EXPECT_TRUE(device.offGuiThread) << "every device call ran off the GUI thread";
 
     CLocalConfigManager::GetInstance()->Quit();
