@@ -10,6 +10,7 @@
 
 #include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
+#include "shell/PopupToolHelper.h"
 
 #include "CMarkupSTL.h"
 
@@ -33,6 +34,7 @@ class QluSlider;
 struct PTZ_SELECTED_CELL;
 
 class PTZCtrlDlg : public QWidget,
+                   public PopupToolHelper,
                    public CObserver<MV_INTERACTION_DEF::event_notify_param>,
                    public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
 {

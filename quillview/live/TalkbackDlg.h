@@ -21,6 +21,7 @@
 #include "Observer.h"
 
 #include "shell/CustomDialog.h"
+#include "shell/PopupToolHelper.h"
 
 #include <atomic>
 
@@ -34,6 +35,7 @@ class QluPushButton;
 class StretchImage;
 
 class TalkbackDlg : public CustomDialog,
+                    public PopupToolHelper,
                     public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>,
                     public CSyncObserver<CEncodeFrameData*>,
                     public CObserver<MV_INTERACTION_DEF::event_notify_param>,

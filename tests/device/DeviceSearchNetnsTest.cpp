@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -48,14 +50,30 @@ TEST_F(DeviceSearchNetnsTest, TheDialogListsARecorderAnsweringTheSearchAndHandsI
     ASSERT_TRUE(dialog.Start(InNamespace(m_searcherNs, {SEARCHER}), false));
     ASSERT_TRUE(dialog.WaitForLine(false, "ready"));
 
-    std::string line;
-    ASSERT_TRUE(dialog.WaitForLine(false, "notice 1 02:00:5e:10:00:2a ", &line));
-    EXPECT_NE(std::string::npos, line.find(" 258 "));
-    EXPECT_NE(std::string::npos, line.find("10.77.0.2 6036 02:00:5e:10:00:2a"));
-    ASSERT_TRUE(dialog.WaitForLine(false, "notice 1 02:00:5e:10:00:2b 260 ", &line));
-    EXPECT_EQ(std::string::npos, line.find("02:00:5e:10:00:2b", line.find("rows=")));
-    EXPECT_NE(std::string::npos, line.find("rows=10.77.0.2 6036 02:00:5e:10:00:2a"));
+    // The two answers come in either order; the row list after both holds only the recorder.
+    const auto noticeIndex = [&](const std::string& part) -> int {
+        for (;;) {
+            const std::vector<std::string>& lines = dialog.Lines();
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].find(part) != std::string::npos)
+                    return static_cast<int>(i);
+            if (!dialog.WaitForLine(false, part))
+                return -1;
+        }
+    };
+    const int recorderAt = noticeIndex("notice 1 02:00:5e:10:00:2a ");
+    const int mobileAt = noticeIndex("notice 1 02:00:5e:10:00:2b 260 ");
+    ASSERT_GE(recorderAt, 0);
+    ASSERT_GE(mobileAt, 0);
+    const std::string recorderLine = dialog.Lines()[recorderAt];
+    EXPECT_NE(std::string::npos, recorderLine.find(" 258 "));
+    EXPECT_NE(std::string::npos, recorderLine.find("10.77.0.2 6036 02:00:5e:10:00:2a"));
+    const std::string last = dialog.Lines()[std::max(recorderAt, mobileAt)];
+    const std::string rows = last.substr(last.find("rows="));
+    EXPECT_EQ(std::string::npos, rows.find("02:00:5e:10:00:2b"));
+    EXPECT_NE(std::string::npos, rows.find("rows=10.77.0.2 6036 02:00:5e:10:00:2a"));
 
+    std::string line;
     ASSERT_TRUE(dialog.WriteLine("pick"));
     ASSERT_TRUE(dialog.WaitForLine(false, "chosen ", &line));
     EXPECT_EQ("chosen 10.77.0.2 6036 258 02:00:5e:10:00:2a result=1", line);

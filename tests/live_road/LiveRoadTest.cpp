@@ -259,6 +259,18 @@ protected:
         return image;
     }
 
+    // The window once a picture is drawn in it: a cell may be cleared to black before its first
+    // picture arrives.
+    QImage ReadPicture(Cell& cell)
+    {
+        QImage image;
+        WaitFor([&] {
+            image = ReadDrawn(cell);
+            return Colours(image) > 16;
+        });
+        return image;
+    }
+
     // Waits until every cell of the list has shown `more` pictures beyond what it had.
     bool AdvanceBy(const std::vector<Cell*>& cells, unsigned long more)
     {
@@ -301,7 +313,7 @@ TEST_F(LiveRoadTest, EveryCellShowsItsChannelsPicturesUntilClosed)
         EXPECT_EQ(cell->task, cell->shown.stream);
         EXPECT_EQ(cell->task, m_players->GetItemData(cell->player));
 
-        const QImage first = ReadDrawn(*cell);
+        const QImage first = ReadPicture(*cell);
         ASSERT_FALSE(first.isNull());
         EXPECT_EQ(0, Background(first));
         EXPECT_GT(Colours(first), 16);

@@ -14,6 +14,7 @@
 #include "shell/ModifyNameDlg.h"
 #include "shell/OrganizeViewDlg.h"
 #include "shell/PopupDialog.h"
+#include "shell/PopupToolHelper.h"
 #include "user/CAppBasicConfig.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -337,4 +339,23 @@ TEST(Frame, TheMenuBarChecksRightsAndListsLiveViews)
     });
     QMetaObject::invokeMethod(menus, "slot_userManual", Qt::DirectConnection);
     EXPECT_TRUE(warning.contains(Text("IDCS_NO_USER_MANUAL")));
+}
+
+// The pop-up tool panels are top-level windows: a panel that is showing hides with the main
+// window and comes back with it; one the user had closed stays closed.
+TEST(Frame, PopUpPanelsHideAndComeBackWithTheMainWindow)
+{
+    struct Panel : QWidget, PopupToolHelper {
+    };
+    StartedClient client;
+    MainWindow* window = client.window();
+    Panel shown, closed;
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    window->hide();
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_FALSE(closed.isVisible());
+    window->show();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_FALSE(closed.isVisible());
 }

@@ -328,12 +328,13 @@ void OnResolutionChange(int port, void* user)
 } // namespace
 
 // A shown port whose view cannot be drawn into still learns the picture format: the size is
-// that of the pictures decoded, and a change of size is reported.
+// that of the pictures decoded, and a change of size is reported. A file stream keeps every
+// picture, so a slow machine cannot make the port skip the ones the test waits for.
 TEST_F(DecodeStreamTest, PictureSizeWithoutADrawingContext)
 {
     int port = 0;
     ASSERT_TRUE(VESKO_CreatePort(port));
-    ASSERT_TRUE(VESKO_SetStreamOpenMode(port, VESKO_STREAM_REALTIME));
+    ASSERT_TRUE(VESKO_SetStreamOpenMode(port, VESKO_STREAM_FILE));
     ASSERT_TRUE(VESKO_OpenStream(port, 0));
     // No window has this id: the port is shown without a context.
     void* noWindow = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFFFF0));

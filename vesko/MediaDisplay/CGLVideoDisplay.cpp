@@ -200,8 +200,9 @@ GLXContext AsContext(void* context)
     return static_cast<GLXContext>(context);
 }
 
-// The pixel format of a port's drawing: 8-bit colour, 16-bit depth, 8-bit stencil, double
-// buffered, drawn into windows.
+// The pixel format of a port's drawing: 8-bit colour, double buffered, drawn into windows.
+// Video needs no depth or stencil buffer; asking for them would refuse the plain visuals that
+// ordinary widgets' windows have.
 const int kConfigAttributes[] = {GLX_DRAWABLE_TYPE,
                                  GLX_WINDOW_BIT,
                                  GLX_RENDER_TYPE,
@@ -215,10 +216,6 @@ const int kConfigAttributes[] = {GLX_DRAWABLE_TYPE,
                                  GLX_GREEN_SIZE,
                                  8,
                                  GLX_BLUE_SIZE,
-                                 8,
-                                 GLX_DEPTH_SIZE,
-                                 16,
-                                 GLX_STENCIL_SIZE,
                                  8,
                                  None};
 
