@@ -15,6 +15,7 @@
 #include "funcpage/LinkButton.h"
 #include "user/RIGHT_TYPE_DEF.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -206,4 +207,14 @@ TEST_F(DeviceMenuTest, AMenuShownWithoutADeviceStaysEmpty)
 {
     m_pMenu->show();
     EXPECT_EQ(QStringList{"CMDID_CHANGE_AND_DELETE_DEVICE"}, VisibleLinks());
+}
+
+TEST(DevicePagePictures, ThePicturesTheDevicePagesNameAreInTheSkin)
+{
+    widgetTestApp();
+    for (const char* name : {"ecoder_des.ico", "btn_create_dev.png", "btn_change.png",
+                             "btn_delete.png", "MenuMiddle.png", "home.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(QImage(QStringLiteral(":/skin/") + QLatin1String(name)).isNull());
+    }
 }
