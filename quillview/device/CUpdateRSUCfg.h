@@ -51,11 +51,13 @@ public:
     // Offers the change to every connected peer; this client sends nothing.
     void NotifyEveryOne(unsigned int nodeID, unsigned int itemID, CConfigPack& pack);
 
+    // Closes the first connection of the node, if it has one (also used by the device pages
+    // after they stored new login data).
+    static void DropConnection(unsigned int nodeID);
+
 private:
     void NotifyClient(CNetNode*, unsigned int, unsigned int, CConfigPack&) {}
     void NotifyConfigClient(CConfigPack&) {}
-    // Closes the first connection of the node, if it has one.
-    static void DropConnection(unsigned int nodeID);
     // The item id of the pack's (only) block; 0 for an empty pack.
     static unsigned int ItemID(const CConfigPack& pack);
 };

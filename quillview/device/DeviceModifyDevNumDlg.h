@@ -1,16 +1,24 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_CHANGE_DEVICE_SN, shown as a plain page of its base.
+// The page that changes the number of a device that reports itself (stored in its address
+// field); numbers are unique among such devices and fit 32 bits.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DeviceModifyBaseDlg.h"
 
-#include "Lexa.h"
+class QluLineEdit;
 
-class DeviceModifyDevNumDlg : public TitleLineViewBase
+class DeviceModifyDevNumDlg : public DeviceModifyBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyDevNumDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DEVICE_NUMBER"));
-    }
+    explicit DeviceModifyDevNumDlg(QWidget* parent);
+
+protected:
+    void LoadDevice(CLocalNode* device) override;
+    void slot_Enter() override;
+
+public slots:
+    void slot_checkDevNumber(const QString& text);
+
+private:
+    QluLineEdit* m_pNumberEdit;
 };

@@ -1,16 +1,22 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_CHANGE_DEVICE_NAME, shown as a plain page of its base.
+// The page that renames a device. Names are unique among devices ignoring letter case; a
+// device may take its own name in other letter case.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DeviceModifyBaseDlg.h"
 
-#include "Lexa.h"
+class QluLineEdit;
 
-class DeviceModifyNameDlg : public TitleLineViewBase
+class DeviceModifyNameDlg : public DeviceModifyBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DEVICE_NAME"));
-    }
+    explicit DeviceModifyNameDlg(QWidget* parent);
+
+protected:
+    void LoadDevice(CLocalNode* device) override;
+    void slot_Enter() override;
+
+private:
+    QluLineEdit* m_pNameEdit;
+    QString m_strName;
 };

@@ -1,16 +1,22 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_CHANGE_DEVICE_PASS, shown as a plain page of its base.
+// The page that changes the password the client logs in to a device with: typed twice, at
+// most 32 bytes of UTF-8 (a longer one is refused, never cut). Never logged.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DeviceModifyBaseDlg.h"
 
-#include "Lexa.h"
+class QluLineEdit;
 
-class DeviceModifyPassword : public TitleLineViewBase
+class DeviceModifyPassword : public DeviceModifyBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyPassword(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DEVICE_LOADING_PSW"));
-    }
+    explicit DeviceModifyPassword(QWidget* parent);
+
+protected:
+    void LoadDevice(CLocalNode* device) override;
+    void slot_Enter() override;
+
+private:
+    QluLineEdit* m_pPasswordEdit;
+    QluLineEdit* m_pConfirmEdit;
 };

@@ -1,16 +1,21 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_CHANGE_DEVICE_PORT, shown as a plain page of its base.
+// The page that changes a device's stored port (11 to 65534). The device's address with the new
+// port must not be another device's.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DeviceModifyBaseDlg.h"
 
-#include "Lexa.h"
+class PortLineEdit;
 
-class DeviceModifyPortDlg : public TitleLineViewBase
+class DeviceModifyPortDlg : public DeviceModifyBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyPortDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DEVICE_PORT"));
-    }
+    explicit DeviceModifyPortDlg(QWidget* parent);
+
+protected:
+    void LoadDevice(CLocalNode* device) override;
+    void slot_Enter() override;
+
+private:
+    PortLineEdit* m_pPortEdit;
 };

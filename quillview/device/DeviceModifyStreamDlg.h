@@ -1,16 +1,24 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_CHANGE_DEVICE_STREAM, shown as a plain page of its base.
+// The page that sets whether a device's upload bandwidth is above 2M, which picks its default
+// live stream in the local configuration (no database write, no save cycle).
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DeviceModifyBaseDlg.h"
 
-#include "Lexa.h"
+class QluCheckBox;
 
-class DeviceModifyStreamDlg : public TitleLineViewBase
+class DeviceModifyStreamDlg : public DeviceModifyBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyStreamDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DEVICE_UPLOAD_BANDWIDTH"));
-    }
+    explicit DeviceModifyStreamDlg(QWidget* parent);
+
+protected:
+    void LoadDevice(CLocalNode* device) override;
+    void slot_Enter() override;
+
+public slots:
+    void slot_toggled(bool checked);
+
+private:
+    QluCheckBox* m_pBandwidth;
 };

@@ -1,16 +1,21 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_CHANGE_DEVICE_USERNAME, shown as a plain page of its base.
+// The page that changes the user name the client logs in to a device with (at most 60 bytes of
+// UTF-8, cut on a character boundary).
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DeviceModifyBaseDlg.h"
 
-#include "Lexa.h"
+class QluLineEdit;
 
-class DeviceModifyUserNameDlg : public TitleLineViewBase
+class DeviceModifyUserNameDlg : public DeviceModifyBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyUserNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DEVICE_USER_NAME"));
-    }
+    explicit DeviceModifyUserNameDlg(QWidget* parent);
+
+protected:
+    void LoadDevice(CLocalNode* device) override;
+    void slot_Enter() override;
+
+private:
+    QluLineEdit* m_pUserEdit;
 };

@@ -144,6 +144,7 @@ void addAppIcons(SkinCatalog& c)
     c.add(QStringLiteral("Question.ico"), badge(48, QColor(38, 150, 150), Glyph::Question));
     c.add(QStringLiteral("TipInfo.ico"), badge(32, QColor(52, 150, 220), Glyph::Info));
     c.add(QStringLiteral("user_des.ico"), tile(48, QColor(62, 120, 190), Glyph::PersonEdit));
+    c.add(QStringLiteral("ecoder_des.ico"), tile(48, QColor(62, 120, 190), Glyph::Recorder));
 
     const struct
     {
@@ -208,6 +209,7 @@ void addSmallIcons(SkinCatalog& c)
         {"btn_add_resource.png", Glyph::Plus, QColor(120, 206, 130)},
         {"btn_remove_resource.png", Glyph::Minus, QColor(236, 118, 106)},
         {"btn_create_account.png", Glyph::PersonAdd, QColor(220, 224, 228)},
+        {"btn_create_dev.png", Glyph::Plus, QColor(220, 224, 228)},
         {"btn_change.png", Glyph::PersonEdit, QColor(220, 224, 228)},
         {"btn_delete.png", Glyph::PersonRemove, QColor(220, 224, 228)},
         {"btn_set_account_right.png", Glyph::ShieldCheck, QColor(220, 224, 228)},

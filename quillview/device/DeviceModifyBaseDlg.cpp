@@ -1,0 +1,105 @@
+#include "DeviceModifyBaseDlg.h"
+
+#include "CUpdateRSUCfg.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "widgets/QluLabel.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include "CConfigPack.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Lexa.h"
+
+#include <QResizeEvent>
+
+namespace {
+
+const unsigned int kChangeDevice = 0x102024;
+const int kTop = 20;
+const int kPitch = 40;
+
+} // namespace
+
+DeviceModifyBaseDlg::DeviceModifyBaseDlg(QWidget* parent)
+    : TitleLineViewBase(parent, false), m_dwNodeId(0)
+{
+}
+
+QString DeviceModifyBaseDlg::Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
+
+bool DeviceModifyBaseDlg::SetExeParam(unsigned int nodeId, _tagFunc_Page_Jump_Param param)
+{
+    TitleLineViewBase::SetExeParam(nodeId, param);
+    m_dwNodeId = nodeId;
+    COneNodeIterator it(nodeId);
+    CLocalNode* node = it.GetNode();
+    if (node && node->IsPU())
+        LoadDevice(node);
+    return true;
+}
+
+bool DeviceModifyBaseDlg::HasDevice() const
+{
+    COneNodeIterator it(m_dwNodeId);
+    CLocalNode* node = it.GetNode();
+    return node && node->IsPU();
+}
+
+void DeviceModifyBaseDlg::Refuse(const char* textId, const QString& arg)
+{
+    QString text = Text(textId);
+    if (!arg.isNull())
+        text = text.arg(arg);
+    Vyre_MessageBox::Error(text, this);
+}
+
+void DeviceModifyBaseDlg::Commit(const std::function<bool(CConfigPack&)>& change,
+                                 const char* waitTextId, bool dropConnection)
+{
+    CreateConfigPack();
+    change(*GetConfigPack());
+    ShowWaitWnd(Text(waitTextId));
+    SaveConfig();
+    if (dropConnection)
+        CUpdateRSUCfg::DropConnection(m_dwNodeId);
+}
+
+void DeviceModifyBaseDlg::OpenCommandPage()
+{
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kChangeDevice, m_dwNodeId,
+                                                            _tagFunc_Page_Jump_Param());
+}
+
+QLabel* DeviceModifyBaseDlg::RowLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = new QluLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+void DeviceModifyBaseDlg::AddRow(QLabel* label, QWidget* field, QWidget* hint, bool sameRow)
+{
+    m_Rows.append({label, field, hint, sameRow && !m_Rows.isEmpty()});
+}
+
+void DeviceModifyBaseDlg::resizeEvent(QResizeEvent* event)
+{
+    TitleLineViewBase::resizeEvent(event);
+    int y = kTop - kPitch;
+    for (const Row& row : m_Rows) {
+        if (!row.sameRow)
+            y += kPitch;
+        if (row.label)
+            row.label->setGeometry(0, y, 290, 28);
+        if (row.field)
+            row.field->setGeometry(300, y, 180, 28);
+        if (row.hint)
+            row.hint->setGeometry(490, y, 420, 28);
+    }
+    y += kPitch;
+    // The buttons belong to the page, the rows to the body below the title band.
+    const int bodyTop = m_pBodyWidget->y();
+    m_pCancelBtn->setGeometry(300, bodyTop + y + 10, 90, 30);
+    m_pOKBtn->setGeometry(400, bodyTop + y + 10, 90, 30);
+}

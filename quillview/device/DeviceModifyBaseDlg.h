@@ -1,0 +1,53 @@
+// What the pages that change one stored value of a device share: the device's node id from the
+// jump, a form of label / field / hint rows in the add-device page's columns, and the commit:
+// a fresh pack filled through libTessel, the wait box, the save cycle and, where the login
+// data changed, the drop of the device's transport connection (the device SDK then logs in
+// again with the stored values). GUI thread.
+#pragma once
+
+#include "funcpage/TitleLineViewBase.h"
+
+#include <functional>
+
+class CConfigPack;
+class CLocalNode;
+class QLabel;
+
+class DeviceModifyBaseDlg : public TitleLineViewBase
+{
+    Q_OBJECT
+public:
+    explicit DeviceModifyBaseDlg(QWidget* parent);
+
+    // Keeps the page group and the node id; then the page loads its values (LoadDevice).
+    bool SetExeParam(unsigned int nodeId, _tagFunc_Page_Jump_Param param) override;
+
+protected:
+    // Called by SetExeParam with the device's node (never null); the page fills its form.
+    virtual void LoadDevice(CLocalNode* device) = 0;
+
+    // The device of the page, null when the id names no device (any more).
+    bool HasDevice() const;
+    void Refuse(const char* textId, const QString& arg = QString());
+    void Commit(const std::function<bool(CConfigPack&)>& change, const char* waitTextId,
+                bool dropConnection);
+    void OpenCommandPage();
+    // A row of the form: label (right-aligned), field and hint (left-aligned, may be empty);
+    // with sameRow the widgets share the place of the row before (one of them shown).
+    void AddRow(QLabel* label, QWidget* field, QWidget* hint = nullptr, bool sameRow = false);
+    static QLabel* RowLabel(const QString& text, QWidget* parent);
+    static QString Text(const char* id);
+
+    void resizeEvent(QResizeEvent* event) override;
+
+    unsigned int m_dwNodeId;
+
+private:
+    struct Row {
+        QLabel* label;
+        QWidget* field;
+        QWidget* hint;
+        bool sameRow;
+    };
+    QList<Row> m_Rows;
+};

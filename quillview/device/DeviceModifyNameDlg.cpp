@@ -1,0 +1,53 @@
+#include "DeviceModifyNameDlg.h"
+
+#include "CDeviceLookup.h"
+#include "config/CAppHelper.h"
+#include "widgets/QluLabel.h"
+#include "widgets/QluLineEdit.h"
+
+#include "Tessel.h"
+
+DeviceModifyNameDlg::DeviceModifyNameDlg(QWidget* parent) : DeviceModifyBaseDlg(parent)
+{
+    setMainTitle(Text("IDCS_CHANGE_DEVICE_NAME"));
+    setChildTitle(Text("IDCS_CHANGE_DEVICE_NAME_ILLUSTRATE"));
+    m_pNameEdit = new QluLineEdit(m_pBodyWidget);
+    m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
+    m_pNameEdit->setMaxLength(60);
+    AddRow(RowLabel(Text("IDCS_NEW_NAME"), m_pBodyWidget), m_pNameEdit,
+           new QluLabel(Text("IDCS_NAME_INFO"), m_pBodyWidget));
+}
+
+void DeviceModifyNameDlg::LoadDevice(CLocalNode* device)
+{
+    m_strName = CDeviceLookup::Name(device);
+    m_pNameEdit->setText(m_strName);
+    m_pNameEdit->selectAll();
+    m_pNameEdit->setFocus();
+    setMainTitle(Text("IDCS_CHANGE_DEVICE_NAME_S").arg(m_strName));
+}
+
+void DeviceModifyNameDlg::slot_Enter()
+{
+    if (!HasDevice())
+        return;
+    QString name = m_pNameEdit->text().trimmed();
+    if (name == m_strName) {
+        slot_Cancel();
+        return;
+    }
+    if (name.isEmpty()) {
+        Refuse("IDCS_PROMPT_NAME_EMPTY");
+        return;
+    }
+    CAppHelper::StringCutBytesByUTF8(name, 60);
+    // The device itself may take its name in other letter case.
+    if (CDeviceLookup::NameExists(name, m_dwNodeId)) {
+        Refuse("IDCS_PROMPT_NAME_EXIST");
+        return;
+    }
+    const QByteArray text = name.toUtf8();
+    const unsigned int id = m_dwNodeId;
+    Commit([&](CConfigPack& pack) { return TESSEL_ModifyDevName(pack, id, text.constData()); },
+           "IDCS_UPDATA_DATA", false);
+}

@@ -1,0 +1,54 @@
+#include "DeviceModifyPortDlg.h"
+
+#include "CDeviceLookup.h"
+#include "widgets/PortLineEdit.h"
+#include "widgets/QluLabel.h"
+
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Tessel.h"
+
+DeviceModifyPortDlg::DeviceModifyPortDlg(QWidget* parent) : DeviceModifyBaseDlg(parent)
+{
+    setMainTitle(Text("IDCS_CHANGE_DEVICE_PORT"));
+    setChildTitle(Text("IDCS_CHANGE_DEVICE_PORT_ILLUSTRATE"));
+    m_pPortEdit = new PortLineEdit(m_pBodyWidget);
+    m_pPortEdit->setObjectName(QStringLiteral("portEdit"));
+    AddRow(RowLabel(Text("IDCS_NEW_PORT"), m_pBodyWidget), m_pPortEdit,
+           new QluLabel(Text("IDCS_PORT_INFO"), m_pBodyWidget));
+}
+
+void DeviceModifyPortDlg::LoadDevice(CLocalNode* device)
+{
+    m_pPortEdit->setText(QString::number(CDeviceLookup::Port(device)));
+    m_pPortEdit->selectAll();
+    m_pPortEdit->setFocus();
+    setMainTitle(Text("IDCS_CHANGE_DEVICE_PORT_S").arg(CDeviceLookup::Name(device)));
+}
+
+void DeviceModifyPortDlg::slot_Enter()
+{
+    COneNodeIterator it(m_dwNodeId);
+    CLocalNode* device = it.GetNode();
+    if (!device || !device->IsPU())
+        return;
+    const int port = m_pPortEdit->text().toInt();
+    if (port == CDeviceLookup::Port(device)) {
+        OpenCommandPage();
+        return;
+    }
+    if (port < 11 || port > 65534) {
+        Refuse("IDCS_INVALID_PORT");
+        return;
+    }
+    if (CDeviceLookup::AddressPortExists(CDeviceLookup::Address(device),
+                                         static_cast<unsigned short>(port), m_dwNodeId)) {
+        Refuse("IDCS_PROMPT_DEVICE_IPPORT_EXIST");
+        return;
+    }
+    const unsigned int id = m_dwNodeId;
+    Commit([&](CConfigPack& pack) {
+               return TESSEL_ModifyDevPort(pack, id, static_cast<unsigned short>(port));
+           },
+           "IDCS_UPDATA_DATA", true);
+}
