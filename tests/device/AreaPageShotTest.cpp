@@ -103,7 +103,9 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
         const QString folder = QStringLiteral(QV_TEST_BINARY_DIR "/device_shots");
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/area_page.png"));
-        const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+        // The page's own part, right of the task panel on the left fifth.
+        const int panel = page.width() / 5;
+        const QImage image = shot.copy(panel, 0, shot.width() - panel, shot.height()).convertToFormat(QImage::Format_RGB32);
         QSet<QRgb> colours;
         long dark = 0, light = 0;
         for (int y = 0; y < image.height(); ++y) {

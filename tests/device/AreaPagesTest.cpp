@@ -194,13 +194,20 @@ protected:
             {CMDID_MONITOR_SPOT_IMG_DISPLAY, "CMDID_MONITOR_SPOT_IMG_DISPLAY", 0},
             {CMDID_MONITOR_SPOT_VIDEO_LOSS, "CMDID_MONITOR_SPOT_VIDEO_LOSS", 0},
         };
-        for (const auto& p : pages)
+        for (const auto& p : pages) {
             CFunPageShortcutManager::GetInstance()->RegisterShortcut(
                 p.id, QLatin1String(p.name), QLatin1String(p.name), new RecordingCommand(p.name), p.mask, 900);
+            m_Registered.push_back(p.id);
+        }
     }
 
     void TearDown() override
     {
+        for (unsigned int id : m_Registered) {
+            CExeShortcutCmdObject* command = nullptr;
+            CFunPageShortcutManager::GetInstance()->UnRegisterShortcut(id, 900, command);
+            delete command;
+        }
         LogIn(0);
         CFunPageShortcutManager::ReleaseInstance();
         WARDEN_Quit();
@@ -225,6 +232,7 @@ protected:
     }
 
     CNodeTree m_Tree;
+    std::vector<unsigned int> m_Registered;
     unsigned int m_Hall = 0, m_Office = 0, m_Store = 0, m_Shelf = 0;
     Device m_Recorder;
     Device m_Camera;
