@@ -1,7 +1,7 @@
 // The area page on the real X display of the test run, with a simulated recorder's channels in
-// an area and one channel selected: the tree, the tool bar and the channel function pane are
-// drawn skinned, neither blank nor in the plain toolkit's light faces. The picture stays in the
-// build folder (device_shots) for a look by eye.
+// an area and one channel selected (its preview opens the channel's live stream): the tree,
+// the tool bar and the channel function pane are drawn skinned, neither blank nor in the plain
+// toolkit's light faces. The picture stays in the build folder (device_shots) for a look by eye.
 #include "DeviceTestSupport.h"
 
 #include "../widgets/WidgetTestSupport.h"
@@ -13,6 +13,9 @@
 #include "device/MonitorSpotFuncItemWnd.h"
 #include "device/MonitorSpotLinkBoard.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "live/CAppLiveAndTalkbackStreamCtrl.h"
+#include "live/CPlayerManager.h"
+#include "live/CStreamCtrlConcreteFactory.h"
 #include "user/CAppBasicConfig.h"
 
 #include "CConfigPack.h"
@@ -28,6 +31,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 using namespace device_test;
 
@@ -54,6 +59,29 @@ void LogInSuperAdministrator()
     WARDEN_UpdateNodeInfo(&pack);
     CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(11);
 }
+
+// Counts the live streams opened, by channel.
+class OpenedStreams : public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
+{
+public:
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*) override
+    {
+        if (event.dwEvent == CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED) {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            ++m_Opened[static_cast<unsigned int>(event.ullParam3)];
+        }
+    }
+    int Count(unsigned int channel)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return m_Opened[channel];
+    }
+
+private:
+    std::mutex m_Lock;
+    std::map<unsigned int, int> m_Opened;
+};
 
 } // namespace
 
@@ -82,8 +110,22 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
     LogInSuperAdministrator();
     devsim::CSimDeviceConfig config;
     config.channels = 4;
+    config.frameRate = 25;
+    config.clipH264 = DEVICE_SHOT_CLIP;
+    config.clipWidth = 320;
+    config.clipHeight = 240;
+    config.hevcStreamTypes.clear();
     devsim::CSimDevice sim(config);
     ASSERT_TRUE(sim.Start(recorder.port));
+    // The live services the pane's preview uses.
+    CStreamCtrlConcreteFactory factory;
+    CPlayerManager* players = CPlayerManager::GetInstance();
+    ASSERT_TRUE(players->Initial(0, &factory));
+    CAppLiveAndTalkbackStreamCtrl* streams = CAppLiveAndTalkbackStreamCtrl::GetInstance();
+    streams->SetRetryPeriod(50);
+    ASSERT_TRUE(streams->Start());
+    OpenedStreams opened;
+    streams->AddObserver(&opened);
     {
         AreaBodyDlg page(nullptr);
         page.resize(1280, 860);
@@ -92,11 +134,13 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
         QTreeWidgetItem* item = nullptr;
         ASSERT_TRUE(waitFor([&] { return (item = page.tree()->GetTreeItemByNodeID(recorder.Channel(0))) != nullptr; }));
         page.tree()->expandAll();
+        // The recorder logged in: its channels show connected.
+        EXPECT_TRUE(waitFor([&] { return item->foreground(0).color() != QColor(Qt::gray); }));
         page.tree()->setCurrentItem(item);
         EXPECT_EQ(recorder.Channel(0), page.pane()->nodeID());
         EXPECT_EQ(5, page.pane()->boards().size());
-        // The recorder logged in: its channels show connected.
-        EXPECT_TRUE(waitFor([&] { return !item->icon(0).isNull() && item->foreground(0).color() != QColor(Qt::gray); }));
+        // The preview opened the channel's live stream.
+        EXPECT_TRUE(waitFor([&] { return opened.Count(recorder.Channel(0)) > 0; })) << "no live stream for the preview";
         QTest::qWait(300);
         const QImage shot =
             QGuiApplication::primaryScreen()->grabWindow(0, page.x(), page.y(), page.width(), page.height()).toImage();
@@ -121,6 +165,11 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
         EXPECT_GT(dark / n, 0.5) << "the skin's dark body";
         EXPECT_LT(light / n, 0.1) << "plain toolkit faces";
     }
+    streams->DeleteObserver(&opened);
+    streams->Stop();
+    CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
+    players->Quit();
+    CSingleton<CPlayerManager>::ReleaseInstance();
     sim.Stop();
     rig.Shutdown();
     WARDEN_Quit();
