@@ -15,6 +15,7 @@
 #include "device/DeviceModifyAreaNameDlg.h"
 #include "device/DeviceMonitorSpotAddDlg.h"
 #include "device/DeviceMonitorSpotChangeAreaDlg.h"
+#include "device/DeviceMonitorSpotDeleteDlg.h"
 #include "device/MonitorSpotFuncItemWnd.h"
 #include "device/MonitorSpotLinkBoard.h"
 #include "funcpage/CExeShortcutCmdObject.h"
@@ -547,4 +548,33 @@ TEST_F(AreaPages, ALinkOpensItsPageForTheChannel)
     EXPECT_EQ(std::vector<std::string>({"CMDID_MONITOR_SPOT_VIDEO_LOSS " + std::to_string(m_Recorder.channels[0]),
                                         "CMDID_MONITOR_SPOT_VIDEO_LOSS " + std::to_string(m_Recorder.channels[0])}),
               g_Opened);
+}
+
+TEST_F(AreaPages, PagesRegisteredWithoutAMaskStillAskForTheAreaRight)
+{
+    DeviceModifyAreaNameDlg rename(nullptr);
+    DeviceMonitorSpotDeleteDlg takeOut(nullptr);
+    const struct
+    {
+        unsigned int user;
+        bool mayOpen;
+    } cases[] = {{ADMIN, true}, {SPOT_MANAGER, true}, {VIEWER, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        LogIn(c.user);
+        EXPECT_EQ(c.mayOpen, rename.HasOpenRight(m_Office));
+        EXPECT_EQ(c.mayOpen, takeOut.HasOpenRight(m_Recorder.channels[0]));
+    }
+}
+
+TEST_F(AreaPages, TheChangeAreaPageKeepsNothingOfTheChannelShownBefore)
+{
+    DeviceMonitorSpotChangeAreaDlg page(nullptr);
+    page.SetExeParam(m_Recorder.channels[0], _tagFunc_Page_Jump_Param());
+    QCoreApplication::processEvents();
+    EXPECT_EQ("Hall", page.areaBox()->currentText());
+    // The camera's channel is in no area: no area is its current one, and the title names it.
+    page.SetExeParam(m_Camera.channels[0], _tagFunc_Page_Jump_Param());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LabelTexts(&page).contains(Text("IDCS_CHANGE_MP_AREA_S").arg("Cam_CH1")));
 }
