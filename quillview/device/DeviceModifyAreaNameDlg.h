@@ -1,16 +1,29 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_CHANGE_AREA_NAME, shown as a plain page of its base.
+// The page that renames an area, under the same name rules as a new area's.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
 
-#include "Lexa.h"
+class QluLabel;
+class QluLineEdit;
 
 class DeviceModifyAreaNameDlg : public TitleLineViewBase
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyAreaNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_AREA_NAME"));
-    }
+    explicit DeviceModifyAreaNameDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int areaId, _tagFunc_Page_Jump_Param param) override;
+    QluLineEdit* nameEdit() const { return m_pNameEdit; }
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QluLabel* m_pNameLabel;
+    QluLineEdit* m_pNameEdit;
+    QluLabel* m_pNameHint;
+    unsigned int m_dwAreaID;
 };

@@ -1,16 +1,40 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_ADD_MONITOR_SPOT_TO_AREA, shown as a plain page of its base.
+// The page that changes which channels an area holds. The right tree shows the area with the
+// channels of its whole subtree; the left tree shows, under their devices, the channels that
+// are in no area. OK stores the difference against what the right tree held at set-up:
+// channels that arrived join the area, channels that left leave their area.
 #pragma once
 
 #include "funcpage/TreeItemExchangeBaseDlg.h"
 
-#include "Lexa.h"
+#include <utility>
+#include <vector>
 
 class DeviceMonitorSpotAddDlg : public TreeItemExchangeBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceMonitorSpotAddDlg(QWidget* parent) : TreeItemExchangeBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_ADD_REMOVE_MP_IN_AREA"));
-    }
+    // One change: (channel id, area id; 0 takes the channel out of its area).
+    typedef std::pair<unsigned int, unsigned int> Change;
+
+    explicit DeviceMonitorSpotAddDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int areaId, _tagFunc_Page_Jump_Param param) override;
+
+    // The changes that turn the initial members into the channels on the right: new channels
+    // join the area in their order, then the initial members that are gone leave (each
+    // occurrence on the right consumes one initial entry).
+    static std::vector<Change> MembershipChanges(const QList<unsigned int>& right,
+                                                 QList<unsigned int>& initial, unsigned int areaId);
+
+protected slots:
+    void slot_Enter() override;
+    void slot_MoveToLeft() override;
+    void slot_MoveToRight() override;
+
+private:
+    QTreeWidgetItem* NewItem(const QString& text, const char* icon, unsigned int parentId,
+                             unsigned int nodeId, unsigned int type) const;
+
+    unsigned int m_dwAreaID;
+    QList<unsigned int> m_InitialMembers;
 };

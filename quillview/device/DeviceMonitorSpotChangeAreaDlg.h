@@ -1,16 +1,41 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_MONITOR_SPOT_CHANGE_AREA, shown as a plain page of its base.
+// The page that moves a channel into another area, chosen from the existing areas (the
+// channel's own area preselected). A link opens the create-area page.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
 
-#include "Lexa.h"
+class LinkButton;
+class QluComboBoxTree;
+class QluLabel;
 
 class DeviceMonitorSpotChangeAreaDlg : public TitleLineViewBase
 {
+    Q_OBJECT
 public:
-    explicit DeviceMonitorSpotChangeAreaDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_MP_AREA"));
-    }
+    explicit DeviceMonitorSpotChangeAreaDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int channelId, _tagFunc_Page_Jump_Param param) override;
+    void reloadData();
+
+    QluComboBoxTree* areaBox() const { return m_pAreaBox; }
+    LinkButton* addAreaLink() const { return m_pAddAreaLink; }
+
+public slots:
+    void slot_addArea();
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QluLabel* m_pAreaLabel;
+    QluComboBoxTree* m_pAreaBox;
+    LinkButton* m_pAddAreaLink;
+    const int m_nPidRole;
+    const int m_nNidRole;
+    const int m_nTypeRole;
+    unsigned int m_dwChannelID;
+    unsigned int m_dwCurAreaID;
 };

@@ -1,16 +1,22 @@
-// Placeholder until the device management subsystem lands: the page registered as
-// CMDID_DELETE_MONITOR_SPOT_FROM_AREA, shown as a plain page of its base.
+// The page that confirms and takes a channel out of its area.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
 
-#include "Lexa.h"
-
 class DeviceMonitorSpotDeleteDlg : public TitleLineViewBase
 {
+    Q_OBJECT
 public:
-    explicit DeviceMonitorSpotDeleteDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_DELETE_MONITOR"));
-    }
+    explicit DeviceMonitorSpotDeleteDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int channelId, _tagFunc_Page_Jump_Param param) override;
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    unsigned int m_dwChannelID;
 };

@@ -463,11 +463,53 @@ void addSchedule(SkinCatalog& c)
     c.add(QStringLiteral("Btn_Sch_Erase_Section.png"), faceStrip(QSize(32, 32), Glyph::Minus, 16));
 }
 
+// A tool-strip icon of 22 x 22: a symbol with a small mark in its lower right corner.
+QImage markedIcon(Glyph glyph, Glyph mark, const QColor& markColor)
+{
+    QImage image = glyphIcon(22, 22, glyph, QColor(220, 224, 228), 2.0);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(28, 35, 41));
+    p.drawEllipse(QPointF(16, 16), 6, 6);
+    SkinGlyph::draw(p, QRectF(11, 11, 10, 10), mark, markColor, 2.2);
+    return image;
+}
+
+// The area page: the tool strip, the device items of its trees and the link boards' tiles.
+void addAreaPage(SkinCatalog& c)
+{
+    const QColor add(120, 206, 130);
+    const QColor remove(236, 118, 106);
+    const QColor change(150, 200, 240);
+    c.add(QStringLiteral("btn_create_area.png"), markedIcon(Glyph::Home, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_rename.png"), markedIcon(Glyph::Home, Glyph::Dot, change));
+    c.add(QStringLiteral("btn_remove_camera.png"), markedIcon(Glyph::Camera, Glyph::Minus, remove));
+    c.add(QStringLiteral("btn_add_remove_camera.png"), markedIcon(Glyph::CameraGroup, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_change_camera_area.png"), markedIcon(Glyph::Camera, Glyph::ArrowRight, change));
+    c.add(QStringLiteral("device.png"), glyphIcon(20, 20, Glyph::Recorder, QColor(150, 200, 240), 2.0));
+    const struct
+    {
+        const char* name;
+        QColor hue;
+        Glyph glyph;
+    } tiles[] = {
+        {"pictureConfig.ico", QColor(38, 128, 204), Glyph::Sliders},
+        {"recordConfig.ico", QColor(32, 150, 136), Glyph::Film},
+        {"motionAlarm.ico", QColor(206, 140, 40), Glyph::Bell},
+        {"videoLoss.ico", QColor(204, 70, 60), Glyph::CameraOff},
+        {"ptzConfig.ico", QColor(84, 96, 190), Glyph::PtzPad},
+    };
+    for (const auto& t : tiles)
+        c.add(QString::fromLatin1(t.name), tile(48, t.hue, t.glyph));
+}
+
 } // namespace
 
 void addIconPictures(SkinCatalog& catalog)
 {
     addSchedule(catalog);
+    addAreaPage(catalog);
     addAppIcons(catalog);
     addSmallIcons(catalog);
     addToolBars(catalog);

@@ -1,0 +1,249 @@
+#include "DeviceMonitorSpotAddDlg.h"
+
+#include "CAreaHelper.h"
+
+#include "funcpage/CFunPageShortcutManager.h"
+#include "widgets/CheckBoxTreeWidget.h"
+#include "widgets/QluPushButton.h"
+
+#include "CConfigPack.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Lexa.h"
+#include "Tessel.h"
+
+#include <QTreeWidgetItem>
+
+namespace {
+
+QString Text(const char* id)
+{
+    return LANGUAGE_SRC_GetResourceString(id);
+}
+
+bool IsChecked(const QTreeWidgetItem* item)
+{
+    return item->data(0, Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+} // namespace
+
+DeviceMonitorSpotAddDlg::DeviceMonitorSpotAddDlg(QWidget* parent)
+    : TreeItemExchangeBaseDlg(parent)
+    , m_dwAreaID(0)
+{
+    setMainTitle(Text("IDCS_ADD_MP_TO_AREA_S"));
+    setChildTitle(Text("IDCS_ADD_MP_TO_AREA_ILLUSTRATE"));
+}
+
+QTreeWidgetItem* DeviceMonitorSpotAddDlg::NewItem(const QString& text, const char* icon, unsigned int parentId,
+                                                  unsigned int nodeId, unsigned int type) const
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setIcon(0, QIcon(QLatin1String(icon)));
+    item->setData(0, m_nRole1, parentId);
+    item->setData(0, m_nRole2, nodeId);
+    item->setData(0, m_nRole3, type);
+    item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+    return item;
+}
+
+bool DeviceMonitorSpotAddDlg::SetExeParam(unsigned int areaId, _tagFunc_Page_Jump_Param param)
+{
+    TreeItemExchangeBaseDlg::SetExeParam(areaId, param);
+    m_dwAreaID = areaId;
+    m_InitialMembers.clear();
+    m_pLeftTree->clear();
+    m_pRightTree->clear();
+    m_LeftItems.clear();
+    m_RightItems.clear();
+    m_LeftParents.clear();
+    m_RightParents.clear();
+    m_pMoveLeftBtn->setEnabled(false);
+    m_pMoveRightBtn->setEnabled(false);
+
+    {
+        COneNodeIterator it(areaId);
+        const CLocalNode* area = it.GetNode();
+        if (area != nullptr && area->IsArea()) {
+            char name[128] = {};
+            area->GetNodeFullName(name, sizeof(name));
+            setMainTitle(Text("IDCS_ADD_MP_TO_AREA_S").arg(QString::fromUtf8(name)));
+            QTreeWidgetItem* root = NewItem(QString::fromUtf8(name), ":/skin/home.png",
+                                            area->GetAreaParentNodeID(), areaId, area->GetNodeType());
+            m_pRightTree->addTopLevelItem(root);
+            m_RightParents.append(root);
+            CAreaTreeNLRIterator nodes(areaId);
+            while (nodes.HasNext()) {
+                const CLocalNode* node = nodes.GetNext();
+                if (!node->IsChannel())
+                    continue;
+                char full[128] = {};
+                node->GetNodeFullName(full, sizeof(full));
+                QTreeWidgetItem* item = NewItem(QString::fromUtf8(full), ":/skin/camera.png",
+                                                node->GetAreaParentNodeID(), node->GetNodeID(), node->GetNodeType());
+                root->addChild(item);
+                m_RightItems.append(item);
+                m_InitialMembers.append(node->GetNodeID());
+            }
+        }
+    }
+
+    CPUIterator devices;
+    while (devices.HasNext()) {
+        const CLocalNode* device = devices.GetNext();
+        QTreeWidgetItem* deviceItem = nullptr;
+        CDevCHIterator channels(device->GetNodeID());
+        while (channels.HasNext()) {
+            const CLocalNode* channel = channels.GetNext();
+            for (QTreeWidgetItem* item : m_RightItems) {
+                if (item->data(0, m_nRole2).toUInt() == channel->GetNodeID())
+                    item->setData(0, m_nRole4, device->GetNodeID());
+            }
+            bool inArea = false;
+            {
+                COneNodeIterator parent(channel->GetAreaParentNodeID());
+                inArea = parent.GetNode() != nullptr && parent.GetNode()->IsArea();
+            }
+            if (inArea)
+                continue;
+            if (deviceItem == nullptr) {
+                char name[128] = {};
+                device->GetNodeName(name, sizeof(name));
+                deviceItem = NewItem(QString::fromUtf8(name), ":/skin/device.png", device->GetAreaParentNodeID(),
+                                     device->GetNodeID(), device->GetNodeType());
+                m_pLeftTree->addTopLevelItem(deviceItem);
+                m_LeftParents.append(deviceItem);
+            }
+            char name[128] = {};
+            channel->GetNodeName(name, sizeof(name));
+            QTreeWidgetItem* item = NewItem(QString::fromUtf8(name), ":/skin/camera.png",
+                                            channel->GetAreaParentNodeID(), channel->GetNodeID(),
+                                            channel->GetNodeType());
+            item->setData(0, m_nRole4, channel->GetDevID());
+            deviceItem->addChild(item);
+            m_LeftItems.append(item);
+        }
+    }
+    m_pLeftTree->expandAll();
+    m_pRightTree->expandAll();
+    m_pLeftTree->resizeToContents();
+    m_pRightTree->resizeToContents();
+    return true;
+}
+
+void DeviceMonitorSpotAddDlg::slot_MoveToRight()
+{
+    const QList<QTreeWidgetItem*> items = m_LeftItems;
+    for (QTreeWidgetItem* item : items) {
+        if (!IsChecked(item))
+            continue;
+        const QString full = CAreaHelper::NodeFullName(item->data(0, m_nRole2).toUInt());
+        if (!full.isEmpty())
+            item->setText(0, full);
+        if (QTreeWidgetItem* device = item->parent()) {
+            m_LeftItems.removeOne(item);
+            device->removeChild(item);
+            if (device->childCount() == 0) {
+                m_LeftParents.removeOne(device);
+                delete device;
+            }
+        }
+        m_RightItems.append(item);
+        if (QTreeWidgetItem* root = m_pRightTree->topLevelItem(0))
+            root->addChild(item);
+        else
+            m_pRightTree->addTopLevelItem(item);
+        item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+    }
+    m_pMoveRightBtn->setEnabled(false);
+    m_pRightTree->expandAll();
+    m_pRightTree->resizeToContents();
+}
+
+void DeviceMonitorSpotAddDlg::slot_MoveToLeft()
+{
+    const QList<QTreeWidgetItem*> items = m_RightItems;
+    for (QTreeWidgetItem* item : items) {
+        if (!IsChecked(item))
+            continue;
+        const unsigned int channelID = item->data(0, m_nRole2).toUInt();
+        const QString name = CAreaHelper::NodeName(channelID);
+        if (!name.isEmpty())
+            item->setText(0, name);
+        QTreeWidgetItem* parent = item->parent();
+        if (parent == nullptr)
+            continue;
+        m_RightItems.removeOne(item);
+        parent->removeChild(item);
+        m_LeftItems.append(item);
+        QTreeWidgetItem* device = searchItemLeftParent(item);
+        if (device == nullptr) {
+            unsigned int deviceID = 0;
+            {
+                COneNodeIterator channel(channelID);
+                if (channel.GetNode() != nullptr) {
+                    COneNodeIterator owner(channel.GetNode()->GetDevID());
+                    if (owner.GetNode() != nullptr)
+                        deviceID = owner.GetNode()->GetNodeID();
+                }
+            }
+            if (deviceID != 0) {
+                device = new QTreeWidgetItem;
+                device->setText(0, CAreaHelper::NodeName(deviceID));
+                device->setIcon(0, QIcon(QStringLiteral(":/skin/device.png")));
+                device->setData(0, m_nRole2, deviceID);
+                device->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+                m_pLeftTree->addTopLevelItem(device);
+                m_LeftParents.append(device);
+                item->setData(0, m_nRole4, deviceID);
+            }
+        }
+        if (device != nullptr) {
+            device->addChild(item);
+            device->setExpanded(true);
+        } else {
+            // Its device is gone: shown in neither tree; OK takes it out of the area.
+            m_LeftItems.removeOne(item);
+            delete item;
+            continue;
+        }
+        item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+    }
+    m_pLeftTree->resizeToContents();
+    if (QTreeWidgetItem* root = m_pRightTree->topLevelItem(0))
+        root->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+    m_pMoveLeftBtn->setEnabled(false);
+}
+
+std::vector<DeviceMonitorSpotAddDlg::Change> DeviceMonitorSpotAddDlg::MembershipChanges(
+    const QList<unsigned int>& right, QList<unsigned int>& initial, unsigned int areaId)
+{
+    std::vector<Change> changes;
+    for (unsigned int id : right) {
+        if (!initial.removeOne(id))
+            changes.emplace_back(id, areaId);
+    }
+    for (unsigned int id : initial)
+        changes.emplace_back(id, 0u);
+    return changes;
+}
+
+void DeviceMonitorSpotAddDlg::slot_Enter()
+{
+    CreateConfigPack();
+    QList<unsigned int> right;
+    for (QTreeWidgetItem* item : m_RightItems)
+        right.append(item->data(0, m_nRole2).toUInt());
+    bool changed = false;
+    for (const Change& change : MembershipChanges(right, m_InitialMembers, m_dwAreaID))
+        changed = TESSEL_ChangeAreaOfChannel(*GetConfigPack(), change.first, change.second) || changed;
+    if (!changed) {
+        ReleaseConfigPack();
+        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
+        return;
+    }
+    ShowWaitWnd(Text("IDCS_UPDATA_DATA"));
+    SaveConfig();
+}

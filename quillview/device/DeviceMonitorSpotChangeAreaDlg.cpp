@@ -1,0 +1,142 @@
+#include "DeviceMonitorSpotChangeAreaDlg.h"
+
+#include "CAreaHelper.h"
+
+#include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/FuncPageCmdID.h"
+#include "funcpage/LinkButton.h"
+#include "widgets/QluComboBoxTree.h"
+#include "widgets/QluLabel.h"
+#include "widgets/QluPushButton.h"
+
+#include "CConfigPack.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Lexa.h"
+#include "Tessel.h"
+
+#include <QAbstractItemView>
+#include <QStandardItemModel>
+
+namespace {
+
+QString Text(const char* id)
+{
+    return LANGUAGE_SRC_GetResourceString(id);
+}
+
+QString LinkStyle(const char* colour)
+{
+    return QStringLiteral("border: none; background: transparent; text-align: left; color: %1; font: 12px;")
+        .arg(QLatin1String(colour));
+}
+
+} // namespace
+
+DeviceMonitorSpotChangeAreaDlg::DeviceMonitorSpotChangeAreaDlg(QWidget* parent)
+    : TitleLineViewBase(parent, false)
+    , m_nPidRole(Qt::UserRole + 1)
+    , m_nNidRole(Qt::UserRole + 2)
+    , m_nTypeRole(Qt::UserRole + 3)
+    , m_dwChannelID(0)
+    , m_dwCurAreaID(0)
+{
+    setMainTitle(Text("IDCS_CHANGE_MP_AREA_S"));
+    setChildTitle(Text("IDCS_CHAGE_SENSOR_AREA_ILLUSTRATE"));
+    m_pAreaLabel = new QluLabel(Text("IDCS_SELECT_AREA"), m_pBodyWidget);
+    m_pAreaLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pAreaBox = new QluComboBoxTree(m_pBodyWidget);
+    m_pAreaBox->setObjectName(QStringLiteral("areaBox"));
+    m_pAddAreaLink = new LinkButton(Text("IDCS_ADD_NEW_AREA"), QString(), m_pBodyWidget);
+    m_pAddAreaLink->setObjectName(QStringLiteral("addAreaLink"));
+    m_pAddAreaLink->setEnterStyle(LinkStyle("#C7E294"), false);
+    m_pAddAreaLink->setLeaveStyle(LinkStyle("#839266"), true);
+    m_pBodyWidget->setMinimumSize(800, 192);
+    connect(m_pAddAreaLink, &LinkButton::sig_CMDIDSel, this, &DeviceMonitorSpotChangeAreaDlg::slot_addArea);
+}
+
+bool DeviceMonitorSpotChangeAreaDlg::SetExeParam(unsigned int channelId, _tagFunc_Page_Jump_Param param)
+{
+    TitleLineViewBase::SetExeParam(channelId, param);
+    m_dwChannelID = channelId;
+    // A channel in no area keeps nothing of the channel shown before.
+    m_dwCurAreaID = 0;
+    QString name = CAreaHelper::NodeFullName(channelId);
+    CAreaHelper::FindInAreaTree(channelId, name, &m_dwCurAreaID);
+    setMainTitle(Text("IDCS_CHANGE_MP_AREA_S").arg(name));
+    reloadData();
+    return true;
+}
+
+void DeviceMonitorSpotChangeAreaDlg::reloadData()
+{
+    QStandardItemModel* model = m_pAreaBox->model();
+    model->clear();
+    QList<QStandardItem*> created;
+    QModelIndex current;
+    {
+        const QIcon home(QStringLiteral(":/skin/home.png"));
+        CAreaTreeNLRIterator nodes;
+        while (nodes.HasNext()) {
+            const CLocalNode* node = nodes.GetNext();
+            if (!node->IsArea())
+                continue;
+            char name[128] = {};
+            node->GetNodeFullName(name, sizeof(name));
+            auto* item = new QStandardItem(home, QString::fromUtf8(name));
+            item->setData(node->GetAreaParentNodeID(), m_nPidRole);
+            item->setData(node->GetNodeID(), m_nNidRole);
+            item->setData(node->GetNodeType(), m_nTypeRole);
+            QStandardItem* parent = nullptr;
+            for (QStandardItem* each : created) {
+                if (each->data(m_nNidRole).toUInt() == node->GetAreaParentNodeID()) {
+                    parent = each;
+                    break;
+                }
+            }
+            if (parent)
+                parent->appendRow(item);
+            else
+                model->appendRow(item);
+            created.append(item);
+            if (node->GetNodeID() == m_dwCurAreaID && !current.isValid())
+                current = item->index();
+        }
+    }
+    m_pAreaBox->setCurrentIndex(0);
+    if (current.isValid())
+        CAreaHelper::ChooseComboItem(m_pAreaBox, current);
+    else
+        m_pAreaBox->treeView()->setCurrentIndex(model->index(0, 0));
+}
+
+void DeviceMonitorSpotChangeAreaDlg::slot_addArea()
+{
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_CREATE_AREA, 0,
+                                                            _tagFunc_Page_Jump_Param());
+}
+
+void DeviceMonitorSpotChangeAreaDlg::slot_Enter()
+{
+    const QModelIndex index = m_pAreaBox->treeView()->currentIndex();
+    const unsigned int chosen = index.isValid() ? index.data(m_nNidRole).toUInt() : 0;
+    CreateConfigPack();
+    if (chosen == 0 || chosen == m_dwCurAreaID ||
+        !TESSEL_ChangeAreaOfChannel(*GetConfigPack(), m_dwChannelID, chosen)) {
+        ReleaseConfigPack();
+        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
+        return;
+    }
+    ShowWaitWnd(Text("IDCS_REMOVING_MONITOR_POINT"));
+    SaveConfig();
+}
+
+void DeviceMonitorSpotChangeAreaDlg::resizeEvent(QResizeEvent* event)
+{
+    TitleLineViewBase::resizeEvent(event);
+    m_pAreaLabel->setGeometry(0, 36, 235, 26);
+    m_pAreaBox->setGeometry(245, 36, 180, 26);
+    m_pAddAreaLink->setGeometry(455, 36, 200, 26);
+    m_pOKBtn->setGeometry(530, 150 + 160, 90, 30);
+    m_pCancelBtn->setGeometry(410, 150 + 160, 90, 30);
+}

@@ -1,0 +1,302 @@
+#include "MonitorSpotFuncItemWnd.h"
+
+#include "MonitorSpotLinkBoard.h"
+#include "NodeInfoHelper.h"
+
+#include "funcpage/CFunPageShortcutManager.h"
+#include "live/CAppLiveAndTalkbackStreamCtrl.h"
+#include "live/CNodeStreamHelper.h"
+#include "live/CPlayerManager.h"
+#include "widgets/QluLabel.h"
+
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "CSingleton.h"
+#include "Courier.h"
+#include "Lexa.h"
+
+#include <QDebug>
+#include <QResizeEvent>
+
+namespace {
+
+QString Text(const char* id)
+{
+    return LANGUAGE_SRC_GetResourceString(id);
+}
+
+// The preview over the live stream tasks and the player manager, in the live view's order:
+// stream task, player attached to the surface's native window and playing, then the request.
+class CLivePreview : public MonitorSpotFuncItemWnd::CPreview
+{
+public:
+    ~CLivePreview() override { Close(); }
+
+    void Open(unsigned int nodeId, QWidget* surface) override
+    {
+        Close();
+        if (!CSingleton<CAppLiveAndTalkbackStreamCtrl>::HasInstance() ||
+            !CSingleton<CPlayerManager>::HasInstance())
+            return;
+        unsigned int devType = 0;
+        {
+            COneNodeIterator channel(nodeId);
+            const CLocalNode* node = channel.GetNode();
+            if (node == nullptr || !node->IsChannel())
+                return;
+            COneNodeIterator device(node->GetDevID());
+            if (device.GetNode() == nullptr)
+                return;
+            devType = device.GetNode()->GetNodeType();
+        }
+        const int stream = CNodeStreamHelper(nodeId).GetSteamType(surface->width(), surface->height(), 1);
+        if (stream == 0)
+            return;
+        CAppLiveAndTalkbackStreamCtrl* streams = CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance();
+        CPlayerManager* players = CSingleton<CPlayerManager>::GetInstance();
+        m_dwTask = streams->CreateRealStream(nodeId, static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(stream), this, 0);
+        if (m_dwTask == 0)
+            return;
+        if (!players->CreatePlayPort(static_cast<int>(devType), 1, m_nPlayer, -1)) {
+            m_nPlayer = -1;
+            Close();
+            return;
+        }
+        players->SetItemData(m_nPlayer, m_dwTask);
+        // The picture goes into the surface's own native window; the page around it stays as it is.
+        surface->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        surface->setAttribute(Qt::WA_NativeWindow);
+        if (!players->Attach(m_nPlayer, reinterpret_cast<void*>(surface->winId()), m_dwTask, 0) ||
+            !players->Play(m_nPlayer) || !streams->ExecuteTask(m_dwTask))
+            Close();
+    }
+
+    void Close() override
+    {
+        if (m_nPlayer >= 0 && CSingleton<CPlayerManager>::HasInstance()) {
+            CPlayerManager* players = CSingleton<CPlayerManager>::GetInstance();
+            players->Stop(m_nPlayer);
+            players->Detach(m_nPlayer);
+            players->DestoryPort(m_nPlayer, false);
+        }
+        m_nPlayer = -1;
+        if (m_dwTask != 0 && CSingleton<CAppLiveAndTalkbackStreamCtrl>::HasInstance())
+            CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance()->DestroyStream(m_dwTask);
+        m_dwTask = 0;
+    }
+
+    void Refresh() override
+    {
+        if (m_nPlayer >= 0 && CSingleton<CPlayerManager>::HasInstance())
+            CSingleton<CPlayerManager>::GetInstance()->RefreshPlay(m_nPlayer);
+    }
+
+private:
+    unsigned int m_dwTask = 0;
+    int m_nPlayer = -1;
+};
+
+QWidget* Rule(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #465768, stop:0.6 #465768, "
+        "stop:1 transparent);"));
+    return line;
+}
+
+} // namespace
+
+MonitorSpotFuncItemWnd::CameraLabel::CameraLabel(MonitorSpotFuncItemWnd* pane, QWidget* parent)
+    : QLabel(parent)
+    , m_pPane(pane)
+{
+}
+
+void MonitorSpotFuncItemWnd::CameraLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (m_pPane->m_pPreview)
+        m_pPane->m_pPreview->Refresh();
+}
+
+MonitorSpotFuncItemWnd::MonitorSpotFuncItemWnd(QWidget* parent)
+    : QWidget(parent)
+    , m_dwNodeID(0)
+    , m_pPreview(new CLivePreview)
+{
+    m_pPreviewTitle = new QluLabel(Text("IDCS_IMAGE_PREVIEW"), this);
+    m_pPreviewLine = Rule(this);
+    m_pPreviewWnd = new CameraLabel(this, this);
+    m_pPreviewWnd->setObjectName(QStringLiteral("previewSurface"));
+    m_pPreviewWnd->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #808080; }"));
+    m_pSettingsTitle = new QluLabel(Text("IDCS_MP_SETTINGS"), this);
+    m_pSettingsLine = Rule(this);
+
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, QColor(20, 25, 30));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(
+        CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance())
+        ->AddObserver(this);
+    COURIER_AddConnectStateObserver(this);
+}
+
+MonitorSpotFuncItemWnd::~MonitorSpotFuncItemWnd()
+{
+    if (CSingleton<CAppLiveAndTalkbackStreamCtrl>::HasInstance())
+        static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(
+            CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance())
+            ->DeleteObserver(this);
+    COURIER_DelConnectStateObserver(this);
+    m_pPreview.reset();
+    ClearBoards();
+}
+
+void MonitorSpotFuncItemWnd::setPreview(CPreview* preview)
+{
+    m_pPreview.reset(preview);
+}
+
+void MonitorSpotFuncItemWnd::setNodeID(unsigned int nodeId)
+{
+    m_dwNodeID = nodeId;
+    if (m_pPreview)
+        m_pPreview->Close();
+    if (nodeId == 0) {
+        ClearBoards();
+        return;
+    }
+    if (m_pPreview)
+        m_pPreview->Open(nodeId, m_pPreviewWnd);
+    UpdatePaneItemList();
+}
+
+void MonitorSpotFuncItemWnd::ClearBoards()
+{
+    while (!m_Boards.isEmpty())
+        delete m_Boards.takeFirst();
+}
+
+void MonitorSpotFuncItemWnd::UpdatePaneItemList()
+{
+    ClearBoards();
+    CNodeInfoHelper helper(m_dwNodeID);
+    struct Link
+    {
+        const char* cmdId;
+        const char* caption;
+        bool shown;
+    };
+    struct Group
+    {
+        bool shown;
+        const char* icon;
+        const char* cmdId;
+        const char* caption;
+        std::vector<Link> children;
+    };
+    const bool protocol = helper.SupportFunPTZProtocol() != 0;
+    const Group groups[] = {
+        {true, ":/skin/pictureConfig.ico", "CMDID_MONITOR_SPOT_IMG_DISPLAY", "IDCS_IMAGE_SET",
+         {{"CMDID_MONITOR_SPOT_IMG_SETUP", "IDCS_IMAGE_VIDEO_PARAM", helper.SuppotrFunColorRegulate() != 0},
+          {"CMDID_MONITOR_SPOT_IMG_QUALITY", "IDCS_IMAGE_QUALITY", helper.SupportFunEncodeInfoCfg() != 0},
+          {"CMDID_MONITOR_SPOT_IMG_DISPLAY", "IDCS_IMAGE_DISPLAY", true}}},
+        {helper.SupportFunRecord() != 0, ":/skin/recordConfig.ico", "CMDID_MONITOR_SPOT_RECORD_SETUP",
+         "IDCS_RECORD_SET",
+         {{"CMDID_MONITOR_SPOT_RECORD_SETUP", "IDCS_MP_RECORD_SET_DEV", true}}},
+        {true, ":/skin/motionAlarm.ico", "CMDID_MONITOR_SPOT_MOTION_DETECTION", "IDCS_MOTION_DETECT_ALARM_SET",
+         {{"CMDID_MONITOR_SPOT_MOTION_DETECTION", "IDCS_AREA_SENSITIVITY", true},
+          {"CMDID_MONITOR_SPOT_MOTION_ALARM_SETUP", "IDCS_MOTION_ALARM_SET", true},
+          {"CMDID_MONITOR_SPOT_MOTION_ALARM_SYS_SETUP", "IDCS_MOTION_SYSTEM_TRIGGER", true}}},
+        {helper.SupportFunVideoLoss() != 0, ":/skin/videoLoss.ico", "CMDID_MONITOR_SPOT_VIDEO_LOSS",
+         "IDCS_VIDEO_LOSS_ALARM_SETTING",
+         {{"CMDID_MONITOR_SPOT_VIDEO_LOSS", "IDCS_VIDEO_LOSS", true},
+          {"CMDID_MONITOR_SPOT_VIDEO_LOSS_SYS", "IDCS_VIDEO_LOSS_SYS", true}}},
+        {helper.SupportFunPTZ() != 0, ":/skin/ptzConfig.ico",
+         protocol ? "CMDID_MONITOR_SPOT_PTZ_PROTOCOL_SETUP" : "CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", "IDCS_PTZ_SET",
+         {{"CMDID_MONITOR_SPOT_PTZ_PROTOCOL_SETUP", "IDCS_PTZ_PROTOCOL_CONFIG", protocol},
+          {"CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", "IDCS_PRESET_POINT_CONFIG", helper.SupportFunPresetPoint() != 0},
+          {"CMDID_MONITOR_SPOT_PTZ_CRUISE_SETUP", "IDCS_CRUISE_LINE_CONFIG", helper.SupportFunCruiseLine() != 0},
+          {"CMDID_MONITOR_SPOT_PTZ_TRACK_SETUP", "IDCS_PTZ_TRACK_SET", helper.SupportFunPTZTrajectory() != 0}}},
+    };
+    for (const Group& group : groups) {
+        if (!group.shown)
+            continue;
+        auto* board = new MonitorSpotLinkBoard(this);
+        board->setIconPath(QLatin1String(group.icon));
+        board->setMainLink(QLatin1String(group.cmdId), Text(group.caption));
+        for (const Link& link : group.children) {
+            if (link.shown)
+                board->addChildLink(QLatin1String(link.cmdId), Text(link.caption));
+        }
+        board->show();
+        m_Boards.append(board);
+    }
+    for (MonitorSpotLinkBoard* board : m_Boards)
+        connect(board, &MonitorSpotLinkBoard::sig_CMDIDSel, this, &MonitorSpotFuncItemWnd::slot_CMDIDSel);
+    adjustPos();
+}
+
+void MonitorSpotFuncItemWnd::slot_CMDIDSel(const QString& cmdId)
+{
+    qDebug() << cmdId;
+    CFunPageShortcutManager::CShortcutIterator shortcut(cmdId);
+    if (shortcut.HasItem())
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(shortcut.GetShortcutID(), m_dwNodeID.load(),
+                                                                _tagFunc_Page_Jump_Param());
+}
+
+void MonitorSpotFuncItemWnd::slot_OpenChStreamFail()
+{
+    if (m_pPreview)
+        m_pPreview->Close();
+}
+
+void MonitorSpotFuncItemWnd::Update(MV_INTERACTION_DEF::event_notify_param event,
+                                    CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*)
+{
+    const unsigned int shown = m_dwNodeID.load();
+    if (event.dwEvent == EVENT_OPEN_FAILED && shown != 0 && event.ullParam3 == shown)
+        QMetaObject::invokeMethod(this, "slot_OpenChStreamFail", Qt::QueuedConnection);
+}
+
+void MonitorSpotFuncItemWnd::UpdateState(signed char, unsigned int, unsigned int nodeId, signed char state)
+{
+    const unsigned int shown = m_dwNodeID.load();
+    if (state == 0 && shown != 0 && nodeId == shown)
+        QMetaObject::invokeMethod(this, "slot_OpenChStreamFail", Qt::QueuedConnection);
+}
+
+void MonitorSpotFuncItemWnd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    adjustPos();
+}
+
+void MonitorSpotFuncItemWnd::adjustPos()
+{
+    const int w1 = m_pPreviewTitle->fontMetrics().horizontalAdvance(m_pPreviewTitle->text());
+    m_pPreviewTitle->setGeometry(25, 15, w1 + 10, 30);
+    m_pPreviewLine->setGeometry(w1 + 35, 30, 500, 1);
+    m_pPreviewWnd->setGeometry(35, 50, 345, 275);
+    const int w2 = m_pSettingsTitle->fontMetrics().horizontalAdvance(m_pSettingsTitle->text());
+    m_pSettingsTitle->setGeometry(25, 330, w2 + 10, 30);
+    m_pSettingsLine->setGeometry(w2 + 35, 345, 500, 1);
+
+    const int column = (width() - 10) / 2;
+    int y = 360;
+    for (int i = 0; i < m_Boards.size(); i += 2) {
+        int rowHeight = 0;
+        for (int k = i; k < qMin(i + 2, m_Boards.size()); ++k) {
+            MonitorSpotLinkBoard* board = m_Boards[k];
+            board->resizeItem(0, 0, column, 0);
+            board->setGeometry(k % 2 == 0 ? 15 : 25 + column, y, column, board->boardHeight());
+            rowHeight = qMax(rowHeight, board->boardHeight());
+        }
+        y += rowHeight + 10;
+    }
+}

@@ -1,0 +1,177 @@
+// The area page on the real X display of the test run, with a simulated recorder's channels in
+// an area and one channel selected (its preview opens the channel's live stream): the tree,
+// the tool bar and the channel function pane are drawn skinned, neither blank nor in the plain
+// toolkit's light faces. The picture stays in the build folder (device_shots) for a look by eye.
+#include "DeviceTestSupport.h"
+
+#include "../widgets/WidgetTestSupport.h"
+
+#include "LiveTestSupport.h"
+#include "CSimDevice.h"
+#include "device/AreaBodyDlg.h"
+#include "device/AreaChannelTree.h"
+#include "device/MonitorSpotFuncItemWnd.h"
+#include "device/MonitorSpotLinkBoard.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "live/CAppLiveAndTalkbackStreamCtrl.h"
+#include "live/CPlayerManager.h"
+#include "live/CStreamCtrlConcreteFactory.h"
+#include "user/CAppBasicConfig.h"
+
+#include "CConfigPack.h"
+#include "ConfigPackItemID.h"
+#include "DatabaseRecords.h"
+#include "Tessel.h"
+#include "Warden.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+using namespace device_test;
+
+namespace {
+
+// Before the application object: this test needs the X server, not the offscreen platform.
+const bool g_onX = [] {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}();
+
+void LogInSuperAdministrator()
+{
+    using namespace CONFIGPACK_STRUCT;
+    _user_info user;
+    std::memset(&user, 0, sizeof(user));
+    user.userID = 11;
+    std::strncpy(user.name, "admin", sizeof(user.name) - 1);
+    user.userLevel = 5;
+    user.type = 1;
+    WARDEN_Initial(kClientNodeType);
+    CConfigPack pack;
+    pack.AddListItemInfo(std::list<_user_info>{user}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, OPERATOR_ADD, 0);
+    WARDEN_UpdateNodeInfo(&pack);
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(11);
+}
+
+// Counts the live streams opened, by channel.
+class OpenedStreams : public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
+{
+public:
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*) override
+    {
+        if (event.dwEvent == CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED) {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            ++m_Opened[static_cast<unsigned int>(event.ullParam3)];
+        }
+    }
+    int Count(unsigned int channel)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return m_Opened[channel];
+    }
+
+private:
+    std::mutex m_Lock;
+    std::map<unsigned int, int> m_Opened;
+};
+
+} // namespace
+
+TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
+{
+    widgetTestApp();
+    ASSERT_EQ(QStringLiteral("xcb"), QGuiApplication::platformName())
+        << "needs the X server of the test run (xvfb-run)";
+    (void)g_onX;
+    CFunPageShortcutManager::ReleaseInstance();
+    live_test::Recorder recorder;
+    recorder.nodeID = 700;
+    recorder.channels = 4;
+    recorder.port = live_test::CLiveRig::UnusedPort();
+    live_test::CLiveRig rig;
+    ASSERT_TRUE(rig.Start({recorder}));
+    QTemporaryDir dir;
+    TESSEL_SetExePath(dir.path().toUtf8().constData());
+    CConfigPack pack;
+    const unsigned int lobby = TESSEL_CreateArea(pack, 0, "Lobby");
+    const unsigned int entrance = TESSEL_CreateArea(pack, lobby, "Entrance");
+    TESSEL_CreateArea(pack, 0, "Car Park");
+    for (int c = 0; c < 4; ++c)
+        ASSERT_TRUE(TESSEL_ChangeAreaOfChannel(pack, recorder.Channel(c), c < 2 ? entrance : lobby));
+    ApplyOnWorker(pack);
+    LogInSuperAdministrator();
+    devsim::CSimDeviceConfig config;
+    config.channels = 4;
+    config.frameRate = 25;
+    config.clipH264 = DEVICE_SHOT_CLIP;
+    config.clipWidth = 320;
+    config.clipHeight = 240;
+    config.hevcStreamTypes.clear();
+    devsim::CSimDevice sim(config);
+    ASSERT_TRUE(sim.Start(recorder.port));
+    // The live services the pane's preview uses.
+    CStreamCtrlConcreteFactory factory;
+    CPlayerManager* players = CPlayerManager::GetInstance();
+    ASSERT_TRUE(players->Initial(0, &factory));
+    CAppLiveAndTalkbackStreamCtrl* streams = CAppLiveAndTalkbackStreamCtrl::GetInstance();
+    streams->SetRetryPeriod(50);
+    ASSERT_TRUE(streams->Start());
+    OpenedStreams opened;
+    streams->AddObserver(&opened);
+    {
+        AreaBodyDlg page(nullptr);
+        page.resize(1280, 860);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        QTreeWidgetItem* item = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (item = page.tree()->GetTreeItemByNodeID(recorder.Channel(0))) != nullptr; }));
+        page.tree()->expandAll();
+        // The recorder logged in: its channels show connected.
+        EXPECT_TRUE(waitFor([&] { return item->foreground(0).color() != QColor(Qt::gray); }));
+        page.tree()->setCurrentItem(item);
+        EXPECT_EQ(recorder.Channel(0), page.pane()->nodeID());
+        EXPECT_EQ(5, page.pane()->boards().size());
+        // The preview opened the channel's live stream.
+        EXPECT_TRUE(waitFor([&] { return opened.Count(recorder.Channel(0)) > 0; })) << "no live stream for the preview";
+        QTest::qWait(300);
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, page.x(), page.y(), page.width(), page.height()).toImage();
+        const QString folder = QStringLiteral(QV_TEST_BINARY_DIR "/device_shots");
+        QDir().mkpath(folder);
+        shot.save(folder + QStringLiteral("/area_page.png"));
+        // The page's own part, right of the task panel on the left fifth.
+        const int panel = page.width() / 5;
+        const QImage image = shot.copy(panel, 0, shot.width() - panel, shot.height()).convertToFormat(QImage::Format_RGB32);
+        QSet<QRgb> colours;
+        long dark = 0, light = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                colours.insert(p);
+                dark += qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 90;
+                light += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+            }
+        }
+        const double n = double(image.width()) * image.height();
+        EXPECT_GT(colours.size(), 60) << "blank or flat";
+        EXPECT_GT(dark / n, 0.5) << "the skin's dark body";
+        EXPECT_LT(light / n, 0.1) << "plain toolkit faces";
+    }
+    streams->DeleteObserver(&opened);
+    streams->Stop();
+    CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
+    players->Quit();
+    CSingleton<CPlayerManager>::ReleaseInstance();
+    sim.Stop();
+    rig.Shutdown();
+    WARDEN_Quit();
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(0);
+}
