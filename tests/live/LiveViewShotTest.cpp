@@ -6,6 +6,7 @@
 #include "LiveViewTestSupport.h"
 
 #include "CDecodeFrameData.h"
+#include "CPictureDisplayStatic.h"
 #include "CLivePreviewFuncPageMain.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CSimDevice.h"
@@ -74,7 +75,7 @@ protected:
         CLiveViewFixture::SetUp();
         if (IsSkipped())
             return;
-        m_sim = StartSim(4);
+        m_sim = StartSim(4, LIVE_VIEW_CLIP, 320, 240, 25);
         ASSERT_NE(nullptr, m_sim);
         Recorder r;
         r.nodeID = 1000;
@@ -118,17 +119,20 @@ TEST_F(LiveViewShotTest, FourPlayingChannelsShowPicturesInTheirCells)
     QImage shot;
     std::vector<Census> cells(4);
     const bool drawn = WaitForUI([&] {
-        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        bool all = true;
         for (int cell = 0; cell < 4; ++cell) {
-            QRect r;
-            grid->GetRegionCellRect(cell, r);
-            const QRect global(area->mapToGlobal(r.topLeft()), r.size());
-            cells[cell] = Count(shot.copy(global.adjusted(4, 4, -4, -4)));
-            if (cells[cell].colors < 200 || cells[cell].background > 0.5)
-                return false;
+            // The cell's own window: the media library draws into it.
+            const QImage image = QGuiApplication::primaryScreen()
+                                     ->grabWindow(grid->GetCellWidget(cell)->winId())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            cells[cell] = Count(image.copy(image.rect().adjusted(4, 4, -4, -4)));
+            all = all && cells[cell].colors >= 200 && cells[cell].background <= 0.5;
         }
-        return true;
+        return all;
     }, 20000);
+    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    (void)area;
     const QString dir = QStringLiteral(QV_TEST_BINARY_DIR "/live_view_shots");
     QDir().mkpath(dir);
     shot.copy(QRect(Window()->mapToGlobal(QPoint(0, 0)), Window()->size()))
