@@ -14,6 +14,9 @@
 
 #include "Alarm/Vyre_AlarmPreviewFuncPageMain.h"
 #include "live/CLivePreviewFuncPageMain.h"
+#include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "widgets/ToolbarButton.h"
+#include "widgets/VideoToolbar.h"
 #include "playback/DevSynPBViewTopWnd.h"
 #include "playback/PBBackupByTime.h"
 #include "playback/PlaybackViewTopWnd.h"
@@ -509,9 +512,18 @@ bool CViewLiveFactory::CreateAndRegisterFuncPage(unsigned int viewID,
                                                  CViewUIManagerBase* uiManager, QWidget* parent)
 {
     CLivePreviewFuncPageMain* page = new CLivePreviewFuncPageMain(parent, viewID);
-    // The page's video pane, its display frame (0x1003), tool bar (0x1004) and tool bar buttons
-    // (0x1005 to 0x100C) become elements here once the live page carries its video pane.
     AddPage(uiManager, CLiveViewWnd::ELEMENT_PAGE, page);
+    // The video pane's display frame (the parent of the cells), tool bar, split buttons 0 to 5,
+    // split-box button and close-all button.
+    Vyre_LiveVideoDisplayAndFuncUI* pane = page->VideoPane();
+    uiManager->AddElementToViewWnd(CLiveViewWnd::ELEMENT_DISPLAY_FRAME, pane->VideoArea());
+    uiManager->AddElementToViewWnd(CLiveViewWnd::ELEMENT_TOOLBAR, pane->ToolBar());
+    for (int id = 0; id <= 5; ++id)
+        uiManager->AddElementToViewWnd(CLiveViewWnd::ELEMENT_SPLIT_1 + static_cast<unsigned int>(id),
+                                       pane->SplitButton(id));
+    uiManager->AddElementToViewWnd(CLiveViewWnd::ELEMENT_GRID_SELECT,
+                                   pane->SplitButton(Vyre_LiveVideoDisplayAndFuncUI::BUTTON_SPLIT_BOX));
+    uiManager->AddElementToViewWnd(CLiveViewWnd::ELEMENT_PTZ, pane->CloseAllButton());
     RegisterMainPage(viewID, CMDID_LIVE_MANUAL_REAL_PREVIEW);
     return true;
 }

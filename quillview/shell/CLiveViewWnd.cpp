@@ -4,6 +4,10 @@
 #include "CViewElement.h"
 #include "CViewEventSources.h"
 #include "live/CLivePreviewOPCtrl.h"
+#include "live/CVideoDisplayWndManager.h"
+#include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "widgets/ToolbarButton.h"
+#include "widgets/VideoToolbar.h"
 #include "widgets/AlertMessageBox.h"
 
 #include "CIteratorBase.h"
@@ -43,8 +47,8 @@ bool CLiveViewWnd::RegisterNotify()
     if (!ctrl)
         return false;
     ObserveViewSources(ctrl, this, true);
-    // The page's video pane registers with the display grid here once the video pane is in
-    // the widget set.
+    if (CObserver<event_notify_param>* pane = VideoPane())
+        ctrl->GetVideoDisplayWndManager()->AddObserver(pane);
     return true;
 }
 
@@ -54,6 +58,14 @@ void CLiveViewWnd::UnRegisterNotify()
     if (!ctrl)
         return;
     ObserveViewSources(ctrl, this, false);
+    if (CObserver<event_notify_param>* pane = VideoPane())
+        ctrl->GetVideoDisplayWndManager()->DeleteObserver(pane);
+}
+
+CObserver<event_notify_param>* CLiveViewWnd::VideoPane() const
+{
+    QWidget* area = GetViewWndElement(ELEMENT_DISPLAY_FRAME);
+    return area ? dynamic_cast<Vyre_LiveVideoDisplayAndFuncUI*>(area->parentWidget()) : nullptr;
 }
 
 void CLiveViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
@@ -74,12 +86,10 @@ void CLiveViewWnd::HandleEvent(const event_notify_param& event)
     case 257:
     case 258:
     case 259:
-        if (GetViewWndElement(ELEMENT_TOOLBAR)) {
+        if (auto* bar = qobject_cast<VideoToolbar*>(GetViewWndElement(ELEMENT_TOOLBAR))) {
             const unsigned int buttonID = SplitButtonElementID(event.ullParam2);
             QWidget* button = buttonID ? GetViewWndElement(buttonID) : nullptr;
-            // The button of the split becomes the video toolbar's default button (none for a
-            // count without one) once the video toolbar is in the widget set.
-            (void)button;
+            bar->setDefault(qobject_cast<ToolbarButton*>(button));
         }
         break;
     case 264: // a channel-group or scheme dwell opened

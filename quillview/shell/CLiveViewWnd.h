@@ -43,4 +43,6 @@ private:
     void HandleEvent(const MV_INTERACTION_DEF::event_notify_param& event);
     void SetButtonsEnabled(unsigned int first, unsigned int last, bool enabled);
     CLivePreviewOPCtrl* Controller() const;
+    // The page's video pane, which hears the display grid's cell sizes; null before the page.
+    CObserver<MV_INTERACTION_DEF::event_notify_param>* VideoPane() const;
 };

@@ -19,6 +19,10 @@
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CAppHelper.h"
+#include "CCfgItemFactory_MC.h"
+#include "CCfgItemIterator.h"
+#include "CLocalConfigManager.h"
+#include "CSingleton.h"
 #include "Lexa.h"
 #include "Tessel.h"
 
@@ -243,6 +247,10 @@ std::vector<std::pair<unsigned int, unsigned int>> EventRecorder::Take()
 ViewFrame::ViewFrame()
 {
     widgetTestApp();
+    if (!CCfgItemIterator(256).HasNext()) {
+        m_pCfgFactory.reset(new CCfgItemFactory_MC);
+        CLocalConfigManager::GetInstance()->Initial(m_pCfgFactory.get());
+    }
     m_pWindow = new QWidget;
     m_pWindow->resize(1280, 800);
     m_pTabs = new CFrameTabCtrl(m_pWindow);
@@ -282,6 +290,10 @@ ViewFrame::~ViewFrame()
     delete m_pWindow;
     for (auto& entry : m_Factories)
         delete entry.second;
+    if (m_pCfgFactory) {
+        CLocalConfigManager::GetInstance()->Quit();
+        CSingleton<CLocalConfigManager>::ReleaseInstance();
+    }
 }
 
 TempAppDir::TempAppDir()

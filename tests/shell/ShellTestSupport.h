@@ -83,6 +83,8 @@ private:
 
 // The view area and tab bar handed to the view manager, with the given factories (owned).
 // The destructor quits the manager.
+class CCfgItemFactory_MC;
+
 class ViewFrame
 {
 public:
@@ -99,6 +101,9 @@ public:
 
 private:
     ViewFrame();
+    // The settings items the views read (saved pages, dwell groups and schemes), made for the
+    // frame when the test has not made them.
+    std::unique_ptr<CCfgItemFactory_MC> m_pCfgFactory;
     QWidget* m_pWindow;
     CClientViewWidget* m_pArea;
     CFrameTabCtrl* m_pTabs;

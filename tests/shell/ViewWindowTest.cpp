@@ -77,9 +77,9 @@ TEST(LiveViewWnd, ADwellLocksTheSplitButtonsAndFreesPtz)
     ASSERT_TRUE(m->CreateView(5001, 1, QStringLiteral("Live")));
     CViewElement* view = m->GetViewContentByID(5001);
     CViewUIManagerBase* ui = view->m_pViewUI;
-    QWidget buttons;
+    // The live page files its split, split-box and close-all buttons as 0x1005 to 0x100C.
     for (unsigned int id = 0x1005; id <= 0x100C; ++id)
-        ui->AddElementToViewWnd(id, new QWidget(&buttons));
+        ASSERT_NE(nullptr, ui->GetViewWndElement(id)) << std::hex << id;
     auto enabled = [&](unsigned int id) { return ui->GetViewWndElement(id)->isEnabled(); };
     auto* ctrl = dynamic_cast<CLivePreviewOPCtrl*>(view->m_pViewOPCtrl);
     ASSERT_NE(nullptr, ctrl);

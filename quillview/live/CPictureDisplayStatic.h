@@ -1,0 +1,29 @@
+// One display cell of a video grid: a label whose native view receives the decoded video. It
+// keeps the index of the cell it was made for, and after every paint it reports that index
+// through sig_Refresh (a zero-delay single shot, so never inside the paint); when its parent
+// declares a sig_Refresh(int) signal the notice is passed to it, queued.
+#pragma once
+
+#include <QLabel>
+
+class CPictureDisplayStatic : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit CPictureDisplayStatic(QWidget* parent = nullptr);
+
+    void SetIndex(int index) { m_nIndex = index; }
+    int GetIndex() const { return m_nIndex; }
+
+signals:
+    void sig_Refresh(int cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void slot_Refresh();
+
+private:
+    int m_nIndex;
+};

@@ -1,0 +1,125 @@
+#include "CTXBar.h"
+
+#include "CAudioCtrlDlg.h"
+#include "device/NodeInfoHelper.h"
+#include "widgets/MyToolbarButton.h"
+
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Lexa.h"
+
+#include <QAction>
+#include <QEvent>
+
+CTXBar::CTXBar(QWidget* parent)
+    : QluToolBar(parent), m_bAudioSupport(false), m_pTalkback(nullptr), m_pPTZ(nullptr),
+      m_pAudioOff(nullptr), m_pAudioOn(nullptr), m_pAudioCtrl(nullptr)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_pAudioCtrl = new CAudioCtrlDlg(this);
+    connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::slot_AudioStatuChange);
+    connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::sig_AudioStatuChange);
+    setStyleSheet(QStringLiteral("QToolBar { background-color:rgb(28,35,41); border:none;}"));
+    hide();
+    AddButton(":/skin/Btn_Close_Preview.png", "IDCS_CLOSE_PREVIEW", parent, SLOT(slot_ClosePreview()));
+    AddButton(":/skin/Btn_Snap_Image.png", "IDCS_SNAP", parent, SLOT(slot_Snap()));
+    m_pPTZ = AddButton(":/skin/Btn_PTZ_Ctrl.png", "IDCS_PTZ_CTRL", parent, SLOT(slot_PTZCtrl()));
+    m_pTalkback = AddButton(":/skin/Btn_Audio_Talkback.png", "IDCS_PTZ_TALKBACK", parent,
+                            SLOT(slot_PTZTalkBack()));
+    AddButton(":/skin/Btn_Monitor_Spot_Cfg.png", "IDCS_CAMERA_CONFIG", parent,
+              SLOT(slot_CarmeraConfig()));
+    m_pAudioOn = AddButton(":/skin/Btn_Audio_Opend.png", "IDCS_OPEN_AUDIO", this,
+                           SLOT(slot_showAudioCtrl()));
+    m_pAudioOff = AddButton(":/skin/Btn_Audio_Closed.png", "IDCS_CLOSE_AUDIO", this,
+                            SLOT(slot_showAudioCtrl()));
+    m_pAudioOff->setVisible(false);
+    AddButton(":/skin/Btn_Image_Zoom_Out.png", "IDCS_ZOOM_IN", parent, SLOT(slot_zoomOut()));
+    AddButton(":/skin/Btn_Image_Corrent_Size.png", "IDCS_DISPLAY_WITH_WINDOW_SIZE", parent,
+              SLOT(slot_DispalyWithWindowSize()));
+}
+
+QAction* CTXBar::AddButton(const char* image, const char* tip, QObject* receiver, const char* slot)
+{
+    MyToolbarButton* button = new MyToolbarButton(QString::fromLatin1(image), this);
+    button->setToolTip(LANGUAGE_SRC_GetResourceString(tip));
+    connect(button, SIGNAL(clicked()), receiver, slot);
+    return addWidget(button);
+}
+
+void CTXBar::UpdateButtonState(int channel)
+{
+    const unsigned int id = static_cast<unsigned int>(channel);
+    if (id == 0) {
+        m_pPTZ->setVisible(false);
+        m_pTalkback->setVisible(false);
+        m_bAudioSupport = false;
+        m_pAudioOff->setVisible(false);
+        m_pAudioOn->setVisible(false);
+        return;
+    }
+    m_pPTZ->setVisible(CNodeInfoHelper(id).SupportPTZCtrl() != 0);
+    // A channel the node tree does not know has no device to ask: no talkback then.
+    unsigned int device = 0;
+    {
+        COneNodeIterator nodes(id);
+        if (CLocalNode* node = nodes.GetNode())
+            device = node->GetDevID();
+    }
+    m_pTalkback->setVisible(device != 0 && CNodeInfoHelper(device).SupportFunTalkback() != 0);
+    if (CNodeInfoHelper(id).SupportAudioCtrl()) {
+        m_bAudioSupport = true;
+        m_pAudioOff->setVisible(false);
+        m_pAudioOn->setVisible(true);
+    } else {
+        m_bAudioSupport = false;
+        m_pAudioOff->setVisible(false);
+        m_pAudioOn->setVisible(false);
+    }
+}
+
+bool CTXBar::SetAudioBtnState(bool on)
+{
+    if (!m_bAudioSupport)
+        return false;
+    m_pAudioOn->setVisible(on);
+    m_pAudioOff->setVisible(!on);
+    return true;
+}
+
+void CTXBar::setBoundingRect(const QRect& rect) { m_pAudioCtrl->setBoundingRect(rect); }
+
+void CTXBar::slot_showAudioCtrl()
+{
+    QWidget* button = qobject_cast<QWidget*>(sender());
+    if (!button)
+        return;
+    const QPoint p = button->mapToGlobal(QPoint(0, 0));
+    m_pAudioCtrl->UpdateStatu(m_pAudioOn->isVisible());
+    m_pAudioCtrl->move(p.x(), p.y() - m_pAudioCtrl->height());
+    m_pAudioCtrl->show();
+}
+
+void CTXBar::slot_AudioStatuChange(bool on)
+{
+    if (m_bAudioSupport)
+        SetAudioBtnState(on);
+}
+
+void CTXBar::hideEvent(QHideEvent* event)
+{
+    QluToolBar::hideEvent(event);
+    m_pAudioCtrl->hide();
+}
+
+void CTXBar::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    lower();
+}
+
+void CTXBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && parentWidget())
+        parentWidget()->activateWindow();
+}

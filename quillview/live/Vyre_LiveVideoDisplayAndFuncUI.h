@@ -1,0 +1,168 @@
+// The video pane of one live view: the video area holding the view's display cells, the split
+// tool bar under it with its box of further splits, the cell tool bar over the cell under the
+// pointer, the PTZ panel and the talkback dialog. Mouse actions become cell operations of the
+// view's live controller (selection, enlarging, moving a cell by drag and drop, zoom panning,
+// context menus, snapshots, audio, stream type, PTZ, talkback); its 500 ms timer is the view's
+// dwell clock; the stream tasks' events become state texts and notices on the cells.
+//
+// The pane keeps no pointer to its controller: each operation asks the view manager for the
+// view's live controller and does nothing without one.
+//
+// Threads: stream task events arrive on the SDK's threads and decoded frames on the media
+// library's decode threads; both are copied and handed to the user-interface thread through
+// queued signals. Everything else runs on the user-interface thread.
+#pragma once
+
+#include "CDecodeFrameData.h"
+#include "LiveEventMetaType.h"
+#include "MV_INTERACTION_DEF.h"
+#include "widgets/Vyre_VideoBaseUI.h"
+
+#include "Observer.h"
+
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+
+#include <map>
+#include <mutex>
+
+class CLivePreviewOPCtrl;
+class CTXBar;
+class PTZCtrlDlg;
+class QAction;
+class QMenu;
+class TalkbackDlg;
+class ToolbarButton;
+class VideoGridSelectBox;
+class VideoToolbar;
+
+class Vyre_LiveVideoDisplayAndFuncUI : public Vyre_VideoBaseUI,
+                                       public CSyncObserver<CDecodeFrameData*>,
+                                       public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>,
+                                       public CObserver<MV_INTERACTION_DEF::event_notify_param>
+{
+    Q_OBJECT
+public:
+    enum {
+        TOOLBAR_HEIGHT = 40,
+        BUTTON_SPLIT_BOX = 301,
+        BUTTON_CLOSE_ALL = 302,
+        MIME_PAYLOAD_BYTES = 4,
+    };
+    static const char* const MIME_LIVE_DATA;
+
+    struct SnapInfo {
+        unsigned int dwStreamID = 0;
+        int nLeft = 0;
+        unsigned int dwChannelID = 0;
+        bool bDone = false;
+    };
+
+    Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, unsigned int viewId);
+    ~Vyre_LiveVideoDisplayAndFuncUI() override;
+
+    void Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>* source) override;
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;
+
+    QWidget* VideoArea() const;
+    VideoToolbar* ToolBar() const { return m_pToolbar; }
+    ToolbarButton* SplitButton(int id) const;
+    ToolbarButton* CloseAllButton() const { return m_pCloseAll; }
+    VideoGridSelectBox* SplitBox() const { return m_pSplitBox; }
+    CTXBar* CellToolBar() const { return m_pTXBar; }
+    PTZCtrlDlg* PTZPanel() const { return m_pPTZ; }
+    TalkbackDlg* Talkback() const { return m_pTalkback; }
+    QString SnapFolder() const { return m_strSnapFolder; }
+    // The pending snapshot of a cell; false when none was taken.
+    bool GetSnapInfo(int cell, SnapInfo& info);
+    unsigned int ViewID() const { return m_dwViewID; }
+
+    // The snapshot file of a picture of the channel taken at `time` (100-ns units since
+    // 1601-01-01): the name made safe for one file of the folder.
+    static QString MakeSnapFileName(const QString& folder, const QString& channelName,
+                                    unsigned long long time);
+    // The drag payload: one big-endian signed 32-bit integer; false unless exactly 4 bytes.
+    static QByteArray EncodeDragValue(int value);
+    static bool DecodeDragValue(const QByteArray& bytes, int& value);
+
+signals:
+    void hideGatherCtrl(bool hide);
+    void sig_SnapPic(void* frame, tuint32 channel, int cell);
+    // The event travels by value: nothing is left to free when the pane goes first.
+    void sig_OPResultNotify(MV_INTERACTION_DEF::event_notify_param event);
+
+public slots:
+    void slot_clicked(ToolbarButton* button);
+    void slot_selectedGrid(int count);
+    void slot_ExitFullScreen();
+    void slot_ClosePreview();
+    void slot_CarmeraConfig();
+    void slot_Snap();
+    void slot_PTZTalkBack();
+    void slot_PTZCtrl();
+    void slot_CloseAudio();
+    void slot_OpenAudio();
+    void slot_zoomOut();
+    void slot_DispalyWithWindowSize();
+    void slot_changeCHStream();
+    void slot_AudioStatuChange(bool on);
+    void slot_OPResultNotify(MV_INTERACTION_DEF::event_notify_param event);
+    void slot_SnapPicture(void* frame, tuint32 channel, int cell);
+    void slot_PTZTalkBack(quint32 nodeId);
+    void slot_OnTimer();
+
+protected slots:
+    void slot_FrameRepaint(int cell) override;
+    void slot_DeleteNode(tuint32 node) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    CLivePreviewOPCtrl* Controller() const;
+    bool IsFullScreen() const;
+    bool IsViewShown() const;
+    int CellAt(const QPoint& panePoint) const;
+    void ShowTXBar(int cell);
+    void UpdateTXBarAudioUnderCursor();
+    bool CheckCurSelChannelRight(unsigned long long mask, unsigned int& channel);
+    void AddStreamEntries(QMenu* menu, unsigned int channel, int currentType);
+    void HandleStreamEvent(const MV_INTERACTION_DEF::event_notify_param& event);
+    void FinishSnapshot(int cell);
+
+    unsigned int m_dwViewID;
+    VideoToolbar* m_pToolbar;
+    std::map<int, ToolbarButton*> m_Buttons;
+    ToolbarButton* m_pCloseAll;
+    VideoGridSelectBox* m_pSplitBox;
+    CTXBar* m_pTXBar;
+    PTZCtrlDlg* m_pPTZ;
+    TalkbackDlg* m_pTalkback;
+    QAction* m_pSnapAction;
+    QAction* m_pClosePreviewAction;
+    QAction* m_pCameraConfigAction;
+    QAction* m_pTalkbackAction;
+    QAction* m_pPTZAction;
+    QAction* m_pCloseAudioAction;
+    QAction* m_pOpenAudioAction;
+    QTimer m_Timer;
+    QPoint m_PressPos;
+    bool m_bDragging;
+    bool m_bZooming;
+    QPoint m_LastZoomPos;
+    std::mutex m_SnapLock;
+    std::map<int, SnapInfo> m_SnapTable;
+    QString m_strSnapFolder;
+};

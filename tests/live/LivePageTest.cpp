@@ -1,0 +1,283 @@
+// The live page as an operator meets it: the side panel and the grid pane, the split buttons
+// and the split box, the cell tool bar, drops of channels, groups, schemes and cells on the
+// video area, double-clicks, the drag payload and the snapshot file names.
+#include "LiveViewTestSupport.h"
+
+#include "CLivePreviewFuncPageMain.h"
+#include "CLivePreviewOPCtrl.h"
+#include "CTXBar.h"
+#include "CAudioCtrlDlg.h"
+#include "CPictureDisplayStatic.h"
+#include "Vyre_LiveChannelUI.h"
+#include "widgets/QluSplitter.h"
+#include "LiveChannelGroupTreeWidget.h"
+#include "LiveChannelTreeWidget.h"
+#include "LiveSchemeTreeWidget.h"
+#include "Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "funcpage/GatherCtrlWnd.h"
+#include "widgets/ToolbarButton.h"
+#include "widgets/VideoGridSelectBox.h"
+#include "widgets/VideoToolbar.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace live_test;
+using Pane = Vyre_LiveVideoDisplayAndFuncUI;
+
+namespace {
+
+const unsigned int kPlain = 1000;  // channels 1001..1004, no audio, no PTZ
+const unsigned int kDome = 2000;   // channel 2001 with audio and PTZ
+
+class LivePageTest : public CLiveViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        CLiveViewFixture::SetUp();
+        if (IsSkipped())
+            return;
+        Recorder plain;
+        plain.nodeID = kPlain;
+        plain.channels = 4;
+        Recorder dome;
+        dome.nodeID = kDome;
+        dome.streams += "<AUDIO>1</AUDIO><PTZEnable>1</PTZEnable>";
+        ASSERT_TRUE(StartRecorders({plain, dome}));
+        AddDwellEntry(50, 2, "pair", 5, {1001, 1002});
+        AddDwellEntry(60, 1, "scheme", 5, {50});
+        ASSERT_TRUE(OpenView());
+        m_pane = Page()->VideoPane();
+        m_grid = Ctrl()->GetVideoDisplayWndManager();
+    }
+    QPoint CellCentre(int cell)
+    {
+        QRect r;
+        m_grid->GetRegionCellRect(cell, r);
+        return r.center();
+    }
+    // A drop of `bytes` in `mime` at the point of the video area, as Qt delivers it.
+    bool Drop(const QString& mime, const QByteArray& bytes, QPoint at)
+    {
+        QMimeData data;
+        data.setData(mime, bytes);
+        QWidget* area = m_pane->VideoArea();
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &move);
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &drop);
+        return drop.isAccepted();
+    }
+    unsigned int In(int cell)
+    {
+        CLiveVideoOPCtrl::_Preview_Image_info_ info;
+        return Ctrl()->GetImageInfo(cell, info) && info.unImageType == 1 ? info.dwNodeID : 0;
+    }
+
+    Pane* m_pane = nullptr;
+    CVideoDisplayWndManager* m_grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(LivePageTest, PageShowsThreePanelsBesideTheGrid)
+{
+    GatherCtrlWnd* side = Page()->SidePanel();
+    ASSERT_EQ(3, side->items().size());
+    EXPECT_EQ(Tr("IDCS_MP"), side->items()[0].strCaption);
+    EXPECT_EQ(Tr("IDCS_GROUP"), side->items()[1].strCaption);
+    EXPECT_EQ(Tr("IDCS_SCHEME"), side->items()[2].strCaption);
+    EXPECT_TRUE(Page()->ChannelPanel()->isVisibleTo(side));
+    EXPECT_EQ(QRect(QPoint(0, 0), Page()->size()), Page()->Splitter()->geometry());
+    EXPECT_EQ(4, m_grid->GetRegionCellCount());
+    // The pane's video area holds the cells; the tool bar sits under it.
+    EXPECT_EQ(m_pane->height() - Pane::TOOLBAR_HEIGHT, m_pane->VideoArea()->height());
+    EXPECT_EQ(m_pane->VideoArea(), m_grid->GetCellWidget(0)->parentWidget());
+    EXPECT_FALSE(m_pane->CloseAllButton()->isEnabled());
+
+    emit m_pane->hideGatherCtrl(true);
+    EXPECT_TRUE(side->isHidden());
+    emit m_pane->hideGatherCtrl(false);
+    EXPECT_FALSE(side->isHidden());
+}
+
+TEST_F(LivePageTest, SplitButtonsAndTheSplitBoxChangeTheLayout)
+{
+    const struct {
+        int button, cells;
+    } cases[] = {{3, 16}, {0, 1}, {5, 36}, {2, 9}, {4, 25}, {1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        QTest::mouseClick(m_pane->SplitButton(c.button), Qt::LeftButton);
+        EXPECT_EQ(c.cells, m_grid->GetRegionCellCount());
+    }
+    emit m_pane->SplitBox()->sig_select(10);
+    EXPECT_EQ(10, m_grid->GetRegionCellCount());
+    for (ToolbarButton* b : m_pane->ToolBar()->ItemAll())
+        EXPECT_FALSE(b->isSelected()) << b->id();
+}
+
+TEST_F(LivePageTest, DoubleClickEnlargesACellAndRestoresTheLayout)
+{
+    QTest::mouseClick(m_pane->SplitButton(3), Qt::LeftButton);
+    const QPoint at = CellCentre(5);
+    QTest::mouseDClick(m_pane->VideoArea(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(m_grid->IsRegionCellMaxMode());
+    EXPECT_EQ(5, m_grid->GetRegionCellMaxIndex());
+    QTest::mouseDClick(m_pane->VideoArea(), Qt::LeftButton, Qt::NoModifier, CellCentre(5));
+    EXPECT_FALSE(m_grid->IsRegionCellMaxMode());
+    EXPECT_EQ(16, m_grid->GetRegionCellCount());
+}
+
+TEST_F(LivePageTest, DropsOpenChannelsGroupsAndSchemesInTheCellUnderThePointer)
+{
+    const QString channel = QString::fromLatin1(LiveChannelTreeWidget::MIME_CHANNEL);
+    EXPECT_TRUE(Drop(channel, Pane::EncodeDragValue(1003), CellCentre(2)));
+    EXPECT_EQ(1003u, In(2));
+    EXPECT_EQ(2, m_grid->GetCurSel());
+    // A device fills consecutive cells from the one under the pointer.
+    EXPECT_TRUE(Drop(channel, Pane::EncodeDragValue(kPlain), CellCentre(1)));
+    EXPECT_EQ(1001u, In(1));
+    EXPECT_EQ(1002u, In(2));
+    EXPECT_EQ(1003u, In(3));
+    // Payloads that are not exactly 4 bytes naming a node open nothing.
+    for (const QByteArray& bad :
+         {QByteArray("\x00\x00\x03", 3), QByteArray("\x00\x00\x03\xEC\x00", 5),
+          Pane::EncodeDragValue(4242), Pane::EncodeDragValue(-1)}) {
+        SCOPED_TRACE(bad.toHex().toStdString());
+        EXPECT_TRUE(Drop(channel, bad, CellCentre(0)));
+        EXPECT_EQ(0u, In(0));
+    }
+    // Outside every cell: taken, nothing opened.
+    EXPECT_TRUE(Drop(channel, Pane::EncodeDragValue(1004), QPoint(0, 0)));
+    EXPECT_EQ(0u, In(0));
+
+    EXPECT_TRUE(Drop(QString::fromLatin1(LiveChannelGroupTreeWidget::MIME_GROUP),
+                     Pane::EncodeDragValue(50), CellCentre(0)));
+    EXPECT_NE(nullptr, Ctrl()->GetGroupDwell(0));
+    EXPECT_FALSE(Ctrl()->IsCHGroupSchemeDwell());
+    EXPECT_TRUE(Drop(QString::fromLatin1(LiveSchemeTreeWidget::MIME_SCHEME),
+                     Pane::EncodeDragValue(60), CellCentre(3)));
+    EXPECT_TRUE(Ctrl()->IsCHGroupSchemeDwell());
+    EXPECT_EQ(nullptr, Ctrl()->GetGroupDwell(0));
+    // Group and scheme ids of the other kind open nothing.
+    Ctrl()->CloseSolutionDWell();
+    EXPECT_TRUE(Drop(QString::fromLatin1(LiveSchemeTreeWidget::MIME_SCHEME),
+                     Pane::EncodeDragValue(50), CellCentre(3)));
+    EXPECT_FALSE(Ctrl()->IsCHGroupSchemeDwell());
+    // A channel drop ends a running scheme dwell first.
+    ASSERT_EQ(0, Ctrl()->OpenCHGroupSchemeDwell(60));
+    EXPECT_TRUE(Drop(channel, Pane::EncodeDragValue(1004), CellCentre(0)));
+    EXPECT_FALSE(Ctrl()->IsCHGroupSchemeDwell());
+    EXPECT_EQ(1004u, In(0));
+}
+
+TEST_F(LivePageTest, DroppingACellOnAnotherMovesItsPicture)
+{
+    ASSERT_TRUE(Ctrl()->OpenCHStream(1001, ZORM_DEFINE::ULMO_STREAM_MAIN, 0));
+    const unsigned int player = m_grid->GetItemData(0);
+    m_grid->SetCurSel(0);
+    const QString cell = QString::fromLatin1(Pane::MIME_LIVE_DATA);
+    EXPECT_TRUE(Drop(cell, Pane::EncodeDragValue(static_cast<int>(player)), CellCentre(3)));
+    EXPECT_EQ(0u, In(0));
+    EXPECT_EQ(1001u, In(3));
+    // The moved cell's stream was chosen again for its place (a new player when it changed).
+    EXPECT_NE(0u, m_grid->GetItemData(3));
+    EXPECT_EQ(0u, m_grid->GetItemData(0));
+    EXPECT_EQ(3, m_grid->GetCurSel());
+    // On the source cell, or outside the cells: nothing changes.
+    EXPECT_TRUE(Drop(cell, Pane::EncodeDragValue(static_cast<int>(player)), CellCentre(3)));
+    EXPECT_TRUE(Drop(cell, Pane::EncodeDragValue(static_cast<int>(player)), QPoint(0, 0)));
+    EXPECT_EQ(1001u, In(3));
+}
+
+TEST_F(LivePageTest, DragPayloadIsOneBigEndianInt)
+{
+    const struct {
+        int value;
+        const char* hex;
+    } cases[] = {{258, "00000102"}, {0, "00000000"}, {889, "00000379"},
+                 {-1, "ffffffff"},  {0x7FFFFFFF, "7fffffff"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray bytes = Pane::EncodeDragValue(c.value);
+        EXPECT_EQ(QByteArray(c.hex), bytes.toHex());
+        int back = 12345;
+        EXPECT_TRUE(Pane::DecodeDragValue(bytes, back));
+        EXPECT_EQ(c.value, back);
+    }
+    int value = 7;
+    EXPECT_FALSE(Pane::DecodeDragValue(QByteArray(), value));
+    EXPECT_FALSE(Pane::DecodeDragValue(QByteArray(3, '\0'), value));
+    EXPECT_FALSE(Pane::DecodeDragValue(QByteArray(8, '\0'), value));
+    EXPECT_EQ(7, value);
+}
+
+TEST_F(LivePageTest, SnapshotFileNamesStayInTheSnapshotFolder)
+{
+    // 2026-03-04 05:06:07.089 local time, in 100-ns units since 1601.
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
+    const unsigned long long time =
+        static_cast<unsigned long long>(when.toMSecsSinceEpoch() + 11644473600000LL) * 10000ULL;
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"recorder 1_camera 2", "recorder 1_camera 2_2026_03_04_05_06_07_089.bmp"},
+        {"../../etc/cron", "_._.._etc_cron_2026_03_04_05_06_07_089.bmp"},
+        {".hidden", "_hidden_2026_03_04_05_06_07_089.bmp"},
+        {"a\nb\tc", "a_b_c_2026_03_04_05_06_07_089.bmp"},
+        {"dome/\\x", "dome__x_2026_03_04_05_06_07_089.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Pane::MakeSnapFileName(QStringLiteral("/snaps"), QString::fromUtf8(c.name), time);
+        EXPECT_EQ(QStringLiteral("/snaps/") + QString::fromUtf8(c.file), path);
+        EXPECT_EQ(QStringLiteral("/snaps"), QFileInfo(path).absolutePath());
+    }
+}
+
+TEST_F(LivePageTest, CellToolBarFollowsTheChannelsFunctions)
+{
+    CTXBar* bar = m_pane->CellToolBar();
+    bar->UpdateButtonState(1001);
+    EXPECT_FALSE(bar->PTZAction()->isVisible());
+    EXPECT_FALSE(bar->AudioOnAction()->isVisible());
+    EXPECT_FALSE(bar->AudioOffAction()->isVisible());
+    EXPECT_FALSE(bar->SetAudioBtnState(true));
+    EXPECT_FALSE(bar->AudioOnAction()->isVisible());
+    emit bar->AudioCtrl()->sig_statuChange(true);
+    EXPECT_FALSE(bar->AudioOnAction()->isVisible());
+
+    bar->UpdateButtonState(2001);
+    EXPECT_TRUE(bar->PTZAction()->isVisible());
+    EXPECT_TRUE(bar->TalkbackAction()->isVisible());
+    EXPECT_TRUE(bar->AudioOnAction()->isVisible());
+    EXPECT_TRUE(bar->SetAudioBtnState(false));
+    EXPECT_TRUE(bar->AudioOffAction()->isVisible());
+    EXPECT_FALSE(bar->AudioOnAction()->isVisible());
+    EXPECT_TRUE(bar->SetRecBtnState(false));
+
+    // A channel the node tree does not know: no PTZ, talkback or audio.
+    bar->UpdateButtonState(4242);
+    EXPECT_FALSE(bar->TalkbackAction()->isVisible());
+    EXPECT_FALSE(bar->IsAudioSupport());
+}
+
+TEST_F(LivePageTest, CloseAllEndsTheSchemeDwellAndEveryCell)
+{
+    ASSERT_TRUE(Ctrl()->OpenCHStream(1001, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
+    ASSERT_EQ(0, Ctrl()->OpenCHGroupSchemeDwell(60));
+    Pump(20);
+    EXPECT_TRUE(m_pane->CloseAllButton()->isEnabled()); // the view enables it during the dwell
+    QTest::mouseClick(m_pane->CloseAllButton(), Qt::LeftButton);
+    EXPECT_FALSE(Ctrl()->IsCHGroupSchemeDwell());
+    EXPECT_EQ(0, Ctrl()->GetAttachedCount());
+}

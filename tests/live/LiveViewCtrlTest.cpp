@@ -1,0 +1,288 @@
+// The live channel video controller and the live view controller against recorders in the node
+// tree (nobody serves them: the stream tasks are filed and wait for their device): filling and
+// closing cells, the live right, a player the factory refuses, splits, swaps, manual records,
+// hiding and showing the view, and the saved page.
+#include "LiveViewTestSupport.h"
+
+#include "CAppLiveAndTalkbackStreamCtrl.h"
+#include "CLivePreviewOPCtrl.h"
+#include "CPlayerManager.h"
+#include "shell/CHelperBase.h"
+
+#include "CCfgItem_TabPage.h"
+#include "CConfigPack.h"
+#include "CLocalConfigManager.h"
+#include "CStreamLocalStorageManager.h"
+#include "CSysHelper.h"
+#include "LocalCfgStruct.h"
+
+#include <cstring>
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace live_test;
+
+namespace {
+
+const unsigned int kRecorder = 1000; // channels 1001..1006
+const unsigned int kForeign = 3000;  // a device type the player factory does not serve
+
+class CHookLog : public CHelperBase
+{
+public:
+    void AddLogLiveChannelStart(unsigned int node, signed char ok) override
+    {
+        lines.push_back("start " + std::to_string(node) + " " + std::to_string(int(ok)));
+    }
+    void AddLogLiveChannelClose(unsigned int node, signed char) override
+    {
+        lines.push_back("close " + std::to_string(node));
+    }
+    void AddLogLiveDwellChannelStart(const std::list<unsigned int>& l, signed char) override
+    {
+        lines.push_back("dwell start " + std::to_string(l.size()));
+    }
+    void AddLogLiveDwellChannelClose(const std::list<unsigned int>& l, signed char) override
+    {
+        lines.push_back("dwell close " + std::to_string(l.size()));
+    }
+    void AddLogLiveDwellGroupStart(const std::list<unsigned int>& l, signed char) override
+    {
+        lines.push_back("scheme start " + std::to_string(l.size()));
+    }
+    void AddLogLiveDwellGroupClose(const std::list<unsigned int>& l, signed char) override
+    {
+        lines.push_back("scheme close " + std::to_string(l.size()));
+    }
+    std::vector<std::string> lines;
+};
+
+class LiveViewCtrlTest : public CLiveViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        CLiveViewFixture::SetUp();
+        if (IsSkipped())
+            return;
+        Recorder r;
+        r.nodeID = kRecorder;
+        r.channels = 6;
+        Recorder foreign;
+        foreign.nodeID = kForeign;
+        foreign.nodeType = kHikvisionDVR;
+        ASSERT_TRUE(StartRecorders({r, foreign}));
+        m_ctrl = MakeCtrl(&m_hooks);
+        m_ctrl->AddObserver(&m_ctrlEvents);
+    }
+    void TearDown() override
+    {
+        if (m_ctrl)
+            m_ctrl->DeleteObserver(&m_ctrlEvents);
+        CLiveViewFixture::TearDown();
+    }
+    unsigned int Channel(int i) const { return kRecorder + 1 + static_cast<unsigned int>(i); }
+    unsigned int ChannelIn(int cell)
+    {
+        CLivePreviewOPCtrl::CLivePreviewIterator it(m_ctrl, static_cast<short>(cell));
+        unsigned int id = 0;
+        if (it.HasNext())
+            it.GetChannelID(it.GetNext(), id);
+        return id;
+    }
+    unsigned int TaskIn(int cell)
+    {
+        CLivePreviewOPCtrl::CLivePreviewIterator it(m_ctrl, static_cast<short>(cell));
+        unsigned int id = 0;
+        if (it.HasNext() && (it.GetNext(), it.GetTaskStreamID(id)))
+            return id;
+        return 0;
+    }
+    CVideoDisplayWndManager* Grid() { return m_ctrl->GetVideoDisplayWndManager(); }
+
+    CLivePreviewOPCtrl* m_ctrl = nullptr;
+    CHookLog m_hooks;
+    CEventLog m_ctrlEvents;
+};
+
+} // namespace
+
+TEST_F(LiveViewCtrlTest, NewViewHasFourCellsTheFirstSelectedAndNothingOpen)
+{
+    EXPECT_EQ(4, Grid()->GetRegionCellCount());
+    EXPECT_EQ(0, Grid()->GetCurSel());
+    EXPECT_EQ(0, m_ctrl->GetAttachedCount());
+    EXPECT_FALSE(m_ctrl->IsCHGroupSchemeDwell());
+    EXPECT_EQ(0u, m_streamEvents.Count(771));
+}
+
+TEST_F(LiveViewCtrlTest, ADeviceFillsConsecutiveCellsInTreeOrderUpToTheLastCell)
+{
+    EXPECT_TRUE(m_ctrl->OpenStream(kRecorder, 1));
+    EXPECT_EQ(0u, ChannelIn(0));
+    for (int cell = 1; cell < 4; ++cell) {
+        EXPECT_EQ(Channel(cell - 1), ChannelIn(cell)) << cell;
+        const unsigned int task = TaskIn(cell);
+        ASSERT_NE(0u, task) << cell;
+        unsigned int node = 0;
+        EXPECT_TRUE(CAppLiveAndTalkbackStreamCtrl::GetInstance()->GetTaskNodeID(task, node));
+        EXPECT_EQ(Channel(cell - 1), node);
+        EXPECT_GE(int(Grid()->GetItemData(cell)), CPlayerManager::FIRST_PLAYER_ID);
+    }
+    EXPECT_EQ(3u, m_streamEvents.Count(771));
+    EXPECT_EQ(3, m_ctrl->GetAttachedCount());
+    EXPECT_EQ((std::vector<std::string>{"start 1001 1", "start 1002 1", "start 1003 1"}),
+              m_hooks.lines);
+}
+
+TEST_F(LiveViewCtrlTest, OpeningIntoAnOccupiedCellClosesTheOldStreamFirst)
+{
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(0), ZORM_DEFINE::ULMO_STREAM_MAIN, 0));
+    const unsigned int first = TaskIn(0);
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(1), ZORM_DEFINE::ULMO_STREAM_MAIN, 0));
+    EXPECT_EQ(1u, m_streamEvents.Count(774, first));
+    EXPECT_EQ(Channel(1), ChannelIn(0));
+    EXPECT_NE(first, TaskIn(0));
+    // Refusals that leave the cell alone: outside the grid, not a channel, stream type 0.
+    EXPECT_FALSE(m_ctrl->OpenCHStream(Channel(2), ZORM_DEFINE::ULMO_STREAM_MAIN, 4));
+    EXPECT_FALSE(m_ctrl->OpenCHStream(Channel(2), ZORM_DEFINE::ULMO_STREAM_MAIN, -1));
+    EXPECT_FALSE(m_ctrl->OpenCHStream(kRecorder, ZORM_DEFINE::ULMO_STREAM_MAIN, 0));
+    EXPECT_EQ(Channel(1), ChannelIn(0));
+    EXPECT_FALSE(m_ctrl->OpenCHStream(Channel(2), static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(0), 1));
+    EXPECT_EQ(0u, Grid()->GetItemData(1));
+}
+
+TEST_F(LiveViewCtrlTest, WithoutTheLiveRightTheCellStaysEmptyAndNoTaskIsMade)
+{
+    LoginAsGuard({{Channel(0), 0x2}});
+    EXPECT_TRUE(m_ctrl->OpenCHStream(Channel(0), ZORM_DEFINE::ULMO_STREAM_MAIN, 0));
+    m_streamEvents.Clear();
+    CSysHelper::SetLastError(0);
+    EXPECT_FALSE(m_ctrl->OpenCHStream(Channel(1), ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
+    EXPECT_EQ(0x20000029, CSysHelper::GetLastError());
+    ASSERT_EQ(1u, m_ctrlEvents.Count(785));
+    EXPECT_EQ(Channel(1), m_ctrlEvents.Of(785)[0].ullParam1);
+    EXPECT_EQ(nullptr, m_ctrlEvents.Of(785)[0].pOwner);
+    EXPECT_TRUE(m_streamEvents.Events().empty());
+    EXPECT_EQ(0u, Grid()->GetItemData(1));
+    EXPECT_EQ(1, m_ctrl->GetAttachedCount());
+}
+
+TEST_F(LiveViewCtrlTest, APlayerTheFactoryRefusesTakesItsStreamTaskWithIt)
+{
+    CSysHelper::SetLastError(0);
+    EXPECT_FALSE(m_ctrl->OpenCHStream(kForeign + 1, ZORM_DEFINE::ULMO_STREAM_MAIN, 2));
+    EXPECT_EQ(0u, Grid()->GetItemData(2));
+    EXPECT_EQ(0, m_ctrl->GetAttachedCount());
+    EXPECT_EQ(0u, m_streamEvents.Count(771)); // never sent to the device
+    // A task was filed for the channel: it is closed again and forgotten.
+    for (const auto& e : m_streamEvents.Of(774)) {
+        unsigned int node = 0;
+        EXPECT_FALSE(CAppLiveAndTalkbackStreamCtrl::GetInstance()->GetTaskNodeID(
+            static_cast<unsigned int>(e.ullParam1), node));
+    }
+    EXPECT_EQ(0x20000002, CSysHelper::GetLastError());
+}
+
+TEST_F(LiveViewCtrlTest, SplitsMarkNewCellsAndAreClampedToTheCellsMade)
+{
+    EXPECT_EQ(4, m_ctrl->SetDivideMode(9));
+    EXPECT_EQ(9, Grid()->GetRegionCellCount());
+    CLiveVideoOPCtrl::_Preview_Image_info_ info;
+    for (int cell = 0; cell < 9; ++cell) {
+        ASSERT_TRUE(m_ctrl->GetImageInfo(cell, info)) << cell;
+        EXPECT_EQ(256u, info.dwSplitMark) << cell;
+    }
+    EXPECT_EQ(9, m_ctrl->SetDivideMode(132));
+    EXPECT_EQ(100, Grid()->GetRegionCellCount());
+    EXPECT_EQ(100, m_ctrl->SetDivideMode(0));
+    EXPECT_EQ(1, Grid()->GetRegionCellCount());
+}
+
+TEST_F(LiveViewCtrlTest, SwapMovesChannelsPlayersAndManualRecords)
+{
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(0), ZORM_DEFINE::ULMO_STREAM_MAIN, 0));
+    const unsigned int player = Grid()->GetItemData(0);
+    ASSERT_TRUE(m_ctrl->StartManualRecord(0));
+    m_ctrl->SwapFrame(0, 3);
+    EXPECT_EQ(0u, ChannelIn(0));
+    EXPECT_EQ(Channel(0), ChannelIn(3));
+    EXPECT_EQ(player, Grid()->GetItemData(3));
+    CLivePreviewOPCtrl::CLivePreviewIterator it(m_ctrl, 3);
+    ASSERT_TRUE(it.HasNext());
+    it.GetNext();
+    EXPECT_TRUE(it.IsStartManualRec());
+    // Refused: from an empty cell, onto itself.
+    m_ctrl->SwapFrame(0, 3);
+    m_ctrl->SwapFrame(3, 3);
+    EXPECT_EQ(Channel(0), ChannelIn(3));
+    // Closing the cell closes its manual record.
+    m_ctrl->CloseStream(3);
+    EXPECT_TRUE(CStreamLocalStorageManager::GetInstance()->GetManualRecords(Channel(0)).empty());
+    EXPECT_FALSE(m_ctrl->StartManualRecord(3));
+}
+
+TEST_F(LiveViewCtrlTest, HidingAndShowingReopensCellsWithTheirManualRecords)
+{
+    ASSERT_TRUE(m_ctrl->OpenStream(kRecorder, 0));
+    ASSERT_TRUE(m_ctrl->StartManualRecord(2));
+    const auto records = CStreamLocalStorageManager::GetInstance()->GetManualRecords(Channel(2));
+    ASSERT_EQ(1u, records.size());
+    m_ctrl->Suspend();
+    EXPECT_EQ(0, m_ctrl->GetAttachedCount());
+    EXPECT_EQ(4u, m_streamEvents.Count(774));
+    // A channel closed while hidden is forgotten by the saved cells.
+    std::list<int> closed;
+    m_ctrl->CloseStream(Channel(1), closed);
+    m_ctrl->Resume();
+    EXPECT_EQ(Channel(0), ChannelIn(0));
+    EXPECT_EQ(0u, ChannelIn(1));
+    EXPECT_EQ(Channel(2), ChannelIn(2));
+    EXPECT_EQ(records, CStreamLocalStorageManager::GetInstance()->GetManualRecords(Channel(2)));
+    CLivePreviewOPCtrl::CLivePreviewIterator it(m_ctrl, 2);
+    ASSERT_TRUE(it.HasNext());
+    it.GetNext();
+    EXPECT_TRUE(it.IsStartManualRec());
+}
+
+TEST_F(LiveViewCtrlTest, ClosingAChannelEverywhereListsItsCells)
+{
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(0), ZORM_DEFINE::ULMO_STREAM_MAIN, 0));
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(1), ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(0), ZORM_DEFINE::ULMO_STREAM_MAIN, 3));
+    std::list<int> closed;
+    m_ctrl->CloseStream(Channel(0), closed);
+    EXPECT_EQ((std::list<int>{0, 3}), closed);
+    EXPECT_EQ(1, m_ctrl->GetAttachedCount());
+    CSysHelper::SetLastError(0);
+    EXPECT_FALSE(m_ctrl->CLiveVideoOPCtrl::CloseStream(50));
+    EXPECT_EQ(0x20000002, CSysHelper::GetLastError());
+}
+
+TEST_F(LiveViewCtrlTest, SavedPageRecordsCellsAndReloadsThem)
+{
+    // The view's page as the shell files it, then the controller's cells on it.
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(4), ZORM_DEFINE::ULMO_STREAM_MAIN, 2));
+    m_ctrl->SetDivideMode(6);
+    _tagPage_Item_Info view;
+    std::memset(&view, 0, sizeof(view));
+    view.dwItemID = 9001;
+    view.nPageType = CCfgItem_TabPage::PAGE_TYPE_LIVE;
+    CConfigPack pack;
+    pack.AddListItemInfo(std::list<_tagPage_Item_Info>{view}, 0x20008, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    CLocalConfigManager::GetInstance()->Update(&pack);
+    EXPECT_EQ(1, m_ctrl->SaveInfo());
+    CCfgItem_TabPage::CIterator again(9001);
+    ASSERT_TRUE(again.HasNext());
+    CCfgItem_TabPage::CItemInfo* page = again.GetNext();
+    int count = 0;
+    page->GetDivideInfo(count);
+    EXPECT_EQ(6, count);
+    unsigned int id = 0;
+    int type = 0;
+    ASSERT_TRUE(page->GetItemInfo(2, id, type));
+    EXPECT_EQ(Channel(4), id);
+    EXPECT_EQ(1, type);
+}
