@@ -100,10 +100,7 @@ protected:
 
 } // namespace
 
-// Disabled: the four streams open and their pictures are decoded, but the cells of the page
-// still show their background on the screen (the same players draw into top-level windows).
-// Enable it with the fix of the cells' drawing.
-TEST_F(LiveViewShotTest, DISABLED_FourPlayingChannelsShowPicturesInTheirCells)
+TEST_F(LiveViewShotTest, FourPlayingChannelsShowPicturesInTheirCells)
 {
     CLivePreviewOPCtrl* ctrl = Ctrl();
     ASSERT_TRUE(ctrl->OpenStream(1000, 0));
