@@ -1,7 +1,6 @@
 #include "CThreadPool.h"
 
 #include "CMySingleLock.h"
-#include "CSysHelper.h"
 
 CThreadPool::CThreadPool(int poolSize, int maxPoolSize, bool createNow)
     : m_nPoolSize(poolSize), m_nPoolMaxSize(maxPoolSize), m_pShutdownEvent(nullptr)
@@ -73,8 +72,8 @@ void CThreadPool::Destroy()
 {
     if (!m_pShutdownEvent)
         return;
+    // The shutdown event wakes every idle worker; a busy one sees it when its job returns.
     m_pShutdownEvent->SetEvent();
-    CSysHelper::Sleep(100);
 
     // Workers only read the table under the lock, and it does not change shape here.
     for (auto& entry : m_threads) {
