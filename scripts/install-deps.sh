@@ -17,6 +17,10 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-cjk
   python3 libxml2-utils iproute2 tcpdump
 )
+# The clang build of scripts/test (QV_CLANG=1) and its libFuzzer targets.
+if [ "${QV_CLANG:-0}" = 1 ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
