@@ -72,8 +72,16 @@ void CThreadPool::Destroy()
 {
     if (!m_pShutdownEvent)
         return;
-    // The shutdown event wakes every idle worker; a busy one sees it when its job returns.
+    // The shutdown event and each worker's own event wake every idle worker at once (the wait
+    // on both polls them in turn); a busy one sees shutdown when its job returns.
     m_pShutdownEvent->SetEvent();
+    {
+        CMySingleLock guard(&m_lock);
+        for (auto& entry : m_threads) {
+            if (entry.second.pWaitEvent)
+                entry.second.pWaitEvent->SetEvent();
+        }
+    }
 
     // Workers only read the table under the lock, and it does not change shape here.
     for (auto& entry : m_threads) {
@@ -157,6 +165,8 @@ void* CThreadPool::ThreadProc(void* param)
     const CMyEvent* events[2] = {waitEvent, shutdownEvent};
     for (;;) {
         if (WaitForMultipleObjects(2, events, 0, INFINITE) != 0)
+            break;
+        if (shutdownEvent->WaitEvent(0) == WAIT_OBJECT_0)
             break;
         ThreadFunc fn = nullptr;
         void* arg = nullptr;
