@@ -115,14 +115,15 @@ TEST(ObserverCall, NestedNotificationsKeepTheOuterWalk)
         void LiveStreamCapture(const char*, unsigned long) override
         {
             ++calls;
-            if (inner)
-                inner();
+            std::function<void()> once;
+            once.swap(inner);
+            if (once)
+                once();
         }
         int calls = 0;
         std::function<void()> inner;
     } a, b, c;
     a.inner = [&] {
-        a.inner = nullptr;
         data.DeleteObserver(static_cast<CStreamObserver*>(&b));
         data.RecvLiveStream("y", 1); // a, c
         data.DeleteObserver(static_cast<CStreamObserver*>(&a));
