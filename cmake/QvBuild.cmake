@@ -31,6 +31,23 @@ function(qv_add_module_dir dir)
   endif()
 endfunction()
 
+# Precompiled Qt and standard headers for the user interface library, where nearly every
+# source includes them; with ccache, compiles that use the header are cached too.
+option(QV_PCH "Precompile the Qt headers of the user interface library" ON)
+if(QV_PCH AND QV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+function(qv_qt_pch target)
+  if(QV_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <QApplication> <QDomDocument> <QFrame> <QHeaderView> <QLabel> <QMenu> <QMouseEvent>
+      <QPainter> <QPushButton> <QResizeEvent> <QSettings> <QString> <QTimer> <QTreeWidget>
+      <QWidget> <functional> <list> <map> <memory> <string> <vector>)
+  endif()
+endfunction()
+
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
