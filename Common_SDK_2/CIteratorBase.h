@@ -7,7 +7,7 @@
 // program and the device SDK.
 #pragma once
 
-#include "garnet_global.h"
+#include "common_sdk_global.h"
 
 #include "BaseTypes.h"
 
@@ -15,7 +15,7 @@
 
 class CLocalNode;
 
-class GARNET_API CIteratorBase
+class COMMON_SDK_EXPORT CIteratorBase
 {
 public:
     virtual ~CIteratorBase();
@@ -29,7 +29,7 @@ public:
 protected:
     CIteratorBase();
     // Puts the cursor on the first node; constructors call it once the snapshot is filled.
-    GARNET_LOCAL void Rewind();
+    COMMON_SDK_LOCAL void Rewind();
 
     std::list<CLocalNode*> m_NodeList;
     std::list<CLocalNode*>::iterator m_Cursor;
@@ -37,7 +37,7 @@ protected:
 
 // The node with that id from whichever map holds it; empty with last error 0x2000000B when the
 // tree does not hold it.
-class GARNET_API COneNodeIterator : public CIteratorBase
+class COMMON_SDK_EXPORT COneNodeIterator : public CIteratorBase
 {
 public:
     explicit COneNodeIterator(unsigned int nodeID);
@@ -47,26 +47,26 @@ public:
 };
 
 // Nodes of one type in ascending id. 0x101 selects every device.
-class GARNET_API COneTypeIterator : public CIteratorBase
+class COMMON_SDK_EXPORT COneTypeIterator : public CIteratorBase
 {
 public:
     explicit COneTypeIterator(unsigned int nodeType);
 };
 
-class GARNET_API CPUIterator : public COneTypeIterator
+class COMMON_SDK_EXPORT CPUIterator : public COneTypeIterator
 {
 public:
     CPUIterator();
 };
 
-class GARNET_API CMSUIterator : public COneTypeIterator
+class COMMON_SDK_EXPORT CMSUIterator : public COneTypeIterator
 {
 public:
     CMSUIterator();
 };
 
 // Transfer servers of type 8 only.
-class GARNET_API CMDUIterator : public COneTypeIterator
+class COMMON_SDK_EXPORT CMDUIterator : public COneTypeIterator
 {
 public:
     CMDUIterator();
@@ -74,34 +74,34 @@ public:
 
 // The children of one node in the node's own list order. An unknown id sets the last error
 // 0x2000000B; a node of another kind gives an empty snapshot without error.
-class GARNET_API CDevCHIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CDevCHIterator : public CIteratorBase
 {
 public:
     explicit CDevCHIterator(unsigned int deviceID);
 };
 
-class GARNET_API CDevSensorIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CDevSensorIterator : public CIteratorBase
 {
 public:
     explicit CDevSensorIterator(unsigned int deviceID);
 };
 
 // The channels a storage server records.
-class GARNET_API CMSUCHIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CMSUCHIterator : public CIteratorBase
 {
 public:
     explicit CMSUCHIterator(unsigned int storageID);
 };
 
 // The devices reached through a transfer server.
-class GARNET_API CMDUDevIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CMDUDevIterator : public CIteratorBase
 {
 public:
     explicit CMDUDevIterator(unsigned int transferID);
 };
 
 // The transfer server itself, then each of its devices followed by that device's channels.
-class GARNET_API CMDUDevChIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CMDUDevChIterator : public CIteratorBase
 {
 public:
     explicit CMDUDevChIterator(unsigned int transferID);
@@ -109,21 +109,21 @@ public:
 
 // Other servers, storage servers, transfer servers, devices, channels, sensors, areas; each
 // kind in ascending id.
-class GARNET_API CAllNodeIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CAllNodeIterator : public CIteratorBase
 {
 public:
     CAllNodeIterator();
 };
 
 // Channels that no storage server records, ascending id.
-class GARNET_API CNoUsedCHIteratorList : public CIteratorBase
+class COMMON_SDK_EXPORT CNoUsedCHIteratorList : public CIteratorBase
 {
 public:
     CNoUsedCHIteratorList();
 };
 
 // Sensors whose enabled flag is 0, ascending id.
-class GARNET_API CNoUsedSensorIteratorList : public CIteratorBase
+class COMMON_SDK_EXPORT CNoUsedSensorIteratorList : public CIteratorBase
 {
 public:
     CNoUsedSensorIteratorList();
@@ -131,14 +131,14 @@ public:
 
 // The area tree with devices and channels below a root (an area, device or channel id), or
 // below every top-level area in ascending id: pre-order (NLR) or post-order (LRN).
-class GARNET_API CAreaTreeNLRIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CAreaTreeNLRIterator : public CIteratorBase
 {
 public:
     CAreaTreeNLRIterator();
     explicit CAreaTreeNLRIterator(unsigned int rootID);
 };
 
-class GARNET_API CAreaTreeLRNIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CAreaTreeLRNIterator : public CIteratorBase
 {
 public:
     CAreaTreeLRNIterator();
@@ -146,14 +146,14 @@ public:
 };
 
 // The same with devices and alarm inputs (a device shows no children).
-class GARNET_API CSensorAreaTreeNLRIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CSensorAreaTreeNLRIterator : public CIteratorBase
 {
 public:
     CSensorAreaTreeNLRIterator();
     explicit CSensorAreaTreeNLRIterator(unsigned int rootID);
 };
 
-class GARNET_API CSensorAreaTreeLRNIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CSensorAreaTreeLRNIterator : public CIteratorBase
 {
 public:
     CSensorAreaTreeLRNIterator();
@@ -161,26 +161,26 @@ public:
 };
 
 // Server area trees do not exist in this client: these are always empty.
-class GARNET_API CMDUAreaTreeNLRIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CMDUAreaTreeNLRIterator : public CIteratorBase
 {
 public:
     explicit CMDUAreaTreeNLRIterator(unsigned int rootID);
     bool IsValid(CLocalNode* node, unsigned int value);
 };
 
-class GARNET_API CMDUAreaTreeLRNIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CMDUAreaTreeLRNIterator : public CIteratorBase
 {
 public:
     explicit CMDUAreaTreeLRNIterator(unsigned int rootID);
 };
 
-class GARNET_API CMSUAreaTreeNLRIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CMSUAreaTreeNLRIterator : public CIteratorBase
 {
 public:
     explicit CMSUAreaTreeNLRIterator(unsigned int rootID);
 };
 
-class GARNET_API CMSUAreaTreeLRNIterator : public CIteratorBase
+class COMMON_SDK_EXPORT CMSUAreaTreeLRNIterator : public CIteratorBase
 {
 public:
     explicit CMSUAreaTreeLRNIterator(unsigned int rootID);

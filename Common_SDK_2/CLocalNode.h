@@ -10,7 +10,7 @@
 // 1 gives false.
 #pragma once
 
-#include "garnet_global.h"
+#include "common_sdk_global.h"
 
 #include "BaseTypes.h"
 #include "CLock.h"
@@ -21,7 +21,7 @@
 #include <list>
 #include <map>
 
-class GARNET_API CLocalNode : public CTypeCheck
+class COMMON_SDK_EXPORT CLocalNode : public CTypeCheck
 {
 protected:
     // Slots 0 and 1. Only the last Release deletes a node.

@@ -13,11 +13,38 @@ if(ASAN)
   add_compile_definitions(QV_ASAN=1)
 endif()
 
+# Fuzz targets need clang's libFuzzer; the whole tree then reports coverage to them.
+option(QV_FUZZ "Build the libFuzzer targets and run each briefly as a test (clang only)" OFF)
+set(QV_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs as a test")
+if(QV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT ASAN)
+    message(FATAL_ERROR "QV_FUZZ needs clang (CC=clang CXX=clang++) and ASAN=ON")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 set(QV_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 function(qv_add_module_dir dir)
   if(EXISTS ${QV_SOURCE_ROOT}/${dir}/CMakeLists.txt)
     add_subdirectory(${QV_SOURCE_ROOT}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+  endif()
+endfunction()
+
+# Precompiled Qt and standard headers for the user interface library, where nearly every
+# source includes them; with ccache, compiles that use the header are cached too.
+option(QV_PCH "Precompile the Qt headers of the user interface library" ON)
+if(QV_PCH AND QV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+function(qv_qt_pch target)
+  if(QV_PCH)
+    target_precompile_headers(${target} PRIVATE
+      <QApplication> <QDomDocument> <QFrame> <QHeaderView> <QLabel> <QMenu> <QMouseEvent>
+      <QPainter> <QPushButton> <QResizeEvent> <QSettings> <QString> <QTimer> <QTreeWidget>
+      <QWidget> <functional> <list> <map> <memory> <string> <vector>)
   endif()
 endfunction()
 
@@ -72,6 +99,26 @@ function(qv_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT 600
                RUN_SERIAL ${serial})
+endfunction()
+
+# qv_fuzz(<name> SOURCES ... DEPENDS ... [SEEDS <dir>]): a libFuzzer program in
+# <build>/bin, and a test that runs it for QV_FUZZ_SECONDS from the seed files. New inputs go
+# to <build>/fuzz/<name>/corpus, crashing ones to <build>/fuzz/<name>/.
+function(qv_fuzz name)
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Threads::Threads)
+  qv_warnings(${name})
+  set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
+  file(MAKE_DIRECTORY ${work}/corpus)
+  add_test(NAME fuzz.${name}
+    COMMAND ${name} -max_total_time=${QV_FUZZ_SECONDS} -rss_limit_mb=4096 -timeout=10
+            -print_final_stats=1 -artifact_prefix=${work}/ ${work}/corpus ${ARG_SEEDS})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # qv_bench(<name> SOURCES ... DEPENDS ...): built with the tree, run by hand (scripts/bench).

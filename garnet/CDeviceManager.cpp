@@ -58,7 +58,10 @@ void WalkAreaTree(CLocalNode* node, bool sensorTree, bool postOrder, std::list<C
 CDeviceManager::CDeviceManager() : m_dwOwnNodeType(0) {}
 
 // The maps were emptied (and their nodes released) by ClearNodeInfo.
-CDeviceManager::~CDeviceManager() {}
+CDeviceManager::~CDeviceManager()
+{
+    DetachFromAll();
+}
 
 CDeviceManager* CDeviceManager::Instance()
 {

@@ -1,5 +1,6 @@
-// Export macro of libGarnet: the GARNET_ functions, CLocalNode, the node iterators and the
-// library's own copy of Interlocked leave the library; everything else stays hidden.
+// Export macro of libGarnet: the GARNET_ functions and the library's own copy of Interlocked
+// leave the library (CLocalNode and the node iterators carry the shared headers' own macro);
+// everything else stays hidden.
 #pragma once
 
 #if defined(GARNET_LIBRARY)

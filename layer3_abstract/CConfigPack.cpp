@@ -68,18 +68,23 @@ void CConfigPack::AddBlockCopy(const NCFG_ITEM_HEAD& head, const char* payload)
     AppendBlock(block);
 }
 
-int CConfigPack::SetConfigBlock(int headNum, const NCFG_ITEM_HEAD* pItemHead, const char* pBuf)
+int CConfigPack::SetConfigBlock(int headNum, const NCFG_ITEM_HEAD* pItemHead, const char* pBuf,
+                                int bufLen)
 {
     QV_ASSERT(headNum > 0);
     QV_ASSERT(__null != pItemHead);
     QV_ASSERT(__null != pBuf);
-    if (headNum <= 0 || pItemHead == nullptr || pBuf == nullptr)
+    if (headNum <= 0 || pItemHead == nullptr || pBuf == nullptr || bufLen < 0)
         return -1;
 
+    // Each length is checked against what is left of bufLen, so no sum can overflow.
+    tuint64 left = static_cast<tuint64>(bufLen);
     const char* heads = reinterpret_cast<const char*>(pItemHead);
     for (int i = 0; i < headNum; ++i) {
-        if (ReadHead(heads + i * HEAD_LEN).len > MAX_PAYLOAD_LEN)
+        const tuint64 len = ReadHead(heads + i * HEAD_LEN).len;
+        if (len > MAX_PAYLOAD_LEN || len > left)
             return -1;
+        left -= len;
     }
     AddBlocks(static_cast<size_t>(headNum), heads, pBuf);
     return 0;
@@ -124,12 +129,14 @@ int CConfigPack::SetConfigBlockByID(const char* buffer, int length)
 
 int CConfigPack::SetConfigBlockByItem(const NCFG_ITEM_HEAD& head, const char* payload)
 {
-    return SetConfigBlock(1, &head, payload);
+    if (head.len > MAX_PAYLOAD_LEN)
+        return -1;
+    return SetConfigBlock(1, &head, payload, static_cast<int>(head.len));
 }
 
-int CConfigPack::SetConfigBlockByItem(const NCFG_ITEM_HEAD& head, const char* payload, int)
+int CConfigPack::SetConfigBlockByItem(const NCFG_ITEM_HEAD& head, const char* payload, int length)
 {
-    return SetConfigBlock(1, &head, payload);
+    return SetConfigBlock(1, &head, payload, length);
 }
 
 bool CConfigPack::AddBlockInfo(int itemID, const _data_block_info& block)

@@ -47,19 +47,20 @@ public:
     void SetConfigPackAttrib(CONFIG_PACK_ATTRIB attrib) { m_Attrib = attrib; }
     CONFIG_PACK_ATTRIB GetConfigPackAttrib() const { return m_Attrib; }
 
-    // Adds headNum blocks; payload i follows the payloads of the heads before it. Returns 0, or
-    // -1 (nothing added) for no heads, a null pointer or a head whose block would not fit an
-    // i32 length.
+    // Adds headNum blocks; payload i follows the payloads of the heads before it in the bufLen
+    // bytes at pBuf. Returns 0, or -1 (nothing added) for no heads, a null pointer, a head whose
+    // block would not fit an i32 length or payloads longer than bufLen together.
     int SetConfigBlock(int headNum, const CONFIGPACK_STRUCT::NCFG_ITEM_HEAD* pItemHead,
-                       const char* pBuf);
+                       const char* pBuf, int bufLen);
     // Loads a serialised pack of `length` bytes (trailing bytes are ignored). Returns 0, or -1
     // when the buffer is malformed: too short for its header, a header length other than 24,
     // more heads or payload bytes than `length` holds, or a head whose len is not num * subLen.
     // A refused buffer adds nothing.
     int SetConfigBlockByID(const char* buffer, int length);
+    // One block whose payload is head.len bytes, or (second form) at most length bytes.
     int SetConfigBlockByItem(const CONFIGPACK_STRUCT::NCFG_ITEM_HEAD& head, const char* payload);
     int SetConfigBlockByItem(const CONFIGPACK_STRUCT::NCFG_ITEM_HEAD& head, const char* payload,
-                             int unused);
+                             int length);
 
     // Appends the block itself (no copy) and takes ownership of its buffer. The block is filed
     // under its head's item id, which itemID must match. A block without buffer or whose

@@ -57,6 +57,9 @@ bool CFrameData::GetStreamInfoOfFrame(STREAM_HEADER_INFO& out) const
 
 const STREAM_HEADER_INFO* CFrameData::GetStreamInfoOfFrame() const
 {
+    CMySingleLock guard(&m_lock);
+    if (!m_pFrameData || m_iLen < NET_STREAM_HEADER_LENGTH)
+        return nullptr;
     return reinterpret_cast<const STREAM_HEADER_INFO*>(m_pFrameData);
 }
 
@@ -71,6 +74,9 @@ bool CFrameData::GetHeaderInfoOfFrame(_frame_header_info& out) const
 
 const _frame_header_info* CFrameData::GetHeaderInfoOfFrame() const
 {
+    CMySingleLock guard(&m_lock);
+    if (!m_pFrameData || m_iLen < kHeadersLength)
+        return nullptr;
     return reinterpret_cast<const _frame_header_info*>(m_pFrameData + NET_STREAM_HEADER_LENGTH);
 }
 

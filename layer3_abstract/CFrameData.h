@@ -18,6 +18,7 @@ public:
     bool IsKeyframe() const;
     tuint32 GetChannelID() const;
 
+    // The pointer forms give null when the block is too short for the header.
     bool GetStreamInfoOfFrame(ZORM_DEFINE::STREAM_HEADER_INFO& out) const;
     const ZORM_DEFINE::STREAM_HEADER_INFO* GetStreamInfoOfFrame() const;
     bool GetHeaderInfoOfFrame(ZORM_DEFINE::_frame_header_info& out) const;

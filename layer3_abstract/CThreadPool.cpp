@@ -1,7 +1,6 @@
 #include "CThreadPool.h"
 
 #include "CMySingleLock.h"
-#include "CSysHelper.h"
 
 CThreadPool::CThreadPool(int poolSize, int maxPoolSize, bool createNow)
     : m_nPoolSize(poolSize), m_nPoolMaxSize(maxPoolSize), m_pShutdownEvent(nullptr)
@@ -73,8 +72,16 @@ void CThreadPool::Destroy()
 {
     if (!m_pShutdownEvent)
         return;
+    // The shutdown event and each worker's own event wake every idle worker at once (the wait
+    // on both polls them in turn); a busy one sees shutdown when its job returns.
     m_pShutdownEvent->SetEvent();
-    CSysHelper::Sleep(100);
+    {
+        CMySingleLock guard(&m_lock);
+        for (auto& entry : m_threads) {
+            if (entry.second.pWaitEvent)
+                entry.second.pWaitEvent->SetEvent();
+        }
+    }
 
     // Workers only read the table under the lock, and it does not change shape here.
     for (auto& entry : m_threads) {
@@ -158,6 +165,8 @@ void* CThreadPool::ThreadProc(void* param)
     const CMyEvent* events[2] = {waitEvent, shutdownEvent};
     for (;;) {
         if (WaitForMultipleObjects(2, events, 0, INFINITE) != 0)
+            break;
+        if (shutdownEvent->WaitEvent(0) == WAIT_OBJECT_0)
             break;
         ThreadFunc fn = nullptr;
         void* arg = nullptr;

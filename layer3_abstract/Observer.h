@@ -1,6 +1,7 @@
 // Observer pairs. CObservable/CObserver: the subject keeps a plain list, callers lock around it.
 // CSyncObservable/CSyncObserver: both sides keep lists of each other under their own locks and
-// detach each other on destruction. The virtual slot order is shared with other deliverables.
+// detach each other on destruction; an observer that overrides Update detaches in its own
+// destructor (DetachFromAll), before its derived part is destroyed. The virtual slot order is shared with other deliverables.
 #pragma once
 
 #include "CLock.h"
@@ -62,20 +63,9 @@ template <typename T>
 class CSyncObserver
 {
 public:
-    virtual ~CSyncObserver()
-    {
-        for (;;) {
-            m_lock.Lock();
-            if (m_observables.empty()) {
-                m_lock.Unlock();
-                break;
-            }
-            CSyncObservable<T>* subject = m_observables.front();
-            m_lock.Unlock();
-            DelObservable(subject);
-            subject->RemoveEntry(this);
-        }
-    }
+    // A class that overrides Update calls DetachFromAll first in its own destructor: once the
+    // base destructor runs, the derived part is gone and must not be called any more.
+    virtual ~CSyncObserver() { DetachFromAll(); }
 
     virtual void Update(T, CSyncObservable<T>*) {}
 
@@ -91,6 +81,24 @@ public:
         auto it = std::find(m_observables.begin(), m_observables.end(), subject);
         if (it != m_observables.end())
             m_observables.erase(it);
+    }
+
+protected:
+    // Leaves every subject. A notification running on another thread holds its subject's lock,
+    // so this returns only after it has finished; from inside Update it removes at once.
+    void DetachFromAll()
+    {
+        for (;;) {
+            m_lock.Lock();
+            if (m_observables.empty()) {
+                m_lock.Unlock();
+                break;
+            }
+            CSyncObservable<T>* subject = m_observables.front();
+            m_lock.Unlock();
+            DelObservable(subject);
+            subject->RemoveEntry(this);
+        }
     }
 
 private:

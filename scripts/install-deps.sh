@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs the Debian packages the build, the tests and the benchmarks use.
 # Idempotent: skips apt entirely when everything is already present.
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
-  qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
+  build-essential cmake ninja-build ccache pkg-config
+  qtbase5-dev qtmultimedia5-dev qttranslations5-l10n
   libsqlite3-dev sqlite3
   libtinyxml2-dev
   libfreeimage-dev libgif-dev
-  libepoxy-dev libgl-dev libegl-dev libglu1-mesa-dev libx11-dev libxtst-dev libxcb1-dev
+  libepoxy-dev libgl-dev libegl-dev libx11-dev libxcb1-dev
   libopenal-dev
-  libavcodec-dev libavutil-dev libswscale-dev libavformat-dev
-  uuid-dev libssl-dev
+  libavcodec-dev libavutil-dev libswscale-dev
+  libssl-dev
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 ffmpeg
-  libbenchmark-dev
   fonts-dejavu-core fonts-noto-cjk
-  python3 libxml2-utils crudini iproute2 tcpdump
+  python3 libxml2-utils iproute2 tcpdump
 )
+# The clang build of scripts/test (QV_CLANG=1) and its libFuzzer targets.
+if [ "${QV_CLANG:-0}" = 1 ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

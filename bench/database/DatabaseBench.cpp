@@ -129,6 +129,7 @@ void Fill(const std::string& path, int devices, int channels)
 class CCountingObserver : public CSyncObserver<CConfigPack*>
 {
 public:
+    ~CCountingObserver() override { DetachFromAll(); }
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
     {
         m_bytes = pack->GetBlockBufLen();

@@ -94,6 +94,7 @@ bool AllShown(const std::vector<unsigned long>& shown)
 class CShownCounter : public CSyncObserver<CDecodeFrameData*>
 {
 public:
+    ~CShownCounter() override { DetachFromAll(); }
     void Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>*) override
     {
         if (frame->m_dwKind == CDecodeFrameData::KIND_PICTURE)

@@ -1,5 +1,6 @@
 #include "CSysHelper.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,12 +80,22 @@ long CSysHelper::GetLastError()
     return errno;
 }
 
+namespace {
+std::atomic<CSysHelper::NanoSleep> g_nanoSleep{::nanosleep};
+} // namespace
+
+void CSysHelper::SetNanoSleep(NanoSleep fn)
+{
+    g_nanoSleep = fn ? fn : ::nanosleep;
+}
+
 void CSysHelper::Sleep(unsigned long ms)
 {
     timespec req;
     req.tv_sec = static_cast<time_t>(ms / 1000);
     req.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
-    while (nanosleep(&req, &req) != 0 && errno == EINTR) {
+    const NanoSleep sleep = g_nanoSleep;
+    while (sleep(&req, &req) != 0 && errno == EINTR) {
     }
 }
 

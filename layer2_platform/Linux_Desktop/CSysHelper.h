@@ -3,6 +3,8 @@
 
 #include "BaseTypes.h"
 
+#include <ctime>
+
 #define MEM_COMMIT 0x1000
 #define MEM_RESERVE 0x2000
 
@@ -12,7 +14,11 @@ public:
     static void SetLastError(unsigned long code);
     static long GetLastError();
 
+    // Sleeps the whole time, resuming after signals.
     static void Sleep(unsigned long ms);
+    // The call Sleep makes, nanosleep unless a test puts its own (null restores it).
+    typedef int (*NanoSleep)(const timespec* request, timespec* remaining);
+    static void SetNanoSleep(NanoSleep fn);
     static int getpagesize();
 
     // Reserve and commit emulated on anonymous read-write mappings.

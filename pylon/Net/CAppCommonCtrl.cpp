@@ -73,7 +73,7 @@ CBufferData* NewBuffer(const std::string& text, bool terminated)
 } // namespace
 
 CAppCommonCtrl::CAppCommonCtrl()
-    : m_dwNextID(kFirstTaskID), m_bInitial(0), m_bRunning(0), m_WorkerDone(1, 1),
+    : m_dwNextID(kFirstTaskID), m_bInitial(0), m_bRunning(0),
       m_Pool(2, 30, true), m_pTestLogin(nullptr)
 {}
 
@@ -100,7 +100,7 @@ int CAppCommonCtrl::Start()
 void CAppCommonCtrl::Stop()
 {
     m_bRunning = 0;
-    m_WorkerDone.WaitEvent(INFINITE);
+    m_Observers.WaitForWorkers();
 }
 
 void CAppCommonCtrl::Quit()
@@ -188,26 +188,14 @@ void* CAppCommonCtrl::RequestOPProc(void* param)
 
 void CAppCommonCtrl::RequestOP()
 {
-    m_WorkerDone.ResetEvent();
-    while (m_bInitial && m_bRunning) {
-        RequestItem* item = nullptr;
-        {
-            CMySingleLock guard(&m_ReadyLock);
-            if (m_ReadyList.empty())
-                break;
-            item = m_ReadyList.front();
-            m_ReadyList.pop_front();
-        }
-        CBufferData* reply = nullptr;
-        const signed char ok =
-            CRequestSupport::RunQueued(item->command, item->targetNodeID, item->param, reply);
-        m_Observers.Report(item->observer, item->taskID, item->reportedNodeID, ok, reply,
-                           item->context);
-        if (reply)
-            reply->Dec();
-        FreeItem(item);
-    }
-    m_WorkerDone.SetEvent();
+    m_Observers.Serve(
+        m_ReadyList, m_ReadyLock, m_bInitial, m_bRunning,
+        [](const RequestItem& item) {
+            return CRequestSupport::Queued{item.taskID, item.command, item.targetNodeID,
+                                           item.reportedNodeID, item.param, item.context,
+                                           item.observer};
+        },
+        [this](RequestItem* item) { FreeItem(item); });
 }
 
 tuint32 CAppCommonCtrl::Dispatch(Request& request, NET_CLIENT_WAITMODE mode, CBufferData** reply,

@@ -9,7 +9,6 @@
 
 #include "CLock.h"
 #include "CLoginStateObserver.h"
-#include "CMyEvent.h"
 #include "CRequestSupport.h"
 #include "CSingleton.h"
 #include "CThreadPool.h"
@@ -141,7 +140,6 @@ private:
     CLock m_IDLock;
     std::atomic<tuint8> m_bInitial;
     std::atomic<tuint8> m_bRunning;
-    CMyEvent m_WorkerDone;
     std::list<RequestItem*> m_ReadyList;
     CLock m_ReadyLock;
     std::list<RequestItem*> m_PendingList;

@@ -25,20 +25,6 @@ const tuint32 kNetwork = 0x20000013;
 const tuint32 kPlaybackStop = 0x807;
 const int kItemLength = 8;
 
-template <typename T> void AppendObserver(CLock& lock, std::list<T*>& list, T* observer)
-{
-    CMySingleLock guard(&lock);
-    list.push_back(observer);
-}
-
-template <typename T> void RemoveObserver(CLock& lock, std::list<T*>& list, T* observer)
-{
-    CMySingleLock guard(&lock);
-    auto it = std::find(list.begin(), list.end(), observer);
-    if (it != list.end())
-        list.erase(it);
-}
-
 // Channel item of the playback payloads: channel node id, 7, channel index, 1, flag.
 void PutItem(unsigned char* item, tuint32 channel, tuint8 channelIndex, tuint8 flag)
 {
@@ -59,7 +45,7 @@ bool Wrappable(const char* data, unsigned long length)
 } // namespace
 
 CAppStreamCtrl::CAppStreamCtrl()
-    : m_dwNextID(kFirstStreamID), m_bInitial(0), m_bRunning(0), m_WorkerDone(1, 1),
+    : m_dwNextID(kFirstStreamID), m_bInitial(0), m_bRunning(0),
       m_Pool(2, 30, true)
 {}
 
@@ -89,7 +75,7 @@ int CAppStreamCtrl::Start()
 void CAppStreamCtrl::Stop()
 {
     m_bRunning = 0;
-    m_WorkerDone.WaitEvent(INFINITE);
+    m_WaitObservers.WaitForWorkers();
 }
 
 void CAppStreamCtrl::Quit()
@@ -136,73 +122,13 @@ void CAppStreamCtrl::PurgeItems(tuint32 streamID)
     purge(m_RegistryLock, m_RegistryList);
 }
 
-int CAppStreamCtrl::AddLiveStreamObserver(CStreamCaptureObserver* observer)
-{
-    AppendObserver(m_LiveObservers.lock, m_LiveObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::DeleteLiveStreamObserver(CStreamCaptureObserver* observer)
-{
-    RemoveObserver(m_LiveObservers.lock, m_LiveObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::AddPlaybackObserver(CStreamCaptureObserver* observer)
-{
-    AppendObserver(m_PlaybackObservers.lock, m_PlaybackObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::DeletePlaybackObserver(CStreamCaptureObserver* observer)
-{
-    RemoveObserver(m_PlaybackObservers.lock, m_PlaybackObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::AddTalkStreamObserver(CStreamCaptureObserver* observer)
-{
-    AppendObserver(m_TalkObservers.lock, m_TalkObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::DeleteTalkStreamObserver(CStreamCaptureObserver* observer)
-{
-    RemoveObserver(m_TalkObservers.lock, m_TalkObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::AddChannelNameChangeObserver(CDevChannelNameUpdateObserver* observer)
-{
-    AppendObserver(m_NameObservers.lock, m_NameObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::DeleteChannelNameChangeObserver(CDevChannelNameUpdateObserver* observer)
-{
-    RemoveObserver(m_NameObservers.lock, m_NameObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::AddChannelStreamChangeObserver(CDevChannelStreamUpdateObserver* observer)
-{
-    AppendObserver(m_StreamInfoObservers.lock, m_StreamInfoObservers.list, observer);
-    return 0;
-}
-
-int CAppStreamCtrl::DeleteChannelStreamChangeObserver(CDevChannelStreamUpdateObserver* observer)
-{
-    RemoveObserver(m_StreamInfoObservers.lock, m_StreamInfoObservers.list, observer);
-    return 0;
-}
-
-void CAppStreamCtrl::NotifyCapture(ObserverList<CStreamCaptureObserver>& observers,
+void CAppStreamCtrl::NotifyCapture(CObserverList<CStreamCaptureObserver>& observers,
                                    tuint32 streamID, const char* data, unsigned long length,
                                    tuint32 flag)
 {
-    CMySingleLock guard(&observers.lock);
-    for (CStreamCaptureObserver* observer : observers.list)
+    observers.ForEach([&](CStreamCaptureObserver* observer) {
         observer->StreamCapture(streamID, data, length, flag);
+    });
 }
 
 void CAppStreamCtrl::NotifyLiveStreamObserver(tuint32 streamID, const char* data,
@@ -225,16 +151,16 @@ void CAppStreamCtrl::NotifyTalkStreamObserver(tuint32 streamID, const char* data
 
 void CAppStreamCtrl::NotifyChannelNameChangeObserver(unsigned int channelNodeID, const char* name)
 {
-    CMySingleLock guard(&m_NameObservers.lock);
-    for (CDevChannelNameUpdateObserver* observer : m_NameObservers.list)
+    m_NameObservers.ForEach([&](CDevChannelNameUpdateObserver* observer) {
         observer->ChannelNameUpdateObserver(channelNodeID, name);
+    });
 }
 
 void CAppStreamCtrl::NotifyChannelStreamChangeObserver(unsigned int id, const char* xml)
 {
-    CMySingleLock guard(&m_StreamInfoObservers.lock);
-    for (CDevChannelStreamUpdateObserver* observer : m_StreamInfoObservers.list)
+    m_StreamInfoObservers.ForEach([&](CDevChannelStreamUpdateObserver* observer) {
         observer->ChannelStreamUpdateObserver(id, xml);
+    });
 }
 
 bool CAppStreamCtrl::IsUsingStreamID(tuint32 streamID)
@@ -343,28 +269,15 @@ void* CAppStreamCtrl::RequestOPProc(void* param)
 
 void CAppStreamCtrl::RequestOP()
 {
-    m_WorkerDone.ResetEvent();
-    while (m_bInitial && m_bRunning) {
-        _cc_item_info* item = nullptr;
-        {
-            CMySingleLock guard(&m_ReadyLock);
-            if (m_ReadyList.empty())
-                break;
-            item = m_ReadyList.front();
-            m_ReadyList.pop_front();
-        }
-        CBufferData* reply = nullptr;
-        const signed char ok =
-            CRequestSupport::RunQueued(item->dwCommand, item->dwTargetNodeID, item->pParam, reply);
-        m_WaitObservers.Report(item->pObserver, item->dwStreamID, item->dwReportedNodeID, ok, reply,
-                               item->pContext);
-        if (reply)
-            reply->Dec();
-        ReleaseItem(item);
-    }
-    m_WorkerDone.SetEvent();
+    m_WaitObservers.Serve(
+        m_ReadyList, m_ReadyLock, m_bInitial, m_bRunning,
+        [](const _cc_item_info& item) {
+            return CRequestSupport::Queued{item.dwStreamID, item.dwCommand, item.dwTargetNodeID,
+                                           item.dwReportedNodeID, item.pParam, item.pContext,
+                                           item.pObserver};
+        },
+        &CAppStreamCtrl::ReleaseItem);
 }
-
 
 tuint32 CAppStreamCtrl::RequestOpenNetStream(tuint32 nodeID, unsigned char streamType,
                                              unsigned char extra, void* context,

@@ -5,14 +5,15 @@
 //
 // Locks: registry, then counter, then live, then playback (Execute); registry, then ready,
 // then live, then playback (Run); the live and playback locks are released before any
-// observer-list lock is taken. Observers are called with their list's lock held.
+// observer-list lock is taken. Observers are called with their list's lock held and may
+// remove themselves from inside the call.
 #pragma once
 
 #include "CDevChannelNameUpdateObserver.h"
 #include "CDevChannelStreamUpdateObserver.h"
 #include "CLiveTaskCompleteObserver.h"
 #include "CLock.h"
-#include "CMyEvent.h"
+#include "CObserverList.h"
 #include "CRequestSupport.h"
 #include "CSingleton.h"
 #include "CStreamCaptureObserver.h"
@@ -89,16 +90,28 @@ public:
     void AddObserver(CWaitObserver* observer) { m_WaitObservers.AddObserver(observer); }
     void DeleteObserver(CWaitObserver* observer) { m_WaitObservers.DeleteObserver(observer); }
 
-    int AddLiveStreamObserver(CStreamCaptureObserver* observer);
-    int DeleteLiveStreamObserver(CStreamCaptureObserver* observer);
-    int AddPlaybackObserver(CStreamCaptureObserver* observer);
-    int DeletePlaybackObserver(CStreamCaptureObserver* observer);
-    int AddTalkStreamObserver(CStreamCaptureObserver* observer);
-    int DeleteTalkStreamObserver(CStreamCaptureObserver* observer);
-    int AddChannelNameChangeObserver(CDevChannelNameUpdateObserver* observer);
-    int DeleteChannelNameChangeObserver(CDevChannelNameUpdateObserver* observer);
-    int AddChannelStreamChangeObserver(CDevChannelStreamUpdateObserver* observer);
-    int DeleteChannelStreamChangeObserver(CDevChannelStreamUpdateObserver* observer);
+    int AddLiveStreamObserver(CStreamCaptureObserver* o) { return m_LiveObservers.Add(o); }
+    int DeleteLiveStreamObserver(CStreamCaptureObserver* o) { return m_LiveObservers.Del(o); }
+    int AddPlaybackObserver(CStreamCaptureObserver* o) { return m_PlaybackObservers.Add(o); }
+    int DeletePlaybackObserver(CStreamCaptureObserver* o) { return m_PlaybackObservers.Del(o); }
+    int AddTalkStreamObserver(CStreamCaptureObserver* o) { return m_TalkObservers.Add(o); }
+    int DeleteTalkStreamObserver(CStreamCaptureObserver* o) { return m_TalkObservers.Del(o); }
+    int AddChannelNameChangeObserver(CDevChannelNameUpdateObserver* o)
+    {
+        return m_NameObservers.Add(o);
+    }
+    int DeleteChannelNameChangeObserver(CDevChannelNameUpdateObserver* o)
+    {
+        return m_NameObservers.Del(o);
+    }
+    int AddChannelStreamChangeObserver(CDevChannelStreamUpdateObserver* o)
+    {
+        return m_StreamInfoObservers.Add(o);
+    }
+    int DeleteChannelStreamChangeObserver(CDevChannelStreamUpdateObserver* o)
+    {
+        return m_StreamInfoObservers.Del(o);
+    }
 
     void NotifyLiveStreamObserver(tuint32 streamID, const char* data, unsigned long length,
                                   tuint32 flag);
@@ -151,24 +164,17 @@ private:
             return std::memcmp(&a, &b, sizeof(GUID)) < 0;
         }
     };
-    template <typename T> struct ObserverList
-    {
-        CLock lock;
-        std::list<T*> list;
-    };
-
     static void ReleaseItem(_cc_item_info* item);
     // Takes every item of the id off both lists (ready, then registry).
     void PurgeItems(tuint32 streamID);
     void CaptureToLive(const char* data, unsigned long length, bool talk);
-    void NotifyCapture(ObserverList<CStreamCaptureObserver>& observers, tuint32 streamID,
+    void NotifyCapture(CObserverList<CStreamCaptureObserver>& observers, tuint32 streamID,
                        const char* data, unsigned long length, tuint32 flag);
 
     tuint32 m_dwNextID;
     CLock m_IDLock;
     std::atomic<tuint8> m_bInitial;
     std::atomic<tuint8> m_bRunning;
-    CMyEvent m_WorkerDone;
     std::list<_cc_item_info*> m_ReadyList;
     CLock m_ReadyLock;
     std::list<_cc_item_info*> m_RegistryList;
@@ -183,9 +189,9 @@ private:
     std::map<GUID, tuint32, GuidLess> m_PlayTasks;
     CLock m_PlayLock;
 
-    ObserverList<CStreamCaptureObserver> m_PlaybackObservers;
-    ObserverList<CStreamCaptureObserver> m_LiveObservers;
-    ObserverList<CStreamCaptureObserver> m_TalkObservers;
-    ObserverList<CDevChannelNameUpdateObserver> m_NameObservers;
-    ObserverList<CDevChannelStreamUpdateObserver> m_StreamInfoObservers;
+    CObserverList<CStreamCaptureObserver> m_PlaybackObservers;
+    CObserverList<CStreamCaptureObserver> m_LiveObservers;
+    CObserverList<CStreamCaptureObserver> m_TalkObservers;
+    CObserverList<CDevChannelNameUpdateObserver> m_NameObservers;
+    CObserverList<CDevChannelStreamUpdateObserver> m_StreamInfoObservers;
 };

@@ -24,7 +24,8 @@ void CNodeAutoConnectMan::DesoryInstance()
 }
 
 CNodeAutoConnectMan::CNodeAutoConnectMan()
-    : m_hConnectThread(0), m_bRunning(false), m_WakeEvent(0, 1), m_IsConnected(COURIER_HasNetNode)
+    : m_hConnectThread(0), m_bRunning(false), m_WakeEvent(0, 1), m_IsConnected(COURIER_HasNetNode),
+      m_Passes(0)
 {
 }
 
@@ -86,6 +87,7 @@ void* CNodeAutoConnectMan::ConnectThread(void* param)
     CNodeAutoConnectMan* manager = static_cast<CNodeAutoConnectMan*>(param);
     while (manager->m_bRunning) {
         manager->ConnectPass();
+        ++manager->m_Passes;
         // The pause follows the pass: a long pass does not shorten it.
         manager->m_WakeEvent.WaitEvent(CPylonTiming::ConnectPassMs());
     }

@@ -7,6 +7,7 @@
 #include "CLock.h"
 #include "CMyEvent.h"
 
+#include <atomic>
 #include <map>
 #include <pthread.h>
 #include <set>
@@ -32,6 +33,8 @@ public:
     // puts its own (null restores it). Set while the thread is stopped.
     typedef bool (*ConnectedQuery)(unsigned int nodeID);
     void SetConnectedQuery(ConnectedQuery query);
+    // Passes the connection thread has finished since the program started.
+    unsigned int GetPassCount() const { return m_Passes; }
 
     // Never registered as a listener.
     void OnAcceptCreateSocket(int socket, unsigned short port, unsigned int address) override;
@@ -52,4 +55,5 @@ private:
     std::set<unsigned int> m_CurrentIDs;
     CMyEvent m_WakeEvent; // cuts the pause between passes short when stopping
     ConnectedQuery m_IsConnected;
+    std::atomic<unsigned int> m_Passes;
 };

@@ -1,10 +1,8 @@
 #include "CRequestSupport.h"
 
-#include "CMySingleLock.h"
 #include "CSysHelper.h"
 #include "CWaitObserver.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -92,27 +90,12 @@ signed char CRequestSupport::RunQueued(tuint32 command, tuint32 target, CCmdProc
     return ok;
 }
 
-void CRequestSupport::AddObserver(CWaitObserver* observer)
-{
-    CMySingleLock guard(&m_ObserverLock);
-    m_Observers.push_back(observer);
-}
-
-void CRequestSupport::DeleteObserver(CWaitObserver* observer)
-{
-    CMySingleLock guard(&m_ObserverLock);
-    auto it = std::find(m_Observers.begin(), m_Observers.end(), observer);
-    if (it != m_Observers.end())
-        m_Observers.erase(it);
-}
-
 void CRequestSupport::NotifyObserver(unsigned int taskID, unsigned int nodeID, signed char ok,
                                      CBufferData* reply, void* context)
 {
-    CMySingleLock guard(&m_ObserverLock);
-    for (CWaitObserver* observer : m_Observers)
-        if (observer)
-            observer->OnWaitForResult(taskID, nodeID, ok, reply, context);
+    m_Observers.ForEach([&](CWaitObserver* observer) {
+        observer->OnWaitForResult(taskID, nodeID, ok, reply, context);
+    });
 }
 
 void CRequestSupport::Report(CWaitObserver* own, unsigned int taskID, unsigned int nodeID,
@@ -122,4 +105,36 @@ void CRequestSupport::Report(CWaitObserver* own, unsigned int taskID, unsigned i
         own->OnWaitForResult(taskID, nodeID, ok, reply, context);
     else
         NotifyObserver(taskID, nodeID, ok, reply, context);
+}
+
+void CRequestSupport::RunOne(const Queued& request)
+{
+    CBufferData* reply = nullptr;
+    const signed char ok = RunQueued(request.command, request.target, request.param, reply);
+    Report(request.observer, request.id, request.reported, ok, reply, request.context);
+    if (reply)
+        reply->Dec();
+}
+
+bool CRequestSupport::EnterWorker(const std::atomic<tuint8>& initial,
+                                  const std::atomic<tuint8>& running)
+{
+    std::lock_guard<std::mutex> guard(m_WorkerLock);
+    if (!initial || !running)
+        return false;
+    ++m_Workers;
+    return true;
+}
+
+void CRequestSupport::LeaveWorker()
+{
+    std::lock_guard<std::mutex> guard(m_WorkerLock);
+    if (--m_Workers == 0)
+        m_WorkersOut.notify_all();
+}
+
+void CRequestSupport::WaitForWorkers()
+{
+    std::unique_lock<std::mutex> guard(m_WorkerLock);
+    m_WorkersOut.wait(guard, [this] { return m_Workers == 0; });
 }

@@ -1,12 +1,17 @@
 // Pieces both request and stream controllers use: the result holder's life, the reply the
-// worker makes when a target has no connection, the error code of a failed command, and the
-// list of wait observers.
+// worker makes when a target has no connection, the error code of a failed command, the list
+// of wait observers and the worker loop with its count of workers inside it.
 #pragma once
 
 #include "CLock.h"
+#include "CMySingleLock.h"
+#include "CObserverList.h"
 #include "Courier.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <list>
+#include <mutex>
 
 class CWaitObserver;
 
@@ -31,8 +36,8 @@ public:
                                  CBufferData*& reply);
 
     // Wait observers: appended without duplicate test; the first equal entry is removed.
-    void AddObserver(CWaitObserver* observer);
-    void DeleteObserver(CWaitObserver* observer);
+    void AddObserver(CWaitObserver* observer) { m_Observers.Add(observer); }
+    void DeleteObserver(CWaitObserver* observer) { m_Observers.Del(observer); }
     // OnWaitForResult on every registered observer, in order, under the list's lock.
     void NotifyObserver(unsigned int taskID, unsigned int nodeID, signed char ok,
                         CBufferData* reply, void* context);
@@ -40,7 +45,58 @@ public:
     void Report(CWaitObserver* own, unsigned int taskID, unsigned int nodeID, signed char ok,
                 CBufferData* reply, void* context);
 
+    // A queued request as the worker loop needs it.
+    struct Queued
+    {
+        tuint32 id;
+        tuint32 command;
+        tuint32 target;
+        tuint32 reported;
+        CCmdProcParam* param;
+        void* context;
+        CWaitObserver* observer;
+    };
+
+    // The pool workers' loop: while both flags are set, takes the ready list's first item, runs
+    // it, reports it (Report) and releases it; leaves when the list is empty.
+    template <typename Item, typename Describe, typename Release>
+    void Serve(std::list<Item*>& ready, CLock& readyLock, const std::atomic<tuint8>& initial,
+               const std::atomic<tuint8>& running, Describe describe, Release release);
+    // Returns once no worker is inside Serve. The caller clears its running flag first, so a
+    // worker arriving later leaves without taking an item.
+    void WaitForWorkers();
+
 private:
-    CLock m_ObserverLock;
-    std::list<CWaitObserver*> m_Observers;
+    // A worker enters only while the flags are set; both run under the worker lock so that
+    // WaitForWorkers, which clears nothing itself, cannot miss one.
+    bool EnterWorker(const std::atomic<tuint8>& initial, const std::atomic<tuint8>& running);
+    void LeaveWorker();
+    void RunOne(const Queued& request);
+
+    CObserverList<CWaitObserver> m_Observers;
+    std::mutex m_WorkerLock;
+    std::condition_variable m_WorkersOut;
+    int m_Workers = 0;
 };
+
+template <typename Item, typename Describe, typename Release>
+void CRequestSupport::Serve(std::list<Item*>& ready, CLock& readyLock,
+                            const std::atomic<tuint8>& initial, const std::atomic<tuint8>& running,
+                            Describe describe, Release release)
+{
+    if (!EnterWorker(initial, running))
+        return;
+    while (initial && running) {
+        Item* item = nullptr;
+        {
+            CMySingleLock guard(&readyLock);
+            if (ready.empty())
+                break;
+            item = ready.front();
+            ready.pop_front();
+        }
+        RunOne(describe(*item));
+        release(item);
+    }
+    LeaveWorker();
+}

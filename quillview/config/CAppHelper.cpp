@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,14 +78,23 @@ bool CAppHelper::SyncSettingsOwnerOnly(QSettings& settings)
 {
     const QString path = settings.fileName();
     const QByteArray nativePath = QFile::encodeName(path);
+    // A new file is made owner-only, an older one narrowed, before anything is written: the
+    // atomic save gives its temporary file the mode of the file it replaces.
     const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::close(fd);
-    settings.sync();
-    const bool written = settings.status() == QSettings::NoError;
-    if (QFile::exists(path))
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return written;
+    else
+        ::chmod(nativePath.constData(), 0600);
+    {
+        // The save also makes "<file>.lock", with the process's file mode mask; narrow the mask
+        // for the save alone (one save at a time changes it).
+        static QMutex maskLock;
+        QMutexLocker guard(&maskLock);
+        const mode_t mask = ::umask(077);
+        settings.sync();
+        ::umask(mask);
+    }
+    return settings.status() == QSettings::NoError;
 }
 
 int CAppHelper::StringCutBytesByUTF8(QString& text, int limit)

@@ -21,9 +21,9 @@ public:
     static QString GetAppBasicConfigFile();
     static QString MACAddressToString(const unsigned char* mac);
     // Writes the settings to their file and leaves it readable by its owner only: a new file
-    // is created so before anything is written into it (the atomic save keeps the permissions
-    // of the file it replaces), an older one is brought to them after the write. True when
-    // the file was written.
+    // is created so and an older one narrowed before anything is written into it (the atomic
+    // save keeps the permissions of the file it replaces); the save's lock file is owner-only
+    // too. True when the file was written.
     static bool SyncSettingsOwnerOnly(QSettings& settings);
     // Shortens text until its UTF-8 form has at most limit bytes, never inside a character.
     static int StringCutBytesByUTF8(QString& text, int limit);

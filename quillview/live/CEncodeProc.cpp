@@ -11,6 +11,7 @@ CEncodeProc::CEncodeProc() : m_dwLastEncoderID(FIRST_ENCODER_ID - 1) {}
 
 CEncodeProc::~CEncodeProc()
 {
+    DetachFromAll();
     CMySingleLock guard(&m_Lock);
     for (auto& entry : m_EncodeMap)
         delete entry.second.pEngine;

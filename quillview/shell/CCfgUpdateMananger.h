@@ -11,6 +11,7 @@ class CCfgUpdateMananger : public CSyncObserver<CConfigPack*>
 {
 public:
     CCfgUpdateMananger() {}
+    ~CCfgUpdateMananger() override { DetachFromAll(); }
 
     // Packs from any other source are ignored.
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>* from) override;

@@ -27,6 +27,7 @@ public:
     static const tuint32 NO_RECORD_DATA = 0x2000001E;
 
     explicit CDevSynPlaybackViewWnd(unsigned int viewID);
+    ~CDevSynPlaybackViewWnd() override { DetachFromAll(); }
 
     bool RegisterNotify() override;
     void UnRegisterNotify() override;

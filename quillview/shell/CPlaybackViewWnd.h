@@ -31,6 +31,7 @@ public:
     };
 
     explicit CPlaybackViewWnd(unsigned int viewID);
+    ~CPlaybackViewWnd() override { DetachFromAll(); }
 
     bool RegisterNotify() override;
     void UnRegisterNotify() override;

@@ -37,6 +37,7 @@ struct Notice
 class NoticeRecorder : public CSyncObserver<QDomDocument&>
 {
 public:
+    ~NoticeRecorder() override { DetachFromAll(); }
     void Update(QDomDocument& doc, CSyncObservable<QDomDocument&>* from) override;
     std::vector<QString> InfoTypes() const;
 

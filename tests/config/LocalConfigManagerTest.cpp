@@ -283,6 +283,7 @@ TEST_F(LocalConfigManagerTest, ModifyNoticeIsTwoTopLevelElementsWithNodeValues)
     QDomDocument seen;
     struct Capture : CSyncObserver<QDomDocument&>
     {
+        ~Capture() override { DetachFromAll(); }
         void Update(QDomDocument& doc, CSyncObservable<QDomDocument&>*) override
         {
             *pTarget = doc.cloneNode(true).toDocument();

@@ -16,6 +16,7 @@ using CONFIGPACK_STRUCT::OPERATOR_MODIFY;
 class Requester : public CSyncObserver<void*>
 {
 public:
+    ~Requester() override { DetachFromAll(); }
     void Update(void* requester, CSyncObservable<void*>* from) override
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -52,6 +53,7 @@ private:
 class PassCounter : public CSyncObserver<int>
 {
 public:
+    ~PassCounter() override { DetachFromAll(); }
     void Update(int value, CSyncObservable<int>*) override { m_values.push_back(value); }
     std::vector<int> m_values;
 };

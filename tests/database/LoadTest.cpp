@@ -30,6 +30,7 @@ namespace {
 class CPackRecorder : public CSyncObserver<CConfigPack*>
 {
 public:
+    ~CPackRecorder() override { DetachFromAll(); }
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
     {
         m_attribs.push_back(pack->GetConfigPackAttrib());

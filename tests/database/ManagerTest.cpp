@@ -22,6 +22,12 @@ class CEventLog : public CSyncObserver<CConfigPack*>,
                   public CSyncObserver<void*>
 {
 public:
+    ~CEventLog() override
+    {
+        CSyncObserver<CConfigPack*>::DetachFromAll();
+        CSyncObserver<int>::DetachFromAll();
+        CSyncObserver<void*>::DetachFromAll();
+    }
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
     {
         std::lock_guard<std::mutex> guard(m_mutex);

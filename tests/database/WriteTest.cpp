@@ -14,6 +14,7 @@ namespace {
 class CPackRecorder : public CSyncObserver<CConfigPack*>
 {
 public:
+    ~CPackRecorder() override { DetachFromAll(); }
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
     {
         m_packs.emplace_back(pack->GetSelfCopy());

@@ -316,6 +316,39 @@ TEST(ConfigPackTest, MalformedSerialisedPackIsRefusedWhole)
     EXPECT_EQ(0u, pack.GetBlockBufLen());
 }
 
+TEST(ConfigPackTest, SetConfigBlockReadsNoFurtherThanItsBuffer)
+{
+    NCFG_ITEM_HEAD heads[2] = {};
+    for (NCFG_ITEM_HEAD& h : heads) {
+        h.itemID = 0x20002;
+        h.num = 1;
+        h.subLen = h.len = 8;
+    }
+    // Each row: the buffer's length, the second head's length, the result.
+    const struct {
+        int bufLen;
+        tuint64 secondLen;
+        int result;
+    } rows[] = {
+        {16, 8, 0},  {24, 8, 0},  {15, 8, -1}, {0, 8, -1}, {-1, 8, -1}, {16, 9, -1},
+        {8, 0, 0},   {16, 0xFFFFFFFFFFFFFFF8ull, -1},
+    };
+    std::vector<char> payload(24, 7); // the heap block ends where ASan would see a read beyond
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bufLen);
+        heads[1].len = heads[1].subLen = row.secondLen;
+        CConfigPack pack;
+        const size_t offset = payload.size() - static_cast<size_t>(row.bufLen > 0 ? row.bufLen : 0);
+        EXPECT_EQ(row.result, pack.SetConfigBlock(2, heads, payload.data() + offset, row.bufLen));
+        if (row.result < 0) {
+            EXPECT_EQ(0u, pack.GetBlockBufLen());
+        }
+    }
+    CConfigPack one;
+    EXPECT_EQ(-1, one.SetConfigBlockByItem(heads[0], payload.data() + 20, 4));
+    EXPECT_EQ(0, one.SetConfigBlockByItem(heads[0], payload.data() + 16, 8));
+}
+
 TEST(ConfigPackTest, SetConfigBlockRefusesMissingInputAndCopiesGoodInput)
 {
     NCFG_ITEM_HEAD head = {};
@@ -327,13 +360,14 @@ TEST(ConfigPackTest, SetConfigBlockRefusesMissingInputAndCopiesGoodInput)
     char payload[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 
     CConfigPack pack;
-    EXPECT_EQ(-1, pack.SetConfigBlock(0, &head, payload));
-    EXPECT_EQ(-1, pack.SetConfigBlock(1, nullptr, payload));
-    EXPECT_EQ(-1, pack.SetConfigBlock(1, &head, nullptr));
+    EXPECT_EQ(-1, pack.SetConfigBlock(0, &head, payload, 8));
+    EXPECT_EQ(-1, pack.SetConfigBlock(1, nullptr, payload, 8));
+    EXPECT_EQ(-1, pack.SetConfigBlock(1, &head, nullptr, 8));
     NCFG_ITEM_HEAD huge = head;
     huge.num = 1;
     huge.subLen = huge.len = INT_MAX;
-    EXPECT_EQ(-1, pack.SetConfigBlock(1, &huge, payload));
+    EXPECT_EQ(-1, pack.SetConfigBlock(1, &huge, payload, INT_MAX));
+    EXPECT_EQ(-1, pack.SetConfigBlockByItem(huge, payload));
     EXPECT_EQ(0u, pack.GetBlockBufLen());
 
     EXPECT_EQ(0, pack.SetConfigBlockByItem(head, payload));

@@ -102,6 +102,34 @@ TEST(FrameData, HeaderCopiesNeedTheirBytes)
     EXPECT_EQ(12, notice[6]) << "a wrapping frame patches the caller's bytes";
 }
 
+TEST(FrameData, HeaderPointersOnlyWhenTheHeaderFits)
+{
+    const struct {
+        int size;
+        bool stream; // the stream header pointer is given
+        bool frame;  // the frame header pointer is given
+    } cases[] = {
+        {0, false, false},  {20, false, false}, {31, false, false}, {32, true, false},
+        {40, true, false},  {55, true, false},  {56, true, true},   {68, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<unsigned char> bytes = Make({1, true, 5, 0, 0, c.size});
+        CFrameData frame(bytes.empty() ? nullptr : bytes.data(), c.size, 1);
+        const STREAM_HEADER_INFO* stream = frame.GetStreamInfoOfFrame();
+        const _frame_header_info* header = frame.GetHeaderInfoOfFrame();
+        EXPECT_EQ(c.stream, stream != nullptr);
+        EXPECT_EQ(c.frame, header != nullptr);
+        if (stream) {
+            EXPECT_EQ(5u, stream->channelID);
+        }
+        const unsigned char* end = frame.GetFrameData() + frame.GetFrameDataLen();
+        if (header) {
+            EXPECT_LE(reinterpret_cast<const unsigned char*>(header + 1), end);
+        }
+    }
+}
+
 TEST(FrameData, ReferenceCounting)
 {
     std::vector<unsigned char> bytes = Make({1, true, 1, 0, 4, 60});

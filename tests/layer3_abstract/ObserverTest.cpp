@@ -1,3 +1,4 @@
+#include "CMyEvent.h"
 #include "CSingleton.h"
 #include "Observer.h"
 
@@ -32,8 +33,31 @@ struct Recorder : CObserver<int> {
 };
 
 struct SyncCounter : CSyncObserver<int> {
+    ~SyncCounter() override { DetachFromAll(); }
     std::atomic<int> calls{0};
     void Update(int, CSyncObservable<int>*) override { ++calls; }
+};
+
+// Blocks inside Update until released; notes whether an Update was still running when its own
+// destructor had detached.
+struct SlowSync : CSyncObserver<int> {
+    explicit SlowSync(std::atomic<int>* running) : runningAtDetach(running) {}
+    ~SlowSync() override
+    {
+        DetachFromAll();
+        *runningAtDetach = inUpdate.load();
+    }
+    void Update(int, CSyncObservable<int>*) override
+    {
+        inUpdate = 1;
+        inside.SetEvent();
+        release.WaitEvent(INFINITE);
+        inUpdate = 0;
+    }
+    CMyEvent inside{0, 1};
+    CMyEvent release{0, 1};
+    std::atomic<int> inUpdate{0};
+    std::atomic<int>* runningAtDetach;
 };
 
 } // namespace
@@ -125,4 +149,44 @@ TEST(SyncObservable, ConcurrentRegistrationAndNotification)
     subject.AddObserver(&last);
     subject.NotifyObserver(1);
     EXPECT_EQ(1, last.calls) << "only the live observer is left";
+}
+
+TEST(SyncObservable, DetachingObserverWaitsForTheNotificationInFlight)
+{
+    CSyncObservable<int> subject;
+    std::atomic<int> runningAtDetach{-1};
+    SlowSync* observer = new SlowSync(&runningAtDetach);
+    subject.AddObserver(observer);
+    std::thread notifier([&] { subject.NotifyObserver(1); });
+    ASSERT_EQ(0u, observer->inside.WaitEvent(INFINITE));
+    CMyEvent* release = &observer->release;
+    std::thread destroyer([&] { delete observer; });
+    // A detach that does not wait would let the destructor run on while Update is blocked.
+    CMyEvent pause(0, 1);
+    pause.WaitEvent(50);
+    release->SetEvent();
+    destroyer.join();
+    notifier.join();
+    EXPECT_EQ(0, runningAtDetach);
+    SyncCounter last;
+    subject.AddObserver(&last);
+    subject.NotifyObserver(2);
+    EXPECT_EQ(1, last.calls);
+}
+
+TEST(SyncObservable, ObserverDestroyedInsideItsUpdateLeavesTheRoundIntact)
+{
+    struct SelfDeleting : CSyncObserver<int> {
+        ~SelfDeleting() override { DetachFromAll(); }
+        void Update(int, CSyncObservable<int>*) override { delete this; }
+    };
+    CSyncObservable<int> subject;
+    SyncCounter before, after;
+    subject.AddObserver(&before);
+    subject.AddObserver(new SelfDeleting);
+    subject.AddObserver(&after);
+    subject.NotifyObserver(1);
+    subject.NotifyObserver(2);
+    EXPECT_EQ(2, before.calls);
+    EXPECT_EQ(2, after.calls);
 }

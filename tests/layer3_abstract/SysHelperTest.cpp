@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 TEST(SysHelper, GuidTextNeedsRoomForTerminator)
 {
@@ -56,12 +58,51 @@ TEST(SysHelper, MalformedGuidTextGivesNull)
     EXPECT_TRUE(CSysHelper::GetGuidFromString(nullptr) == GUID_NULL);
 }
 
-TEST(SysHelper, SleepKeepsTheMillisecondsAboveOneSecond)
+// Stands in for nanosleep: records every request and is interrupted a given number of times,
+// each time with half of the request left.
+struct FakeSleep {
+    static std::vector<std::pair<long, long>> requests; // seconds, nanoseconds
+    static int interruptions;
+    static int Call(const timespec* request, timespec* remaining)
+    {
+        requests.emplace_back(static_cast<long>(request->tv_sec), request->tv_nsec);
+        if (interruptions <= 0)
+            return 0;
+        --interruptions;
+        const long long left = (request->tv_sec * 1000000000LL + request->tv_nsec) / 2;
+        remaining->tv_sec = static_cast<time_t>(left / 1000000000LL);
+        remaining->tv_nsec = static_cast<long>(left % 1000000000LL);
+        errno = EINTR;
+        return -1;
+    }
+};
+std::vector<std::pair<long, long>> FakeSleep::requests;
+int FakeSleep::interruptions = 0;
+
+TEST(SysHelper, SleepAsksForTheWholeTimeAndResumesAfterSignals)
 {
-    const auto start = std::chrono::steady_clock::now();
-    CSysHelper::Sleep(1250);
-    const auto slept = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(slept).count(), 1250);
+    const struct {
+        unsigned long ms;
+        int interruptions;
+        std::vector<std::pair<long, long>> requests;
+    } rows[] = {
+        {0, 0, {{0, 0}}},
+        {1, 0, {{0, 1000000}}},
+        {999, 0, {{0, 999000000}}},
+        {1000, 0, {{1, 0}}},
+        {1250, 0, {{1, 250000000}}},
+        {86400001, 0, {{86400, 1000000}}},
+        {1250, 2, {{1, 250000000}, {0, 625000000}, {0, 312500000}}},
+    };
+    CSysHelper::SetNanoSleep(&FakeSleep::Call);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ms);
+        FakeSleep::requests.clear();
+        FakeSleep::interruptions = row.interruptions;
+        CSysHelper::Sleep(row.ms);
+        EXPECT_EQ(row.requests, FakeSleep::requests);
+    }
+    CSysHelper::SetNanoSleep(nullptr);
 }
 
 TEST(SysHelper, VirtualAllocReservesAndCommits)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -105,4 +106,34 @@ TEST(ThreadPool, DestroyDropsQueuedJobsAndIsIdempotent)
     pool.Destroy();
     EXPECT_EQ(nullptr, pool.GetShutdownHandle());
     EXPECT_EQ(0, pool.GetQueuedJobCount());
+}
+
+TEST(ThreadPool, DestroyReturnsOnlyAfterTheRunningJobHasFinished)
+{
+    struct Slow {
+        Gate gate;
+        std::atomic<bool> finished{false};
+    } slow;
+    CThreadPool pool(2, 2, true);
+    pool.Run(
+        [](void* arg) -> void* {
+            auto* s = static_cast<Slow*>(arg);
+            BlockUntilOpen(&s->gate);
+            s->finished = true;
+            return nullptr;
+        },
+        &slow);
+    WaitUntil([&] { return slow.gate.started == 1; });
+    std::atomic<bool> destroyed{false};
+    std::thread destroyer([&] {
+        pool.Destroy();
+        destroyed = true;
+    });
+    // The idle worker leaves at once; the busy one holds Destroy until its job returns.
+    WaitUntil([&] { return pool.GetShutdownHandle() && pool.GetShutdownHandle()->WaitEvent(0) == 0; });
+    EXPECT_FALSE(destroyed);
+    slow.gate.open.SetEvent();
+    destroyer.join();
+    EXPECT_TRUE(slow.finished);
+    EXPECT_EQ(0, pool.GetWorkerCount());
 }

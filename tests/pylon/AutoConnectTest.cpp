@@ -12,11 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <dlfcn.h>
 #include <memory>
 #include <string>
-#include <thread>
 
 using pylontest::DeviceSpec;
 using pylontest::WaitFor;
@@ -127,9 +125,11 @@ TEST_F(AutoConnectTest, StartAfterStopConnectsNothingWithoutANewTree)
     ASSERT_TRUE(PYLON_Start());
     ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device.id) != 0; }));
     ASSERT_TRUE(PYLON_Stop());
+    CNodeAutoConnectMan* connector = CNodeAutoConnectMan::Instance();
+    const unsigned int passes = connector->GetPassCount();
     ASSERT_TRUE(PYLON_Start());
-    // Many passes later the device still has seen one connection only.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Three whole passes later the device still has seen one connection only.
+    ASSERT_TRUE(WaitFor([&] { return connector->GetPassCount() >= passes + 3; }));
     EXPECT_EQ(1, m_devices[0]->GetStats().connections);
     EXPECT_FALSE(COURIER_HasNetNode(device.id));
 }

@@ -13,6 +13,13 @@ namespace pylontest {
 
 std::string TestClip(bool hevc)
 {
+    // The simulator program's clips, made once by the build.
+    const std::string built
+        = std::string(QV_APP_DIR) + (hevc ? "/devsim_clips/clip_352x288.h265"
+                                          : "/devsim_clips/clip_352x288.h264");
+    struct stat made;
+    if (stat(built.c_str(), &made) == 0 && made.st_size > 0)
+        return built;
     const std::string path
         = std::string(QV_TEST_BINARY_DIR) + (hevc ? "/clip_352x288.h265" : "/clip_352x288.h264");
     struct stat info;

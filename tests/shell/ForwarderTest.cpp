@@ -162,6 +162,7 @@ TEST_F(Forwarder, OnceUnregisteredNoDatabaseWriteReachesTheLibraries)
     // The answer to a queued pack tells when its write is done.
     struct Answers : CSyncObserver<void*>
     {
+        ~Answers() override { DetachFromAll(); }
         std::atomic<int> count{0};
         void Update(void*, CSyncObservable<void*>*) override { ++count; }
     } answers;

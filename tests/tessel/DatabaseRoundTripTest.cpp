@@ -33,6 +33,11 @@ namespace
 class CForwarder : public CSyncObserver<CConfigPack*>, public CSyncObserver<void*>
 {
 public:
+    ~CForwarder() override
+    {
+        CSyncObserver<CConfigPack*>::DetachFromAll();
+        CSyncObserver<void*>::DetachFromAll();
+    }
     void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
     {
         GARNET_UpdateNodeInfo(pack);

@@ -1,7 +1,8 @@
 // devsim: plays devices on loopback for trying the client by hand.
 //   devsim --port N --devices K --channels C [--kind 0|2|3|4] [--user U] [--password P]
 //          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR]
-// Device i listens on 127.0.0.1, port N + i. Runs until interrupted.
+// Device i listens on 127.0.0.1, port N + i. Runs until interrupted. Without --h264/--h265 the
+// clips made at build time in devsim_clips/ beside the program are played.
 #include "CSimDevice.h"
 
 #include <csignal>
@@ -38,6 +39,24 @@ bool ParseInt(const char* text, long low, long high, long& out)
         return false;
     out = value;
     return true;
+}
+
+// The build's clip of the codec beside the program, or empty when it is not there.
+std::string DefaultClip(const char* codec)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (n <= 0)
+        return std::string();
+    self[n] = '\0';
+    std::string path(self);
+    path = path.substr(0, path.rfind('/') + 1) + "devsim_clips/clip_352x288." + codec;
+    if (access(path.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "devsim: no %s clip at %s, streams of that codec send nothing\n",
+                     codec, path.c_str());
+        return std::string();
+    }
+    return path;
 }
 
 } // namespace
@@ -77,6 +96,10 @@ int main(int argc, char** argv)
     }
     if (port < 0 || port + devices - 1 > 65535)
         return Usage();
+    if (config.clipH264.empty())
+        config.clipH264 = DefaultClip("h264");
+    if (config.clipH265.empty())
+        config.clipH265 = DefaultClip("h265");
     config.channels = static_cast<int>(channels);
     config.headKind = static_cast<int32_t>(kind);
 
