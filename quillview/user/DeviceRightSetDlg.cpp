@@ -9,7 +9,6 @@
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
-#include "Lexa.h"
 
 #include <QHeaderView>
 #include <QResizeEvent>
@@ -20,8 +19,6 @@ const unsigned long long kDeviceBits = RIGHT_TYPE_DEF::DEVICE_RIGHT_TALKBACK |
                                        RIGHT_TYPE_DEF::DEVICE_RIGHT_LOG |
                                        RIGHT_TYPE_DEF::DEVICE_RIGHT_CONFIG;
 
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
-
 } // namespace
 
 DeviceRightSetDlg::DeviceRightSetDlg(QWidget* parent)
@@ -29,16 +26,7 @@ DeviceRightSetDlg::DeviceRightSetDlg(QWidget* parent)
 {
     m_pDeviceList = new VistaTreeWidget(this);
     m_pDeviceList->setObjectName(QStringLiteral("deviceRightList"));
-    m_pDeviceList->setColumnCount(3);
-    m_pDeviceList->setHeaderLabels(
-        {Text("IDCS_NAME"), Text("IDCS_TYPE"), Text("IDCS_PERMISSION")});
-    m_pDeviceList->setColumnWidth(0, 150);
-    m_pDeviceList->setColumnWidth(1, 150);
-    m_pDeviceList->setColumnWidth(2, 300);
-    m_pDeviceList->setFrameShape(QFrame::StyledPanel);
-    m_pDeviceList->setRootIsDecorated(false);
-    m_pDeviceList->setStyleSheet(
-        QStringLiteral("VistaTreeWidget { border: 1px solid rgb(89,90,90); }"));
+    UserRightTexts::SetupResourceList(m_pDeviceList, 150, 150);
 
     m_pRightTree = new CheckBoxTreeWidget(this);
     m_pRightTree->setObjectName(QStringLiteral("deviceRightTree"));
@@ -81,12 +69,9 @@ void DeviceRightSetDlg::insertItemToList(CLocalNode* device, unsigned long long 
 {
     char name[128] = {};
     device->GetNodeFullName(name, sizeof(name));
-    auto* row = new QTreeWidgetItem(QStringList{QString::fromUtf8(name),
-                                                GetDeviceType(device->GetNodeType()),
-                                                GetRightText(mask)});
-    row->setData(0, Qt::UserRole, device->GetNodeID());
-    for (int column = 0; column < 3; ++column)
-        row->setTextAlignment(column, Qt::AlignCenter);
+    QTreeWidgetItem* row = UserRightTexts::NewResourceRow(
+        QString::fromUtf8(name), GetDeviceType(device->GetNodeType()), GetRightText(mask),
+        device->GetNodeID());
     m_pDeviceList->addTopLevelItem(row);
 }
 

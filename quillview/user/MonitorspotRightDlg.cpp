@@ -51,15 +51,7 @@ MonitorspotRightDlg::MonitorspotRightDlg(QWidget* parent)
 
     m_pResourceList = new VistaTreeWidget(this);
     m_pResourceList->setObjectName(QStringLiteral("resourceRightList"));
-    m_pResourceList->setColumnCount(3);
-    m_pResourceList->setHeaderLabels(
-        {Text("IDCS_NAME"), Text("IDCS_TYPE"), Text("IDCS_PERMISSION")});
-    m_pResourceList->setColumnWidth(0, 150);
-    m_pResourceList->setColumnWidth(1, 150);
-    m_pResourceList->setColumnWidth(2, 300);
-    m_pResourceList->setRootIsDecorated(false);
-    m_pResourceList->setStyleSheet(
-        QStringLiteral("VistaTreeWidget { border: 1px solid rgb(89,90,90); }"));
+    UserRightTexts::SetupResourceList(m_pResourceList, 150, 150);
 
     m_pRightTree = new RightCheckBoxTreeWidget(this);
     m_pRightTree->setObjectName(QStringLiteral("spotRightTree"));
@@ -111,12 +103,9 @@ void MonitorspotRightDlg::insertItemToList(unsigned int nodeId, unsigned long lo
         return;
     char name[128] = {};
     node->GetNodeFullName(name, sizeof(name));
-    auto* row = new QTreeWidgetItem(QStringList{
+    QTreeWidgetItem* row = UserRightTexts::NewResourceRow(
         QString::fromUtf8(name), Text(node->IsArea() ? "IDCS_AREA" : "IDCS_MP"),
-        GetRightText(mask)});
-    row->setData(0, Qt::UserRole, nodeId);
-    for (int column = 0; column < 3; ++column)
-        row->setTextAlignment(column, Qt::AlignCenter);
+        GetRightText(mask), nodeId);
     m_pResourceList->addTopLevelItem(row);
 }
 

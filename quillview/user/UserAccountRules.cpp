@@ -19,12 +19,6 @@ namespace {
 // The user's node, or null; valid while the iterator lives.
 CUserNode* FindUser(CUserIterator& users) { return users.HasUser() ? users.GetNext() : nullptr; }
 
-bool WholeMatch(const QRegularExpression& pattern, const QString& text)
-{
-    const QRegularExpressionMatch match = pattern.match(text);
-    return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == text.size();
-}
-
 } // namespace
 
 unsigned int UserAccountRules::LoginUserID()
@@ -102,6 +96,12 @@ const QRegularExpression& UserAccountRules::PhonePattern()
     return pattern;
 }
 
-bool UserAccountRules::IsValidEmail(const QString& text) { return WholeMatch(EmailPattern(), text); }
+bool UserAccountRules::IsValidEmail(const QString& text) { return MatchesWhole(EmailPattern(), text); }
 
-bool UserAccountRules::IsValidPhone(const QString& text) { return WholeMatch(PhonePattern(), text); }
+bool UserAccountRules::IsValidPhone(const QString& text) { return MatchesWhole(PhonePattern(), text); }
+
+bool UserAccountRules::MatchesWhole(const QRegularExpression& pattern, const QString& text)
+{
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == text.size();
+}

@@ -43,5 +43,6 @@ public:
     static const QRegularExpression& EmailPattern();
     static const QRegularExpression& PhonePattern();
     static bool IsValidEmail(const QString& text);
+    static bool MatchesWhole(const QRegularExpression& pattern, const QString& text);
     static bool IsValidPhone(const QString& text);
 };

@@ -38,16 +38,7 @@ UserManagerPaneDlg::UserManagerPaneDlg(QWidget* parent) : QWidget(parent)
     m_pResourceHeader = new HeaderLabel(Text("IDCS_RESOURCE_PERMISSION"), this);
     m_pResourceTree = new VistaTreeWidget(this);
     m_pResourceTree->setObjectName(QStringLiteral("paneResourceTree"));
-    m_pResourceTree->setColumnCount(3);
-    m_pResourceTree->setHeaderLabels(
-        {Text("IDCS_NAME"), Text("IDCS_TYPE"), Text("IDCS_PERMISSION")});
-    m_pResourceTree->setColumnWidth(0, 100);
-    m_pResourceTree->setColumnWidth(1, 60);
-    m_pResourceTree->setColumnWidth(2, 300);
-    m_pResourceTree->setRootIsDecorated(false);
-    m_pResourceTree->setFrameShape(QFrame::StyledPanel);
-    m_pResourceTree->setStyleSheet(
-        QStringLiteral("VistaTreeWidget { border: 1px solid rgb(89,90,90); }"));
+    UserRightTexts::SetupResourceList(m_pResourceTree, 100, 60);
     m_pSystemHeader = new HeaderLabel(Text("IDCS_SYSTEM_PERMISSION"), this);
     m_pSystemTree = new CheckBoxTreeWidget(this);
     m_pSystemTree->setObjectName(QStringLiteral("paneSystemTree"));
@@ -94,9 +85,8 @@ void UserManagerPaneDlg::showSrcRight(CLocalNode* node, const unsigned long long
         return;
     char name[128] = {};
     node->GetNodeFullName(name, sizeof(name));
-    auto* row = new QTreeWidgetItem(QStringList{QString::fromUtf8(name), type, GetRightText(mask)});
-    for (int column = 0; column < 3; ++column)
-        row->setTextAlignment(column, Qt::AlignCenter);
+    QTreeWidgetItem* row = UserRightTexts::NewResourceRow(QString::fromUtf8(name), type,
+                                                          GetRightText(mask), node->GetNodeID());
     m_pResourceTree->addTopLevelItem(row);
 }
 

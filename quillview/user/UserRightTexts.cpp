@@ -5,7 +5,7 @@
 #include "Lexa.h"
 
 #include <QStringList>
-#include <QTreeWidgetItem>
+#include <QTreeWidget>
 
 using namespace RIGHT_TYPE_DEF;
 
@@ -128,4 +128,26 @@ unsigned long long UserRightTexts::CheckedMask(const QTreeWidgetItem* root)
             mask |= item->data(0, Qt::UserRole).toULongLong();
     }
     return mask;
+}
+
+void UserRightTexts::SetupResourceList(QTreeWidget* list, int nameWidth, int typeWidth)
+{
+    list->setColumnCount(3);
+    list->setHeaderLabels({Text("IDCS_NAME"), Text("IDCS_TYPE"), Text("IDCS_PERMISSION")});
+    list->setColumnWidth(0, nameWidth);
+    list->setColumnWidth(1, typeWidth);
+    list->setColumnWidth(2, 300);
+    list->setRootIsDecorated(false);
+    list->setFrameShape(QFrame::StyledPanel);
+    list->setStyleSheet(QStringLiteral("VistaTreeWidget { border: 1px solid rgb(89,90,90); }"));
+}
+
+QTreeWidgetItem* UserRightTexts::NewResourceRow(const QString& name, const QString& type,
+                                                const QString& rights, unsigned int nodeId)
+{
+    auto* row = new QTreeWidgetItem(QStringList{name, type, rights});
+    row->setData(0, Qt::UserRole, nodeId);
+    for (int column = 0; column < 3; ++column)
+        row->setTextAlignment(column, Qt::AlignCenter);
+    return row;
 }

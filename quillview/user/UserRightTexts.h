@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QTreeWidget;
 class QTreeWidgetItem;
 
 class UserRightTexts
@@ -36,6 +37,12 @@ public:
     // user-role data, each checked when its bit is in mask. Not yet in a tree.
     static QTreeWidgetItem* BuildRightItems(const char* rootTextId, const std::vector<Row>& rows,
                                             bool isAdministrator, unsigned long long mask);
+    // The three columns name, type and permissions of the resource lists, a flat bordered list.
+    static void SetupResourceList(QTreeWidget* list, int nameWidth, int typeWidth);
+    // A row of a resource list, every cell centred, the node id as user-role data.
+    static QTreeWidgetItem* NewResourceRow(const QString& name, const QString& type,
+                                           const QString& rights, unsigned int nodeId);
+
     // The OR of the data of the checked items below the root.
     static unsigned long long CheckedMask(const QTreeWidgetItem* root);
 };
