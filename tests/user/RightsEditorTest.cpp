@@ -196,6 +196,19 @@ TEST_F(RightsEditorTest, OkSavesExactlyTheDifferenceAndASecondOkNothing)
     EXPECT_EQ(RightRows(GUARD_ID), expected);
 }
 
+TEST_F(RightsEditorTest, AFailedStoreIsReportedAndThePageStaysWithItsEdits)
+{
+    Open(GUARD_ID);
+    QTreeWidget* devices = Tree("deviceRightList");
+    devices->setCurrentItem(Row(devices, m_dwDevice));
+    Right(Tree("deviceRightTree"), "IDCS_DEVICE_TALKBACK")->setCheckState(0, Qt::Checked);
+    // Another program took the rights table away.
+    ExecDatabaseSql("DROP TABLE T_USER_RIGHT_INFO;");
+    EXPECT_EQ(ClickOkAndWait(m_pPage.get()), QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")});
+    EXPECT_TRUE(m_pPage->isVisible());
+    EXPECT_EQ(Row(devices, m_dwDevice)->text(2), Text("IDCS_DEVICE_TALKBACK"));
+}
+
 TEST_F(RightsEditorTest, AUserWithoutASystemEntryGetsOneOnTheFirstOkOnly)
 {
     Open(CLERK_ID);
