@@ -57,9 +57,9 @@ bool UserRightChangeDlg::SetExeParam(unsigned int userId, _tagFunc_Page_Jump_Par
     m_dwUserID = 0;
     m_Rights.RemoveAll();
     bool isAdministrator = false;
-    if (MayEdit(userId)) {
-        CUserIterator users(userId);
-        CUserNode* user = users.GetNext();
+    CUserIterator users(userId);
+    CUserNode* user = users.GetNext();
+    if (user && MayEdit(userId)) {
         char name[128] = {};
         user->GetAccountName(name, sizeof(name));
         setMainTitle(Text("IDCS_CHANGE_USER_PERMISSION_S").arg(QString::fromUtf8(name)));
