@@ -1,16 +1,11 @@
-// Placeholder until the users subsystem lands: the page registered as CMDID_DELETE_USER_ACCOUNT,
-// shown as a plain page of its base.
+// Deletes the users of the list with their rights.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserBulkPageBase.h"
 
-#include "Lexa.h"
-
-class UserDeleteDlg : public TitleLineViewBase
+class UserDeleteDlg : public UserBulkPageBase
 {
+    Q_OBJECT
 public:
-    explicit UserDeleteDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_DELETE_USER"));
-    }
+    explicit UserDeleteDlg(QWidget* parent = nullptr);
 };

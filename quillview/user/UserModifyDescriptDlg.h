@@ -1,16 +1,27 @@
-// Placeholder until the users subsystem lands: the page registered as
-// CMDID_CHANGE_USER_ACCOUNT_DESCRIPTION, shown as a plain page of its base.
+// Changes the description of one user: held to 255 characters while typing, saved trimmed and
+// cut to 255 UTF-8 bytes; empty is accepted.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserModifyPageBase.h"
 
-#include "Lexa.h"
+class QluLabel;
+class QluPlainTextEdit;
 
-class UserModifyDescriptDlg : public TitleLineViewBase
+class UserModifyDescriptDlg : public UserModifyPageBase
 {
+    Q_OBJECT
 public:
-    explicit UserModifyDescriptDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_ACCOUNT_DESCRIPTION"));
-    }
+    explicit UserModifyDescriptDlg(QWidget* parent = nullptr);
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void LoadUser(CUserNode* user) override;
+
+private:
+    QluLabel* m_pLabel;
+    QluPlainTextEdit* m_pEdit;
+    QluLabel* m_pHint;
 };

@@ -1,16 +1,14 @@
-// Placeholder until the users subsystem lands: the page registered as
-// CMDID_CHANGE_USER_ACCOUNT_EMAIL, shown as a plain page of its base.
+// Changes the e-mail address of one user: at most 60 characters matching the address pattern; empty is accepted.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserModifyPatternDlg.h"
 
-#include "Lexa.h"
-
-class UserModifyEmailDlg : public TitleLineViewBase
+class UserModifyEmailDlg : public UserModifyPatternDlg
 {
+    Q_OBJECT
 public:
-    explicit UserModifyEmailDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_ACCOUNT_EMAIL"));
-    }
+    explicit UserModifyEmailDlg(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

@@ -1,16 +1,19 @@
-// Placeholder until the users subsystem lands: the page registered as
-// CMDID_CHANGE_USER_ENABLE_RIGHT, shown as a plain page of its base.
+// Switches the rights control of one user off when it is on and on when it is off, as the
+// user is stored at OK; never the super administrator.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserModifyPageBase.h"
 
-#include "Lexa.h"
-
-class UserModifyEnableRightCtrlDlg : public TitleLineViewBase
+class UserModifyEnableRightCtrlDlg : public UserModifyPageBase
 {
+    Q_OBJECT
 public:
-    explicit UserModifyEnableRightCtrlDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_OPEN_OR_CLOSE_PERMISSION"));
-    }
+    explicit UserModifyEnableRightCtrlDlg(QWidget* parent = nullptr);
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    QStringList TitleArgs(CUserNode* user) const override;
 };

@@ -1,16 +1,19 @@
-// Placeholder until the users subsystem lands: the page registered as CMDID_CHANGE_USER_LOCK, shown
-// as a plain page of its base.
+// Locks an unlocked user or unlocks a locked one, as the user is stored at OK; never the super
+// administrator.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserModifyPageBase.h"
 
-#include "Lexa.h"
-
-class UserModifyLockUnlockDlg : public TitleLineViewBase
+class UserModifyLockUnlockDlg : public UserModifyPageBase
 {
+    Q_OBJECT
 public:
-    explicit UserModifyLockUnlockDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_LOCK_UNLOCK_ACCOUNT_ILLUSTRATE"));
-    }
+    explicit UserModifyLockUnlockDlg(QWidget* parent = nullptr);
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    QStringList TitleArgs(CUserNode* user) const override;
 };

@@ -1,16 +1,27 @@
-// Placeholder until the users subsystem lands: the page registered as
-// CMDID_CHANGE_USER_ACCOUNT_NAME, shown as a plain page of its base.
+// Changes the name of one user: trimmed, cut to 60 UTF-8 bytes, not empty and not the name of
+// another user.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserModifyPageBase.h"
 
-#include "Lexa.h"
+class QluLabel;
+class QluLineEdit;
 
-class UserModifyNameDlg : public TitleLineViewBase
+class UserModifyNameDlg : public UserModifyPageBase
 {
+    Q_OBJECT
 public:
-    explicit UserModifyNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_ACCOUNT_NAME"));
-    }
+    explicit UserModifyNameDlg(QWidget* parent = nullptr);
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void LoadUser(CUserNode* user) override;
+
+private:
+    QluLabel* m_pLabel;
+    QluLineEdit* m_pEdit;
+    QluLabel* m_pHint;
 };

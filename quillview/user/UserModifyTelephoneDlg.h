@@ -1,16 +1,14 @@
-// Placeholder until the users subsystem lands: the page registered as
-// CMDID_CHANGE_USER_ACCOUNT_PHONE, shown as a plain page of its base.
+// Changes the telephone number of one user: digits only, at most 15; empty is accepted.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserModifyPatternDlg.h"
 
-#include "Lexa.h"
-
-class UserModifyTelephoneDlg : public TitleLineViewBase
+class UserModifyTelephoneDlg : public UserModifyPatternDlg
 {
+    Q_OBJECT
 public:
-    explicit UserModifyTelephoneDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_ACCOUNT_TELEPHONE"));
-    }
+    explicit UserModifyTelephoneDlg(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

@@ -1,16 +1,11 @@
-// Placeholder until the users subsystem lands: the page registered as CMDID_USER_RIGHT_CLEAR, shown
-// as a plain page of its base.
+// Removes every right of the users of the list; users without rights add nothing to save.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserBulkPageBase.h"
 
-#include "Lexa.h"
-
-class UserRightClearDlg : public TitleLineViewBase
+class UserRightClearDlg : public UserBulkPageBase
 {
+    Q_OBJECT
 public:
-    explicit UserRightClearDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CLEAR_ACCOUNT_PERMISSION"));
-    }
+    explicit UserRightClearDlg(QWidget* parent = nullptr);
 };

@@ -1,16 +1,11 @@
-// Placeholder until the users subsystem lands: the page registered as CMDID_USER_RIGHT_DEFAULT,
-// shown as a plain page of its base.
+// Sets the rights of the users of the list to the default rights of their level.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "UserBulkPageBase.h"
 
-#include "Lexa.h"
-
-class UserRightDefaultDlg : public TitleLineViewBase
+class UserRightDefaultDlg : public UserBulkPageBase
 {
+    Q_OBJECT
 public:
-    explicit UserRightDefaultDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_RESTORE_DEFAULT_PERMISSION"));
-    }
+    explicit UserRightDefaultDlg(QWidget* parent = nullptr);
 };

@@ -1,7 +1,7 @@
 // The own password change: refusals without a save, the same password closing without one,
 // and a change that goes through the database worker and the local-other-data worker into the
 // user store before the dialog closes.
-#include "UserTestSupport.h"
+#include "UserPageTestSupport.h"
 
 #include "user/CAppBasicConfig.h"
 #include "user/UserModifyPwdDlg.h"
@@ -27,19 +27,6 @@ namespace user_test
 {
 namespace
 {
-
-// What the program's configuration-update observer does with every written pack that concerns
-// users: hands it to the user store.
-class StoreForwarder : public CSyncObserver<CConfigPack*>
-{
-public:
-    void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
-    {
-        WARDEN_UpdateNodeInfo(pack);
-        ++m_nPacks;
-    }
-    std::atomic<int> m_nPacks{0};
-};
 
 class UserModifyPwdDlgTest : public UserTest
 {

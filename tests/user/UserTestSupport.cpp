@@ -69,7 +69,14 @@ void TypeText(QWidget* dialog, const char* field, const QString& text)
     auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field));
     ASSERT_NE(edit, nullptr) << field;
     edit->clear();
-    QTest::keyClicks(edit, text);
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    // Key clicks know ASCII only; other text arrives as an input method commits it.
+    if (ascii)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
 }
 
 void ClickButton(QWidget* dialog, const char* button)

@@ -47,7 +47,8 @@ _user_info User(unsigned int id, const std::string& name, unsigned char level,
 
 QString Text(const char* stringId);
 
-// What a user types into the line edit of that name (after clearing it), and a click on the
+// What a user types into the line edit of that name (after clearing it; text beyond ASCII as an
+// input method commits it), and a click on the
 // push button of that name.
 void TypeText(QWidget* dialog, const char* field, const QString& text);
 void ClickButton(QWidget* dialog, const char* button);
