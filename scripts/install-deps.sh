@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libtinyxml2-dev
   libfreeimage-dev libgif-dev
-  libepoxy-dev libgl-dev libegl-dev libx11-dev libxcb1-dev
+  libepoxy-dev libgl-dev libegl-dev libx11-dev libxtst-dev libxcb1-dev
   libopenal-dev
   libavcodec-dev libavutil-dev libswscale-dev
   libssl-dev
