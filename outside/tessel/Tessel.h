@@ -110,7 +110,9 @@ TESSEL_API bool TESSEL_ModifyUserRight(CConfigPack& pack, unsigned int userID,
 
 // A device reached by address: its record (the counts, the login data as given), one channel
 // per channel count (index 0.., named "CH1".., mainStream 1, the first sub stream and the
-// mobile stream streamType, at most the stream count), one disabled alarm input per sensor
+// mobile stream streamType, at most the stream count, and a stream description listing the
+// stream count's streams as main and sub streams without sizes, which the device's own report
+// replaces), one disabled alarm input per sensor
 // count (named "Sensor1"..), each channel linked under the area when areaID is not 0, and, with
 // defaultRight 1, the default device and channel rights of the logged-in user userID (none for
 // the super administrator, who holds every right). Returns the new device's id; 0, and nothing

@@ -27,10 +27,30 @@ struct NewDevice
 {
     _ncfg_device_info device;
     std::list<_ncfg_device_ch_info> channels;
+    std::list<_ncfg_ch_stream_info> streams;
     std::list<_ncfg_device_sensor_info> sensors;
     std::list<_ncfg_disptch_device_info> links;
     std::list<_node_access_rights> rights;
 };
+
+// The stream list a channel starts with until its device reports its own: one entry per
+// stream, named main or sub stream, without sizes, so a cell asks for the main stream when
+// shown alone and for the first sub stream in a grid.
+_ncfg_ch_stream_info DefaultStreamInfo(tuint64 channelID, int streams)
+{
+    _ncfg_ch_stream_info record;
+    std::memset(&record, 0, sizeof(record));
+    record.channelID = channelID;
+    std::string text;
+    for (int i = 0; i < streams; ++i) {
+        const char* item = i == 0 ? "<ITEM RES=\"MAINSTREAM\"/>" : "<ITEM RES=\"SUBSTREAM\"/>";
+        if (text.size() + std::strlen(item) >= sizeof(record.streamInfo))
+            break;
+        text += item;
+    }
+    std::strncpy(record.streamInfo, text.c_str(), sizeof(record.streamInfo) - 1);
+    return record;
+}
 
 _ncfg_disptch_device_info Link(unsigned int child, unsigned int parent)
 {
@@ -91,6 +111,8 @@ unsigned int AppendNewDevice(CConfigPack& pack, NewDevice& made, unsigned int ar
         channel.recordStream = 1;
         channel.mobileStream = static_cast<tuint8>(subStream);
         made.channels.push_back(channel);
+        if (streams > 0)
+            made.streams.push_back(DefaultStreamInfo(channel.nodeID, streams));
         if (areaID != 0)
             made.links.push_back(Link(static_cast<unsigned int>(channel.nodeID), areaID));
     }
@@ -110,6 +132,7 @@ unsigned int AppendNewDevice(CConfigPack& pack, NewDevice& made, unsigned int ar
 
     CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_INFO, OPERATOR_ADD, made.device);
     CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_CH_INFO, OPERATOR_ADD, made.channels);
+    CPackRecords::Append(pack, ID::NCFG_ITEM_CH_STREAM_INFO, OPERATOR_ADD, made.streams);
     CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_SENSOR_INFO, OPERATOR_ADD, made.sensors);
     CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_ADD, made.links);
     CPackRecords::Append(pack, ID::NCFG_ITEM_NODE_ACCESS_RIGHTS, OPERATOR_ADD, made.rights);

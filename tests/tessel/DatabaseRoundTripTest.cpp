@@ -239,10 +239,15 @@ TEST_F(DatabaseRoundTripTest, PacksAreStoredAppliedAndLoadedAgain)
     std::vector<unsigned int> channels;
     {
         CDevCHIterator it(recorder);
-        while (it.HasNext())
-            channels.push_back(it.GetNext()->GetNodeID());
+        while (it.HasNext()) {
+            CLocalNode* channel = it.GetNext();
+            channels.push_back(channel->GetNodeID());
+            // The stream list it starts with, so that live video can pick a stream.
+            EXPECT_EQ(channel->GetChStreamCount(), 2);
+        }
     }
     ASSERT_EQ(channels.size(), 2u);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM T_CHL_STREAM_INFO;"), "2");
     EXPECT_EQ(AreaParent(channels[0]), north);
     EXPECT_EQ(AreaParent(yard), north);
     EXPECT_EQ(One("SELECT DEVICE_NAME, DEVICE_PORT, USER_PWD, DEVICE_CHANNELS FROM T_DEVICE_NODE;"),

@@ -122,6 +122,7 @@ TEST_F(NodePackTest, NewDeviceBringsItsChannelsSensorsLinksAndRights)
             byItem[b.item] = b;
         }
         std::vector<tuint32> expectedOrder = {ID::NCFG_ITEM_DEVICE_INFO, ID::NCFG_ITEM_DEVICE_CH_INFO,
+                                              ID::NCFG_ITEM_CH_STREAM_INFO,
                                               ID::NCFG_ITEM_DEVICE_SENSOR_INFO};
         if (c.area != 0)
             expectedOrder.push_back(ID::NCFG_ITEM_AREA_TREE);
@@ -156,6 +157,17 @@ TEST_F(NodePackTest, NewDeviceBringsItsChannelsSensorsLinksAndRights)
             EXPECT_EQ(ch.mainStream, 1);
             EXPECT_EQ(ch.firstSubStream, c.subStream);
             EXPECT_EQ(ch.recordStream, 1);
+        }
+        // Until the device reports its streams, each channel lists the stream count's streams.
+        std::string streamText = "<ITEM RES=\"MAINSTREAM\"/>";
+        for (int i = 1; i < c.streams; ++i)
+            streamText += "<ITEM RES=\"SUBSTREAM\"/>";
+        const std::vector<std::string>& streams = byItem[ID::NCFG_ITEM_CH_STREAM_INFO].records;
+        ASSERT_EQ(streams.size(), 2u);
+        for (size_t i = 0; i < streams.size(); ++i) {
+            const _ncfg_ch_stream_info info = As<_ncfg_ch_stream_info>(streams[i]);
+            EXPECT_EQ(static_cast<tuint32>(info.channelID), channelIDs[i]);
+            EXPECT_EQ(std::string(info.streamInfo), streamText);
         }
         const _ncfg_device_sensor_info sensor =
             As<_ncfg_device_sensor_info>(byItem[ID::NCFG_ITEM_DEVICE_SENSOR_INFO].records.at(0));
