@@ -48,6 +48,10 @@ bool CViewAbstractFactory::BuildTopWidget(unsigned int viewID, CViewUIManagerBas
                                           QWidget* parent, unsigned int topElementID)
 {
     CViewTopWidget* top = new CViewTopWidget(parent, viewID);
+    // A view starts hidden and shows when its tab does: otherwise every view of the area would
+    // show when the main window does, and once video cells make them native windows, views of
+    // other tabs would cover the current one and take its clicks.
+    top->hide();
     window->SetViewTopWnd(top);
     window->AddElementToViewWnd(topElementID, top);
     CreateAndRegisterFuncPage(viewID, window, top);

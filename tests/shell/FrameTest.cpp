@@ -102,6 +102,29 @@ TEST(Frame, NoMoreThanTwentyLiveViews)
             CMonitorViewManager::GetInstance()->DestroyView(element->m_dwViewID);
 }
 
+// Views of other tabs must not show under the current one: once video cells make them native
+// windows, they would cover it and take its clicks.
+TEST(Frame, OnlyTheCurrentTabsViewIsShown)
+{
+    StartedClient client;
+    auto shownViews = [] {
+        std::vector<unsigned int> shown;
+        for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews()) {
+            QWidget* top = element->m_pViewUI ? element->m_pViewUI->GetViewTopWnd() : nullptr;
+            if (top && top->isVisible())
+                shown.push_back(element->m_dwViewID);
+        }
+        return shown;
+    };
+    ASSERT_GT(CMonitorViewManager::GetInstance()->GetAllViews().size(), 2u);
+    EXPECT_EQ(1u, shownViews().size());
+    client.window()->slot_addTab();
+    const std::vector<unsigned int> shown = shownViews();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(CViewElement::VIEW_TYPE_LIVE,
+              CMonitorViewManager::GetInstance()->GetViewContentByID(shown[0])->m_dwViewType);
+}
+
 TEST(Frame, ClosingTheLastOpenTabClosesTheWindow)
 {
     StartedClient client;
