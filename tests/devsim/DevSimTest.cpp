@@ -555,3 +555,31 @@ TEST(DevSimPacket, TakesWholePacketsOnly)
 }
 
 } // namespace
+
+TEST_F(DevSimTest, LiveFramesCarryTheDevicesClock)
+{
+    Start(CSimDeviceConfig());
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    auto fileTimeNow = [] {
+        const auto since = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        return 116444736000000000ULL + static_cast<uint64_t>(since.count()) * 10u;
+    };
+    const uint64_t before = fileTimeNow();
+    std::vector<unsigned char> value(8, 0);
+    PutLe32(value, 0, 77);
+    value[4] = 1;
+    client.Write(Packet(0x501, 1, value));
+    uint32_t command = 0, sequence = 0;
+    uint8_t kind = 0;
+    std::vector<unsigned char> payload;
+    do {
+        ASSERT_TRUE(client.ReadPacket(command, sequence, kind, payload));
+    } while (command != 0x10001);
+    ASSERT_GE(payload.size(), 24u);
+    const uint64_t stamped = Le32(&payload[16]) | static_cast<uint64_t>(Le32(&payload[20])) << 32;
+    // Stamped with the wall clock, not counted from zero.
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, fileTimeNow());
+}

@@ -5,6 +5,7 @@
 #include "CSimSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace devsim {
@@ -77,6 +78,10 @@ void CSimCommandSet::OpenStream(CSimSession& session, const CSimPacket& packet)
     std::memcpy(spec.task, packet.extension, kExtGUIDLength);
     spec.channels.push_back(nodeID);
     spec.frameRate = config.frameRate;
+    // A live stream carries the device's clock: its first frame is stamped now.
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    spec.startTime = kFileTimeUnixEpoch + static_cast<uint64_t>(now.count()) * 10u;
     if (packet.command == CMD_LIVE_START) {
         spec.dataCommand = CMD_LIVE_DATA;
         spec.streamType = streamType;
