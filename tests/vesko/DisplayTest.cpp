@@ -157,6 +157,44 @@ TEST_F(DisplayTest, ColoursAndOrientation)
     ExpectColour(window->Pixel(150, 60), Converted(black));
 }
 
+// A picture enlarged on either axis is filtered: a sharp edge becomes a ramp of greys. Reduced
+// on both axes, every point of the view shows one sample of the picture: the edge stays sharp.
+TEST_F(DisplayTest, EnlargedPicturesAreFilteredReducedOnesAreNot)
+{
+    const struct Case {
+        const char* name;
+        int viewWidth, viewHeight;
+        bool ramp;
+    } cases[] = {
+        {"enlarged", 320, 240, true},
+        {"wider, less high", 240, 60, true},
+        {"narrower, higher", 81, 240, true},
+        {"reduced", 79, 60, false},
+        {"reduced unevenly", 121, 50, false},
+    };
+    // 160x120: white left half, black right half. In a view of odd width the middle point
+    // lies on the edge, where a linear filter would mix the two sides.
+    const Yuv white = {235, 128, 128}, black = {16, 128, 128};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTestWindow> window = Show(c.viewWidth, c.viewHeight);
+        Frame(Picture(160, 120, white, black, 80));
+        Draw(*window);
+        int greys = 0;
+        for (int x = 0; x < c.viewWidth; ++x) {
+            const int level = window->Pixel(x, c.viewHeight / 2).g;
+            greys += level > 24 && level < 231 ? 1 : 0;
+        }
+        if (c.ramp)
+            EXPECT_GT(greys, 0);
+        else
+            EXPECT_EQ(greys, 0);
+        ExpectColour(window->Pixel(0, c.viewHeight / 2), Converted(white));
+        ExpectColour(window->Pixel(c.viewWidth - 1, c.viewHeight / 2), Converted(black));
+        EXPECT_TRUE(m_display.Stop(kPort));
+    }
+}
+
 // The picture keeps its ratio inside the view (black bars) or fills it.
 TEST_F(DisplayTest, AspectRatioBars)
 {

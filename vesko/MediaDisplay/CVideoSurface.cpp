@@ -45,7 +45,7 @@ const char* const kSamplers[3] = {"Ytex", "Utex", "Vtex"};
 CVideoSurface::CVideoSurface()
     : m_srcRect(), m_header(), m_iChromaWidth(0), m_iChromaHeight(0), m_lUOffset(0),
       m_lVOffset(0), m_dwProgram(0), m_bProgramStale(false), m_textures(), m_iTextureWidth(0),
-      m_iTextureHeight(0), m_pText(nullptr)
+      m_iTextureHeight(0), m_iFilter(0), m_pText(nullptr)
 {
 }
 
@@ -166,14 +166,13 @@ void CVideoSurface::UpdateProgram(int, int height, ProgramCache& programs)
         if (!m_textures[i])
             glGenTextures(1, &m_textures[i]);
         glBindTexture(GL_TEXTURE_RECTANGLE, m_textures[i]);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glActiveTexture(GL_TEXTURE0);
-    // The plane textures are made anew for the new size.
+    // The plane textures are made anew for the new size, their filter set at the next draw.
     m_iTextureWidth = m_iTextureHeight = 0;
+    m_iFilter = 0;
 }
 
 void CVideoSurface::PrepareGL(ProgramCache& programs)
@@ -214,11 +213,23 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
                              {m_lUOffset, m_iChromaWidth, m_iChromaHeight},
                              {m_lVOffset, m_iChromaWidth, m_iChromaHeight}};
     const bool remake = width != m_iTextureWidth || height != m_iTextureHeight;
+    const tagRECT& src = m_srcRect;
+    // Linear filtering where the picture is enlarged on either axis; shown at its size or
+    // smaller on both, the nearest sample. Reducing without mipmaps, a linear filter reads only
+    // 4 of the samples a screen point covers anyway, and a software renderer draws the nearest
+    // one in about half the time.
+    const bool reduced = display.right - display.left <= src.right - src.left &&
+                         display.bottom - display.top <= src.bottom - src.top;
+    const int filter = reduced ? GL_NEAREST : GL_LINEAR;
     glUseProgram(m_dwProgram);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 3; ++i) {
         glActiveTexture(GL_TEXTURE1 + i);
         glBindTexture(GL_TEXTURE_RECTANGLE, m_textures[i]);
+        if (filter != m_iFilter) {
+            glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, filter);
+        }
         const unsigned char* data = frame->m_pData + planes[i].offset;
         if (remake)
             glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_LUMINANCE, planes[i].width, planes[i].height,
@@ -229,8 +240,8 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
     }
     m_iTextureWidth = width;
     m_iTextureHeight = height;
+    m_iFilter = filter;
 
-    const tagRECT& src = m_srcRect;
     glBegin(GL_QUADS);
     glTexCoord2i(src.left, src.top);
     glVertex2i(display.left, display.top);
@@ -276,6 +287,7 @@ void CVideoSurface::TakeGLNames(std::vector<unsigned int>& textures)
         texture = 0;
     }
     m_iTextureWidth = m_iTextureHeight = 0;
+    m_iFilter = 0;
     for (auto& entry : m_pictures)
         if (const unsigned int texture = entry.second->TakeTexture())
             textures.push_back(texture);

@@ -85,6 +85,7 @@ private:
     unsigned int m_textures[3]; // Y, U, V
     int m_iTextureWidth;        // size the plane textures were made with
     int m_iTextureHeight;
+    int m_iFilter;              // filter of the plane textures, 0 before the first draw
     std::map<int, CPictureSurface*> m_pictures;
     GLCharacterSurface* m_pText;
     std::vector<unsigned int> m_droppedTextures;
