@@ -269,9 +269,14 @@ LaunchFigures LaunchOnce(WindowWatch& watch, const std::string& app, const std::
 {
     const Clock::time_point start = Clock::now();
     const pid_t pid = Launch(app, runtime);
+    const auto failed = [&](const char* what) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        Fail(std::string(what) + " (the program's output is in " + app + "/../program.log)");
+    };
     XTopWindow login;
     if (!watch.Wait(pid, [](const XTopWindow& w) { return w.width < 800; }, login))
-        Fail("no login window (see program.log beside the application directory)");
+        failed("no login window");
     const Clock::time_point loginShown = Clock::now();
     watch.Driver().Focus(login.id);
     if (typeName) {
@@ -283,7 +288,7 @@ LaunchFigures LaunchOnce(WindowWatch& watch, const std::string& app, const std::
     watch.Driver().Press("Return");
     XTopWindow main;
     if (!watch.Wait(pid, [](const XTopWindow& w) { return w.width >= 1280; }, main))
-        Fail("no main window after the login");
+        failed("no main window after the login");
     const Clock::time_point mainShown = Clock::now();
     const Memory memory = MemoryOf(pid);
     if (main.title != "Quillview")
