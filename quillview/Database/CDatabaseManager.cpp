@@ -166,13 +166,14 @@ void ReadRecords(Table&& table, const Item& filter, Take take)
     });
 }
 
-// The records of a filter's rows as list-shaped blocks (a long list is written straight into
-// the blocks' buffers as it is read); seen(record) is called for each.
+// The records of a filter's rows as list-shaped blocks (a long list is counted while it is
+// read and written straight into the blocks' buffers); seen(record) is called for each.
 template <class Record, class Item, class Table, class Seen>
 void LoadListBlocks(CConfigPack& pack, data_item_id itemId, Table&& table, const Item& filter,
                     Seen seen)
 {
-    CPackBlockBuilder<Record> blocks(static_cast<unsigned long>(itemId));
+    CPackBlockBuilder<Record> blocks(static_cast<unsigned long>(itemId),
+                                     [&] { return table.CountRows(table.SelectText(filter)); });
     ReadRecords<Record>(table, filter, [&](const Record& record) {
         seen(record);
         blocks.Add(record);

@@ -35,7 +35,11 @@ void CTableBase::ReportFailure(const Kompex::SQLiteException& e, const QString& 
 
 void CTableBase::PrepareBound(const CSqlText& sql)
 {
-    Kompex::SQLiteStatement& statement = *m_pStatement;
+    PrepareBound(*m_pStatement, sql);
+}
+
+void CTableBase::PrepareBound(Kompex::SQLiteStatement& statement, const CSqlText& sql)
+{
     statement.Prepare(sql.GetText().toUtf8().toStdString());
     const std::vector<QVariant>& values = sql.GetValues();
     if (statement.GetParameterCount() != static_cast<int>(values.size()))
@@ -102,6 +106,28 @@ tint64 CTableBase::QueryOneValue(const CSqlText& sql)
     m_pStatement->FreeQuery();
     m_Connect.CloseConnect(flag);
     return value;
+}
+
+tint64 CTableBase::CountRows(const CSqlText& select)
+{
+    signed char flag = 0;
+    if (!m_Connect.OpenConnect(flag))
+        return -1;
+    tint64 count = -1;
+    {
+        // Its own statement: the table's may be reading the select's rows right now.
+        Kompex::SQLiteStatement counter(m_Connect.GetDatabase());
+        try {
+            PrepareBound(counter, CSqlText("SELECT COUNT(*) FROM (") + select + CSqlText(")"));
+            if (counter.FetchRow())
+                count = counter.GetColumnInt64(0);
+        } catch (const Kompex::SQLiteException&) {
+            count = -1;
+        }
+        counter.FreeQuery();
+    }
+    m_Connect.CloseConnect(flag);
+    return count;
 }
 
 long CTableBase::GetTableRecordCount(const QString& table)

@@ -32,6 +32,10 @@ public:
     long GetTableRecordCount(const QString& table);
     // The first column of the first row of a one-value query; -1 when it fails.
     tint64 QueryOneValue(const CSqlText& sql);
+    // How many rows a select yields, for sizing what receives them; -1 when it cannot be
+    // counted. Not reported: the select itself reports its failure when it runs. May be
+    // called while ReadRows hands over the rows of the same select.
+    tint64 CountRows(const CSqlText& select);
 
     // Reads every result row of sql into rows through a Binding object converted to Item.
     // True when rows were read (also when a failure stopped the reading after some rows).
@@ -99,6 +103,7 @@ protected:
 private:
     // Prepares the text and binds its values (on the table's statement); throws on failure.
     void PrepareBound(const CSqlText& sql);
+    static void PrepareBound(Kompex::SQLiteStatement& statement, const CSqlText& sql);
     void ReadColumn(int column, const ADO_BINDING_ENTRY& entry, char* row);
     void ReportFailure(const Kompex::SQLiteException& e, const QString& sql, int line);
 };

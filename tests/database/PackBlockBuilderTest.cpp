@@ -1,5 +1,5 @@
-// The block builder of the start-up load: for a list of any length, the pack it fills holds the
-// same bytes as AddListItemInfo of the same records.
+// The block builder of the start-up load: whatever count it is given, the pack it fills holds
+// the same bytes as AddListItemInfo of the same records.
 #include "CPackBlockBuilder.h"
 
 #include <gtest/gtest.h>
@@ -37,34 +37,52 @@ std::string Serialised(const CConfigPack& pack)
     return bytes;
 }
 
-TEST(PackBlockBuilder, GivesTheBlocksOfTheList)
+TEST(PackBlockBuilder, GivesTheBlocksOfTheListWhateverTheCount)
 {
-    const size_t kept = static_cast<size_t>(KEPT_ASIDE);
-    const size_t lengths[] = {
-        0,          1,
-        kept,       // all kept aside
-        kept + 1,   // the first that goes into a block
-        65535,      // one full block
-        65536,      // a second block of one record
-        70000,      // a second block partly filled
-        131070,     // two full blocks
-        140000,
+    const tint64 UNKNOWN = -1;
+    struct Case
+    {
+        size_t records;
+        tint64 count; // what the count says; ignored when not asked
+        bool asked;
     };
-    for (size_t length : lengths) {
-        SCOPED_TRACE("records " + std::to_string(length));
+    const Case cases[] = {
+        {0, 5, false},
+        {1, UNKNOWN, false},
+        {static_cast<size_t>(KEPT_ASIDE), 0, false},
+        {static_cast<size_t>(KEPT_ASIDE) + 1, static_cast<tint64>(KEPT_ASIDE) + 1, true},
+        {65535, 65535, true},
+        {65536, 65536, true},
+        {140000, 140000, true},
+        {70000, UNKNOWN, true},
+        {70000, 69999, true},             // rows came after the count
+        {70000, 65535, true},             // ... across a block's end
+        {70000, KEPT_ASIDE + 5, true},    // ... soon after
+        {70000, KEPT_ASIDE - 1, true},    // fewer than have come when asked
+        {70000, 70001, true},             // rows went away
+        {70000, 140000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("records " + std::to_string(c.records) + ", count " +
+                     std::to_string(c.count));
         std::list<Record> list;
-        for (size_t i = 0; i < length; ++i)
+        for (size_t i = 0; i < c.records; ++i)
             list.push_back(Make(i));
         CConfigPack expected;
         expected.AddListItemInfo(list, ITEM, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
 
+        int asked = 0;
         CConfigPack pack;
         {
-            CPackBlockBuilder<Record> builder(ITEM);
+            CPackBlockBuilder<Record> builder(ITEM, [&] {
+                ++asked;
+                return c.count;
+            });
             for (const Record& record : list)
                 builder.Add(record);
             builder.AddTo(pack);
         }
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
         int totalLen = 0, blocks = 0, expectedLen = 0, expectedBlocks = 0;
         pack.GetBlockInfo(totalLen, blocks);
         expected.GetBlockInfo(expectedLen, expectedBlocks);
