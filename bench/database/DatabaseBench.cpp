@@ -49,19 +49,34 @@ double Ms(std::chrono::steady_clock::time_point from)
         .count();
 }
 
-// Runs work in a child process, so each measurement starts from a fresh peak.
+// The measured works, by the name a child process is given.
+struct Work
+{
+    const char* name;
+    Sample (*run)(const std::string&);
+};
+const std::vector<Work>& Works();
+
+// Runs the work in a new process started from this program's file, so that every measurement
+// starts as the program does: a fresh heap and a fresh peak, nothing shared with the parent.
 Sample InChild(Sample (*work)(const std::string&), const std::string& path)
 {
+    const char* name = nullptr;
+    for (const Work& w : Works())
+        if (w.run == work)
+            name = w.name;
     int fds[2];
-    if (pipe(fds) != 0)
+    if (!name || pipe(fds) != 0)
         std::exit(1);
+    std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const Sample s = work(path);
-        if (write(fds[1], &s, sizeof(s)) != static_cast<ssize_t>(sizeof(s)))
+        if (dup2(fds[1], STDOUT_FILENO) < 0)
             _exit(2);
-        _exit(0);
+        execl("/proc/self/exe", "database_bench", "--child", name, path.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(fds[1]);
     Sample s = {-1, -1};
@@ -70,6 +85,18 @@ Sample InChild(Sample (*work)(const std::string&), const std::string& path)
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     return s;
+}
+
+// The child's side: runs the named work and writes its sample to the standard output.
+int RunChild(const char* name, const std::string& path)
+{
+    TESSEL_SetExePath(path.substr(0, path.rfind('/')).c_str());
+    for (const Work& w : Works())
+        if (std::strcmp(w.name, name) == 0) {
+            const Sample s = w.run(path);
+            return write(STDOUT_FILENO, &s, sizeof(s)) == static_cast<ssize_t>(sizeof(s)) ? 0 : 2;
+        }
+    return 1;
 }
 
 Sample Median(std::vector<Sample> samples)
@@ -258,6 +285,16 @@ Sample PlainInsert(const std::string& path)
     return {Ms(start), 0};
 }
 
+const std::vector<Work>& Works()
+{
+    static const std::vector<Work> works = {{"load", ManagerLoad},
+                                            {"select", PlainSelect},
+                                            {"write", ManagerWrite},
+                                            {"modify", ManagerModify},
+                                            {"insert", PlainInsert}};
+    return works;
+}
+
 std::string FreshCopy(const std::string& dir, const std::string& name)
 {
     const std::string path = dir + "/" + name;
@@ -280,9 +317,12 @@ Sample Measure(Sample (*work)(const std::string&), const std::string& dir, bool 
 } // namespace
 
 // Without arguments: every size and the pack writes. With "devices channels": that one load
-// size only (for profiling).
+// size only (for profiling). "--child work path" is how the bench runs one measurement.
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argv[2], argv[3]);
+
     char pattern[] = "/tmp/database_benchXXXXXX";
     if (!mkdtemp(pattern))
         return 1;
