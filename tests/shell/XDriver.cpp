@@ -45,6 +45,28 @@ std::string TitleOf(Display* display, Window window)
     return title;
 }
 
+// A window of the program may go at any moment: errors about it are not fatal while this lives.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+class ErrorsIgnored
+{
+public:
+    explicit ErrorsIgnored(Display* display) : m_pDisplay(display)
+    {
+        XSync(display, False);
+        m_pPrevious = XSetErrorHandler(IgnoreError);
+    }
+    ~ErrorsIgnored()
+    {
+        XSync(m_pDisplay, False);
+        XSetErrorHandler(m_pPrevious);
+    }
+
+private:
+    Display* m_pDisplay;
+    int (*m_pPrevious)(Display*, XErrorEvent*);
+};
+
 } // namespace
 
 XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)) {}
@@ -62,6 +84,7 @@ std::vector<XTopWindow> XDriver::WindowsOf(long pid)
     Window root, parent;
     Window* children = nullptr;
     unsigned int count = 0;
+    const ErrorsIgnored ignored(display);
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         return windows;
     for (unsigned int i = 0; i < count; ++i) {
@@ -81,9 +104,9 @@ std::vector<XTopWindow> XDriver::WindowsOf(long pid)
 void XDriver::Focus(unsigned long window)
 {
     Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
 }
 
 void XDriver::Press(const char* keyName)
@@ -125,6 +148,6 @@ void XDriver::Close(unsigned long window)
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
+    const ErrorsIgnored ignored(display);
     XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
 }
