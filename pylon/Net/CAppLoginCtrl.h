@@ -50,6 +50,8 @@ public:
     signed char GetRestartFlag() const { return m_bRestartOnFailure; }
     bool IsAutoReport() const { return m_byAutoReport != 0; }
     const _ulmo_net_login_info& GetLoginInfo() const { return m_LoginInfo; }
+    // Where and with which credentials it connects.
+    const CNetNodeInfo& GetNodeInfo() const { return m_NodeInfo; }
     const _net_login_success_info& GetSuccessInfo() const { return m_SuccessInfo; }
     const char* GetExtraData() const { return m_pExtraData; }
     unsigned long long GetExtraLength() const { return m_ullExtraLength; }

@@ -7,6 +7,7 @@
 #include "CLoginStateObserver.h"
 #include "CMySingleLock.h"
 #include "CMyThread.h"
+#include "CNodeAutoConnectMan.h"
 #include "CPylonTiming.h"
 #include "CSysHelper.h"
 #include "Conduit.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 using namespace NET_LOGIN_DEFINE;
 
@@ -34,6 +36,26 @@ std::vector<unsigned int> ChannelChildren(unsigned int deviceID)
             ids.push_back(child->GetNodeID());
     }
     return ids;
+}
+
+// What the login of a configured node connects with; a device's own credentials (the others
+// take the root server's).
+struct ConnectData {
+    char address[100] = {};
+    tuint16 port = 0;
+    char user[128] = {};
+    char password[128] = {};
+    ~ConnectData() { std::memset(password, 0, sizeof(password)); }
+};
+
+void ReadConnectData(const CLocalNode& node, ConnectData& data)
+{
+    node.GetConnectIP(data.address, sizeof(data.address), nullptr, 0);
+    node.GetPort(data.port);
+    if (node.IsPU()) {
+        node.GetUserName(data.user, sizeof(data.user));
+        node.GetPassword(data.password, sizeof(data.password));
+    }
 }
 
 } // namespace
@@ -128,7 +150,12 @@ void CLoginManager::LoginPass()
         }
         if (state == STATE_LOGGED_IN) {
             m_LoginList.erase(it);
-            FinishLoggedIn(controller);
+            // A change of the node stored meanwhile found no connection to drop: this one goes,
+            // and the next connection pass logs in with what the tree holds now.
+            if (IsOutdated(*controller))
+                controller->Stop();
+            else
+                FinishLoggedIn(controller);
             delete controller;
             break;
         }
@@ -167,6 +194,23 @@ void CLoginManager::FinishLoggedIn(CAppLoginCtrl* controller)
     CNetNodeIterator it(controller->GetNodeID());
     if (CNetNode* node = it.GetNode())
         COURIER_DelNetNode(node);
+}
+
+bool CLoginManager::IsOutdated(const CAppLoginCtrl& controller)
+{
+    if (controller.IsAutoReport())
+        return false;
+    COneNodeIterator it(controller.GetNodeID());
+    const CLocalNode* node = it.GetNode();
+    if (!CNodeAutoConnectMan::IsNeedConnectNode(node))
+        return false;
+    ConnectData now;
+    ReadConnectData(*node, now);
+    // Host names and addresses do not depend on letter case; credentials do.
+    const CNetNodeInfo& used = controller.GetNodeInfo();
+    return now.port != used.m_wPort || strcasecmp(now.address, used.m_szAddress) != 0 ||
+           std::strcmp(now.user, used.m_szUserName) != 0 ||
+           std::strcmp(now.password, used.m_szPassword) != 0;
 }
 
 bool CLoginManager::ReportedCountsValid(const char* document, unsigned long long length)
@@ -226,29 +270,16 @@ void CLoginManager::LoginNode(const CLocalNode* node)
     if (!node)
         return;
     std::vector<unsigned int> channels;
-    const bool device = node->IsPU();
-    if (device) {
+    if (node->IsPU()) {
         channels = ChannelChildren(node->GetNodeID());
         // A device is not logged in before all its channel nodes exist.
         if (channels.size() < node->GetChannelNum())
             return;
     }
-    char address[100] = {0};
-    node->GetConnectIP(address, sizeof(address), nullptr, 0);
-    tuint16 port = 0;
-    node->GetPort(port);
-    if (device) {
-        char user[128] = {0};
-        char password[128] = {0};
-        node->GetUserName(user, sizeof(user));
-        node->GetPassword(password, sizeof(password));
-        LoginNode(node->GetNodeType(), node->GetNodeID(), &channels, user, password, address,
-                  port, 0);
-        std::memset(password, 0, sizeof(password));
-    } else {
-        LoginNode(node->GetNodeType(), node->GetNodeID(), &channels, nullptr, nullptr, address,
-                  port, 0);
-    }
+    ConnectData data;
+    ReadConnectData(*node, data);
+    LoginNode(node->GetNodeType(), node->GetNodeID(), &channels, data.user, data.password,
+              data.address, data.port, 0);
 }
 
 void CLoginManager::LoginNode(unsigned int type, unsigned int nodeID,

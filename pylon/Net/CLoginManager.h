@@ -64,6 +64,9 @@ private:
     static void* LoginThread(void* param);
     void LoginPass();
     void FinishLoggedIn(CAppLoginCtrl* controller);
+    // True when the tree now holds other connect data for the controller's node than the login
+    // used (a change stored while the login was under way).
+    static bool IsOutdated(const CAppLoginCtrl& controller);
     void CloseReport(int socket, const char* why);
 
     volatile bool m_bRunning;

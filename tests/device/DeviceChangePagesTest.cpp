@@ -8,6 +8,7 @@
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Courier.h"
+#include "PylonTiming.h"
 #include "Tessel.h"
 #include "config/CCfgItem_CHStreamSet.h"
 #include "device/DeviceModifyAddressDlg.h"
@@ -103,6 +104,20 @@ class ChangePagesRoadTest : public ChangePagesTest
 protected:
     ChangePagesRoadTest() : ChangePagesTest(true) {}
     void SetUp() override { m_Rig.Register(kChangeDevice, "CMDID_CHANGE_DEVICE", nullptr); }
+
+    // Saves a new port through the page; true once it is stored.
+    bool SavePort(DeviceModifyPortDlg& page, unsigned int id, unsigned short port)
+    {
+        page.resize(1024, 500);
+        m_Rig.Register(0x102029, "CMDID_CHANGE_DEVICE_PORT", &page);
+        QStringList texts;
+        const Outcome outcome = Run(&page, 0x102029, id, [&] {
+            Child<QluLineEdit>(&page, "portEdit")->setText(QString::number(port));
+        }, texts);
+        EXPECT_EQ(SAVED, outcome);
+        EXPECT_EQ(QString::number(port), Stored("DEVICE_PORT", id));
+        return outcome == SAVED && Stored("DEVICE_PORT", id) == QString::number(port);
+    }
 };
 
 struct Case {
@@ -129,13 +144,7 @@ TEST_F(ChangePagesRoadTest, APortChangeMakesTheRecorderSeeACloseAndANewLoginAtTh
     ASSERT_EQ(1, before->GetStats().openSessions);
 
     DeviceModifyPortDlg page(nullptr);
-    page.resize(1024, 500);
-    m_Rig.Register(0x102029, "CMDID_CHANGE_DEVICE_PORT", &page);
-    QStringList texts;
-    EXPECT_EQ(SAVED, Run(&page, 0x102029, id, [&] {
-                  Child<QluLineEdit>(&page, "portEdit")->setText(QString::number(after->GetPort()));
-              }, texts));
-    EXPECT_EQ(QString::number(after->GetPort()), Stored("DEVICE_PORT", id));
+    SavePort(page, id, after->GetPort());
     // The old connection closes and the device SDK logs in at the new port (the stored change
     // drops whatever connection the device has at that moment).
     EXPECT_TRUE(WaitLong([&] {
@@ -147,6 +156,33 @@ TEST_F(ChangePagesRoadTest, APortChangeMakesTheRecorderSeeACloseAndANewLoginAtTh
     EXPECT_EQ(oldLogins, before->GetStats().loginsAccepted) << "none at the old port afterwards";
     EXPECT_EQ(0, before->GetStats().openSessions);
     EXPECT_GT(Shot(&page, "change_port"), 20);
+}
+
+// A port change saved while a login at the old port is still under way (the recorder has not
+// sent its head yet, so there is no connection to drop) ends at the new port all the same.
+TEST_F(ChangePagesRoadTest, APortChangeSavedDuringALoginAtTheOldPortEndsAtTheNewPort)
+{
+    PYLON_SetPeriods(0, 0, 0, 60000); // the held head outlasts the save
+    std::unique_ptr<devsim::CSimDevice> before = CPageRig::StartSim();
+    std::unique_ptr<devsim::CSimDevice> after = CPageRig::StartSim();
+    ASSERT_TRUE(before && after);
+    devsim::CSimDeviceConfig held = before->GetConfig();
+    held.silentHead = true;
+    before->SetConfig(held);
+    DeviceSpec spec;
+    spec.address = "127.0.0.1";
+    spec.port = before->GetPort();
+    const unsigned int id = m_Rig.AddDevice(spec, m_Rig.AddArea("Hall"));
+    ASSERT_TRUE(WaitLong([&] { return before->GetStats().connections == 1; }));
+
+    DeviceModifyPortDlg page(nullptr);
+    ASSERT_TRUE(SavePort(page, id, after->GetPort()));
+    before->SendKeptHeads();
+    EXPECT_TRUE(WaitLong([&] {
+        return after->GetStats().loginsAccepted == 1 && COURIER_GetConnectState(id) != 0;
+    }));
+    EXPECT_TRUE(WaitLong([&] { return before->GetStats().openSessions == 0; }));
+    EXPECT_EQ(1, before->GetStats().connections);
 }
 
 TEST_F(ChangePagesTest, NamePage)

@@ -167,6 +167,38 @@ TEST_F(AutoConnectTest, DeviceLeavingTheTreeLosesItsConnection)
     EXPECT_TRUE(SessionsClosed(m_devices[0].get()));
 }
 
+// A change stored while a login with the old data is under way finds no connection to drop
+// (the login registers its node only once the device has sent its head): the login that
+// completes with the old data does not stay, the next one uses what the tree holds now.
+TEST_F(AutoConnectTest, LoginCompletingWithDataTheTreeNoLongerHoldsIsRedone)
+{
+    PYLON_SetPeriods(10, 20, 120000, 60000);
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    devsim::CSimDeviceConfig held;
+    held.silentHead = true; // keeps the first login connecting until the change is stored
+    devsim::CSimDevice* before = AddSimulator(held);
+    devsim::CSimDeviceConfig moved;
+    moved.password = "changed";
+    devsim::CSimDevice* after = AddSimulator(moved);
+    DeviceSpec device;
+    device.id = 100;
+    device.port = before->GetPort();
+    pylontest::AddDevice(device);
+    ASSERT_TRUE(PYLON_Start());
+    ASSERT_TRUE(WaitFor([&] { return before->GetStats().connections == 1; }));
+
+    device.port = after->GetPort();
+    device.password = "changed";
+    pylontest::ModifyDevice(device);
+    before->SendKeptHeads();
+    EXPECT_TRUE(WaitFor([&] {
+        return after->GetStats().loginsAccepted == 1 && COURIER_GetConnectState(device.id) != 0;
+    }));
+    EXPECT_EQ(1, before->GetStats().loginsAccepted) << "the login with the old data completed";
+    EXPECT_TRUE(SessionsClosed(before));
+    EXPECT_EQ(1, before->GetStats().connections);
+}
+
 // A pass that comes before the login manager runs (the SDK still starting) can start no login,
 // so it counts none: the program takes a count of 2 for a reconnection.
 TEST_F(AutoConnectTest, PassBeforeLoginsCanStartCountsNothing)

@@ -105,6 +105,13 @@ void DeleteDevice(const DeviceSpec& device)
           &record, sizeof(record));
 }
 
+void ModifyDevice(const DeviceSpec& device)
+{
+    const CONFIGPACK_STRUCT::_ncfg_device_info record = DeviceRecord(device);
+    Apply(CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_INFO, CONFIGPACK_STRUCT::OPERATOR_MODIFY,
+          &record, sizeof(record));
+}
+
 bool NodeInTree(tuint32 id)
 {
     COneNodeIterator it(id);

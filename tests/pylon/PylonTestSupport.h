@@ -35,6 +35,8 @@ struct DeviceSpec {
 void AddDevice(const DeviceSpec& device);
 void AddChannel(tuint32 deviceID, tuint32 index);
 void DeleteDevice(const DeviceSpec& device);
+// Stores the spec as the device's new record (same id).
+void ModifyDevice(const DeviceSpec& device);
 bool NodeInTree(tuint32 id);
 int NodeCount();
 

@@ -102,6 +102,14 @@ void CSimDevice::DropConnections()
         session->Shutdown();
 }
 
+void CSimDevice::SendKeptHeads()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Config.silentHead = false;
+    for (auto& session : m_Sessions)
+        session->SendHead(m_Config);
+}
+
 bool CSimDevice::ReportTo(const char* address, uint16_t port)
 {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

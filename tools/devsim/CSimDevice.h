@@ -72,6 +72,8 @@ public:
 
     // Drops every open connection; the listener stays.
     void DropConnections();
+    // Clears silentHead: the connections that opened meanwhile get their head now.
+    void SendKeptHeads();
     // Automatic report: connects to address:port, sends the head with the report id and
     // serves the connection like an accepted one.
     bool ReportTo(const char* address, uint16_t port);

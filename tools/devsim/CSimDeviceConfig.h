@@ -12,7 +12,8 @@ struct CSimDeviceConfig {
     // Head kind sent on every connection; sendHead false sends none (devices of other makers).
     int32_t headKind = KIND_DVR;
     bool sendHead = true;
-    // Never send the head: a peer that connects and stays silent.
+    // Keep the head back (until CSimDevice::SendKeptHeads): a peer that connects and stays
+    // silent.
     bool silentHead = false;
     // Report id put into the head (a device that reports itself).
     uint32_t reportID = 0;

@@ -87,10 +87,9 @@ bool CSimSession::ReplyError(const CSimPacket& request, uint32_t code)
     return Reply(request, PACKET_FAILURE, payload, sizeof(payload));
 }
 
-bool CSimSession::SendHead()
+bool CSimSession::SendHead(const CSimDeviceConfig& config)
 {
-    const CSimDeviceConfig config = m_Device.GetConfig();
-    if (!config.sendHead || config.silentHead)
+    if (!config.sendHead || config.silentHead || m_bHeadSent.exchange(true))
         return true;
     unsigned char head[kHeadLength] = {};
     Put32(head, config.headMagic);
@@ -102,7 +101,7 @@ bool CSimSession::SendHead()
 void CSimSession::Run()
 {
     std::vector<unsigned char> buffer;
-    if (SendHead()) {
+    if (SendHead(m_Device.GetConfig())) {
         unsigned char chunk[16384];
         for (;;) {
             ssize_t n = recv(m_fd, chunk, sizeof(chunk), 0);

@@ -2,6 +2,7 @@
 // to the device's command handlers. Runs one thread; owned by its device.
 #pragma once
 
+#include "CSimDeviceConfig.h"
 #include "CSimPacket.h"
 
 #include <atomic>
@@ -37,10 +38,12 @@ public:
     // A reply to request with the given kind and payload (none to a request that wants none).
     bool Reply(const CSimPacket& request, uint8_t kind, const void* data, size_t length);
     bool ReplyError(const CSimPacket& request, uint32_t code);
+    // Sends the head as the configuration says, once per connection: a head kept back by
+    // silentHead goes when called again with it cleared.
+    bool SendHead(const CSimDeviceConfig& config);
 
 private:
     void Run();
-    bool SendHead();
     bool WriteAll(const unsigned char* data, size_t length);
 
     CSimDevice& m_Device;
@@ -48,6 +51,7 @@ private:
     bool m_bOutgoing;
     std::atomic<bool> m_bFinished;
     std::atomic<bool> m_bLoggedIn{false};
+    std::atomic<bool> m_bHeadSent{false};
     std::mutex m_SendLock;
     std::thread m_Thread;
 };
