@@ -2,8 +2,7 @@
 // the first-run registration of the super administrator and the login, a simulated recorder
 // added through the function pane's add-device page (with the area it needs made on the way),
 // its four channels opened in the live view by a double-click on the area, the split changed,
-// a snapshot, a PTZ move, talk, the screen lock and its unlock, and the close that logs the
-// operator out. Each step checks what the operator sees (windows, texts, the pictures in the
+// a snapshot, talk, the screen lock and its unlock, and the close that logs the operator out. Each step checks what the operator sees (windows, texts, the pictures in the
 // cells as the X server shows them) and what reached the recorder and the files; a screenshot
 // of each step goes to tests/e2e_screens in the build tree.
 #include "ShellTestSupport.h"
@@ -18,7 +17,6 @@
 #include <atomic>
 #include "CVideoDisplayWndManager.h"
 #include "LiveChannelTreeWidget.h"
-#include "PTZCtrlDlg.h"
 #include "TalkbackDlg.h"
 #include "Vyre_LiveChannelUI.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
@@ -34,10 +32,7 @@
 #include "shell/MainWindow.h"
 #include "user/LockMonitorDlg.h"
 #include "widgets/MyIpAddrEdit.h"
-#include "widgets/QluComboBox.h"
 #include "widgets/QluComboBoxTree.h"
-#include "widgets/QluLineEdit.h"
-#include "widgets/QluPushButton.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/Vyre_MessageBox.h"
 
@@ -54,7 +49,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
@@ -640,8 +634,6 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- close: the exit question, then the live view is not kept ----
-    const int talkStarts = static_cast<int>(m_pSim->GetRequests(0x701).size());
-    (void)talkStarts;
     bool exitAsked = false;
     whenMessageBoxShown([&](QWidget* box) {
         exitAsked = LabelTexts(box).contains(Text("IDCS_SURE_EXIT_PROGRAM"));
