@@ -551,11 +551,6 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_TRUE(decoding) << "cells decoded too few pictures; live starts "
                           << m_pSim->GetRequests(0x501).size();
     m_Shots.Take("live_opened");
-    // The decoded pictures stay off the screen (the cells show their background) until the view
-    // has been hidden and shown again, a fault of the live view's drawing still open: the
-    // operator switches to the function panel and back.
-    OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
-    OpenTab(CViewElement::VIEW_TYPE_LIVE);
     std::vector<Census> cells(4);
     const bool playing = WaitForUI([&] {
         bool all = true;
