@@ -13,8 +13,9 @@
 #include "Tessel.h"
 #include "device/AreaChannelTree.h"
 
+#include "BenchStats.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -27,24 +28,13 @@
 
 namespace {
 
+using bench::Ms;
+using bench::Median;
+
 const unsigned int kClientNodeType = 4609;
 const int kTopAreas = 20;
 const int kChannelsPerDevice = 25;
 const int kSizes[] = {1000, 5000, 10000};
-
-double ms(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 std::vector<unsigned int> makeAreas()
 {
@@ -80,7 +70,7 @@ void growTo(int channels, int& devices, const std::vector<unsigned int>& areas)
 double fillOurs(int& items)
 {
     double taken = 0;
-    taken = ms([&] {
+    taken = Ms([&] {
         AreaChannelTree tree(nullptr, true, false);
         QCoreApplication::sendPostedEvents(&tree, QEvent::MetaCall);
         items = tree.topLevelItemCount();
@@ -90,7 +80,7 @@ double fillOurs(int& items)
 
 double fillReference(int& items)
 {
-    return ms([&] {
+    return Ms([&] {
         QTreeWidget tree;
         QHash<unsigned int, QTreeWidgetItem*> byID;
         CAreaTreeNLRIterator nodes;
@@ -145,8 +135,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unexpected top level: %d and %d items\n", ourTop, referenceTop);
             return 1;
         }
-        const double m = median(ours);
-        const double ref = median(reference);
+        const double m = Median(ours);
+        const double ref = Median(reference);
         const int channels = devices * kChannelsPerDevice;
         const double perChannel = m * 1000.0 / channels;
         if (firstPerChannel == 0)

@@ -37,8 +37,9 @@
 #include "NodeConfigStruct.h"
 #include "Warden.h"
 
+#include "BenchStats.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -55,24 +56,13 @@ using namespace live_test;
 
 namespace {
 
+using bench::Ms;
+using bench::Median;
+
 const int kAreas = 40;
 const int kChannelsPerRecorder = 25;
 const int kSizes[] = {1000, 5000, 10000};
 const unsigned int kCellRecorder = 900000; // 100 channels for the cells
-
-double Ms(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void AddAreas()
 {

@@ -16,6 +16,8 @@
 #include "Tessel.h"
 #include "XDriver.h"
 
+#include "BenchStats.h"
+
 #include <X11/Xlib.h>
 
 #include <sqlite3.h>
@@ -37,6 +39,8 @@
 extern char** environ;
 
 namespace {
+
+using bench::Median;
 
 const unsigned int kClientNodeType = 4609;
 const int kChannelsPerDevice = 4;
@@ -298,13 +302,6 @@ LaunchFigures LaunchOnce(WindowWatch& watch, const std::string& app, const std::
     const double toLogin = Ms(start, loginShown);
     const double toMain = Ms(confirmed, mainShown);
     return {toLogin, toMain, toLogin + toMain, memory};
-}
-
-template <class T>
-T Median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Megabytes of 10^6 bytes, as the target counts them (/proc counts kilobytes of 1,024 bytes).

@@ -7,6 +7,8 @@
 #include "Tessel.h"
 #include "Warden.h"
 
+#include "BenchStats.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,8 @@ using namespace CONFIGPACK_STRUCT;
 namespace
 {
 
+using bench::Median;
+
 _user_info User(tuint32 id, const char* name, const char* stored)
 {
     _user_info user;
@@ -30,12 +34,6 @@ _user_info User(tuint32 id, const char* name, const char* stored)
     std::memcpy(user.password, stored, strnlen(stored, sizeof(user.password) - 1));
     user.userLevel = 2;
     return user;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace

@@ -8,8 +8,9 @@
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/SkinStyleSheet.h"
 
+#include "BenchStats.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QIcon>
 #include <QTreeWidget>
@@ -24,6 +25,9 @@
 
 namespace {
 
+using bench::Ms;
+using bench::Median;
+
 const int kDevices = 256;
 const int kChannels = 64;
 const double kTargetMs = 100.0;
@@ -32,14 +36,6 @@ struct Steps
 {
     double fill = 0, check = 0, uncheck = 0, show = 0, checkShown = 0, uncheckShown = 0, fillInside = 0;
 };
-
-double ms(const std::function<void()>& work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    return clock.nsecsElapsed() / 1e6;
-}
 
 QTreeWidgetItem* item(QTreeWidgetItem* parent, const QString& text, const QIcon& icon)
 {
@@ -104,16 +100,16 @@ Steps round(bool ours)
     tree->setParent(&window);
     tree->setGeometry(0, 0, 320, 900);
     QTreeWidgetItem* root = nullptr;
-    s.fill = ms([&] { root = fill(tree); });
+    s.fill = Ms([&] { root = fill(tree); });
     auto check = [&](Qt::CheckState state) {
         if (ours)
             root->setCheckState(0, state);
         else
             setAll(tree, state);
     };
-    s.check = ms([&] { check(Qt::Checked); });
-    s.uncheck = ms([&] { check(Qt::Unchecked); });
-    s.show = ms([&] {
+    s.check = Ms([&] { check(Qt::Checked); });
+    s.uncheck = Ms([&] { check(Qt::Unchecked); });
+    s.show = Ms([&] {
         window.show();
         if (!ours) {
             // Stock Qt's way to fit a column to every item (all rows, not a sample), the same
@@ -130,23 +126,17 @@ Steps round(bool ours)
     // The same with the tree on screen, where every changed item asks for a repaint.
     tree->expandAll();
     QApplication::processEvents();
-    s.checkShown = ms([&] {
+    s.checkShown = Ms([&] {
         check(Qt::Checked);
         tree->repaint();
     });
-    s.uncheckShown = ms([&] {
+    s.uncheckShown = Ms([&] {
         check(Qt::Unchecked);
         tree->repaint();
     });
     std::unique_ptr<QTreeWidget> other(ours ? new CheckBoxTreeWidget : new QTreeWidget);
-    s.fillInside = ms([&] { fillInside(other.get()); });
+    s.fillInside = Ms([&] { fillInside(other.get()); });
     return s;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -189,12 +179,12 @@ int main(int argc, char* argv[])
             a.push_back(s.*r.field);
         for (const Steps& s : plain)
             b.push_back(s.*r.field);
-        const double m = median(a);
+        const double m = Median(a);
         if (r.target)
-            std::printf("%-34s %12.1f %16.1f %10.0f%s\n", r.name, m, median(b), kTargetMs,
+            std::printf("%-34s %12.1f %16.1f %10.0f%s\n", r.name, m, Median(b), kTargetMs,
                         m < kTargetMs ? "" : "  over target");
         else
-            std::printf("%-34s %12.1f %16.1f %10s\n", r.name, m, median(b), "-");
+            std::printf("%-34s %12.1f %16.1f %10s\n", r.name, m, Median(b), "-");
     }
     return 0;
 }
