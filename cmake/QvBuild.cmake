@@ -89,6 +89,9 @@ function(qv_test name)
     QV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
     QV_APP_DIR="${QV_APP_DIR}")
   qv_warnings(${name})
+  # Test sources are built unoptimised: the tests spend their time in the libraries, and
+  # GoogleTest's macros take three times as long to compile with optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
   set(serial FALSE)
   if(ARG_SERIAL)
