@@ -11,11 +11,6 @@ if(ASAN)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(QV_ASAN=1)
-  # The sanitizer build finds faults rather than measuring speed; at -O1 its reports stay exact
-  # and it compiles a third faster.
-  foreach(lang C CXX)
-    string(REPLACE "-O2" "-O1" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
-  endforeach()
 endif()
 
 # Fuzz targets need clang's libFuzzer; the whole tree then reports coverage to them.
@@ -37,9 +32,8 @@ function(qv_add_module_dir dir)
 endfunction()
 
 # Precompiled Qt and standard headers for the user interface library, where nearly every
-# source includes them, and GoogleTest for the tests; with ccache, compiles that use the
-# header are cached too.
-option(QV_PCH "Precompile the Qt headers of the user interface library and GoogleTest" ON)
+# source includes them; with ccache, compiles that use the header are cached too.
+option(QV_PCH "Precompile the Qt headers of the user interface library" ON)
 if(QV_PCH AND QV_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QV_CCACHE})
@@ -95,12 +89,9 @@ function(qv_test name)
     QV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
     QV_APP_DIR="${QV_APP_DIR}")
   qv_warnings(${name})
-  # Test sources are built unoptimised, with GoogleTest precompiled: the tests spend their time
-  # in the libraries, and GoogleTest's headers and macros were most of their compile time.
+  # Test sources are built unoptimised: the tests spend their time in the libraries, and
+  # GoogleTest's macros take three times as long to compile with optimisation.
   target_compile_options(${name} PRIVATE -O0)
-  if(QV_PCH)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
   set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
   set(serial FALSE)
   if(ARG_SERIAL)

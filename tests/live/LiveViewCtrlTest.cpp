@@ -165,7 +165,9 @@ TEST_F(LiveViewCtrlTest, WithoutTheLiveRightTheCellStaysEmptyAndNoTaskIsMade)
     ASSERT_EQ(1u, m_ctrlEvents.Count(785));
     EXPECT_EQ(Channel(1), m_ctrlEvents.Of(785)[0].ullParam1);
     EXPECT_EQ(nullptr, m_ctrlEvents.Of(785)[0].pOwner);
-    EXPECT_TRUE(m_streamEvents.Events().empty());
+    // Channel 0's stream goes on and may report meanwhile; no stream was asked for or closed.
+    EXPECT_EQ(0u, m_streamEvents.Count(771));
+    EXPECT_EQ(0u, m_streamEvents.Count(774));
     EXPECT_EQ(0u, Grid()->GetItemData(1));
     EXPECT_EQ(1, m_ctrl->GetAttachedCount());
 }
