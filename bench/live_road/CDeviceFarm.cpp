@@ -2,7 +2,7 @@
 
 #include "CSimDevice.h"
 #include "CSimSession.h"
-#include "FileTime.h"
+#include "SimFileTime.h"
 
 #include <cstring>
 #include <memory>
@@ -35,7 +35,7 @@ void StampLiveFrames(devsim::CSimDevice& device, int frameRate)
             spec.streamType = packet.payload[4];
             spec.clip = device.GetClip(spec.streamType);
             spec.frameRate = frameRate;
-            spec.startTime = FileTimeNow();
+            spec.startTime = devsim::FileTimeNow();
             device.StartTask(session, spec);
         });
 }

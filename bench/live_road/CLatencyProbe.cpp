@@ -2,7 +2,7 @@
 
 #include "CLiveCell.h"
 #include "CRoadWindow.h"
-#include "FileTime.h"
+#include "SimFileTime.h"
 
 CLatencyProbe::CLatencyProbe(CLiveCell& cell) : m_cell(cell), m_bDrawn(cell.Window() != nullptr)
 {}
@@ -48,7 +48,7 @@ void CLatencyProbe::Record(std::uint64_t recordTime)
 {
     if (!m_bCollect)
         return;
-    const std::uint64_t now = FileTimeNow();
+    const std::uint64_t now = devsim::FileTimeNow();
     const std::uint64_t us = now > recordTime ? (now - recordTime) / 10 : 0;
     std::lock_guard<std::mutex> guard(m_lock);
     m_values.push_back(us);

@@ -71,10 +71,6 @@ bool Run(const std::string& command)
     return std::system(command.c_str()) == 0;
 }
 
-// A window may go between listing it and reading its properties; Xlib's default handler would
-// end the bench.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
 // The application directory as the build lays it out, without what a run leaves in it.
 void CopyApplication(const std::string& target)
 {
@@ -312,7 +308,6 @@ double MB(long kb) { return kb * 1024.0 / 1e6; }
 int main(int argc, char** argv)
 {
     const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    XSetErrorHandler(IgnoreXError);
     WindowWatch watch;
     if (!watch.IsOpen())
         Fail("needs an X server (DISPLAY), e.g. under xvfb-run");

@@ -2,6 +2,7 @@
 // against the layouts written out here byte by byte.
 #include "CSimDevice.h"
 #include "CSimSession.h"
+#include "SimFileTime.h"
 
 #include <gtest/gtest.h>
 
@@ -561,12 +562,7 @@ TEST_F(DevSimTest, LiveFramesCarryTheDevicesClock)
     Start(CSimDeviceConfig());
     RawClient client(m_device->GetPort());
     ASSERT_EQ(64u, client.Read(64).size());
-    auto fileTimeNow = [] {
-        const auto since = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
-        return 116444736000000000ULL + static_cast<uint64_t>(since.count()) * 10u;
-    };
-    const uint64_t before = fileTimeNow();
+    const uint64_t before = FileTimeNow();
     std::vector<unsigned char> value(8, 0);
     PutLe32(value, 0, 77);
     value[4] = 1;
@@ -581,5 +577,5 @@ TEST_F(DevSimTest, LiveFramesCarryTheDevicesClock)
     const uint64_t stamped = Le32(&payload[16]) | static_cast<uint64_t>(Le32(&payload[20])) << 32;
     // Stamped with the wall clock, not counted from zero.
     EXPECT_GE(stamped, before);
-    EXPECT_LE(stamped, fileTimeNow());
+    EXPECT_LE(stamped, FileTimeNow());
 }

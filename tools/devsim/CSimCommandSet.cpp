@@ -3,16 +3,15 @@
 #include "CSimConfigReplies.h"
 #include "CSimDevice.h"
 #include "CSimSession.h"
+#include "SimFileTime.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace devsim {
 
 namespace {
 
-const uint64_t kFileTimeUnixEpoch = 116444736000000000ULL;
 const uint64_t kTicksPerSecond = 10000000ULL;
 const int kPicturesPerSecond = 25;
 
@@ -79,9 +78,7 @@ void CSimCommandSet::OpenStream(CSimSession& session, const CSimPacket& packet)
     spec.channels.push_back(nodeID);
     spec.frameRate = config.frameRate;
     // A live stream carries the device's clock: its first frame is stamped now.
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    spec.startTime = kFileTimeUnixEpoch + static_cast<uint64_t>(now.count()) * 10u;
+    spec.startTime = FileTimeNow();
     if (packet.command == CMD_LIVE_START) {
         spec.dataCommand = CMD_LIVE_DATA;
         spec.streamType = streamType;
