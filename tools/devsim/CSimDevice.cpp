@@ -21,6 +21,9 @@ CSimDevice::CSimDevice(const CSimDeviceConfig& config)
     m_Handlers[CMD_LOGIN] = [this](CSimSession& session, const CSimPacket& packet) {
         HandleLogin(session, packet);
     };
+    m_Handlers[CMD_KEEP_ALIVE] = [](CSimSession& session, const CSimPacket& packet) {
+        session.Reply(packet, PACKET_SUCCESS, nullptr, 0);
+    };
     m_Commands.reset(new CSimCommandSet(*this));
 }
 
@@ -313,8 +316,8 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
 
 void CSimDevice::Record(const CSimPacket& packet)
 {
-    if (packet.command == CMD_LOGIN)
-        return; // logins have their own records (and carry a password)
+    if (packet.command == CMD_LOGIN || packet.command == CMD_KEEP_ALIVE)
+        return; // logins have their own records (and carry a password); keep-alives are noise
     CSimRequest request;
     request.command = packet.command;
     if (packet.hasExtension) {
