@@ -82,6 +82,7 @@ public:
 
     bool Start()
     {
+        std::fflush(nullptr); // the child must not write this process's buffered output again
         m_pid = fork();
         if (m_pid == 0) {
             const std::string path = std::string(QV_APP_DIR) + "/devsim";

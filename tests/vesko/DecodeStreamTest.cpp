@@ -118,6 +118,13 @@ struct Clip {
     return ::testing::AssertionSuccess();
 }
 
+// Offers the packet until the port's buffer takes it, as the playback pages do.
+void Offer(int port, const std::vector<unsigned char>& packet)
+{
+    while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 // Plays the clip on a file-mode port, then its end marker, the way the playback pages feed a
 // port (a packet the full buffer refuses is offered again). Unit k is sent as index k with the
 // time of its picture, as a camera stamps it. False when the end was not played.
@@ -141,10 +148,8 @@ bool PlayFile(const Clip& clip, unsigned int fourcc, Playback& playback)
         }
         packets.push_back(CPacketBuilder::Build(CPacketBuilder::End(units.size() * kFrameTime),
                                                 std::vector<unsigned char>()));
-        for (const std::vector<unsigned char>& packet : packets) {
-            while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        for (const std::vector<unsigned char>& packet : packets)
+            Offer(port, packet);
         std::unique_lock<std::mutex> lock(playback.mutex);
         // Completion, not timing, is what is waited for; the limit only stops a hung run.
         ended = playback.cond.wait_for(lock, std::chrono::seconds(60),
@@ -330,12 +335,10 @@ TEST_F(DecodeStreamTest, PortReusedForAnotherStreamShowsWholePicturesFromItsFirs
         ASSERT_TRUE(units[0].key && units[10].key && !units[5].key);
         auto send = [&](int port, size_t k, tuint32 index) {
             const tuint64 time = k * kFrameTime;
-            const std::vector<unsigned char> packet = CPacketBuilder::Build(
-                CPacketBuilder::Video(units[k].key, c.fourcc, kWidth, kHeight, time, kBase + time,
-                                      index),
-                units[k].bytes);
-            while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Offer(port, CPacketBuilder::Build(CPacketBuilder::Video(units[k].key, c.fourcc, kWidth,
+                                                                    kHeight, time, kBase + time,
+                                                                    index),
+                                              units[k].bytes));
         };
 
         int port = 0;
@@ -361,10 +364,8 @@ TEST_F(DecodeStreamTest, PortReusedForAnotherStreamShowsWholePicturesFromItsFirs
         ASSERT_TRUE(VESKO_SetFileEndCBFun(port, &OnFileEnd, &second));
         for (size_t k = 5; k < units.size(); ++k)
             send(port, k, static_cast<tuint32>(100 + k));
-        const std::vector<unsigned char> end = CPacketBuilder::Build(
-            CPacketBuilder::End(units.size() * kFrameTime), std::vector<unsigned char>());
-        while (!VESKO_InputData(port, end.data(), static_cast<int>(end.size())))
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Offer(port, CPacketBuilder::Build(CPacketBuilder::End(units.size() * kFrameTime),
+                                          std::vector<unsigned char>()));
         {
             std::unique_lock<std::mutex> lock(second.mutex);
             ASSERT_TRUE(second.cond.wait_for(lock, std::chrono::seconds(60),

@@ -103,14 +103,19 @@ bool CDecodeManager::GetPortMode(int port, unsigned int& mode)
     return true;
 }
 
-bool CDecodeManager::ClosePort(int port)
+void CDecodeManager::DropPending(int port)
 {
-    CMySingleLock guard(&m_lock);
     auto pending = m_pending.find(port);
     if (pending != m_pending.end()) {
         pending->second->Release();
         m_pending.erase(pending);
     }
+}
+
+bool CDecodeManager::ClosePort(int port)
+{
+    CMySingleLock guard(&m_lock);
+    DropPending(port);
     auto it = m_ports.find(port);
     if (it == m_ports.end() || !it->second->pDecodeEngine ||
         it->second->pDecodeEngine->m_bClosing)
@@ -136,11 +141,7 @@ bool CDecodeManager::ClosePort(int port)
 bool CDecodeManager::ResetPort(int port)
 {
     CMySingleLock guard(&m_lock);
-    auto pending = m_pending.find(port);
-    if (pending != m_pending.end()) {
-        pending->second->Release();
-        m_pending.erase(pending);
-    }
+    DropPending(port);
     auto it = m_ports.find(port);
     if (it == m_ports.end())
         return false;

@@ -124,6 +124,8 @@ private:
     void DropEndedStreamPackets(_tat_port_decode& record);
     // Releases one packet from the head of the queue, its bytes back to the ring.
     void DropHeadTask(_tat_port_decode& record);
+    // The decoded frame the port's controller could not take yet goes (lock held).
+    void DropPending(int port);
     void DestroyRecord(_tat_port_decode* record);
     _tat_port_decode* NewRecord(unsigned int mode);
     // The write-file callback for the result of a task (results 1, 2 and 5 call it).
