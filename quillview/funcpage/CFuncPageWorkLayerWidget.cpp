@@ -74,6 +74,7 @@ void CFuncPageWorkLayerWidget::ShowWaitWnd(const QString& text)
         m_pWaitDlg->setModal(true);
     }
     m_pWaitDlg->setWaitText(text);
+    m_pWaitDlg->setCancelText(QString()); // a page that lets the wait be given up says so anew
     m_pWaitDlg->show();
 }
 

@@ -54,6 +54,7 @@
 #include "Lexa.h"
 #include "Mantle.h"
 #include "Pylon.h"
+#include "PylonTiming.h"
 #include "QvAssert.h"
 #include "Tessel.h"
 #include "Warden.h"
@@ -199,6 +200,10 @@ bool MainWindow::Initial()
     CSingleton<CAppBasicConfig>::GetInstance()->GetP2PAddr(address, sizeof(address));
     PYLON_Initial(APP_NODE_TYPE, address,
                   static_cast<unsigned int>(CSingleton<CAppBasicConfig>::GetInstance()->GetP2PPort()), 0);
+    unsigned int connectMs = 0, keepAliveMs = 0, silenceMs = 0;
+    CSingleton<CAppBasicConfig>::GetInstance()->GetDeviceConnectionLimits(connectMs, keepAliveMs,
+                                                                          silenceMs);
+    PYLON_SetConnectionLimits(connectMs, keepAliveMs, silenceMs);
 
     if (Database()->IsFirstRun()) {
         Step("RegisterAdminUserDlg");

@@ -241,6 +241,24 @@ int CAppBasicConfig::GetP2PPort()
         .toInt();
 }
 
+void CAppBasicConfig::GetDeviceConnectionLimits(unsigned int& connectMs, unsigned int& keepAliveMs,
+                                                unsigned int& silenceMs)
+{
+    std::unique_ptr<QSettings> settings = OpenIni(m_strIniPath);
+    auto limit = [&settings](const char* key) -> unsigned int {
+        bool ok = false;
+        const qlonglong ms =
+            settings->value(QStringLiteral("DeviceConnection/") + QLatin1String(key)).toString()
+                .toLongLong(&ok);
+        if (!ok || ms <= 0)
+            return 0;
+        return static_cast<unsigned int>(qBound<qlonglong>(500, ms, 3600000));
+    };
+    connectMs = limit("ConnectLimitMs");
+    keepAliveMs = limit("KeepAliveMs");
+    silenceMs = limit("SilenceLimitMs");
+}
+
 CTypeCheck::_ulmo_node_type_def_
 CAppBasicConfig::SetCurrAppNodeType(CTypeCheck::_ulmo_node_type_def_ type)
 {

@@ -68,6 +68,12 @@ public:
     bool GetP2PAddr(char* buf, int size);
     // The P2P server's port; 0 when the stored text is not a number.
     int GetP2PPort();
+    // Limits of device connections in ms ("DeviceConnection" keys ConnectLimitMs, KeepAliveMs,
+    // SilenceLimitMs): how long a connect may take, and after how much silence a device is
+    // asked whether it lives and counted as lost. 0 (absent, or not a number) leaves the device
+    // SDK's default; other values are kept within 500 ms and one hour.
+    void GetDeviceConnectionLimits(unsigned int& connectMs, unsigned int& keepAliveMs,
+                                   unsigned int& silenceMs);
     // Always 0: the add-device page never offers these device kinds.
     int GetHKMaxChannel() const { return 0; }
     int GetDahuaMaxChannel() const { return 0; }
