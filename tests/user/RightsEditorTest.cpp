@@ -18,6 +18,7 @@
 #include <Lexa.h>
 #include <Warden.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <QTest>
@@ -262,6 +263,8 @@ TEST_F(RightsEditorTest, RefusedForTheSuperAdministratorAndForAnOperatorAtTheKey
             EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_NO_ACCOUNT_PERMISSION")});
         }
         EXPECT_EQ(Tree("resourceRightList")->topLevelItemCount(), 0);
+        EXPECT_EQ(m_pPage->findChild<QLabel*>(QStringLiteral("mainTitle"))->text(),
+                  QStringLiteral("Change the permissions of user"));
         EXPECT_TRUE(ClickOkAndWait(m_pPage.get()).isEmpty());
         EXPECT_TRUE(RightRows(c.edited).isEmpty());
     }
