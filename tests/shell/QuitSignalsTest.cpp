@@ -22,9 +22,9 @@ TEST(QuitSignals, EachQuitSignalArrivesOnTheGuiThreadAndTheDefaultsComeBack)
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         {
-            CQuitSignals signals;
-            ASSERT_TRUE(signals.IsInstalled());
-            QSignalSpy asked(&signals, &CQuitSignals::quitRequested);
+            CQuitSignals quitSignals;
+            ASSERT_TRUE(quitSignals.IsInstalled());
+            QSignalSpy asked(&quitSignals, &CQuitSignals::quitRequested);
             ASSERT_EQ(0, ::raise(signalNumber)); // the test process lives on
             ASSERT_TRUE(waitFor([&] { return asked.count() == 1; }));
             EXPECT_EQ(signalNumber, asked.at(0).at(0).toInt());

@@ -282,8 +282,8 @@ TEST_F(LoginDlgTest, ARestartDuringTheWaitKeepsTheWaitAndTheCount)
             now += 1000; // each wrong attempt after the wait before it
             wall += 1000;
         }
-        EXPECT_EQ(boxes.Texts(),
-                  QStringList(4, Text("IDCS_LOGIN_FAIL_REASON_U_P_ERROR")));
+        const QString wrong = Text("IDCS_LOGIN_FAIL_REASON_U_P_ERROR");
+        EXPECT_EQ(boxes.Texts(), (QStringList{wrong, wrong, wrong, wrong}));
     }
     const std::map<QString, QString> ini = ReadIniWithPython(IniPath());
     EXPECT_EQ(ini.at(QStringLiteral("PWD_RETRY_WAIT/LOGIN_FAILURES")), QStringLiteral("4"));
