@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -226,8 +225,8 @@ QStringList Query(const QString& database, const QString& sql)
     return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The number of colours on the screen as the X server shows it (live video has many).
-int ScreenColours()
+// The screen as the X server shows it, GL windows included.
+QImage Screen()
 {
     const QString shot = QDir::temp().filePath(QStringLiteral("quit_signal_shot_%1.png").arg(getpid()));
     QProcess::execute(QStringLiteral("ffmpeg"),
@@ -236,13 +235,26 @@ int ScreenColours()
                        QStringLiteral("1920x1080"), QStringLiteral("-i"),
                        QString::fromLocal8Bit(qgetenv("DISPLAY")), QStringLiteral("-frames:v"),
                        QStringLiteral("1"), shot});
-    QImage image(shot);
+    const QImage image(shot);
     QFile::remove(shot);
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    return colours.size();
+    return image;
+}
+
+// Live video plays in the main window (at the screen's top left): two looks at its cells a
+// moment apart differ (the status bar's clock below them is left out).
+bool VideoPlays()
+{
+    const QRect cells(0, 60, 1280, 680);
+    const QImage first = Screen().copy(cells);
+    QThread::msleep(400);
+    const QImage second = Screen().copy(cells);
+    if (first.isNull() || first.size() != second.size())
+        return false;
+    long changed = 0;
+    for (int y = 0; y < first.height(); y += 2)
+        for (int x = 0; x < first.width(); x += 2)
+            changed += first.pixel(x, y) != second.pixel(x, y);
+    return changed > 500;
 }
 
 } // namespace
@@ -303,9 +315,11 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
         << "the main window";
     QElapsedTimer playing;
     playing.start();
-    while (ScreenColours() < 500 && playing.elapsed() < 90000)
+    bool plays = false;
+    while (!(plays = VideoPlays()) && playing.elapsed() < 90000)
         QThread::msleep(200);
-    ASSERT_GE(ScreenColours(), 500) << "no live video in the cells";
+    ASSERT_TRUE(plays) << "no live video in the cells";
+    Screen().save(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_live_before_sigterm.png"));
 
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(60000));

@@ -291,9 +291,10 @@ TEST_F(LoginDlgTest, ARestartDuringTheWaitKeepsTheWaitAndTheCount)
     // The next start: 400 ms of the 2 s wait are left; the right password waits too.
     CSingleton<COnlineUserManager>::ReleaseInstance();
     wall += 600;
-    CSingleton<COnlineUserManager>::GetInstance()->SetWallClock(wallClock);
+    // The steady clock first: a new one starts the wait again, the kept state is taken up after.
     qint64 now = 0;
     SetRetryClock(COnlineUserManager::ATTEMPT_LOGIN, now);
+    CSingleton<COnlineUserManager>::GetInstance()->SetWallClock(wallClock);
     CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
         COnlineUserManager::ATTEMPT_LOGIN);
     EXPECT_EQ(delay.FailureCount(), 4);
@@ -315,8 +316,8 @@ TEST_F(LoginDlgTest, ARestartDuringTheWaitKeepsTheWaitAndTheCount)
     // the right password after the wait ends the count in the file too.
     CSingleton<COnlineUserManager>::ReleaseInstance();
     wall -= 3600 * 1000;
-    CSingleton<COnlineUserManager>::GetInstance()->SetWallClock(wallClock);
     SetRetryClock(COnlineUserManager::ATTEMPT_LOGIN, now);
+    CSingleton<COnlineUserManager>::GetInstance()->SetWallClock(wallClock);
     CPasswordRetryDelay& again = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
         COnlineUserManager::ATTEMPT_LOGIN);
     EXPECT_EQ(again.RemainingMs(), CPasswordRetryDelay::DelayAfter(5));
