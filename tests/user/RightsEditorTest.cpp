@@ -146,9 +146,12 @@ TEST_F(RightsEditorTest, DevicePageTicksGoIntoTheRowAndUntickingTheLastRemovesTh
 
     // The recorder's entry is removed, the door's added.
     EXPECT_EQ(ClickOkAndWait(m_pPage.get()), QStringList());
-    EXPECT_EQ(RightRows(GUARD_ID),
-              QStringList({QStringLiteral("%1|%2|64").arg(GUARD_ID).arg(m_dwCamera),
-                           QStringLiteral("%1|%1|0").arg(GUARD_ID)}));
+    // In node id order, whichever id the camera drew.
+    QStringList expected = {QStringLiteral("%1|%2|64").arg(GUARD_ID).arg(m_dwCamera),
+                            QStringLiteral("%1|%1|0").arg(GUARD_ID)};
+    if (m_dwCamera > static_cast<unsigned int>(GUARD_ID))
+        expected.swapItemsAt(0, 1);
+    EXPECT_EQ(RightRows(GUARD_ID), expected);
 }
 
 TEST_F(RightsEditorTest, OkSavesExactlyTheDifferenceAndASecondOkNothing)

@@ -154,7 +154,8 @@ TEST_F(UserPropertyPagesTest, NoPageActsOnTheSuperAdministratorsLockOrRightsCont
             EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_NO_ACCOUNT_PERMISSION")});
         }
         // The title names nobody, and shows no raw placeholder ("%1 user %2").
-        EXPECT_EQ(MainTitle(page.get()), QStringLiteral("user"));
+        EXPECT_EQ(MainTitle(page.get()),
+                  lockPage ? QStringLiteral("user") : QStringLiteral("permission control of user"));
         EXPECT_FALSE(MainTitle(page.get()).contains(QLatin1Char('%')));
         EXPECT_EQ(ClickOkAndWait(page.get()), QStringList{Text("IDCS_NO_ACCOUNT_PERMISSION")});
     }
