@@ -534,14 +534,14 @@ bool AddDeviceDlg::checkInputData()
                 return false;
             }
         } else {
-            m_strAddress = m_pIpEdit->text().trimmed();
-            if (m_strAddress == QLatin1String("0.0.0.0")) {
+            // Only the address as typed: a part left empty or above 255 is refused.
+            if (!m_pIpEdit->GetAddress(m_strAddress) || m_strAddress == QLatin1String("0.0.0.0")) {
                 Vyre_MessageBox::Error(Text("IDCS_IPADDRESS_NAME_INVALID"), this);
                 return false;
             }
         }
         const unsigned int port = m_pPortEdit->text().toUInt();
-        if (port < 10 || port > 65535) {
+        if (!PortLineEdit::IsDevicePort(port)) {
             Vyre_MessageBox::Error(Text("IDCS_INVALID_PORT"), this);
             return false;
         }

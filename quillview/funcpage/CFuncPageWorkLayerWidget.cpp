@@ -143,7 +143,7 @@ void CFuncPageWorkLayerWidget::slot_OnSaveResult(unsigned long dwLeftParam, long
         return;
     }
     if (m_pWaitDlg) {
-        m_pWaitDlg->setWaitText(QStringLiteral("保存数据成功"));
+        m_pWaitDlg->setWaitText(LANGUAGE_SRC_GetResourceString("IDCS_DATA_UPDATE_SUCCESS"));
         m_pWaitDlg->hide();
     }
     ReleaseConfigPack();

@@ -23,9 +23,10 @@ public:
     static bool NextInDocument(QXmlStreamReader& reader);
     // The text of the current element (child elements' texts included), as it stands.
     static QString Text(QXmlStreamReader& reader);
-    // The current element's text as a decimal integer; a text that is not one counts as 0 and
-    // is reported.
-    static int Number(QXmlStreamReader& reader);
+    // The current element's text as a decimal integer held to min..max; a text that is not a
+    // number counts as 0 and a number outside the range as the nearer bound, each reported
+    // (the file may come from an import, and its values go into pixel arithmetic).
+    static int Number(QXmlStreamReader& reader, int min, int max);
     // A log line about the entry under the reader.
     static void Skip(const QXmlStreamReader& reader, const QString& why);
     // Reports a reader error (with its line) when there is one; true when there was none.

@@ -3,6 +3,8 @@
 #include "shell/StretchImage.h"
 #include "widgets/QluPushButton.h"
 
+#include "Lexa.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
@@ -17,7 +19,7 @@ WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     m_pMovie = new QMovie(QStringLiteral(":/skin/waiting.gif"), QByteArray(), this);
     m_pAnimation->setMovie(m_pMovie);
     m_pMovie->start();
-    m_pText = new QLabel(QStringLiteral("Waiting..."), this);
+    m_pText = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_WAITING"), this);
     m_pText->setObjectName(QStringLiteral("waitText"));
     m_pText->setStyleSheet(
         QStringLiteral("font: 18px; border: 0px; background: rgba(0,0,0,0); color: black;"));

@@ -2,13 +2,17 @@
 
 #include "CSingleInstanceGuard.h"
 #include "widgets/SkinStyleSheet.h"
+#include "widgets/Vyre_MessageBox.h"
 
 #include "BaseTypes.h"
+#include "CAppHelper.h"
+#include "Lexa.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFont>
-#include <QMessageBox>
+#include <QLocale>
+#include <QLoggingCategory>
 #include <QMetaType>
 #include <QProcess>
 #include <QStyleFactory>
@@ -45,10 +49,28 @@ void CAppEntry::RegisterMetaTypes()
     qRegisterMetaType<tint_ptr*>("tint_ptr*");
 }
 
+unsigned int CAppEntry::InitialLanguage()
+{
+    const unsigned int language = QLocale::system().name() == QLatin1String("zh_CN") ? 2052 : 1033;
+    LANGUAGE_SRC_Initial(CAppHelper::GetApplicationDir().toUtf8().constData(), language);
+    return language;
+}
+
+void CAppEntry::QuietDebugLines()
+{
+#ifdef NDEBUG
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+#endif
+}
+
 int CAppEntry::RefuseSecondInstance(CSingleInstanceGuard& guard)
 {
-    QMessageBox::critical(nullptr, QObject::tr("error"),
-                          QObject::tr("Quillview is already running"), QMessageBox::Ok);
+    InitialLanguage();
+    Vyre_MessageBox box(QObject::tr("Quillview is already running"), Vyre_MessageBox::Ok,
+                        Vyre_MessageBox::ErrorIcon);
+    box.setTitle(QObject::tr("error"));
+    box.setWindowTitle(box.title());
+    box.exec();
     return guard.sendMessage(QString::fromLatin1(APP_NAME), 5000) ? 0 : 1;
 }
 

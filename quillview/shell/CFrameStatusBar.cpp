@@ -139,7 +139,8 @@ void CFrameStatusBar::slTimeout()
     m_pMemory->setText(LANGUAGE_SRC_GetResourceString("IDCS_STR_RAM")
                            .arg(CSysHelper::GetMemoryUsageRate()));
     m_pCpu->setText(QStringLiteral("CPU: %1%").arg(CSysHelper::GetCPUUsageRate()));
-    m_pClock->setText(QDateTime::currentDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss")));
+    m_pClock->setText(QDateTime::currentDateTime().toString(
+        LANGUAGE_SRC_GetResourceString("IDCS_STATUS_CLOCK_FORMAT")));
 }
 
 void CFrameStatusBar::slManualTrigger()

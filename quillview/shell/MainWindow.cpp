@@ -63,9 +63,9 @@
 #include <QCloseEvent>
 #include <QDomDocument>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstring>
@@ -98,10 +98,9 @@ MainWindow::MainWindow(QWidget* parent)
     : CustomFrame(parent, Qt::WindowFlags()), m_bAlarmListVisible(false), m_pViewManager(nullptr),
       m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_ptNormalPos(0, 0),
       m_szNormalSize(-1, -1), m_pTranslator(nullptr), m_bReady(false), m_bStarted(false),
-      m_bQuitDone(false)
+      m_bQuitDone(false), m_bNoQuestions(false)
 {
-    const bool chinese = QLocale::system().name() == QLatin1String("zh_CN");
-    LANGUAGE_SRC_Initial(AppDirUtf8().constData(), chinese ? 2052 : 1033);
+    const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {
         m_pTranslator = new QTranslator(this);
         if (m_pTranslator->load(QStringLiteral(":/skin/translations/Quillon_zh_CN.qm")))
@@ -388,9 +387,24 @@ void MainWindow::ReportStartFailure()
     Vyre_MessageBox::Error(Text("IDCS_DATABASE_DAMAGED"));
 }
 
+void MainWindow::QuitWithoutQuestions()
+{
+    m_bNoQuestions = true;
+    // A modal dialog's own event loop runs under this call: it ends first, and the close
+    // follows once no modal window is left.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (modal->isVisible())
+            modal->hide();
+        QTimer::singleShot(QUIT_RETRY_MS, this, &MainWindow::QuitWithoutQuestions);
+        return;
+    }
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!qApp->property("restart").toBool()
+    if (!m_bNoQuestions && !qApp->property("restart").toBool()
         && !(Vyre_MessageBox::Choice(Text("IDCS_SURE_EXIT_PROGRAM"), this) & Vyre_MessageBox::Yes)) {
         event->ignore();
         return;
@@ -403,7 +417,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         const unsigned int id = element->m_dwViewID;
         if (element->m_dwViewType != CViewElement::VIEW_TYPE_LIVE || CViewRecordPack::IsSaved(id))
             continue;
-        if (!ask) {
+        if (!ask || m_bNoQuestions) {
             closing.push_back(id);
             continue;
         }

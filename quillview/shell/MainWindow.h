@@ -49,12 +49,18 @@ class MainWindow : public CustomFrame,
 public:
     static const unsigned int APP_NODE_TYPE = 4609;
     static const int MAX_LIVE_VIEWS = 20;
+    // How often a quit without questions looks again for modal windows to close.
+    static const int QUIT_RETRY_MS = 50;
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     bool Initial();
     bool Ready();
+    // The system asks the program to end (a quit signal, the session manager's quit): the
+    // normal quit road without its questions. Open modal dialogs and boxes are closed first,
+    // as their Cancel would; unsaved live views stay unsaved, as a "no" would leave them.
+    void QuitWithoutQuestions();
     // False when the configuration holds no node of the client's own type (a damaged
     // database); ReportStartFailure then tells the user.
     bool Start();
@@ -148,4 +154,5 @@ private:
     bool m_bReady;
     bool m_bStarted;
     bool m_bQuitDone;
+    bool m_bNoQuestions;
 };

@@ -28,6 +28,16 @@ QString AnswerKey(int group)
     return QStringLiteral("PWD_PROTECTED_SECTION/ANSWER_%1").arg(group);
 }
 
+QString WaitCountKey(const QString& kind)
+{
+    return QStringLiteral("PWD_RETRY_WAIT/%1_FAILURES").arg(kind);
+}
+
+QString WaitUntilKey(const QString& kind)
+{
+    return QStringLiteral("PWD_RETRY_WAIT/%1_NOT_BEFORE").arg(kind);
+}
+
 std::unique_ptr<QSettings> OpenIni(const QString& path)
 {
     std::unique_ptr<QSettings> settings(new QSettings(path, QSettings::IniFormat));
@@ -183,6 +193,34 @@ int CAppBasicConfig::MatchPWDProtected(const QString& question, const QString& a
     if (question == question2 && AnswerMatches(answer, answer2))
         return 2;
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Waits after wrong passwords
+
+bool CAppBasicConfig::SetPasswordWait(const QString& kind, int failures, qint64 notBeforeMs)
+{
+    if (failures > 0)
+        return WriteValues({{WaitCountKey(kind), failures},
+                            {WaitUntilKey(kind), QString::number(notBeforeMs)}});
+    std::unique_ptr<QSettings> settings = OpenIni(m_strIniPath);
+    if (!settings->contains(WaitCountKey(kind)) && !settings->contains(WaitUntilKey(kind)))
+        return true;
+    settings->remove(WaitCountKey(kind));
+    settings->remove(WaitUntilKey(kind));
+    return CAppHelper::SyncSettingsOwnerOnly(*settings);
+}
+
+void CAppBasicConfig::GetPasswordWait(const QString& kind, int& failures, qint64& notBeforeMs)
+{
+    std::unique_ptr<QSettings> settings = OpenIni(m_strIniPath);
+    bool countOk = false, timeOk = false;
+    failures = settings->value(WaitCountKey(kind)).toString().toInt(&countOk);
+    notBeforeMs = settings->value(WaitUntilKey(kind)).toString().toLongLong(&timeOk);
+    if (!countOk || failures < 0)
+        failures = 0;
+    if (!timeOk)
+        notBeforeMs = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -58,6 +58,13 @@ public:
     // 2, 0 for none. Each pair whose question is the given text costs one slow hash check.
     int MatchPWDProtected(const QString& question, const QString& answer);
 
+    // The wait after wrong passwords of one kind ("LOGIN", "RECOVERY", "UNLOCK"), kept so that
+    // a restart does not start it again: the count of wrong attempts in a row and the wall-clock
+    // time (ms since 1970) before which no attempt is checked. A count of 0 removes the entry.
+    // The getter gives 0 for a value that is not kept or not a number.
+    bool SetPasswordWait(const QString& kind, int failures, qint64 notBeforeMs);
+    void GetPasswordWait(const QString& kind, int& failures, qint64& notBeforeMs);
+
     // Whether the add-device page offers a device kind: the key's decimal value (0 when not a
     // number, 1 when absent) with its low 8 bits not 0.
     bool IsEnableAddIPC();

@@ -202,6 +202,13 @@ TEST_F(AddDeviceTest, TheFormIsCheckedInItsOrderAndKeepsWhatWasTyped)
         Child<QluCheckBox>(m_pPage.get(), "autoReportBox")->setChecked(true);
         Edit("deviceNumberEdit")->setText(number);
     };
+    // The bytes as the parts hold them after typing.
+    auto ipParts = [&](const std::vector<const char*>& bytes) {
+        auto* ip = Child<MyIpAddrEdit>(m_pPage.get(), "ipEdit");
+        for (int p = 0; p < 4; ++p)
+            ip->getIpPartLineEdit(MyIpPartLineEdit::IpPartType(p))
+                ->setText(QLatin1String(bytes[static_cast<size_t>(p)]));
+    };
     const struct
     {
         const char* name;
@@ -225,6 +232,10 @@ TEST_F(AddDeviceTest, TheFormIsCheckedInItsOrderAndKeepsWhatWasTyped)
         {"serial number with a dot", [&] { valid(); setMode(2); address(QStringLiteral("AB.12")); },
          "IDCS_INVALID_SERIAL"},
         {"untouched address", [&] { valid(); Child<MyIpAddrEdit>(m_pPage.get(), "ipEdit")->setText(QString()); },
+         "IDCS_IPADDRESS_NAME_INVALID"},
+        {"a byte above 255, as typed", [&] { valid(); ipParts({"127", "0", "0", "256"}); },
+         "IDCS_IPADDRESS_NAME_INVALID"},
+        {"a byte left empty", [&] { valid(); ipParts({"10", "", "40", "11"}); },
          "IDCS_IPADDRESS_NAME_INVALID"},
         {"port 9", [&] { valid(); Edit("portEdit")->setText(QStringLiteral("9")); },
          "IDCS_INVALID_PORT"},

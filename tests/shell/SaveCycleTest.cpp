@@ -170,7 +170,10 @@ TEST_F(SaveCycle, ACompletedSaveRollsBackToThePageBefore)
     m_pPage->SaveConfig();
     ASSERT_TRUE(waitFor([&] { return page->hidden > 0; }));
     EXPECT_EQ(1, first->shown - 1) << "shown when opened and again by the rollback";
-    EXPECT_EQ(QStringLiteral("保存数据成功"), m_pPage->GetWaitWnd()->waitText());
+    // In the session's language (an English session here), from the language file.
+    EXPECT_EQ(LANGUAGE_SRC_GetResourceString("IDCS_DATA_UPDATE_SUCCESS"),
+              m_pPage->GetWaitWnd()->waitText());
+    EXPECT_EQ(QStringLiteral("Saved successfully."), m_pPage->GetWaitWnd()->waitText());
     DropGroup();
 }
 
