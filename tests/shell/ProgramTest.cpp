@@ -295,7 +295,7 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
         settings.setValue(QStringLiteral("PageType"), 1);
         settings.setValue(QStringLiteral("ItemID"), 900001);
         settings.setValue(QStringLiteral("ItemName"), QStringLiteral("Hall"));
-        settings.setValue(QStringLiteral("PageDisplayState"), 2);
+        settings.setValue(QStringLiteral("PageDisplayState"), 3); // shown
         settings.setValue(QStringLiteral("ViewDisplayState"), 2);
         settings.setValue(QStringLiteral("DivideCount"), 4);
         settings.setValue(QStringLiteral("SubItemState"), CCfgLE32Array::Pack({1, 1, 1, 1}));
@@ -318,6 +318,8 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
     bool plays = false;
     while (!(plays = VideoPlays()) && playing.elapsed() < 90000)
         QThread::msleep(200);
+    if (!plays)
+        Screen().save(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_no_live_video.png"));
     ASSERT_TRUE(plays) << "no live video in the cells";
     Screen().save(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_live_before_sigterm.png"));
 
