@@ -3,7 +3,7 @@
 #include "TimeSectionInputBox.h"
 #include "scheme/ScheduleButton.h"
 #include "scheme/ScheduleWnd.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "scheme/tagPairPointAndTime.h"
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <QMap>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "WaitingDlg.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -19,7 +19,7 @@
 #include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include "CLock.h"
 

@@ -20,7 +20,7 @@
 #include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 #include "shell/PopupToolHelper.h"
 
 #include <atomic>

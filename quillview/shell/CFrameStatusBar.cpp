@@ -1,6 +1,6 @@
 #include "CFrameStatusBar.h"
 
-#include "StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "UserInfoLabel.h"
 #include "devicecfg/CErrorCodeString.h"
 #include "playback/DownloadTipsLabel.h"

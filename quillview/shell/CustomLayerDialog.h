@@ -3,7 +3,7 @@
 // frameless tool window. The backup-by-time panel derives from it.
 #pragma once
 
-#include "CustomDialogFrame.h"
+#include "widgets/CustomDialogFrame.h"
 #include "funcpage/CFuncPageViewLayerWidget.h"
 
 class CustomLayerDialog : public CFuncPageViewLayerWidget

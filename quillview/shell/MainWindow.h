@@ -14,7 +14,7 @@
 #include "CCfgUpdateMananger.h"
 #include "CHelperBase.h"
 #include "CMonitorViewManager.h"
-#include "CustomFrame.h"
+#include "widgets/CustomFrame.h"
 #include "Alarm/CAlarmServerFactory.h"
 #include "device/CUpdateRSUCfg.h"
 #include "live/CDecodeFactory_Soft.h"

@@ -12,7 +12,7 @@
 #include "CViewTopWidget.h"
 #include "CViewUIManagerBase.h"
 #include "MainMenuBar.h"
-#include "ModifyNameDlg.h"
+#include "widgets/ModifyNameDlg.h"
 #include "PopupToolHelper.h"
 #include "Alarm/CInfoRealOutputViewTopWnd.h"
 #include "funcpage/CFunPageShortcutManager.h"

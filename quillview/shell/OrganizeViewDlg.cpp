@@ -3,7 +3,7 @@
 #include "CMonitorViewManager.h"
 #include "CViewElement.h"
 #include "CViewRecordPack.h"
-#include "ModifyNameDlg.h"
+#include "widgets/ModifyNameDlg.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"

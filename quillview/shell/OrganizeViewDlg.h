@@ -3,7 +3,7 @@
 // record; renaming changes the name, which is stored with the next saving of the views.
 #pragma once
 
-#include "CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QTreeWidget;
 class QluPushButton;

@@ -8,7 +8,7 @@
 // queues OnResponseMsg to the GUI thread.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <Observer.h>
 

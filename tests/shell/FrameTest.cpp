@@ -11,7 +11,7 @@
 #include "shell/CViewUIManagerBase.h"
 #include "shell/MainMenuBar.h"
 #include "shell/MainWindow.h"
-#include "shell/ModifyNameDlg.h"
+#include "widgets/ModifyNameDlg.h"
 #include "shell/OrganizeViewDlg.h"
 #include "shell/PopupDialog.h"
 #include "shell/PopupToolHelper.h"

@@ -6,7 +6,7 @@
 #include "WidgetTestSupport.h"
 
 #include "shell/CFrameStatusBar.h"
-#include "shell/ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 #include "shell/UserInfoLabel.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluButton.h"
