@@ -9,7 +9,7 @@
 
 #include "CConnectStateObserver.h"
 #include "Observer.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include <QLabel>
 #include <QList>

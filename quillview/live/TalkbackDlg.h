@@ -17,7 +17,7 @@
 #include "CEncodeFrameData.h"
 #include "CStreamCaptureObserver.h"
 #include "LiveEventMetaType.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include "widgets/CustomDialog.h"

@@ -6,7 +6,7 @@
 #include "live/CVideoDisplayWndManager.h"
 #include "playback/PlaybackTimeSlider.h"
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "MV_INTERACTION_DEF.h"
 
 #include <QList>
 #include <QObject>

@@ -5,7 +5,7 @@
 
 #include "live/CPlayerManager.h"
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 template <class Ctrl>

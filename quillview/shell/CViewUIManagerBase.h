@@ -8,7 +8,7 @@
 #include "CMonitorViewManager.h"
 #include "CViewElement.h"
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QObject>

@@ -21,7 +21,7 @@
 #include "live/CStreamCtrlConcreteFactory.h"
 
 #include "CCfgItemFactory_MC.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QPoint>
