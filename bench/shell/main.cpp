@@ -10,7 +10,7 @@
 #include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CMonitorViewManager.h"
-#include "shell/CPlaybackViewWnd.h"
+#include "playback/CPlaybackViewWnd.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewPlaybackFactory.h"
 

@@ -1,7 +1,7 @@
 #include "CViewAlarmPreviewFactory.h"
 
 #include "Alarm/CAlarmPreviewOPCtrl.h"
-#include "CAlarmPreviewViewWnds.h"
+#include "Alarm/CAlarmPreviewViewWnds.h"
 
 bool CViewAlarmPreviewFactory::CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
                        QWidget* pParentWnd)

@@ -1,6 +1,6 @@
 #include "CViewDevSynPlaybackFactory.h"
 
-#include "CDevSynPlaybackViewWnd.h"
+#include "playback/CDevSynPlaybackViewWnd.h"
 #include "playback/CDevSynPlaybackOPCtrl.h"
 
 bool CViewDevSynPlaybackFactory::CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,

@@ -1,6 +1,6 @@
 #include "CViewFuncPaneFactory.h"
 
-#include "CFuncPaneViewWnd.h"
+#include "funcpage/CFuncPaneViewWnd.h"
 #include "shell/CNULLOPCtrl.h"
 
 bool CViewFuncPaneFactory::CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,

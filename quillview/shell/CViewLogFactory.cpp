@@ -1,6 +1,6 @@
 #include "CViewLogFactory.h"
 
-#include "CLocalLogViewWnd.h"
+#include "system/CLocalLogViewWnd.h"
 #include "shell/CNULLOPCtrl.h"
 
 bool CViewLogFactory::CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,

@@ -1,6 +1,6 @@
 #include "CViewPlaybackFactory.h"
 
-#include "CPlaybackViewWnd.h"
+#include "playback/CPlaybackViewWnd.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 
 bool CViewPlaybackFactory::CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,

@@ -6,7 +6,7 @@
 
 #include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
-#include "shell/CFuncPaneViewWnd.h"
+#include "funcpage/CFuncPaneViewWnd.h"
 #include "shell/CViewAlarmPreviewFactory.h"
 #include "shell/CViewDevSynPlaybackFactory.h"
 #include "shell/CViewFuncPaneFactory.h"

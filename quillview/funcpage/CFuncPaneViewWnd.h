@@ -1,7 +1,7 @@
 // The window object of the function-pane view; it listens to nothing.
 #pragma once
 
-#include "CViewUIManagerBase.h"
+#include "shell/CViewUIManagerBase.h"
 
 class CFuncPaneViewWnd : public CViewUIManagerBase
 {

@@ -2,7 +2,7 @@
 
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
-#include "live/CLivePreviewOPCtrl.h"
+#include "CLivePreviewOPCtrl.h"
 
 #include <algorithm>
 #include <list>

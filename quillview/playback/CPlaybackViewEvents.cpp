@@ -1,9 +1,9 @@
 #include "CPlaybackViewEvents.h"
 
-#include "CMonitorViewManager.h"
+#include "shell/CMonitorViewManager.h"
 #include "live/CDecodeFrameData.h"
 #include "live/CSinglePlay.h"
-#include "playback/PlaybackTimeSlider.h"
+#include "PlaybackTimeSlider.h"
 
 #include <QDateTime>
 

@@ -3,7 +3,7 @@
 // buttons, and a queued sig_ThreadUpdateUI for the video pane.
 #pragma once
 
-#include "CViewUIManagerBase.h"
+#include "shell/CViewUIManagerBase.h"
 #include "live/CDecodeFrameData.h"
 
 class CDevSynPlaybackOPCtrl;

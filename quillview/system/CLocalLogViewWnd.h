@@ -1,7 +1,7 @@
 // The window object of a local log view; it listens to nothing.
 #pragma once
 
-#include "CViewUIManagerBase.h"
+#include "shell/CViewUIManagerBase.h"
 
 class CLocalLogViewWnd : public CViewUIManagerBase
 {

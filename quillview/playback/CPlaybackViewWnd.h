@@ -9,7 +9,7 @@
 // thread (data behind their addresses copied first); the others only emit queued signals.
 #pragma once
 
-#include "CViewUIManagerBase.h"
+#include "shell/CViewUIManagerBase.h"
 #include "live/CDecodeFrameData.h"
 
 class CCompatiblePlaybackOPCtrl;

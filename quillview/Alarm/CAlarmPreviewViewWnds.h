@@ -2,7 +2,7 @@
 // display grid, the player manager and the controller; its event face keeps the empty default.
 #pragma once
 
-#include "CViewUIManagerBase.h"
+#include "shell/CViewUIManagerBase.h"
 
 class CAlarmPreviewOPCtrl;
 

@@ -3,9 +3,9 @@
 // registration moves to the end) and leaves each again.
 #pragma once
 
-#include "live/CPlayerManager.h"
+#include "CPlayerManager.h"
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 template <class Ctrl>

@@ -4,9 +4,9 @@
 
 #include "live/CPlayerManager.h"
 #include "live/CVideoDisplayWndManager.h"
-#include "playback/PlaybackTimeSlider.h"
+#include "PlaybackTimeSlider.h"
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "CAlarmPreviewViewWnds.h"
 
-#include "Alarm/CAlarmPreviewOPCtrl.h"
-#include "CMonitorViewManager.h"
-#include "CViewElement.h"
-#include "CViewEventSources.h"
+#include "CAlarmPreviewOPCtrl.h"
+#include "shell/CMonitorViewManager.h"
+#include "shell/CViewElement.h"
+#include "live/CViewEventSources.h"
 
 #include "QvAssert.h"
 

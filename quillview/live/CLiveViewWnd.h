@@ -4,7 +4,7 @@
 // Events from another thread than the GUI thread are copied and handled on the GUI thread.
 #pragma once
 
-#include "CViewUIManagerBase.h"
+#include "shell/CViewUIManagerBase.h"
 
 class CLivePreviewOPCtrl;
 
