@@ -6,7 +6,7 @@
 
 #include "CExeShortcutCmdObject.h"
 #include "CFunPageShortcutManager.h"
-#include "CFuncPageBackupByTime.h"
+#include "playback/CFuncPageBackupByTime.h"
 #include "CFuncPageFuncPane.h"
 #include "CFuncPanePage.h"
 #include "FuncPageCmdID.h"

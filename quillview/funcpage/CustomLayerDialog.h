@@ -4,7 +4,7 @@
 #pragma once
 
 #include "widgets/CustomDialogFrame.h"
-#include "funcpage/CFuncPageViewLayerWidget.h"
+#include "CFuncPageViewLayerWidget.h"
 
 class CustomLayerDialog : public CFuncPageViewLayerWidget
 {

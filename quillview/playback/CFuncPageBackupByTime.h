@@ -2,7 +2,7 @@
 // whichever view is in front; its registration names no view (view id and group 0).
 #pragma once
 
-#include "CExeShortcutCmdObject.h"
+#include "funcpage/CExeShortcutCmdObject.h"
 
 class CFuncPageBackupByTime : public CExeShortcutCmdObject
 {

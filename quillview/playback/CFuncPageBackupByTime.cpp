@@ -1,6 +1,6 @@
 #include "CFuncPageBackupByTime.h"
 
-#include "playback/PBBackupByTime.h"
+#include "PBBackupByTime.h"
 
 #include "CSingleton.h"
 
