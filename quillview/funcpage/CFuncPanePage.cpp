@@ -2,7 +2,7 @@
 
 #include "CFunPageShortcutManager.h"
 #include "FuncPageLink.h"
-#include "FuncPageRegistration.h"
+#include "app/FuncPageRegistration.h"
 #include "FuncPaneCfgReader.h"
 #include "LinkBoard.h"
 #include "widgets/QluScrollArea.h"

@@ -3,7 +3,7 @@
 #include "CFunPageShortcutManager.h"
 #include "CTaskButton.h"
 #include "FuncPageLink.h"
-#include "FuncPageRegistration.h"
+#include "app/FuncPageRegistration.h"
 #include "FuncPaneCfgReader.h"
 
 #include "Lexa.h"

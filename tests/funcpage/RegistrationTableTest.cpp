@@ -8,7 +8,7 @@
 
 #include "funcpage/CFuncPageWorkLayerWidget.h"
 #include "funcpage/FuncPageCmdID.h"
-#include "funcpage/FuncPageRegistration.h"
+#include "app/FuncPageRegistration.h"
 #include "playback/PBBackupByTime.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewTopWidget.h"

@@ -10,7 +10,7 @@
 #include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
-#include "shell/CViewLiveFactory.h"
+#include "app/CViewLiveFactory.h"
 #include "shell/CViewUIManagerBase.h"
 #include "user/CAppBasicConfig.h"
 

@@ -5,7 +5,7 @@
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
-#include "shell/CFrameStatusBar.h"
+#include "app/CFrameStatusBar.h"
 #include "widgets/ElidedLabel.h"
 #include "shell/UserInfoLabel.h"
 #include "widgets/AlertMessageBox.h"

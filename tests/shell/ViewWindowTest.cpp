@@ -5,7 +5,7 @@
 
 #include "live/CLivePreviewOPCtrl.h"
 #include "live/CSinglePlay.h"
-#include "shell/CAppEntry.h"
+#include "app/CAppEntry.h"
 #include "playback/CDevSynPlaybackViewWnd.h"
 #include "live/CLiveViewWnd.h"
 #include "playback/CPlaybackViewWnd.h"

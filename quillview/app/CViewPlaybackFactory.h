@@ -1,12 +1,12 @@
-// Local log views: the log page; no business logic of their own.
+// Playback views: the playback page with its time scale, and the playback controller.
 #pragma once
 
-#include "CViewAbstractFactory.h"
+#include "shell/CViewAbstractFactory.h"
 
-class CViewLogFactory : public CViewAbstractFactory
+class CViewPlaybackFactory : public CViewAbstractFactory
 {
 public:
-    static const unsigned int TOP_ELEMENT_ID = 0x5001;
+    static const unsigned int TOP_ELEMENT_ID = 0x2001;
 
     bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
                       QWidget* pParentWnd) override;

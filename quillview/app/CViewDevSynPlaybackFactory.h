@@ -1,13 +1,12 @@
-// Live views: the live page and its video pane, with the live preview controller that
-// writes operation-log records through the application log.
+// Device-synchronised playback views: their page and the synchronised playback controller.
 #pragma once
 
-#include "CViewAbstractFactory.h"
+#include "shell/CViewAbstractFactory.h"
 
-class CViewLiveFactory : public CViewAbstractFactory
+class CViewDevSynPlaybackFactory : public CViewAbstractFactory
 {
 public:
-    static const unsigned int TOP_ELEMENT_ID = 0x1001;
+    static const unsigned int TOP_ELEMENT_ID = 0xE001;
 
     bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
                       QWidget* pParentWnd) override;

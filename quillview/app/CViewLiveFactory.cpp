@@ -1,6 +1,6 @@
 #include "CViewLiveFactory.h"
 
-#include "CLiveViewWnd.h"
+#include "live/CLiveViewWnd.h"
 #include "live/CLivePreviewOPCtrl.h"
 #include "system/CAppLogCtrl.h"
 

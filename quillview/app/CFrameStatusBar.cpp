@@ -1,7 +1,7 @@
 #include "CFrameStatusBar.h"
 
 #include "widgets/StretchImage.h"
-#include "UserInfoLabel.h"
+#include "shell/UserInfoLabel.h"
 #include "devicecfg/CErrorCodeString.h"
 #include "playback/DownloadTipsLabel.h"
 #include "widgets/AlertMessageBox.h"

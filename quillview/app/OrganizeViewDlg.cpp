@@ -1,8 +1,8 @@
 #include "OrganizeViewDlg.h"
 
-#include "CMonitorViewManager.h"
-#include "CViewElement.h"
-#include "CViewRecordPack.h"
+#include "shell/CMonitorViewManager.h"
+#include "shell/CViewElement.h"
+#include "shell/CViewRecordPack.h"
 #include "widgets/ModifyNameDlg.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/QluPushButton.h"

@@ -2,8 +2,8 @@
 // around the start-up screen; the event loop; the tear-down (and, when asked, the restart).
 #include "CAppEntry.h"
 #include "MainWindow.h"
-#include "QtSingleApplication.h"
-#include "Vyre_StartupScreen.h"
+#include "shell/QtSingleApplication.h"
+#include "shell/Vyre_StartupScreen.h"
 
 #include "Lexa.h"
 

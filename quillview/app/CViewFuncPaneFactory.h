@@ -1,12 +1,13 @@
-// Playback views: the playback page with its time scale, and the playback controller.
+// The function-pane view: the home page and the configuration pages; no business logic of
+// its own.
 #pragma once
 
-#include "CViewAbstractFactory.h"
+#include "shell/CViewAbstractFactory.h"
 
-class CViewPlaybackFactory : public CViewAbstractFactory
+class CViewFuncPaneFactory : public CViewAbstractFactory
 {
 public:
-    static const unsigned int TOP_ELEMENT_ID = 0x2001;
+    static const unsigned int TOP_ELEMENT_ID = 0x6001;
 
     bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
                       QWidget* pParentWnd) override;

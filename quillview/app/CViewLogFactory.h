@@ -1,13 +1,12 @@
-// Alarm preview views: their page and the alarm preview controller, which writes no
-// operation-log records.
+// Local log views: the log page; no business logic of their own.
 #pragma once
 
-#include "CViewAbstractFactory.h"
+#include "shell/CViewAbstractFactory.h"
 
-class CViewAlarmPreviewFactory : public CViewAbstractFactory
+class CViewLogFactory : public CViewAbstractFactory
 {
 public:
-    static const unsigned int TOP_ELEMENT_ID = 0x4001;
+    static const unsigned int TOP_ELEMENT_ID = 0x5001;
 
     bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
                       QWidget* pParentWnd) override;

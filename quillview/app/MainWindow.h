@@ -11,9 +11,9 @@
 // into and out of full screen. GUI thread only.
 #pragma once
 
-#include "CCfgUpdateMananger.h"
-#include "CHelperBase.h"
-#include "CMonitorViewManager.h"
+#include "shell/CCfgUpdateMananger.h"
+#include "shell/CHelperBase.h"
+#include "shell/CMonitorViewManager.h"
 #include "widgets/CustomFrame.h"
 #include "Alarm/CAlarmServerFactory.h"
 #include "device/CUpdateRSUCfg.h"
@@ -21,7 +21,7 @@
 #include "live/CStreamCtrlConcreteFactory.h"
 
 #include "CCfgItemFactory_MC.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QPoint>

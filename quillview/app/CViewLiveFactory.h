@@ -1,12 +1,13 @@
-// Device-synchronised playback views: their page and the synchronised playback controller.
+// Live views: the live page and its video pane, with the live preview controller that
+// writes operation-log records through the application log.
 #pragma once
 
-#include "CViewAbstractFactory.h"
+#include "shell/CViewAbstractFactory.h"
 
-class CViewDevSynPlaybackFactory : public CViewAbstractFactory
+class CViewLiveFactory : public CViewAbstractFactory
 {
 public:
-    static const unsigned int TOP_ELEMENT_ID = 0xE001;
+    static const unsigned int TOP_ELEMENT_ID = 0x1001;
 
     bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
                       QWidget* pParentWnd) override;

@@ -1,6 +1,6 @@
 #include "CAppEntry.h"
 
-#include "CSingleInstanceGuard.h"
+#include "shell/CSingleInstanceGuard.h"
 #include "widgets/SkinStyleSheet.h"
 
 #include "BaseTypes.h"

@@ -1,8 +1,8 @@
 #include "MainMenuBar.h"
 
-#include "AboutDlg.h"
-#include "CMonitorViewManager.h"
-#include "CViewElement.h"
+#include "shell/AboutDlg.h"
+#include "shell/CMonitorViewManager.h"
+#include "shell/CViewElement.h"
 #include "OrganizeViewDlg.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"

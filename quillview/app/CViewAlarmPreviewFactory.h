@@ -1,13 +1,13 @@
-// The function-pane view: the home page and the configuration pages; no business logic of
-// its own.
+// Alarm preview views: their page and the alarm preview controller, which writes no
+// operation-log records.
 #pragma once
 
-#include "CViewAbstractFactory.h"
+#include "shell/CViewAbstractFactory.h"
 
-class CViewFuncPaneFactory : public CViewAbstractFactory
+class CViewAlarmPreviewFactory : public CViewAbstractFactory
 {
 public:
-    static const unsigned int TOP_ELEMENT_ID = 0x6001;
+    static const unsigned int TOP_ELEMENT_ID = 0x4001;
 
     bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
                       QWidget* pParentWnd) override;
