@@ -2,7 +2,7 @@
 
 #include "widgets/StretchImage.h"
 #include "shell/UserInfoLabel.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "playback/DownloadTipsLabel.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluButton.h"

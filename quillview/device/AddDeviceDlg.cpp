@@ -8,7 +8,7 @@
 #include "config/CConfigItemBase.h"
 #include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "CErrorCodeString.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/LinkButton.h"
 #include "user/CAppBasicConfig.h"

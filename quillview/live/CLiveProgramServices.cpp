@@ -4,7 +4,7 @@
 #include "CVideoDisplayWndManager.h"
 #include "device/CGetStringByNodeType.h"
 #include "device/NodeInfoHelper.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
 #include "user/CAppBasicConfig.h"

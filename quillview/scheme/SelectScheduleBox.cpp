@@ -1,8 +1,8 @@
 #include "SelectScheduleBox.h"
 
-#include "TimeSectionInputBox.h"
-#include "scheme/ScheduleButton.h"
-#include "scheme/ScheduleWnd.h"
+#include "device/TimeSectionInputBox.h"
+#include "ScheduleButton.h"
+#include "ScheduleWnd.h"
 #include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluMenu.h"

@@ -4,7 +4,7 @@
 // the week with getSchedule.
 #pragma once
 
-#include "scheme/tagPairPointAndTime.h"
+#include "tagPairPointAndTime.h"
 #include "widgets/CustomDialog.h"
 
 #include <QMap>
