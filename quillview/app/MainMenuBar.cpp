@@ -7,7 +7,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "live/BroadcastDlg.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/LockMonitorDlg.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "user/UserModifyPwdDlg.h"

@@ -33,7 +33,7 @@
 #include "playback/DownLoadTaskDlg.h"
 #include "system/CAppLogCtrl.h"
 #include "system/CExImportDataManager.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/COnlineUserManager.h"
 #include "user/LoginDlg.h"
 #include "user/RegisterAdminUserDlg.h"

@@ -11,7 +11,7 @@
 #include "CErrorCodeString.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/LinkButton.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/PortLineEdit.h"
 #include "widgets/QluCheckBox.h"

@@ -7,7 +7,7 @@
 #include "device/CErrorCodeString.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CSingleton.h"
 

@@ -16,7 +16,7 @@
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
 #include "live/CPlayerManager.h"
 #include "live/CStreamCtrlConcreteFactory.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CConfigPack.h"
 #include "ConfigPackItemID.h"

@@ -7,7 +7,7 @@
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CAppHelper.h"

@@ -12,7 +12,7 @@
 #include "shell/CViewElement.h"
 #include "app/CViewLiveFactory.h"
 #include "shell/CViewUIManagerBase.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CAppHelper.h"
 #include "CCfgItem_DWellSolution.h"

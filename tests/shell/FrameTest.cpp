@@ -15,7 +15,7 @@
 #include "app/OrganizeViewDlg.h"
 #include "shell/PopupDialog.h"
 #include "shell/PopupToolHelper.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"

@@ -1,6 +1,6 @@
 #include "CAppBasicConfig.h"
 
-#include "config/CAppHelper.h"
+#include "CAppHelper.h"
 
 #include <QvAssert.h>
 #include <Tessel.h>
