@@ -5,7 +5,6 @@
 #include "shell/CClientViewWidget.h"
 #include "CFrameStatusBar.h"
 #include "shell/CFrameTabCtrl.h"
-#include "CLiveViewChannels.h"
 #include "shell/CTabButton.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewRecordPack.h"
@@ -16,7 +15,6 @@
 #include "shell/PopupToolHelper.h"
 #include "Alarm/CInfoRealOutputViewTopWnd.h"
 #include "funcpage/CFunPageShortcutManager.h"
-#include "live/CLivePreviewOPCtrl.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluSplitter.h"
 #include "widgets/Vyre_MessageBox.h"
@@ -226,10 +224,8 @@ void MainWindow::slot_changName()
 void MainWindow::slot_saveAsMPGroup()
 {
     CViewElement* element = m_pViewManager->GetViewContentByID(CurrentViewID());
-    if (!element)
-        return;
-    CLiveViewChannels::OpenChannelGroupPage(
-        CLiveViewChannels::Collect(dynamic_cast<CLivePreviewOPCtrl*>(element->m_pViewOPCtrl)));
+    if (element && element->m_pViewUI)
+        element->m_pViewUI->SaveAsChannelGroup();
 }
 
 void MainWindow::FloatView(unsigned int viewID)

@@ -2,6 +2,7 @@
 
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
+#include "CLiveViewChannels.h"
 #include "CViewEventSources.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CVideoDisplayWndManager.h"
@@ -36,6 +37,11 @@ unsigned int CLiveViewWnd::SplitButtonElementID(tuint64 cellCount)
 }
 
 CLivePreviewOPCtrl* CLiveViewWnd::Controller() const { return ControllerOf<CLivePreviewOPCtrl>(); }
+
+void CLiveViewWnd::SaveAsChannelGroup()
+{
+    CLiveViewChannels::OpenChannelGroupPage(CLiveViewChannels::Collect(Controller()));
+}
 
 bool CLiveViewWnd::RegisterNotify()
 {

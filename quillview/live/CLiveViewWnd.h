@@ -33,6 +33,7 @@ public:
 
     bool RegisterNotify() override;
     void UnRegisterNotify() override;
+    void SaveAsChannelGroup() override;
     void Update(MV_INTERACTION_DEF::event_notify_param event,
                 CObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;
 

@@ -73,6 +73,9 @@ public:
     virtual void FloatMode();
     virtual bool RegisterNotify() { return false; }
     virtual void UnRegisterNotify() {}
+    // "Save as channel group" of the tab menu and the floating window: the view's channels open
+    // the channel-group creation page. Only a live view has channels; the others do nothing.
+    virtual void SaveAsChannelGroup() {}
 
 protected:
     // The view's controller as the subclass knows it; null while the view is not registered.
