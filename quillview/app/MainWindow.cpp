@@ -21,6 +21,7 @@
 #include "Alarm/CInfoRealOutputViewTopWnd.h"
 #include "devicecfg/CAppConfigCtrl.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/CFuncPageWorkLayerWidget.h"
 #include "live/BroadcastDlg.h"
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
 #include "live/CAppPTZCtrl.h"
@@ -168,6 +169,7 @@ bool MainWindow::Initial()
                         CAppHelper::GetExeFilePath(QString::fromLatin1(CDatabaseManager::DATABASE_FILE_NAME)));
     Step("CAppLogCtrl::Initial");
     CAppLogCtrl::GetInstance()->Initial();
+    CFuncPageWorkLayerWidget::SetLogHelper(CAppLogCtrl::GetInstance());
     CAppLogCtrl::GetInstance()->AddLogSysStart();
     Step("CMonitorViewManager::InitialViewFrame");
     m_pViewManager = CMonitorViewManager::GetInstance();
@@ -539,6 +541,7 @@ void MainWindow::Quit()
     Step("CAppLogCtrl::Quit");
     CAppLogCtrl::GetInstance()->AddLogSysShutdown();
     CAppLogCtrl::GetInstance()->Quit();
+    CFuncPageWorkLayerWidget::SetLogHelper(nullptr);
     CAppLogCtrl::ReleaseInstance();
     Step("LANGUAGE_SRC_Quit");
     LANGUAGE_SRC_Quit();
