@@ -9,6 +9,7 @@
 #include "playback/CFuncPageBackupByTime.h"
 #include "funcpage/CFuncPageFuncPane.h"
 #include "funcpage/CFuncPanePage.h"
+#include "funcpage/FuncPaneCfgReader.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "funcpage/FuncPageCmdObjects.h"
 
@@ -476,6 +477,8 @@ bool CViewFuncPaneFactory::CreateAndRegisterFuncPage(unsigned int viewID,
                                                      CViewUIManagerBase* uiManager,
                                                      QWidget* parent)
 {
+    // The home page and the task panels read the layout file as they are built.
+    FuncPaneCfgReader::SetCmdNameCheck(&FuncPageRegistration::IsCmdName);
     for (const PageRow& row : Rows()) {
         if (row.dwViewType != PANE)
             continue;
