@@ -14,6 +14,7 @@
 #include "funcpage/FuncPageCmdObjects.h"
 
 #include "Alarm/Vyre_AlarmPreviewFuncPageMain.h"
+#include "live/CLivePreview.h"
 #include "live/CLivePreviewFuncPageMain.h"
 #include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "widgets/ToolbarButton.h"
@@ -185,6 +186,15 @@ template <>
 QWidget* NewPage<NoPage>(QWidget*)
 {
     return nullptr;
+}
+
+// The area page's channel pane previews through the live view's stream tasks and players.
+template <>
+QWidget* NewPage<AreaBodyDlg>(QWidget* parent)
+{
+    auto* page = new AreaBodyDlg(parent);
+    page->pane()->setPreview(new CLivePreview);
+    return page;
 }
 
 struct PageRow
