@@ -11,7 +11,7 @@
 #pragma once
 
 #include "DeviceOnliveInfo.h"
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <QTimer>
 

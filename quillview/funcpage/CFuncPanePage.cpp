@@ -2,7 +2,6 @@
 
 #include "CFunPageShortcutManager.h"
 #include "FuncPageLink.h"
-#include "FuncPageRegistration.h"
 #include "FuncPaneCfgReader.h"
 #include "LinkBoard.h"
 #include "widgets/QluScrollArea.h"
@@ -112,7 +111,7 @@ void CFuncPanePage::readMainItem(QXmlStreamReader& reader)
         delete tile;
         return;
     }
-    if (!FuncPageRegistration::IsCmdName(cmdid)) {
+    if (!FuncPaneCfgReader::IsCmdName(cmdid)) {
         qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1: <mainItem> skipped: "
                                                "unknown id \"%2\"")
                                     .arg(line)
@@ -135,7 +134,7 @@ void CFuncPanePage::readSubItem(QXmlStreamReader& reader, LinkBoard& tile)
             continue;
         const QString cmdid = reader.attributes().value(QLatin1String("id")).toString();
         const QString name = reader.attributes().value(QLatin1String("name")).toString();
-        if (!FuncPageRegistration::IsCmdName(cmdid)) {
+        if (!FuncPaneCfgReader::IsCmdName(cmdid)) {
             FuncPaneCfgReader::Skip(reader, QStringLiteral("unknown id \"%1\"").arg(cmdid));
             continue;
         }

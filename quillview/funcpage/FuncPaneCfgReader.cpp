@@ -5,6 +5,22 @@
 #include <QDebug>
 #include <QXmlStreamReader>
 
+namespace {
+
+bool (*g_pfnIsCmdName)(const QString&) = nullptr;
+
+} // namespace
+
+void FuncPaneCfgReader::SetCmdNameCheck(bool (*isCmdName)(const QString& name))
+{
+    g_pfnIsCmdName = isCmdName;
+}
+
+bool FuncPaneCfgReader::IsCmdName(const QString& name)
+{
+    return g_pfnIsCmdName && g_pfnIsCmdName(name);
+}
+
 QString FuncPaneCfgReader::FilePath()
 {
     return CAppHelper::GetExeFilePath(QStringLiteral("FuncPaneCfg.xml"));

@@ -31,4 +31,10 @@ public:
     static void Skip(const QXmlStreamReader& reader, const QString& why);
     // Reports a reader error (with its line) when there is one; true when there was none.
     static bool EndedCleanly(const QXmlStreamReader& reader);
+
+    // Whether a CMDID name is one of the program's pages, registered now or not. The program's
+    // page table answers; the program hands its check over before it builds a page. Until
+    // then no name is known. GUI thread only.
+    static void SetCmdNameCheck(bool (*isCmdName)(const QString& name));
+    static bool IsCmdName(const QString& name);
 };

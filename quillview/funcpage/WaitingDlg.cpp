@@ -1,7 +1,7 @@
 #include "WaitingDlg.h"
 
-#include "shell/StretchImage.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/StretchImage.h"
 
 #include "Lexa.h"
 

@@ -6,7 +6,7 @@
 #include "PTZPadControls.h"
 #include "PTZPresetList.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 
 #include <Lexa.h>

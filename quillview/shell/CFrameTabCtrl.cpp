@@ -6,7 +6,7 @@
 #include "CViewTopWidget.h"
 #include "CViewUIManagerBase.h"
 #include "GhostWindow.h"
-#include "StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // at its end, beside the cross rather than under it, and shown whole as the tab's tooltip.
 #pragma once
 
-#include "ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QIcon>
 #include <QImage>

@@ -10,7 +10,7 @@
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 
 #include <CConfigPack.h>
 #include <CSingleton.h>

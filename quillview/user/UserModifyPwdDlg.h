@@ -10,7 +10,7 @@
 // comes after the limit finds that save ended.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <Observer.h>
 

@@ -16,7 +16,7 @@
 #include "PylonTiming.h"
 #include "config/CCfgItem_CHStreamSet.h"
 #include "device/AddDeviceDlg.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/LinkButton.h"
 #include "funcpage/TitleLineViewBase.h"

@@ -4,8 +4,8 @@
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "app/MainWindow.h"
 #include "shell/CQuitSignals.h"
-#include "shell/MainWindow.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <QApplication>

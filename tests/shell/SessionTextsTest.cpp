@@ -3,10 +3,10 @@
 // English and in a Chinese session), and no debug lines from a release build.
 #include "WidgetTestSupport.h"
 
+#include "app/CAppEntry.h"
+#include "app/CFrameStatusBar.h"
 #include "funcpage/WaitingDlg.h"
 #include "live/PTZCtrlDlg.h"
-#include "shell/CAppEntry.h"
-#include "shell/CFrameStatusBar.h"
 
 #include "Lexa.h"
 

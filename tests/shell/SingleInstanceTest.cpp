@@ -3,7 +3,7 @@
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
-#include "shell/CAppEntry.h"
+#include "app/CAppEntry.h"
 #include "shell/CSingleInstanceGuard.h"
 #include "widgets/Vyre_MessageBox.h"
 

@@ -3,7 +3,7 @@
 // kept as hashes and the file readable by its owner only.
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include <CSingleton.h>
 

@@ -3,7 +3,7 @@
 // its preselection, the password cleared by a name edit, and the wait after wrong passwords.
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/COnlineUserManager.h"
 #include "user/LoginDlg.h"
 

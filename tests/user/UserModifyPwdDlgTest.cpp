@@ -3,7 +3,7 @@
 // user store before the dialog closes.
 #include "UserPageTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/UserModifyPwdDlg.h"
 
 #include "Database/CDatabaseManager.h"
