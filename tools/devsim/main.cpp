@@ -121,10 +121,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::vector<devsim::CSimDevice*> devices;
+    std::vector<devsim::CSimDevice*> served;
     for (auto& sim : sims)
-        devices.push_back(sim.get());
-    devsim::CSimAlarmScript alarms(devices, stdout, [] { kill(getpid(), SIGTERM); });
+        served.push_back(sim.get());
+    devsim::CSimAlarmScript alarms(served, stdout, [] { kill(getpid(), SIGTERM); });
     alarms.Start(STDIN_FILENO);
     while (!g_stop)
         pause();
