@@ -5,7 +5,6 @@
 #include "Belfry.h"
 #include "CMyThread.h"
 #include "CMySingleLock.h"
-#include "CSysHelper.h"
 #include "Courier.h"
 #include "QvAssert.h"
 
@@ -193,12 +192,6 @@ size_t CAlarmManager::GetAlarmCount()
     return count;
 }
 
-void CAlarmManager::SetSleep(const SleepFunction& sleep)
-{
-    CMySingleLock guard(&m_Lock);
-    m_Sleep = sleep;
-}
-
 void* CAlarmManager::TimeElapseThread(void* param)
 {
     static_cast<CAlarmManager*>(param)->TimeElapseLoop();
@@ -209,14 +202,6 @@ void CAlarmManager::TimeElapseLoop()
 {
     while (m_bRunning) {
         TimeElapseProc(TICK_MS);
-        SleepFunction sleep;
-        {
-            CMySingleLock guard(&m_Lock);
-            sleep = m_Sleep;
-        }
-        if (sleep)
-            sleep(TICK_MS);
-        else
-            CSysHelper::Sleep(TICK_MS);
+        m_Pause.Pause(TICK_MS);
     }
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "AlarmStateInfo.h"
+#include "CPassPause.h"
 
 #include "CAlarmStateObserver.h"
 #include "CLock.h"
@@ -19,7 +20,6 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -72,8 +72,7 @@ public:
     size_t GetAlarmCount();
     // The tick's period, 500 ms; tests put a function of their own (null restores the system
     // sleep). Every tick counts 500 whatever time passed.
-    typedef std::function<void(unsigned long ms)> SleepFunction;
-    void SetSleep(const SleepFunction& sleep);
+    void SetSleep(const CPassPause::Function& sleep) { m_Pause.Set(sleep); }
 
     static const unsigned int TICK_MS = 500;
 
@@ -86,5 +85,5 @@ private:
     bool m_bInitial;
     pthread_t m_TimeElapseThreadH;
     std::atomic<bool> m_bRunning;
-    SleepFunction m_Sleep;
+    CPassPause m_Pause;
 };

@@ -4,7 +4,6 @@
 
 #include "CMyThread.h"
 #include "CMySingleLock.h"
-#include "CSysHelper.h"
 
 #include <vector>
 
@@ -106,12 +105,6 @@ size_t CAppNetTriggerCtrl::GetQueueSize()
     return m_Queue.size();
 }
 
-void CAppNetTriggerCtrl::SetSleep(const SleepFunction& sleep)
-{
-    CMySingleLock guard(&m_Lock);
-    m_Sleep = sleep;
-}
-
 void* CAppNetTriggerCtrl::TriggerProcThread(void* param)
 {
     static_cast<CAppNetTriggerCtrl*>(param)->TriggerProc();
@@ -122,14 +115,6 @@ void CAppNetTriggerCtrl::TriggerProc()
 {
     while (m_bRunning) {
         DeliverOne();
-        SleepFunction sleep;
-        {
-            CMySingleLock guard(&m_Lock);
-            sleep = m_Sleep;
-        }
-        if (sleep)
-            sleep(PASS_PAUSE_MS);
-        else
-            CSysHelper::Sleep(PASS_PAUSE_MS);
+        m_Pause.Pause(PASS_PAUSE_MS);
     }
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "AlarmStateInfo.h"
+#include "CPassPause.h"
 
 #include "CLock.h"
 #include "CSingleton.h"
@@ -20,7 +21,6 @@
 
 #include <atomic>
 #include <deque>
-#include <functional>
 #include <set>
 
 class CAlarmTriggerObserver;
@@ -62,8 +62,7 @@ public:
 
     // The pause after each pass, 50 ms; tests put a function of their own (null restores the
     // system sleep).
-    typedef std::function<void(unsigned long ms)> SleepFunction;
-    void SetSleep(const SleepFunction& sleep);
+    void SetSleep(const CPassPause::Function& sleep) { m_Pause.Set(sleep); }
 
     static void* TriggerProcThread(void* param);
 
@@ -79,6 +78,6 @@ private:
     std::deque<alarm_and_triggerInfo> m_Queue;
     std::set<CAlarmTriggerObserver*> m_Observers;
     CLock m_DeliveryLock;
-    SleepFunction m_Sleep;
+    CPassPause m_Pause;
     CLock m_StartStopLock;
 };

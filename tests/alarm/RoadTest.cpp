@@ -11,6 +11,7 @@
 
 #include "Almanac.h"
 #include "CDatabaseManager.h"
+#include "shell/CCfgUpdateMananger.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CSimAlarmScript.h"
@@ -43,24 +44,11 @@ bool WaitUntil(const std::function<bool()>& done)
     return true;
 }
 
-// Hands every pack the database has written to the libraries in the program's order, and
-// counts the saves that came back.
-class CForwarder : public CSyncObserver<CConfigPack*>, public CSyncObserver<void*>
+// Counts the saves the database manager reports back.
+class CSaveCounter : public CSyncObserver<void*>
 {
 public:
-    ~CForwarder() override
-    {
-        CSyncObserver<CConfigPack*>::DetachFromAll();
-        CSyncObserver<void*>::DetachFromAll();
-    }
-    void Update(CConfigPack* pack, CSyncObservable<CConfigPack*>*) override
-    {
-        GARNET_UpdateNodeInfo(pack);
-        GARNET_UpdateOtherInfo(pack);
-        SCHE_UpdateInfo(pack);
-        WARDEN_UpdateNodeInfo(pack);
-        BELFRY_UpdateInfo(pack);
-    }
+    ~CSaveCounter() override { DetachFromAll(); }
     void Update(void*, CSyncObservable<void*>*) override { ++saved; }
     std::atomic<int> saved{0};
 };
@@ -89,31 +77,40 @@ TEST(AlarmRoadTest, RuleSavedThroughTheDatabaseReachesTheEngine)
     CAlarmManager engine;
     engine.Initial(&factory);
     engine.Ready();
-    auto start = [&](std::unique_ptr<CDatabaseManager>& manager, CForwarder& forwarder) {
-        manager.reset(new CDatabaseManager);
+    // The database manager hands what it loads and writes to the libraries as the program's
+    // configuration update observer does.
+    CCfgUpdateMananger forwarder;
+    CSaveCounter saves;
+    auto start = [&] {
+        CDatabaseManager* manager = CDatabaseManager::GetInstance();
         manager->Initial(4609, QString::fromStdString(db));
         manager->SetWorkerPeriod(1);
         manager->AddObserver(static_cast<CSyncObserver<CConfigPack*>*>(&forwarder));
-        manager->AddObserver(static_cast<CSyncObserver<void*>*>(&forwarder));
+        manager->AddObserver(static_cast<CSyncObserver<void*>*>(&saves));
         return manager->Start();
     };
-    auto save = [&](CDatabaseManager& manager, CForwarder& forwarder, CConfigPack& pack) {
-        const int before = forwarder.saved;
-        manager.UpdateCfgData(&pack, &forwarder);
-        return WaitUntil([&] { return forwarder.saved > before; });
+    auto save = [&](CConfigPack& pack) {
+        const int before = saves.saved;
+        CDatabaseManager::GetInstance()->UpdateCfgData(&pack, &saves);
+        return WaitUntil([&] { return saves.saved > before; });
+    };
+    auto stop = [&] {
+        CDatabaseManager* manager = CDatabaseManager::GetInstance();
+        manager->Stop();
+        manager->DeleteObserver(static_cast<CSyncObserver<CConfigPack*>*>(&forwarder));
+        manager->DeleteObserver(static_cast<CSyncObserver<void*>*>(&saves));
+        CDatabaseManager::ReleaseInstance();
     };
 
     unsigned int channel = 0;
     {
-        CForwarder forwarder;
-        std::unique_ptr<CDatabaseManager> manager;
-        ASSERT_TRUE(start(manager, forwarder));
+        ASSERT_TRUE(start());
         CConfigPack device;
         const unsigned int recorder =
             TESSEL_CreateDev(device, 0, 0x102, "gate", "127.0.0.1", 6036, "admin", "123456", 2, 1,
                              1, 1, ZORM_DEFINE::ULMO_STREAM_SUB, nullptr, 0, 0);
         ASSERT_NE(recorder, 0u);
-        ASSERT_TRUE(save(*manager, forwarder, device));
+        ASSERT_TRUE(save(device));
         CDevCHIterator channels(recorder);
         ASSERT_TRUE(channels.HasNext());
         channel = channels.GetNext()->GetNodeID();
@@ -121,15 +118,16 @@ TEST(AlarmRoadTest, RuleSavedThroughTheDatabaseReachesTheEngine)
         CConfigPack rule;
         ASSERT_TRUE(TESSEL_CreateAlarmTrigger(rule, channel, ULMO_ALARM_MOTION,
                                               ZORM_DEFINE::ALARM_TRIGGER_PREVIEW, channel, 0));
-        ASSERT_TRUE(save(*manager, forwarder, rule));
+        ASSERT_TRUE(save(rule));
         EXPECT_EQ(engine.GetAlarmCount(), 1u);
         EXPECT_EQ(journal.Take(), std::vector<std::string>{"action k2/" + std::to_string(channel)});
 
         // The transport's report of the channel's motion opens the rule's output.
         COURIER_SetAlarmState(recorder, 21, channel, ULMO_ALARM_MOTION, 1);
         engine.TimeElapseProc(500);
-        EXPECT_EQ(journal.Take(), std::vector<std::string>{"open k2/" + std::to_string(channel) + " 21"});
-        manager->Stop();
+        EXPECT_EQ(journal.Take(),
+                  std::vector<std::string>{"open k2/" + std::to_string(channel) + " 21"});
+        stop();
     }
 
     // The next start loads the rule into an engine that registered before it.
@@ -140,9 +138,7 @@ TEST(AlarmRoadTest, RuleSavedThroughTheDatabaseReachesTheEngine)
     BELFRY_Initial(4609);
     engine.Ready();
     {
-        CForwarder forwarder;
-        std::unique_ptr<CDatabaseManager> manager;
-        ASSERT_TRUE(start(manager, forwarder));
+        ASSERT_TRUE(start());
         EXPECT_EQ(engine.GetAlarmCount(), 1u);
 
         unsigned int ruleID = 0;
@@ -153,9 +149,9 @@ TEST(AlarmRoadTest, RuleSavedThroughTheDatabaseReachesTheEngine)
         }
         CConfigPack del;
         ASSERT_TRUE(TESSEL_DelAlarmTrigger(del, ruleID));
-        ASSERT_TRUE(save(*manager, forwarder, del));
+        ASSERT_TRUE(save(del));
         EXPECT_EQ(engine.GetAlarmCount(), 0u);
-        manager->Stop();
+        stop();
     }
     engine.UnReady();
     engine.Quit();
