@@ -22,7 +22,7 @@
 #include "Alarm/CAlarmTriggerObserver.h"
 #include "Alarm/CAppNetTriggerCtrl.h"
 #include "Alarm/CInfoRealOutputViewTopWnd.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "Almanac.h"
 #include "Belfry.h"

@@ -1,6 +1,6 @@
 #include "CAlarmUserCheck.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CSingleton.h"
 #include "Warden.h"

@@ -1,13 +1,14 @@
 #include "AlarmTestSupport.h"
 
 #include "Alarm/CAppNetTriggerCtrl.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "Almanac.h"
 #include "CSingleton.h"
 #include "Garnet.h"
 #include "NodeConfigStruct.h"
 #include "Warden.h"
+#include "WardenTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include <QApplication>
@@ -23,12 +24,8 @@ namespace ID = CONFIGPACK_DATA_ITEM_ID;
 
 namespace {
 
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using warden_test::Right;
+using warden_test::SetText;
 
 template <class Record>
 void Add(CConfigPack& pack, unsigned long item, const std::list<Record>& records,
@@ -39,24 +36,9 @@ void Add(CConfigPack& pack, unsigned long item, const std::list<Record>& records
 
 _user_info User(tuint32 id, const char* name, tuint8 level, bool locked)
 {
-    _user_info u;
-    std::memset(&u, 0, sizeof(u));
-    u.userID = id;
-    SetText(u.name, name);
-    u.userLevel = level;
+    _user_info u = warden_test::User(id, name, level);
     u.lockFlag = locked ? 1 : 0;
-    u.type = 1;
     return u;
-}
-
-_node_access_rights Right(tuint32 user, tuint32 node, tuint64 mask)
-{
-    _node_access_rights r;
-    std::memset(&r, 0, sizeof(r));
-    r.userID = user;
-    r.nodeID = node;
-    r.rightMask = mask;
-    return r;
 }
 
 _schedule_time_section Section(tuint32 id, tuint64 day)
