@@ -1,8 +1,9 @@
 // libTessel: fills configuration packs with the blocks of one change of the local users and
 // their rights (items 1281, 1282), of the node tree (devices 513, channels 514, sensors 526,
-// areas 524, area links 525, stream descriptions 527) and of the first-run content, and hands
-// out node ids. The database manager stores these blocks and the node manager and the user
-// store apply them, so a pack that received a call may be saved as it is.
+// areas 524, area links 525, stream descriptions 527), of the alarm trigger rules (1539) and of
+// the first-run content, and hands out node ids. The database manager stores these blocks and
+// the node manager, the user store and the trigger store apply them, so a pack that received a
+// call may be saved as it is.
 //
 // Every function appends to the caller's pack and never clears it; one that fails appends
 // nothing. A modify builds the whole record from the current one, read from the user store
@@ -168,3 +169,19 @@ TESSEL_API bool TESSEL_DeleteArea(CConfigPack& pack, unsigned int areaID);
 // that is not a channel of the tree, an areaID that is not an area, or no change.
 TESSEL_API bool TESSEL_ChangeAreaOfChannel(CConfigPack& pack, unsigned int channelID,
                                            unsigned int areaID);
+
+// ---------------------------------------------------------------------------------------------
+// Alarm trigger rules (item 1539)
+
+// The add block of one rule: source node, alarm type (1 motion, 2 sensor, 3 video loss),
+// trigger kind (1 record, 2 preview, 3 alarm sound, 5 e-mail), trigger node and parameter, with
+// a new id of the library's choosing, under the node tree's alarm server. False, nothing
+// appended, for source node 0, another type or kind, when the tree holds no alarm server, or
+// when ids run out.
+TESSEL_API bool TESSEL_CreateAlarmTrigger(CConfigPack& pack, unsigned int nodeID,
+                                          unsigned char alarmType, unsigned char triggerType,
+                                          unsigned int triggerNodeID, unsigned int para);
+// The delete block of the rule with that id, carrying the whole stored record (the database
+// deletes by all its fields): a rule added earlier in the pack, else one the trigger store
+// (libBelfry) holds. False, nothing appended, for an id neither holds.
+TESSEL_API bool TESSEL_DelAlarmTrigger(CConfigPack& pack, unsigned int ruleID);

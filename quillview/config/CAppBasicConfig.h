@@ -10,8 +10,8 @@
 // form of libTessel); the questions stay readable. An answer is checked with
 // MatchPWDProtected, exactly as typed: case, spaces and all.
 //
-// Threads: the ini file is read and written on the GUI thread only. The user id and node type
-// are written once, before the workers that read them start.
+// Threads: the ini file is read and written on the GUI thread only. The node type is written
+// once, before the workers that read it start; the user id may be read on any thread.
 #pragma once
 
 #include "CTypeCheck.h"
@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <list>
 #include <utility>
 
@@ -102,6 +103,7 @@ private:
 
     int m_nHistoryCapacity;
     QString m_strIniPath;
-    unsigned int m_dwCurrLoginUserID;
+    // Read by the alarm timer thread while a login may change it.
+    std::atomic<unsigned int> m_dwCurrLoginUserID;
     CTypeCheck::_ulmo_node_type_def_ m_CurrAppNodeType;
 };

@@ -439,6 +439,15 @@ void addStrips(SkinCatalog& c)
     }
     c.add(QStringLiteral("MenuMiddle.png"), menu);
 
+    // The tool strip of the real-time alarm list, stretched over its width.
+    QImage alarmTools = SkinArt::gradient(16, 35, QColor(52, 63, 75), QColor(30, 37, 45));
+    {
+        QPainter p(&alarmTools);
+        p.fillRect(QRect(0, 0, 16, 1), QColor(255, 255, 255, 30));
+        p.fillRect(QRect(0, 34, 16, 1), QColor(10, 13, 16));
+    }
+    c.add(QStringLiteral("outputWndTM.png"), alarmTools);
+
     QImage header = SkinArt::canvas(40, 24);
     {
         QPainter p(&header);

@@ -215,6 +215,7 @@ void addSmallIcons(SkinCatalog& c)
         {"btn_set_account_right.png", Glyph::ShieldCheck, QColor(220, 224, 228)},
         {"btn_resotre_default_perssion.png", Glyph::Restore, QColor(220, 224, 228)},
         {"btn_clear_permission.png", Glyph::ShieldCross, QColor(220, 224, 228)},
+        {"btn_clear_list.png", Glyph::Close, QColor(220, 224, 228)},
     };
     for (const auto& b : buttons)
         c.add(QString::fromLatin1(b.name), glyphIcon(22, 22, b.glyph, b.color, 2.0));
