@@ -7,6 +7,7 @@
 #include "widgets/QluButton.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include <Almanac.h>
 #include <Lexa.h>
@@ -15,6 +16,8 @@
 #include <QResizeEvent>
 
 #include <list>
+
+using UiText::Text;
 
 namespace DEVICE {
 
@@ -25,11 +28,6 @@ const char kAddPressed[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Add_Se
 const char kAddNormal[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Add_Section.png) 0 32 0 64}";
 const char kErasePressed[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Erase_Section.png) 0 64 0 32}";
 const char kEraseNormal[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Erase_Section.png) 0 32 0 64}";
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
 
 } // namespace
 

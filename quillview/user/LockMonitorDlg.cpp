@@ -8,6 +8,7 @@
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CSingleton.h>
@@ -15,6 +16,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
+
+using UiText::Text;
 
 using W = UserDlgWidgets;
 
@@ -29,7 +32,7 @@ LockMonitorDlg::LockMonitorDlg(QWidget* parent)
         W::AccountName(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID()));
 
     resize(420, 235);
-    setTitle(W::Text("IDCS_LOGIN"));
+    setTitle(Text("IDCS_LOGIN"));
     m_Rows.Password()->setFocus();
     connect(m_pLogin, &QluPushButton::clicked, this, &LockMonitorDlg::slot_login);
 }
@@ -47,7 +50,7 @@ void LockMonitorDlg::slot_login()
         return;
     }
     delay.Failed();
-    Vyre_MessageBox::Error(W::Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
+    Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
 }
 
 void LockMonitorDlg::reject()

@@ -9,6 +9,7 @@
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CSingleton.h>
@@ -19,22 +20,24 @@
 
 #include <list>
 
+using UiText::Text;
+
 using W = UserDlgWidgets;
 
 LoginDlg::LoginDlg(QWidget* parent)
     : CustomDialog(parent)
     , m_Rows(this, true)
 {
-    m_pAutoLogin = new QluCheckBox(W::Text("IDCS_AUTO_LOGIN"), this);
+    m_pAutoLogin = new QluCheckBox(Text("IDCS_AUTO_LOGIN"), this);
     m_pAutoLogin->hide();
-    m_pRememberPassword = new QluCheckBox(W::Text("IDCS_REMEMBER_PASSWORD"), this);
+    m_pRememberPassword = new QluCheckBox(Text("IDCS_REMEMBER_PASSWORD"), this);
     m_pRememberPassword->hide();
     m_pSeparator = W::Separator(this);
     m_pLogin = W::Button("IDCS_LOGIN", "loginButton", this, true);
     m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
 
     resize(420, 270);
-    setTitle(W::Text("IDCS_LOGIN"));
+    setTitle(Text("IDCS_LOGIN"));
 
     connect(m_pLogin, &QluPushButton::clicked, this, &LoginDlg::slot_login);
     connect(m_pCancel, &QluPushButton::clicked, this, &LoginDlg::reject);
@@ -58,7 +61,7 @@ void LoginDlg::slot_login()
 {
     const QString name = m_Rows.Name()->currentText();
     if (name.isEmpty()) {
-        Vyre_MessageBox::Error(W::Text("IDCS_LOGIN_INVALID_USER"), this);
+        Vyre_MessageBox::Error(Text("IDCS_LOGIN_INVALID_USER"), this);
         return;
     }
     COnlineUserManager* users = CSingleton<COnlineUserManager>::GetInstance();
@@ -103,7 +106,7 @@ bool LoginDlg::UserLoginChecking(QString name, USER_LOGIN_ERROR_CODE code, unsig
     case USER_LOGIN_PASSWORD_ERROR:
         if (level == CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN &&
             CSingleton<CAppBasicConfig>::GetInstance()->HasPWDProtection()) {
-            if (Vyre_MessageBox::Choice(W::Text("IDCS_LOGIN_FAIL_REASON_P_ERROR"), this) ==
+            if (Vyre_MessageBox::Choice(Text("IDCS_LOGIN_FAIL_REASON_P_ERROR"), this) ==
                 Vyre_MessageBox::Yes) {
                 FindPWDDlg recovery(name, this);
                 recovery.exec();
@@ -127,7 +130,7 @@ bool LoginDlg::UserLoginChecking(QString name, USER_LOGIN_ERROR_CODE code, unsig
     default:
         return false;
     }
-    Vyre_MessageBox::Error(W::Text(message), this);
+    Vyre_MessageBox::Error(Text(message), this);
     return false;
 }
 
