@@ -18,11 +18,11 @@
 #include "CAudioDeviceManager.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CPlayerManager.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "CStreamLocalStorageManager.h"
 #include "LiveChannelTreeWidget.h"
 #include "Vyre_LiveChannelUI.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CAppHelper.h"
 #include "CCfgItemFactory_MC.h"

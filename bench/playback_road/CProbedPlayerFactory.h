@@ -2,7 +2,7 @@
 // reaches them: the live player (play type 1) and the playback player (2).
 #pragma once
 
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 
 class CProbedPlayerFactory : public CStreamCtrlConcreteFactory
 {

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "CLockedObservable.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include "BaseTypes.h"
 #include "CLock.h"

@@ -8,7 +8,6 @@
 #include "live/CVideoDisplayWndManager.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
-#include "system/CAppLogCtrl.h"
 
 #include "CDebugLog.h"
 #include "CIteratorBase.h"
@@ -16,6 +15,8 @@
 #include "CMySingleLock.h"
 #include "Mantle.h"
 #include "QvAssert.h"
+
+#include <atomic>
 
 #include <QColor>
 #include <QWidget>
@@ -99,9 +100,22 @@ CCompatiblePlaybackOPCtrl::~CCompatiblePlaybackOPCtrl()
     delete m_pVideoDisplayWndManager;
 }
 
+namespace {
+std::atomic<CPlaybackLogHooks*> g_pLogHooks{nullptr};
+CPlaybackLogHooks g_NoLog;
+} // namespace
+
+void CCompatiblePlaybackOPCtrl::SetLogHooks(CPlaybackLogHooks* hooks)
+{
+    g_pLogHooks = hooks;
+}
+
 CPlaybackLogHooks* CCompatiblePlaybackOPCtrl::Log()
 {
-    return m_pLog ? m_pLog : CAppLogCtrl::GetInstance();
+    if (m_pLog)
+        return m_pLog;
+    CPlaybackLogHooks* hooks = g_pLogHooks;
+    return hooks ? hooks : &g_NoLog;
 }
 
 int CCompatiblePlaybackOPCtrl::Initial(CViewElement* element)

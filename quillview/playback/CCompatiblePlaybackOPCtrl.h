@@ -20,7 +20,7 @@
 
 #include "CPlaybackLogHooks.h"
 #include "live/CDecodeFrameData.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "shell/CViewOPCtrlBase.h"
 
 #include "CLock.h"
@@ -95,8 +95,11 @@ public:
         int m_nAudioWindow;
     };
 
-    // log: where the operation-log records go (not owned); null: the application log.
+    // log: where the operation-log records go (not owned); null: the hooks set with SetLogHooks.
     explicit CCompatiblePlaybackOPCtrl(unsigned int viewID, CPlaybackLogHooks* log = nullptr);
+    // The operation log of every view controller made without hooks of its own (the application
+    // log, set by the main window; none until then).
+    static void SetLogHooks(CPlaybackLogHooks* hooks);
     ~CCompatiblePlaybackOPCtrl() override;
     CCompatiblePlaybackOPCtrl(const CCompatiblePlaybackOPCtrl&) = delete;
     CCompatiblePlaybackOPCtrl& operator=(const CCompatiblePlaybackOPCtrl&) = delete;

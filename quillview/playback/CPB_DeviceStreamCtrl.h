@@ -13,7 +13,7 @@
 
 #include "CLockedObservable.h"
 #include "CPB_StreamCtrlBase.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include "CWaitObserver.h"
 

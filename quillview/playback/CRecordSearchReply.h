@@ -9,7 +9,7 @@
 #pragma once
 
 #include "CEventStreamTask.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include "BaseTypes.h"
 #include "CMarkupSTL.h"

@@ -24,5 +24,5 @@ public:
     void AddLogLogin() {}
     void AddLogLogout() {}
     // Any thread.
-    void AddLogSaveConfigOther(signed char) {}
+    void AddLogSaveConfigOther(signed char) override {}
 };

@@ -2,7 +2,7 @@
 // their events, one sound at a time, start-together groups.
 #include "CPlayerManager.h"
 #include "CQlu_RealStreamPlay.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "LiveTestSupport.h"
 
 #include <gtest/gtest.h>

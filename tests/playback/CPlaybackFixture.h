@@ -4,7 +4,7 @@
 // the controllers' and the player manager's events.
 #pragma once
 
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "LiveTestSupport.h"
 #include "PlaybackTestSupport.h"
 

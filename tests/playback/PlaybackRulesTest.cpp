@@ -10,7 +10,7 @@
 #include "playback/CQlu_FileStream_Intelligent.h"
 #include "CQlu_RealStreamPlay.h"
 #include "playback/CRecordSearchReply.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "PlaybackTestSupport.h"
 
 #include "CBufferData.h"

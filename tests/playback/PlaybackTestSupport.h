@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CStreamCaptureObserver.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QObject>
