@@ -113,6 +113,12 @@ public:
     int GetZoomFactor();
 
 protected:
+    // Lends a played picture or audio block of the port to the decoded-frame observers
+    // (display callback, play clock thread).
+    void NotifyDecodedFrame(const FRAME_TYPE& frame, const FRAME_INFO& info);
+    // A decoded picture written as a 24-bit BMP file.
+    static bool WritePictureFile(const unsigned char* frame, int len,
+                                 const tagBITMAPINFOHEADER& header, const QString& path);
     // Places the zoomed area in the picture and shows it; false when it cannot be placed.
     bool Zoom();
     // Draws the cells of the motion grid over a view of that size (player lock held).

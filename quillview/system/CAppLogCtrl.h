@@ -1,13 +1,18 @@
 // Placeholder until the system settings subsystem lands: the application log controller. It
-// writes nothing yet; its CHelperBase and CLiveLogHooks faces keep the bases' empty hooks.
+// writes nothing yet; its CHelperBase, CLiveLogHooks and CPlaybackLogHooks faces keep the
+// bases' empty hooks.
 #pragma once
 
 #include "shell/CHelperBase.h"
 #include "live/CLiveLogHooks.h"
+#include "playback/CPlaybackLogHooks.h"
 
 #include "CSingleton.h"
 
-class CAppLogCtrl : public CHelperBase, public CLiveLogHooks, public CSingleton<CAppLogCtrl>
+class CAppLogCtrl : public CHelperBase,
+                    public CLiveLogHooks,
+                    public CPlaybackLogHooks,
+                    public CSingleton<CAppLogCtrl>
 {
 public:
     bool Initial() { return true; }

@@ -1,7 +1,11 @@
 #include "CStreamCtrlConcreteFactory.h"
 
-#include "CQlu_RealStreamPlay.h"
+#include "live/CQlu_RealStreamPlay.h"
+#include "CQlu_FileStream_DevSync.h"
+#include "CQlu_FileStream_Intelligent.h"
+
 #include "CTypeCheck.h"
+#include "QvAssert.h"
 
 bool CStreamCtrlConcreteFactory::IsServedDeviceType(unsigned int devType)
 {
@@ -14,9 +18,22 @@ CSinglePlay* CStreamCtrlConcreteFactory::CreateStreamPlay(int devType, unsigned 
 {
     if (devType < 0 || !IsServedDeviceType(static_cast<unsigned int>(devType)))
         return nullptr;
-    if (playType == PLAY_TYPE_LIVE)
+    return CreateQluStream(playType);
+}
+
+CSinglePlay* CStreamCtrlConcreteFactory::CreateQluStream(unsigned int playType)
+{
+    switch (playType) {
+    case PLAY_TYPE_LIVE:
         return new CQlu_RealStreamPlay;
-    return nullptr;
+    case PLAY_TYPE_INTELLIGENT_PLAYBACK:
+        return new CQlu_FileStream_Intelligent;
+    case PLAY_TYPE_SYNC_PLAYBACK:
+        return new CQlu_FileStream_DevSync;
+    default:
+        QV_ASSERT(!"a play type without player");
+        return nullptr;
+    }
 }
 
 CSingleBackup* CStreamCtrlConcreteFactory::CreateBackupStream(unsigned int)
