@@ -1,5 +1,6 @@
 #include "ScheduleAddModifyDeleteDlg.h"
 
+#include "ScheduleTreeItems.h"
 #include "ScheduleWnd.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
@@ -104,23 +105,16 @@ void ScheduleAddModifyDeleteDlg::slot_UpdateResource()
 {
     const QSignalBlocker blocker(m_pTree);
     m_pTree->clear();
-    QList<QTreeWidgetItem*> items;
+    const QList<QTreeWidgetItem*> items = ScheduleTreeItems::All();
     QTreeWidgetItem* selected = nullptr;
-    CSchItemIterator schedules;
-    while (schedules.GetNext()) {
-        char name[255] = {};
-        schedules.GetItemName(name, sizeof(name));
-        auto* item = new QTreeWidgetItem(QStringList(QString::fromUtf8(name)));
-        item->setIcon(0, QIcon(QStringLiteral(":/skin/Schedule.png")));
-        item->setData(0, Qt::UserRole, schedules.GetItemID());
-        items << item;
-        if (schedules.GetItemID() == m_dwSelectedID)
+    for (QTreeWidgetItem* item : items) {
+        if (ScheduleTreeItems::IdOf(item) == m_dwSelectedID)
             selected = item;
     }
     m_pTree->addTopLevelItems(items);
     if (selected == nullptr && !items.isEmpty()) {
         selected = items.first();
-        m_dwSelectedID = selected->data(0, Qt::UserRole).toUInt();
+        m_dwSelectedID = ScheduleTreeItems::IdOf(selected);
     }
     if (selected == nullptr) {
         m_dwSelectedID = 0;
@@ -148,7 +142,7 @@ void ScheduleAddModifyDeleteDlg::slot_itemChange(QTreeWidgetItem* current, QTree
         ShowSelected(false);
         return;
     }
-    m_dwSelectedID = current->data(0, Qt::UserRole).toUInt();
+    m_dwSelectedID = ScheduleTreeItems::IdOf(current);
     m_pWeek->loadSchedule(m_dwSelectedID);
     ShowSelected(true);
 }
@@ -172,7 +166,7 @@ void ScheduleAddModifyDeleteDlg::slot_itemDoubleClicked(QTreeWidgetItem* item)
 {
     CFunPageShortcutManager::CShortcutIterator list(static_cast<unsigned int>(FUNC_PAGE_CMD_ID::CMDID_CHANGE_AND_DELETE_SCHEDULE));
     if (item != nullptr && list.HasItem())
-        Open(FUNC_PAGE_CMD_ID::CMDID_CHANGE_SCHEDULE, item->data(0, Qt::UserRole).toUInt());
+        Open(FUNC_PAGE_CMD_ID::CMDID_CHANGE_SCHEDULE, ScheduleTreeItems::IdOf(item));
 }
 
 void ScheduleAddModifyDeleteDlg::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #include "ScheduleSelectLocalDlg.h"
 
+#include "ScheduleTreeItems.h"
 #include "ScheduleWnd.h"
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/CustomButton.h"
@@ -82,23 +83,16 @@ void ScheduleSelectLocalDlg::slot_UpdateResource()
     m_pTree->clear();
     m_pLastChosen = nullptr;
     m_bChosen = false;
-    QList<QTreeWidgetItem*> items;
-    CSchItemIterator schedules;
-    while (schedules.GetNext()) {
-        char name[255] = {};
-        schedules.GetItemName(name, sizeof(name));
-        auto* item = new QTreeWidgetItem(QStringList(QString::fromUtf8(name)));
-        item->setIcon(0, QIcon(QStringLiteral(":/skin/Schedule.png")));
-        item->setData(0, Qt::UserRole, schedules.GetItemID());
+    const QList<QTreeWidgetItem*> items = ScheduleTreeItems::All();
+    for (QTreeWidgetItem* item : items) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
-        if (schedules.GetItemID() == m_dwScheduleID) {
+        if (ScheduleTreeItems::IdOf(item) == m_dwScheduleID) {
             item->setCheckState(0, Qt::Checked);
             m_pLastChosen = item;
             m_bChosen = true;
             updateScheduleTimeSection(m_dwScheduleID);
         }
-        items << item;
     }
     m_pTree->addTopLevelItems(items);
     if (m_pLastChosen)
@@ -115,7 +109,7 @@ void ScheduleSelectLocalDlg::updateScheduleTimeSection(unsigned int id)
 
 void ScheduleSelectLocalDlg::Choose(QTreeWidgetItem* item)
 {
-    m_dwScheduleID = item->data(0, Qt::UserRole).toUInt();
+    m_dwScheduleID = ScheduleTreeItems::IdOf(item);
     updateScheduleTimeSection(m_dwScheduleID);
     m_pLastChosen = item;
     m_bChosen = true;
