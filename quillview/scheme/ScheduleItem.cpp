@@ -2,7 +2,7 @@
 
 #include "QScheduleCtl.h"
 #include "ScheduleButton.h"
-#include "device/TimeSectionInputBox.h"
+#include "ScheduleWnd.h"
 
 #include <Lexa.h>
 
@@ -38,6 +38,13 @@ ScheduleItem::ScheduleItem(const QString& dayName, QWidget* parent)
     connect(m_pAll, &ScheduleButton::clicked, this, &ScheduleItem::slot_allSchedule);
     connect(m_pReverse, &ScheduleButton::clicked, this, &ScheduleItem::slot_reverseSchedule);
     connect(m_pClear, &ScheduleButton::clicked, this, &ScheduleItem::slot_clearSchedule);
+}
+
+void ScheduleItem::setReadOnly(bool readOnly)
+{
+    m_pBar->setReadOnly(readOnly);
+    for (ScheduleButton* button : {m_pManualInput, m_pAll, m_pReverse, m_pClear})
+        button->setVisible(!readOnly);
 }
 
 QString ScheduleItem::sectionText() const
@@ -79,15 +86,14 @@ void ScheduleItem::slot_setTmpTime(const QString& text)
 void ScheduleItem::slot_manualInput()
 {
     const bool erase = m_pBar->isErase();
-    DEVICE::TimeSectionInputBox box(LANGUAGE_SRC_GetResourceString(
-                                        erase ? "IDCS_MANUAL_INPUT_DELETE_TIME" : "IDCS_MANUAL_INPUT_ADD_TIME"),
-                                    this);
-    if (box.exec() != QDialog::Accepted)
+    QTime begin;
+    QTime end;
+    if (!ScheduleWnd::askTimeSection(erase, this, begin, end))
         return;
     if (erase)
-        m_pBar->earseVectorPt(box.getBeginTime(), box.getEndTime());
+        m_pBar->earseVectorPt(begin, end);
     else
-        m_pBar->addVectorPt(box.getBeginTime(), box.getEndTime());
+        m_pBar->addVectorPt(begin, end);
 }
 
 void ScheduleItem::slot_allSchedule()

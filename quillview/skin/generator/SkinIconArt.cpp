@@ -505,11 +505,25 @@ void addAreaPage(SkinCatalog& c)
         c.add(QString::fromLatin1(t.name), tile(48, t.hue, t.glyph));
 }
 
+// The schedule pages: the tool strip, the tree item and the menu page's description tile.
+void addSchedulePages(SkinCatalog& c)
+{
+    c.add(QStringLiteral("Btn_Create_Schedule.png"),
+          markedIcon(Glyph::Document, Glyph::Plus, QColor(120, 206, 130)));
+    c.add(QStringLiteral("Btn_Change_Schedule.png"),
+          markedIcon(Glyph::Document, Glyph::Dot, QColor(150, 200, 240)));
+    c.add(QStringLiteral("Btn_Delete_Schedule.png"),
+          markedIcon(Glyph::Document, Glyph::Minus, QColor(236, 118, 106)));
+    c.add(QStringLiteral("Schedule.png"), glyphIcon(20, 20, Glyph::Document, QColor(150, 200, 240), 2.0));
+    c.add(QStringLiteral("Schedule_Description.ico"), tile(48, QColor(62, 120, 190), Glyph::Document));
+}
+
 } // namespace
 
 void addIconPictures(SkinCatalog& catalog)
 {
     addSchedule(catalog);
+    addSchedulePages(catalog);
     addAreaPage(catalog);
     addAppIcons(catalog);
     addSmallIcons(catalog);
