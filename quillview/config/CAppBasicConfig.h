@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <list>
 #include <utility>
 
@@ -85,8 +86,9 @@ public:
     int GetHKMaxChannel() const { return 0; }
     int GetDahuaMaxChannel() const { return 0; }
 
-    unsigned int GetCurrLoginUserID() const { return m_dwCurrLoginUserID; }
-    void SetCurrLoginUserID(unsigned int userId) { m_dwCurrLoginUserID = userId; }
+    // Atomic: the log controller reads it on the transport's threads.
+    unsigned int GetCurrLoginUserID() const { return m_dwCurrLoginUserID.load(); }
+    void SetCurrLoginUserID(unsigned int userId) { m_dwCurrLoginUserID.store(userId); }
     // Returns the previous type.
     CTypeCheck::_ulmo_node_type_def_ SetCurrAppNodeType(CTypeCheck::_ulmo_node_type_def_ type);
     CTypeCheck::_ulmo_node_type_def_ GetCurrAppNodeType() const { return m_CurrAppNodeType; }
@@ -102,6 +104,6 @@ private:
 
     int m_nHistoryCapacity;
     QString m_strIniPath;
-    unsigned int m_dwCurrLoginUserID;
+    std::atomic<unsigned int> m_dwCurrLoginUserID;
     CTypeCheck::_ulmo_node_type_def_ m_CurrAppNodeType;
 };
