@@ -70,6 +70,13 @@ void CopyText(char* dst, size_t size, const unsigned char* src)
         std::strncpy(dst, reinterpret_cast<const char*>(src), size - 1);
 }
 
+// A fixed-size text field, up to its first NUL.
+template <size_t N>
+void BindText(sqlite3_stmt* stmt, int index, const char (&field)[N])
+{
+    sqlite3_bind_text(stmt, index, field, static_cast<int>(strnlen(field, N)), SQLITE_TRANSIENT);
+}
+
 bool Step(sqlite3_stmt* stmt)
 {
     int rc = sqlite3_step(stmt);
@@ -157,8 +164,7 @@ bool CLogStore::AddRecord(const ULMO_LOG_DEF::_alarm_log_info& r)
     sqlite3_bind_int(s, 5, r.bySuccess);
     sqlite3_bind_int64(s, 6, r.dwUserID);
     sqlite3_bind_int64(s, 7, r.dwNodeType);
-    sqlite3_bind_text(s, 8, r.szUserName, static_cast<int>(strnlen(r.szUserName,
-                      sizeof(r.szUserName))), SQLITE_TRANSIENT);
+    BindText(s, 8, r.szUserName);
     return Step(s);
 }
 
@@ -170,12 +176,9 @@ bool CLogStore::AddAbnormal(const ULMO_LOG_DEF::_abnormal_log_info& r)
     sqlite3_stmt* s = m_insertAbnormal;
     sqlite3_bind_int64(s, 1, r.dwTime);
     sqlite3_bind_int64(s, 2, r.dwNumber);
-    sqlite3_bind_text(s, 3, r.szSource, static_cast<int>(strnlen(r.szSource,
-                      sizeof(r.szSource))), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 4, r.szModule, static_cast<int>(strnlen(r.szModule,
-                      sizeof(r.szModule))), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 5, r.szMessage, static_cast<int>(strnlen(r.szMessage,
-                      sizeof(r.szMessage))), SQLITE_TRANSIENT);
+    BindText(s, 3, r.szSource);
+    BindText(s, 4, r.szModule);
+    BindText(s, 5, r.szMessage);
     return Step(s);
 }
 
