@@ -3,6 +3,7 @@
 #include "system/LocalLogUserDlg.h"
 #include "system/LocalLogViewTopWnd.h"
 #include "system/LogBoard.h"
+#include "system/LogItemTextDlg.h"
 #include "system/OptionButton.h"
 #include "system/WriteLogThread.h"
 #include "widgets/CheckBoxTreeWidget.h"
@@ -14,6 +15,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -327,6 +330,49 @@ TEST_F(LogPage, UserFilterChecksEveryoneFirstAndNewUsersLater)
     dlg.GetSelectedUser(users);
     EXPECT_EQ(users, (std::set<unsigned int>{7, 8}));
     EXPECT_EQ(dlg.userList()->topLevelItemCount(), 3);
+}
+
+TEST_F(LogPage, DetailAndAbnormalLogAsTheOperatorSeesThem)
+{
+    AddRows(3, 0x8001);
+    LOG_AddAbnormalLogRecord(12, "decoder", "vesko", "frame lost");
+    MessageLog messages;
+    auto page = MakePage();
+    page->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    page->show();
+    page->slot_searchLog();
+    ASSERT_EQ(page->logList()->topLevelItemCount(), 3);
+
+    QString detail;
+    whenModalShown([&detail](QWidget* box) {
+        if (auto* dlg = qobject_cast<LogItemTextDlg*>(box))
+            detail = dlg->text();
+        box->close();
+    });
+    page->slot_logListDoubleClieked(page->logList()->topLevelItem(1));
+    EXPECT_TRUE(detail.startsWith(Text("IDCS_INDEX") + " : 2\n")) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(Text("IDCS_CONTENT") + " : " + Text("IDCS_SAVE_SYSTEM_CONFIG")
+                                + ": " + Text("IDCS_SUCCESS") + "\n"));
+
+    // A look at the page with its rows: styled, not blank.
+    const QImage shot = page->grab().toImage();
+    shot.save(QString(QV_TEST_BINARY_DIR) + "/tests/local_log_page.png");
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+    EXPECT_TRUE(messages.styleProblems().isEmpty()) << messages.styleProblems().join("; ").toStdString();
+
+    page->startEdit()->setDateTime(QDateTime::currentDateTime().addSecs(-60));
+    QTest::keyClick(page.get(), Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(page->logList()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = page->logList()->topLevelItem(0);
+    EXPECT_EQ(row->text(1), Text("IDCS_EXECPTION_LOG"));
+    EXPECT_EQ(row->text(4), "frame lost");
+    EXPECT_EQ(row->text(5), "decoder");
+    EXPECT_EQ(row->text(6), "vesko : 12");
+    EXPECT_FALSE(page->button("IDCS_EXPORT")->isEnabled()) << "the abnormal log is never exported";
 }
 
 } // namespace
