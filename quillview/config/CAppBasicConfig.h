@@ -86,8 +86,9 @@ public:
     int GetHKMaxChannel() const { return 0; }
     int GetDahuaMaxChannel() const { return 0; }
 
-    unsigned int GetCurrLoginUserID() const { return m_dwCurrLoginUserID; }
-    void SetCurrLoginUserID(unsigned int userId) { m_dwCurrLoginUserID = userId; }
+    // Atomic: the log controller reads it on the transport's threads.
+    unsigned int GetCurrLoginUserID() const { return m_dwCurrLoginUserID.load(); }
+    void SetCurrLoginUserID(unsigned int userId) { m_dwCurrLoginUserID.store(userId); }
     // Returns the previous type.
     CTypeCheck::_ulmo_node_type_def_ SetCurrAppNodeType(CTypeCheck::_ulmo_node_type_def_ type);
     CTypeCheck::_ulmo_node_type_def_ GetCurrAppNodeType() const { return m_CurrAppNodeType; }

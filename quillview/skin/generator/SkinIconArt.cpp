@@ -195,6 +195,7 @@ void addSmallIcons(SkinCatalog& c)
     }
     c.add(QStringLiteral("camera_disconnect.png"), off);
     c.add(QStringLiteral("group.png"), glyphIcon(20, 20, Glyph::Folder, QColor(130, 204, 150), 2.0));
+    c.add(QStringLiteral("user.png"), glyphIcon(16, 16, Glyph::Person, QColor(150, 200, 240), 1.6));
     c.add(QStringLiteral("scheme.png"), glyphIcon(20, 20, Glyph::Matrix, QColor(192, 156, 232), 2.0));
     c.add(QStringLiteral("broadcast_ipc.png"), glyphIcon(20, 20, Glyph::Camera, device, 2.0));
     c.add(QStringLiteral("broadcast_dvr.png"), glyphIcon(20, 20, Glyph::Recorder, device, 2.0));
