@@ -58,11 +58,12 @@ void ScheduleItem::resizeItem(int width, int height)
     m_pDayName->setGeometry(0, 10, 90, 40);
     m_pBar->resizeItem(width - 100, 40);
     m_pBar->setGeometry(85, 10, width - 100, 40);
-    // Right-aligned, each as wide as its text, 10 pixels apart.
-    const QFontMetrics metrics(m_pClear->font());
+    // Right-aligned, each as wide as its text, 10 pixels apart. The buttons' font comes from
+    // their style sheet, which applies once they are polished.
     int right = width - 30;
     for (ScheduleButton* button : {m_pClear, m_pReverse, m_pAll, m_pManualInput}) {
-        const int w = metrics.horizontalAdvance(button->text());
+        button->ensurePolished();
+        const int w = QFontMetrics(button->font()).horizontalAdvance(button->text());
         button->setGeometry(right - w, 60, w, 20);
         right -= w + 10;
     }
