@@ -209,7 +209,7 @@ TEST_F(DevSimTest, RefusalsCarryTheDeviceCodes)
         uint32_t code;
     } cases[] = {
         {"wrong password", LoginRequest("admin", "nope"), 0x101, 0x00CAFE01},
-        {"wrong user", LoginRequest("guest", "123456"), 0x101, 0x00CAFE01},
+        {"wrong user", LoginRequest("guest", "123456"), 0x101, ERR_UNKNOWN_USER},
         {"short login", std::vector<unsigned char>(100, 0), 0x101, ERR_BAD_REQUEST},
         {"unknown command", {}, 0x903, ERR_UNSUPPORTED},
     };

@@ -278,8 +278,9 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
     std::memcpy(record.mac, p + kLoginMACOffset, 6);
     record.outgoing = session.IsOutgoing();
     record.peerPort = session.GetPeerPort();
+    const bool knownUser = record.userName == config.userName;
     record.accepted = (record.outgoing && config.reportLoginWithoutCredentials) ||
-                      (record.userName == config.userName && password == config.password);
+                      (knownUser && password == config.password);
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Logins.push_back(record);
@@ -294,7 +295,7 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
     if (config.silentLogin)
         return;
     if (!record.accepted) {
-        session.ReplyError(packet, config.wrongPasswordCode);
+        session.ReplyError(packet, knownUser ? config.wrongPasswordCode : ERR_UNKNOWN_USER);
         return;
     }
     session.SetLoggedIn();
