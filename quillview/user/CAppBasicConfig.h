@@ -31,6 +31,7 @@ public:
     static constexpr int LOGIN_NAME_RECORD = 132;
     static constexpr int LOGIN_NAME_MAX_BYTES = LOGIN_NAME_FIELD - 1;
     static constexpr int DEFAULT_P2P_PORT = 8989;
+    static constexpr unsigned short DEFAULT_AUTO_REPORT_PORT = 2009;
     static const char* const DEFAULT_P2P_ADDR;
 
     CAppBasicConfig();
@@ -68,6 +69,9 @@ public:
     bool GetP2PAddr(char* buf, int size);
     // The P2P server's port; 0 when the stored text is not a number.
     int GetP2PPort();
+    // The port the automatic-report listener takes ("AutoReport/Port"); 2009 when absent or not
+    // a port number.
+    unsigned short GetAutoReportPort();
     // Always 0: the add-device page never offers these device kinds.
     int GetHKMaxChannel() const { return 0; }
     int GetDahuaMaxChannel() const { return 0; }
