@@ -177,7 +177,7 @@ TEST_F(RequestTest, RepliesComeBackToTheCaller)
         {"disk", [](CBufferData*& r) { return PYLON_RequestDeviceDiskInfo(kDevice, r); }, 0x90D, "",
          "<disks>"},
         {"log", [](CBufferData*& r) { return PYLON_RequestDeviceLog(kDevice, 100, 200, r); }, 0x403,
-         Bytes({0, 100, 200, 0, 0, 0}), "power on"},
+         Bytes({0, 100, 200, 0, 0, 0}), "admin"},
         {"events from the device",
          [=](CBufferData*& r) { return PYLON_PlaybackRequestEvent(channel, 0x8005, 7, 9, 1, r); },
          0x801,

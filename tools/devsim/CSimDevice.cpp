@@ -1,6 +1,7 @@
 #include "CSimDevice.h"
 
 #include "CSimCommandSet.h"
+#include "CSimConfigCommands.h"
 #include "CSimSession.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ CSimDevice::CSimDevice(const CSimDeviceConfig& config)
         HandleLogin(session, packet);
     };
     m_Commands.reset(new CSimCommandSet(*this));
+    m_ConfigCommands.reset(new CSimConfigCommands(*this));
 }
 
 CSimDevice::~CSimDevice()
@@ -204,6 +206,22 @@ void CSimDevice::SetHandler(uint32_t command, Handler handler)
     m_Handlers[command] = handler;
 }
 
+CSimDevice::Handler CSimDevice::GetHandler(uint32_t command) const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto it = m_Handlers.find(command);
+    return it == m_Handlers.end() ? Handler() : it->second;
+}
+
+bool CSimDevice::HasReportSession() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (const auto& session : m_Sessions)
+        if (session->IsOutgoing() && !session->IsFinished())
+            return true;
+    return false;
+}
+
 std::vector<CSimLoginRecord> CSimDevice::GetLogins() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
@@ -229,11 +247,20 @@ void CSimDevice::HandlePacket(CSimSession& session, const CSimPacket& packet)
         return; // replies to requests of the device's own: none sent yet
     Record(packet);
     Handler handler;
+    uint32_t refusal = 0;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         auto it = m_Handlers.find(packet.command);
         if (it != m_Handlers.end())
             handler = it->second;
+        auto error = m_Config.errorAnswers.find(packet.command);
+        if (error != m_Config.errorAnswers.end())
+            refusal = error->second;
+    }
+    if (refusal != 0) {
+        if (packet.sequence != kNoReplySequence)
+            session.ReplyError(packet, refusal);
+        return;
     }
     if (handler)
         handler(session, packet);

@@ -1,9 +1,13 @@
 // devsim: plays devices on loopback for trying the client by hand.
 //   devsim --port N --devices K --channels C [--kind 0|2|3|4] [--user U] [--password P]
-//          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR]
+//          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR] [--no-ptz]
+//          [--report PORT [--report-id ID]] [--error COMMAND:CODE]...
 // Device i listens on 127.0.0.1, port N + i. Runs until interrupted. Without --h264/--h265 the
-// clips made at build time in devsim_clips/ beside the program are played.
+// clips made at build time in devsim_clips/ beside the program are played. --report keeps
+// device i reported to a client's listener on 127.0.0.1:PORT under the device number ID + i;
+// --error answers every request of that command id with that error code.
 #include "CSimDevice.h"
+#include "CSimReporter.h"
 
 #include <csignal>
 #include <cstdio>
@@ -27,7 +31,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: devsim --port N --devices K --channels C [--kind 0|2|3|4] "
                          "[--user U] [--password P] [--h264 CLIP] [--h265 CLIP] "
-                         "[--config-dir DIR]\n");
+                         "[--config-dir DIR] [--no-ptz] [--report PORT [--report-id ID]] "
+                         "[--error COMMAND:CODE]...\n");
     return 2;
 }
 
@@ -38,6 +43,21 @@ bool ParseInt(const char* text, long low, long high, long& out)
     if (!text[0] || *end || value < low || value > high)
         return false;
     out = value;
+    return true;
+}
+
+// "COMMAND:CODE", each decimal or 0x hexadecimal.
+bool ParseError(const char* text, devsim::CSimDeviceConfig& config)
+{
+    char* end = nullptr;
+    const unsigned long command = std::strtoul(text, &end, 0);
+    if (end == text || *end != ':')
+        return false;
+    const char* code = end + 1;
+    const unsigned long value = std::strtoul(code, &end, 0);
+    if (end == code || *end || command > 0xFFFFFFFFul || value == 0 || value > 0xFFFFFFFFul)
+        return false;
+    config.errorAnswers[static_cast<uint32_t>(command)] = static_cast<uint32_t>(value);
     return true;
 }
 
@@ -64,9 +84,14 @@ std::string DefaultClip(const char* codec)
 int main(int argc, char** argv)
 {
     long port = -1, devices = 1, channels = 4, kind = devsim::KIND_DVR;
+    long reportPort = 0, reportID = 1;
     devsim::CSimDeviceConfig config;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
+        if (!std::strcmp(option, "--no-ptz")) {
+            config.ptz = false;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const char* value = argv[++i];
@@ -89,6 +114,12 @@ int main(int argc, char** argv)
             config.clipH265 = value;
         else if (!std::strcmp(option, "--config-dir"))
             config.configDir = value;
+        else if (!std::strcmp(option, "--report"))
+            ok = ParseInt(value, 1, 65535, reportPort);
+        else if (!std::strcmp(option, "--report-id"))
+            ok = ParseInt(value, 1, 0x7FFFFFFF, reportID);
+        else if (!std::strcmp(option, "--error"))
+            ok = ParseError(value, config);
         else
             ok = false;
         if (!ok)
@@ -104,8 +135,10 @@ int main(int argc, char** argv)
     config.headKind = static_cast<int32_t>(kind);
 
     std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    std::vector<std::unique_ptr<devsim::CSimReporter>> reporters;
     for (long i = 0; i < devices; ++i) {
         config.name = "devsim-" + std::to_string(i + 1);
+        config.reportID = static_cast<uint32_t>(reportID + i);
         sims.emplace_back(new devsim::CSimDevice(config));
         const uint16_t devicePort = static_cast<uint16_t>(port + i);
         if (!sims.back()->Start(devicePort)) {
@@ -114,12 +147,19 @@ int main(int argc, char** argv)
         }
         std::printf("%s on 127.0.0.1:%u, kind %ld, %ld channels\n", config.name.c_str(),
                     devicePort, kind, channels);
+        if (reportPort > 0) {
+            reporters.emplace_back(new devsim::CSimReporter(*sims.back(), "127.0.0.1",
+                                                           static_cast<uint16_t>(reportPort)));
+            std::printf("%s reports to 127.0.0.1:%ld as device number %u\n", config.name.c_str(),
+                        reportPort, config.reportID);
+        }
     }
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         pause();
+    reporters.clear();
     for (auto& sim : sims)
         sim->Stop();
     return 0;
