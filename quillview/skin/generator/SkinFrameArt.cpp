@@ -264,6 +264,8 @@ void addPageBackgrounds(SkinCatalog& c)
         p.fillRect(QRect(0, 0, 64, 1), QColor(84, 100, 116));
     }
     c.add(QStringLiteral("viewTop.png"), top);
+    // Under a channel configuration page's preview and links: the page colour, darkening below.
+    c.add(QStringLiteral("viewBottom.png"), SkinArt::gradient(64, 64, QColor(20, 25, 30), QColor(14, 18, 22)));
     c.add(QStringLiteral("funcPaneView.png"), SkinArt::gradient(64, 64, QColor(25, 31, 37), SkinArt::Window));
 
     for (const auto& [name, tint] : {std::pair<const char*, QColor>{"TaskPane.png", QColor(32, 40, 48)},
