@@ -39,6 +39,25 @@ void PutLe32(std::vector<unsigned char>& out, size_t at, uint32_t v)
         out[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// A listening socket on a free loopback port, as a client's automatic-report listener.
+struct Listener
+{
+    explicit Listener(int backlog)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(a);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && listen(fd, backlog) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~Listener() { close(fd); }
+    int fd = -1;
+    uint16_t port = 0; // 0 when it could not listen
+};
+
 // A blocking client socket with bounded reads.
 class RawClient
 {
@@ -288,20 +307,13 @@ TEST_F(DevSimTest, DropKeepsListeningAndRestartKeepsThePort)
 
 TEST_F(DevSimTest, ReportsItselfAndLogsInWithoutCredentials)
 {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)));
-    ASSERT_EQ(0, listen(listener, 1));
-    socklen_t len = sizeof(a);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-
+    Listener listener(1);
+    ASSERT_NE(0, listener.port);
     CSimDeviceConfig config;
     config.reportID = 2009;
     Start(config);
-    ASSERT_TRUE(m_device->ReportTo("127.0.0.1", ntohs(a.sin_port)));
-    int fd = accept(listener, nullptr, nullptr);
+    ASSERT_TRUE(m_device->ReportTo("127.0.0.1", listener.port));
+    int fd = accept(listener.fd, nullptr, nullptr);
     ASSERT_GE(fd, 0);
     unsigned char head[64];
     ASSERT_EQ(64, recv(fd, head, 64, MSG_WAITALL));
@@ -314,7 +326,6 @@ TEST_F(DevSimTest, ReportsItselfAndLogsInWithoutCredentials)
     ASSERT_TRUE(m_device->WaitUntil([](const CSimStats& s) { return s.loginsAccepted == 1; }, kLimit));
     EXPECT_TRUE(m_device->GetLogins()[0].outgoing);
     close(fd);
-    close(listener);
 }
 
 std::string ReadFile(const std::string& path)
@@ -397,6 +408,10 @@ TEST_F(DevSimTest, ConfigurationQueriesGetTheSectionsTheyName)
          {"<alarmout index=\"1\">", "<buzzer switch="}, {"<alarmout index=\"2\">"}},
         {"PTZ cruises", Skeleton(Channel("<ptz><cruises></cruises></ptz>")),
          {"<cruises ", "<presets ", "<protocol sel="}, {}},
+        {"url for a part of a section", "<request url=\"queryChlPresetList\" chlno=\"1\"/>",
+         {"<ptz>", "<presets ", "<preset index=\"1\""}, {"<protocol sel=", "<cruises "}},
+        {"url for a section with its parts", "<request url=\"queryPtzProtocol\"/>",
+         {"<ptz>", "<protocol sel="}, {}},
         {"recording and video loss", Skeleton(Channel("<record></record><video_loss></video_loss>")),
          {"<record>", "<video_loss>", "<pre_time_list_sec sel=\"5\""}, {}},
     };
@@ -847,22 +862,16 @@ TEST_F(DevSimTest, ChosenCommandsAreAnsweredWithTheirErrorCode)
 
 TEST_F(DevSimTest, TheReporterConnectsAgainWhenItsConnectionIsGone)
 {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)));
-    ASSERT_EQ(0, listen(listener, 4));
-    socklen_t len = sizeof(a);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    Listener listener(4);
+    ASSERT_NE(0, listener.port);
     CSimDeviceConfig config;
     config.reportID = 77;
     Start(config);
     {
-        CSimReporter reporter(*m_device, "127.0.0.1", ntohs(a.sin_port), std::chrono::milliseconds(5));
+        CSimReporter reporter(*m_device, "127.0.0.1", listener.port, std::chrono::milliseconds(5));
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
-            int fd = accept(listener, nullptr, nullptr);
+            int fd = accept(listener.fd, nullptr, nullptr);
             ASSERT_GE(fd, 0);
             unsigned char head[64];
             ASSERT_EQ(64, recv(fd, head, 64, MSG_WAITALL));
@@ -870,5 +879,4 @@ TEST_F(DevSimTest, TheReporterConnectsAgainWhenItsConnectionIsGone)
             close(fd); // the client drops it: the device comes again
         }
     }
-    close(listener);
 }

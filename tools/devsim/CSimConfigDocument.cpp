@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -489,38 +488,6 @@ bool IsCountElement(const char* name)
     return !std::strcmp(name, "sensor_num");
 }
 
-// The sections a url command asks for: device sections by name, channel sections as
-// "channel/<name>".
-const std::map<std::string, std::vector<std::string>>& CommandSections()
-{
-    static const std::map<std::string, std::vector<std::string>> table = {
-        {"queryBasicCfg",
-         {"name", "id", "authorization", "rec_recycle", "video_format", "vga_resolution",
-          "max_client_num", "version"}},
-        {"queryTimeCfg",
-         {"date_format", "hour_format", "time_zone", "time_server", "daylight_saving_time"}},
-        {"queryNetCfg", {"network"}},
-        {"queryDDNSCfg", {"ddns"}},
-        {"queryEmailCfg", {"email_info"}},
-        {"queryAbnormalTrigger",
-         {"disk_full", "ip_conflict", "net_disconnect", "disk_lost", "illegal_access",
-          "disk_io_error", "disk_alarm_size"}},
-        {"queryAlarmOutParam", {"alarmouts", "buzzer"}},
-        {"queryUserList", {"users"}},
-        {"queryChlVideoParam",
-         {"channel/brightness", "channel/contrast", "channel/saturation", "channel/hue"}},
-        {"queryIPChlORChlOSD", {"channel/name", "channel/name_stamp", "channel/time_stamp"}},
-        {"queryNodeEncodeInfo", {"video_format", "channel/streams"}},
-        {"queryMotion", {"channel/motion_alarm", "email_info"}},
-        {"queryVideoLossTrigger", {"channel/video_loss"}},
-        {"queryRecordScheduleList", {"channel/record"}},
-        {"queryPtzProtocol", {"channel/ptz"}},
-        {"queryChlPresetList", {"channel/ptz"}},
-        {"queryChlCruiseList", {"channel/ptz"}},
-    };
-    return table;
-}
-
 // The child of parent named name with the attribute index equal to index.
 XMLElement* Indexed(XMLElement* parent, const char* name, int index)
 {
@@ -698,10 +665,9 @@ bool CSimConfigDocument::Answer(const std::vector<unsigned char>& body, std::str
         return false;
     std::vector<std::string> sections;
     if (asked->Attribute("url")) {
-        auto it = CommandSections().find(CSimConfigReplies::RequestedCommand(body));
-        if (it == CommandSections().end())
+        sections = CSimConfigReplies::SectionsOf(CSimConfigReplies::RequestedCommand(body));
+        if (sections.empty())
             return false;
-        sections = it->second;
     } else {
         for (const XMLElement* e = asked->FirstChildElement(); e; e = e->NextSiblingElement()) {
             if (IsCountElement(e->Name()))
@@ -731,11 +697,19 @@ bool CSimConfigDocument::Answer(const std::vector<unsigned char>& body, std::str
         if (!done.insert(section).second)
             continue;
         if (section.compare(0, 8, "channel/") == 0) {
-            const std::string name = section.substr(8);
+            // "channel/x/y" is only y of x, wrapped in x; nothing more when all of x is in.
+            const std::string path = section.substr(8);
+            const size_t slash = path.find('/');
+            const std::string outer = path.substr(0, slash);
+            if (slash != std::string::npos && done.count("channel/" + outer) != 0)
+                continue;
             const XMLElement* channels = root->FirstChildElement("channels");
             for (const XMLElement* c = channels->FirstChildElement("channel"); c;
                  c = c->NextSiblingElement("channel")) {
-                const XMLElement* part = c->FirstChildElement(name.c_str());
+                const XMLElement* whole = c->FirstChildElement(outer.c_str());
+                const XMLElement* part = whole && slash != std::string::npos
+                                             ? whole->FirstChildElement(path.substr(slash + 1).c_str())
+                                             : whole;
                 if (!part)
                     continue;
                 if (!outChannels) {
@@ -747,7 +721,13 @@ bool CSimConfigDocument::Answer(const std::vector<unsigned char>& body, std::str
                     outChannel = c->ShallowClone(&out)->ToElement();
                     outChannels->InsertEndChild(outChannel);
                 }
-                outChannel->InsertEndChild(part->DeepClone(&out));
+                XMLElement* into = outChannel;
+                if (part != whole) {
+                    into = outChannel->FirstChildElement(outer.c_str());
+                    if (!into)
+                        into = outChannel->InsertEndChild(whole->ShallowClone(&out))->ToElement();
+                }
+                into->InsertEndChild(part->DeepClone(&out));
                 any = true;
             }
             continue;
