@@ -7,6 +7,7 @@
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
 #include "live/CNodeStreamHelper.h"
 #include "live/CPlayerManager.h"
+#include "widgets/NativeSurface.h"
 #include "widgets/QluLabel.h"
 
 #include "CIteratorBase.h"
@@ -64,9 +65,7 @@ public:
         }
         players->SetItemData(m_nPlayer, m_dwTask);
         // The picture goes into the surface's own native window; the page around it stays as it is.
-        surface->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        surface->setAttribute(Qt::WA_NativeWindow);
-        if (!players->Attach(m_nPlayer, reinterpret_cast<void*>(surface->winId()), m_dwTask, 0) ||
+        if (!players->Attach(m_nPlayer, reinterpret_cast<void*>(NativeSurface::window(surface)), m_dwTask, 0) ||
             !players->Play(m_nPlayer) || !streams->ExecuteTask(m_dwTask))
             Close();
     }
