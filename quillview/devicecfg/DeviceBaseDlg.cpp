@@ -98,17 +98,24 @@ bool DeviceBaseDlg::SendRequest(const std::function<unsigned int()>& start)
 // ---------------------------------------------------------------------------------------------
 // Requests
 
+void DeviceBaseDlg::Fetch(unsigned int node, const std::function<unsigned int()>& start,
+                          const char* failText, const char* waitText)
+{
+    m_dwRequestNode = node;
+    if (!SendRequest(start)) {
+        Vyre_MessageBox::Error(Text(failText), this);
+        slot_Cancel();
+        return;
+    }
+    ShowWaitWnd(Text(waitText));
+    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
+}
+
 bool DeviceBaseDlg::GetConfig(unsigned int node, QString& request)
 {
     const QByteArray text = request.toUtf8();
-    m_dwRequestNode = node;
-    if (!SendRequest([&] { return m_pConfigCtrl->GetConfig(node, text.constData(), text.size() + 1); })) {
-        Vyre_MessageBox::Error(Text("IDCS_DEVC_REQUEST_FAIL"), this);
-        slot_Cancel();
-        return true;
-    }
-    ShowWaitWnd(Text("IDCS_DEVC_REQUESTING_DEVICE_DATE"));
-    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
+    Fetch(node, [&] { return m_pConfigCtrl->GetConfig(node, text.constData(), text.size() + 1); },
+          "IDCS_DEVC_REQUEST_FAIL", "IDCS_DEVC_REQUESTING_DEVICE_DATE");
     return true;
 }
 
@@ -132,27 +139,15 @@ bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
 
 bool DeviceBaseDlg::SearchLogInfo(unsigned int node, unsigned int start, unsigned int end)
 {
-    m_dwRequestNode = node;
-    if (!SendRequest([&] { return m_pConfigCtrl->SearchLog(node, start, end); })) {
-        Vyre_MessageBox::Error(Text("IDCS_DEVC_REQUEST_LOG_INFO_FAIL"), this);
-        slot_Cancel();
-        return true;
-    }
-    ShowWaitWnd(Text("IDCS_DEVC_REQUEST_DEVICE_LOG_INFO"));
-    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
+    Fetch(node, [&] { return m_pConfigCtrl->SearchLog(node, start, end); },
+          "IDCS_DEVC_REQUEST_LOG_INFO_FAIL", "IDCS_DEVC_REQUEST_DEVICE_LOG_INFO");
     return true;
 }
 
 bool DeviceBaseDlg::GetDiskInfo(unsigned int node)
 {
-    m_dwRequestNode = node;
-    if (!SendRequest([&] { return m_pConfigCtrl->GetDeviceDiskInfo(node); })) {
-        Vyre_MessageBox::Error(Text("IDCS_DEVC_REQUEST_DISK_FAIL"), this);
-        slot_Cancel();
-        return true;
-    }
-    ShowWaitWnd(Text("IDCS_DEVC_REQUEST_DEVICE_DISK_INFO"));
-    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
+    Fetch(node, [&] { return m_pConfigCtrl->GetDeviceDiskInfo(node); }, "IDCS_DEVC_REQUEST_DISK_FAIL",
+          "IDCS_DEVC_REQUEST_DEVICE_DISK_INFO");
     return true;
 }
 

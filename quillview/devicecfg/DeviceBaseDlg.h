@@ -100,6 +100,9 @@ private:
     // Registers with the controller, then has start ask it for the task, which becomes the
     // page's; false, unregistered, when the controller refused it.
     bool SendRequest(const std::function<unsigned int()>& start);
+    // A read of the device: its wait box, or the refusal's text and the way out of the page.
+    void Fetch(unsigned int node, const std::function<unsigned int()>& start, const char* failText,
+               const char* waitText);
     void Register();
     void Unregister();
     void LogSave(bool ok);

@@ -125,6 +125,17 @@ struct StoredBlock {
     std::string payload;
 };
 
+// A block changing one record of `size` bytes of the item.
+void ExpectOneChangedRecord(const StoredBlock& block, unsigned int itemID, unsigned int size)
+{
+    EXPECT_EQ(itemID, block.head.itemID);
+    EXPECT_EQ(1u, block.head.num);
+    EXPECT_EQ(4u, block.head.operatorType);
+    EXPECT_EQ(size, block.head.subLen);
+    EXPECT_EQ(size, block.head.len);
+    EXPECT_EQ(size, block.payload.size());
+}
+
 struct FakeStores {
     std::mutex lock;
     std::vector<std::vector<StoredBlock>> database;
@@ -453,11 +464,7 @@ TEST_F(ConfigCtrlTreeTest, ARenamedChannelIsWrittenAsBlock514WithTheWholeRecord)
         ASSERT_EQ(1u, stored.size());
         ASSERT_EQ(1u, stored.front().size());
         const StoredBlock& block = stored.front().front();
-        EXPECT_EQ(514u, block.head.itemID);
-        EXPECT_EQ(1u, block.head.num);
-        EXPECT_EQ(4u, block.head.operatorType);
-        EXPECT_EQ(96u, block.head.subLen);
-        EXPECT_EQ(96u, block.head.len);
+        ExpectOneChangedRecord(block, 514, 96);
         EXPECT_EQ(0u, block.head.destination);
         ASSERT_EQ(96u, block.payload.size());
         CONFIGPACK_STRUCT::_ncfg_device_ch_info record;
@@ -502,11 +509,7 @@ TEST_F(ConfigCtrlTreeTest, AChangedStreamListIsWrittenAsBlock527)
         const auto stored = Database();
         ASSERT_EQ(1u, stored.size());
         const StoredBlock& block = stored.front().front();
-        EXPECT_EQ(527u, block.head.itemID);
-        EXPECT_EQ(1u, block.head.num);
-        EXPECT_EQ(4u, block.head.operatorType);
-        EXPECT_EQ(260u, block.head.subLen);
-        EXPECT_EQ(260u, block.head.len);
+        ExpectOneChangedRecord(block, 527, 260);
         ASSERT_EQ(260u, block.payload.size());
         CONFIGPACK_STRUCT::_ncfg_ch_stream_info record;
         std::memcpy(&record, block.payload.data(), sizeof(record));
