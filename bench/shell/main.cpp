@@ -6,13 +6,13 @@
 //
 // Usage: shell_frame_bench [seconds per run, 5 by default]
 #include "live/CSinglePlay.h"
-#include "shell/CAppEntry.h"
+#include "app/CAppEntry.h"
 #include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CMonitorViewManager.h"
-#include "shell/CPlaybackViewWnd.h"
+#include "playback/CPlaybackViewWnd.h"
 #include "shell/CViewElement.h"
-#include "shell/CViewPlaybackFactory.h"
+#include "app/CViewPlaybackFactory.h"
 
 #include "Lexa.h"
 

@@ -7,7 +7,7 @@
 #include "config/LocalCfgStruct.h"
 #include "shell/CHelperBase.h"
 #include "system/CAppLogCtrl.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CBufferData.h"
 #include "CConfigPack.h"

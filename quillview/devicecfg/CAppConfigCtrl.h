@@ -29,7 +29,7 @@
 #include "CUpdateOperator.h"
 #include "CWaitObserver.h"
 #include "Observer.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include <atomic>
 #include <functional>

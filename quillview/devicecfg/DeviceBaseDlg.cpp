@@ -2,7 +2,7 @@
 
 #include "CAppConfigCtrl.h"
 #include "CDeviceReply.h"
-#include "CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "shell/CHelperBase.h"
 #include "system/CAppLogCtrl.h"
 #include "user/RIGHT_TYPE_DEF.h"

@@ -3,7 +3,7 @@
 #include "CAppConfigCtrl.h"
 #include "CDeviceReply.h"
 #include "CDeviceValueLimits.h"
-#include "CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/LinkButton.h"

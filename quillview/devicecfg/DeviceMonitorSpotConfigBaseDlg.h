@@ -31,7 +31,7 @@
 #include "CMarkupSTL.h"
 #include "Observer.h"
 #include "devicexml/CXmlParse.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include <QLabel>
 #include <QList>

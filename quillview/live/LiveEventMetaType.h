@@ -3,7 +3,7 @@
 // receiver is gone before the call runs.
 #pragma once
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include <QMetaType>
 

@@ -8,7 +8,7 @@
 // thread, where the panel only copies the document under its lock and queues a signal.
 #pragma once
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 #include "shell/PopupToolHelper.h"
 

@@ -7,7 +7,7 @@
 
 #include "LoginRows.h"
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QluPushButton;
 

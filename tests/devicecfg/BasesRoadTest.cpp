@@ -20,7 +20,7 @@
 #include "Warden.h"
 #include "device/NodeInfoHelper.h"
 #include "devicecfg/CAppConfigCtrl.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "devicecfg/DeviceBaseDlg.h"
 #include "devicecfg/DeviceMonitorSpotConfigBaseDlg.h"
 #include "funcpage/LinkButton.h"
@@ -30,7 +30,7 @@
 #include "live/CPlayerManager.h"
 #include "live/CStreamCtrlConcreteFactory.h"
 #include "shell/CHelperBase.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/QluPushButton.h"
 

@@ -4,6 +4,7 @@
 // after the channel and the pictures' times. The screenshot is kept in the build folder
 // ("live_view_shots") for a person to look at.
 #include "LiveViewTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include "CDecodeFrameData.h"
 #include "CPictureDisplayStatic.h"
@@ -12,17 +13,22 @@
 #include "CSimDevice.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 
+#include "CCfgItem_PathSet.h"
 #include "CConfigPack.h"
 #include "CLocalConfigManager.h"
 #include "ConfigPackItemID.h"
 #include "LocalCfgStruct.h"
+#include "Lexa.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,26 @@
 using namespace live_test;
 
 namespace {
+
+// The number of pictures a snapshot takes and the folder of all three paths, as the settings
+// pages store them.
+void UseSnapshotSettings(unsigned int pictures, const QString& folder)
+{
+    _tagSnap_Frame_Num count = {pictures};
+    _tagPath_Info paths;
+    std::memset(&paths, 0, sizeof(paths));
+    const QByteArray utf8 = folder.toUtf8();
+    std::strncpy(paths.szCapturePath, utf8.constData(), sizeof(paths.szCapturePath) - 1);
+    std::strncpy(paths.szBackupPath, utf8.constData(), sizeof(paths.szBackupPath) - 1);
+    std::strncpy(paths.szRecordPath, utf8.constData(), sizeof(paths.szRecordPath) - 1);
+    CConfigPack pack;
+    pack.AddListItemInfo(std::list<_tagSnap_Frame_Num>{count},
+                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_SNAP_FRAME_NUM,
+                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+    pack.AddListItemInfo(std::list<_tagPath_Info>{paths}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
+                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+    CLocalConfigManager::GetInstance()->Update(&pack);
+}
 
 class CPictureCounter : public CSyncObserver<CDecodeFrameData*>
 {
@@ -149,23 +175,7 @@ TEST_F(LiveViewShotTest, SnapshotWritesTheConfiguredNumberOfNamedPictures)
 {
     QTemporaryDir snaps;
     ASSERT_TRUE(snaps.isValid());
-    {
-        _tagSnap_Frame_Num count = {3};
-        _tagPath_Info paths;
-        std::memset(&paths, 0, sizeof(paths));
-        const QByteArray folder = snaps.path().toUtf8();
-        std::strncpy(paths.szCapturePath, folder.constData(), sizeof(paths.szCapturePath) - 1);
-        std::strncpy(paths.szBackupPath, folder.constData(), sizeof(paths.szBackupPath) - 1);
-        std::strncpy(paths.szRecordPath, folder.constData(), sizeof(paths.szRecordPath) - 1);
-        CConfigPack pack;
-        pack.AddListItemInfo(std::list<_tagSnap_Frame_Num>{count},
-                             CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_SNAP_FRAME_NUM,
-                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-        pack.AddListItemInfo(std::list<_tagPath_Info>{paths},
-                             CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
-                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-        CLocalConfigManager::GetInstance()->Update(&pack);
-    }
+    UseSnapshotSettings(3, snaps.path());
     CLivePreviewOPCtrl* ctrl = Ctrl();
     ASSERT_TRUE(ctrl->OpenCHStream(1002, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
     ASSERT_TRUE(m_streamEvents.WaitCount(772, 1));
@@ -189,3 +199,41 @@ TEST_F(LiveViewShotTest, SnapshotWritesTheConfiguredNumberOfNamedPictures)
         EXPECT_FALSE(QImage(snaps.filePath(f)).isNull()) << f.toStdString();
     }
 }
+
+// A fresh account has no pictures folder yet: the default snapshot folder is made at the first
+// snapshot, while a folder the user chose and that is gone is refused and not made.
+TEST_F(LiveViewShotTest, TheDefaultSnapshotFolderIsMadeAtTheFirstSnapshot)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QDir pictures(home.filePath(QStringLiteral("Pictures")));
+    ASSERT_EQ(pictures.path() + QLatin1Char('/'), CCfgItem_PathSet::DefaultCaptureFolder());
+    UseSnapshotSettings(1, CCfgItem_PathSet::DefaultCaptureFolder());
+    CLivePreviewOPCtrl* ctrl = Ctrl();
+    ASSERT_TRUE(ctrl->OpenCHStream(1002, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
+    ASSERT_TRUE(m_streamEvents.WaitCount(772, 1));
+    ctrl->GetVideoDisplayWndManager()->SetCurSel(1);
+    Page()->VideoPane()->slot_Snap();
+    QStringList files;
+    EXPECT_TRUE(WaitForUI([&] {
+        files = pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+        return !files.isEmpty();
+    })) << "no snapshot in the made folder";
+
+    const QString gone = home.filePath(QStringLiteral("usb-stick/snaps"));
+    UseSnapshotSettings(1, gone);
+    QString message;
+    whenModalShown([&message](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>())
+            message += label->text();
+        box->close();
+    });
+    Page()->VideoPane()->slot_Snap();
+    EXPECT_TRUE(message.contains(LANGUAGE_SRC_GetResourceString("IDCS_SNAP_PATH_ERROR")))
+        << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    qputenv("HOME", oldHome);
+}
+

@@ -2,7 +2,7 @@
 // password, the password read from the store at each attempt, and the wait after wrong ones.
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/COnlineUserManager.h"
 #include "user/LockMonitorDlg.h"
 

@@ -1,6 +1,6 @@
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/COnlineUserManager.h"
 
 #include "Database/CDatabaseManager.h"
