@@ -60,6 +60,7 @@
 #include "QvAssert.h"
 #include "Tessel.h"
 #include "Warden.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,11 +73,11 @@
 
 #include <cstring>
 
+using UiText::Text;
+
 namespace {
 
 std::function<void(const char*)> g_stepObserver;
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 QByteArray AppDirUtf8() { return CAppHelper::GetApplicationDir().toUtf8(); }
 
