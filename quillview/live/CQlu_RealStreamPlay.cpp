@@ -170,14 +170,7 @@ void CQlu_RealStreamPlay::ClearAllStateImage() {}
 bool CQlu_RealStreamPlay::ConvertToBMPFile(const unsigned char* frame, int len,
                                            tagBITMAPINFOHEADER header, QString path)
 {
-    if (path.isEmpty() || !frame || len <= 0)
-        return false;
-    FRAME_INFO info = {};
-    info.iWidth = header.biWidth;
-    info.iHeight = header.biHeight;
-    info.dwFormat = header.biCompression;
-    return VESKO_ConvertToBMPFile(const_cast<unsigned char*>(frame), len, info,
-                                  path.toUtf8().constData());
+    return WriteBMPFile(frame, len, header, path);
 }
 
 bool CQlu_RealStreamPlay::DrawMotion(void*)

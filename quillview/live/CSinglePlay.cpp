@@ -124,6 +124,19 @@ bool CSinglePlay::ConvertToBMPFile(const unsigned char*, int, tagBITMAPINFOHEADE
     return false;
 }
 
+bool CSinglePlay::WriteBMPFile(const unsigned char* frame, int len,
+                               const tagBITMAPINFOHEADER& header, const QString& path)
+{
+    if (path.isEmpty() || !frame || len <= 0)
+        return false;
+    FRAME_INFO info = {};
+    info.iWidth = header.biWidth;
+    info.iHeight = header.biHeight;
+    info.dwFormat = header.biCompression;
+    return VESKO_ConvertToBMPFile(const_cast<unsigned char*>(frame), len, info,
+                                  path.toUtf8().constData());
+}
+
 void* CSinglePlay::GetDrawDC()
 {
     return nullptr;

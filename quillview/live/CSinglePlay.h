@@ -107,6 +107,10 @@ public:
     // The outlines of the grid's marked cells over a view of that size, in the drawing
     // surface's pixels (y counted upwards from the bottom edge); none for a grid without
     // columns or rows or whose cell words would not fit the record.
+    // A decoded picture (width, height and FOURCC from the header) converted and written as a
+    // BMP file; false when it cannot be. Touches no player, so any thread may call it.
+    static bool WriteBMPFile(const unsigned char* frame, int len,
+                             const tagBITMAPINFOHEADER& header, const QString& path);
     static std::vector<tagRECT> MotionCellRects(
         const MV_INTERACTION_DEF::tagMOTION_DETECTION_INFO& grid, int viewWidth, int viewHeight);
     void* GetWindow();

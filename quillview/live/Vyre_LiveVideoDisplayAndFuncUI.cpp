@@ -7,12 +7,14 @@
 #include "CNodeStreamHelper.h"
 #include "CPictureDisplayStatic.h"
 #include "CPlayerManager.h"
+#include "CSinglePlay.h"
 #include "CTXBar.h"
 #include "CVideoDisplayWndManager.h"
 #include "PTZCtrlDlg.h"
 #include "TalkbackDlg.h"
 #include "device/NodeInfoHelper.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/CWorkerCall.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "funcpage/FuncPageJumpParam.h"
 #include "shell/CMonitorViewManager.h"
@@ -128,6 +130,7 @@ Vyre_LiveVideoDisplayAndFuncUI::Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, 
     m_pOpenAudioAction = action("IDCS_OPEN_AUDIO", &Vyre_LiveVideoDisplayAndFuncUI::slot_OpenAudio);
 
     m_pTXBar = new CTXBar(this);
+    m_pTXBar->connectTo(this);
     connect(m_pTXBar, &CTXBar::sig_AudioStatuChange, this,
             &Vyre_LiveVideoDisplayAndFuncUI::slot_AudioStatuChange);
     m_pTalkback = new TalkbackDlg(this);
@@ -161,15 +164,13 @@ Vyre_LiveVideoDisplayAndFuncUI::Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, 
 Vyre_LiveVideoDisplayAndFuncUI::~Vyre_LiveVideoDisplayAndFuncUI()
 {
     m_Timer.stop();
-    CAppLiveAndTalkbackStreamCtrl::GetInstance()->DeleteObserver(
-        static_cast<CSyncObserver<MV_INTERACTION_DEF::event_notify_param>*>(this));
+    // Before any member goes, and with no lock of the pane held: a player or stream task owner
+    // calling Update now is waited for (the frame may still take the snapshot lock), and none
+    // calls afterwards.
+    CSyncObserver<CDecodeFrameData*>::DetachFromAll();
+    CSyncObserver<MV_INTERACTION_DEF::event_notify_param>::DetachFromAll();
     CAudioDeviceManager::GetInstance()
         ->CObservable<MV_INTERACTION_DEF::event_notify_param>::DeleteObserver(this);
-    if (CLivePreviewOPCtrl* ctrl = Controller()) {
-        std::lock_guard<std::mutex> lock(m_SnapLock);
-        for (const auto& entry : m_SnapTable)
-            ctrl->DeleteObserver(entry.first, static_cast<CSyncObserver<CDecodeFrameData*>*>(this));
-    }
 }
 
 QWidget* Vyre_LiveVideoDisplayAndFuncUI::VideoArea() const { return m_pDisplayFrame; }
@@ -819,6 +820,7 @@ void Vyre_LiveVideoDisplayAndFuncUI::Update(CDecodeFrameData* frame,
         return;
     int cell = -1;
     bool last = false;
+    unsigned int channel = 0;
     {
         std::lock_guard<std::mutex> lock(m_SnapLock);
         for (auto& entry : m_SnapTable) {
@@ -829,21 +831,15 @@ void Vyre_LiveVideoDisplayAndFuncUI::Update(CDecodeFrameData* frame,
             --entry.second.nLeft;
             // Frames that come before the registration ends on the GUI thread are not taken.
             entry.second.bDone = last;
-            CDecodeFrameData* copy =
-                new CDecodeFrameData(frame->GetFrameData(), frame->GetFrameDataLen(), 1);
-            copy->m_dwKind = frame->m_dwKind;
-            copy->m_dwStreamID = frame->m_dwStreamID;
-            copy->m_ullTime = frame->m_ullTime;
-            std::memset(&copy->m_BitmapHeader, 0, sizeof(copy->m_BitmapHeader));
-            copy->m_BitmapHeader.biWidth = frame->m_BitmapHeader.biWidth;
-            copy->m_BitmapHeader.biHeight = frame->m_BitmapHeader.biHeight;
-            copy->m_BitmapHeader.biCompression = frame->m_BitmapHeader.biCompression;
-            copy->Add();
-            emit sig_SnapPic(copy, entry.second.dwChannelID, cell);
+            channel = entry.second.dwChannelID;
             break;
         }
     }
-    if (cell >= 0 && last)
+    if (cell < 0)
+        return;
+    // Copied outside the lock: a picture of 1080p is some megabytes.
+    emit sig_SnapPic(CopyDecodedPicture(*frame), channel, cell);
+    if (last)
         QMetaObject::invokeMethod(this, [this, cell] { FinishSnapshot(cell); }, Qt::QueuedConnection);
 }
 
@@ -853,30 +849,42 @@ void Vyre_LiveVideoDisplayAndFuncUI::FinishSnapshot(int cell)
         ctrl->DeleteObserver(cell, static_cast<CSyncObserver<CDecodeFrameData*>*>(this));
 }
 
-void Vyre_LiveVideoDisplayAndFuncUI::slot_SnapPicture(void* frame, tuint32 channel, int cell)
+void Vyre_LiveVideoDisplayAndFuncUI::slot_SnapPicture(QSharedPointer<CDecodeFrameData> frame,
+                                                      tuint32 channel, int cell)
 {
-    CDecodeFrameData* copy = static_cast<CDecodeFrameData*>(frame);
     CLivePreviewOPCtrl* ctrl = Controller();
-    bool isChannel = false;
+    if (!frame || !ctrl)
+        return;
     QString name;
     {
         COneNodeIterator nodes(channel);
         CLocalNode* node = nodes.GetNode();
-        if (node && CTypeCheck::IsChannel_s(node->GetNodeType())) {
-            isChannel = true;
-            char buffer[129] = {0};
-            node->GetNodeFullName(buffer, 128);
-            name = QString::fromUtf8(buffer);
-        }
+        if (!node || !CTypeCheck::IsChannel_s(node->GetNodeType()))
+            return;
+        char buffer[129] = {0};
+        node->GetNodeFullName(buffer, 128);
+        name = QString::fromUtf8(buffer);
     }
-    if (ctrl && isChannel) {
-        const QString file = MakeSnapFileName(m_strSnapFolder, name, copy->m_ullTime);
-        const bool ok = ctrl->ConvertToBMPFile(cell, copy->GetFrameData(), copy->GetFrameDataLen(),
-                                               copy->m_BitmapHeader, file);
-        AlertMessageBox::message(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file
-                                    : Text("IDCS_SNAP_FAILURE"));
+    const QString file = MakeSnapFileName(m_strSnapFolder, name, frame->m_ullTime);
+    // The picture belongs to the cell's player: a cell closed meanwhile writes nothing.
+    if (static_cast<int>(ctrl->GetVideoDisplayWndManager()->GetItemData(cell)) <= 0) {
+        SnapshotWritten(false, file);
+        return;
     }
-    copy->Dec();
+    // Converting and writing (about 6 MB at 1080p) happen on a worker, under no lock.
+    CWorkerCall::Run(
+        this,
+        [frame, file] {
+            return CSinglePlay::WriteBMPFile(frame->GetFrameData(), frame->GetFrameDataLen(),
+                                             frame->m_BitmapHeader, file);
+        },
+        [this, file](bool ok) { SnapshotWritten(ok, file); });
+}
+
+void Vyre_LiveVideoDisplayAndFuncUI::SnapshotWritten(bool ok, const QString& file)
+{
+    AlertMessageBox::message(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file
+                                : Text("IDCS_SNAP_FAILURE"));
 }
 
 // ---- events ----

@@ -12,10 +12,6 @@
 #include "CSimDevice.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 
-#include "CConfigPack.h"
-#include "CLocalConfigManager.h"
-#include "ConfigPackItemID.h"
-#include "LocalCfgStruct.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 
 using namespace live_test;
 
@@ -149,23 +144,7 @@ TEST_F(LiveViewShotTest, SnapshotWritesTheConfiguredNumberOfNamedPictures)
 {
     QTemporaryDir snaps;
     ASSERT_TRUE(snaps.isValid());
-    {
-        _tagSnap_Frame_Num count = {3};
-        _tagPath_Info paths;
-        std::memset(&paths, 0, sizeof(paths));
-        const QByteArray folder = snaps.path().toUtf8();
-        std::strncpy(paths.szCapturePath, folder.constData(), sizeof(paths.szCapturePath) - 1);
-        std::strncpy(paths.szBackupPath, folder.constData(), sizeof(paths.szBackupPath) - 1);
-        std::strncpy(paths.szRecordPath, folder.constData(), sizeof(paths.szRecordPath) - 1);
-        CConfigPack pack;
-        pack.AddListItemInfo(std::list<_tagSnap_Frame_Num>{count},
-                             CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_SNAP_FRAME_NUM,
-                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-        pack.AddListItemInfo(std::list<_tagPath_Info>{paths},
-                             CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
-                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-        CLocalConfigManager::GetInstance()->Update(&pack);
-    }
+    SetSnapshotSettings(3, snaps.path());
     CLivePreviewOPCtrl* ctrl = Ctrl();
     ASSERT_TRUE(ctrl->OpenCHStream(1002, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
     ASSERT_TRUE(m_streamEvents.WaitCount(772, 1));
