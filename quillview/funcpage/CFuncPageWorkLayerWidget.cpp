@@ -61,6 +61,12 @@ void CFuncPageWorkLayerWidget::CreateConfigPack()
     m_pConfigPack = new CConfigPack;
 }
 
+void CFuncPageWorkLayerWidget::AdoptConfigPack(CConfigPack* pack)
+{
+    delete m_pConfigPack;
+    m_pConfigPack = pack;
+}
+
 void CFuncPageWorkLayerWidget::ReleaseConfigPack()
 {
     delete m_pConfigPack;

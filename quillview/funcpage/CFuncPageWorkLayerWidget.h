@@ -38,6 +38,8 @@ public:
     void Update(void* data, CSyncObservable<void*>* source) override;
 
     void CreateConfigPack();
+    // Takes a filled pack (one made on a worker, say) as the page's pack, replacing any.
+    void AdoptConfigPack(CConfigPack* pack);
     void ReleaseConfigPack();
     CConfigPack* GetConfigPack() const { return m_pConfigPack; }
     void ShowWaitWnd(const QString& text);

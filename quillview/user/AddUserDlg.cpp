@@ -3,6 +3,7 @@
 #include "UserAccountRules.h"
 #include "UserDlgWidgets.h"
 
+#include "funcpage/CWorkerCall.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
@@ -18,6 +19,8 @@
 #include <QButtonGroup>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+
+#include <memory>
 
 namespace {
 
@@ -150,13 +153,24 @@ void AddUserDlg::slot_Enter()
     const QByteArray email = m_pEmailEdit->text().toUtf8();
     const QByteArray phone = m_pPhoneEdit->text().toUtf8();
     const QByteArray description = m_pDescriptionEdit->toPlainText().toUtf8();
-    CreateConfigPack();
-    TESSEL_CreateUser(*GetConfigPack(), nameUtf8.constData(), password.constData(),
-                      m_pAdminRadio->isChecked() ? 1 : 0, m_pLockCheck->isChecked() ? 1 : 0,
-                      email.constData(), phone.constData(), description.constData(),
-                      m_pDefaultRightRadio->isChecked() ? 1 : 0);
+    const signed char administrator = m_pAdminRadio->isChecked() ? 1 : 0;
+    const signed char locked = m_pLockCheck->isChecked() ? 1 : 0;
+    const signed char defaultRights = m_pDefaultRightRadio->isChecked() ? 1 : 0;
     ShowWaitWnd(Text("IDCS_SAVING_DATA"));
-    SaveConfig();
+    // The password's stored form costs a key derivation: the pack is filled on a worker.
+    CWorkerCall::Run(
+        this,
+        [=] {
+            auto pack = std::make_shared<CConfigPack>();
+            TESSEL_CreateUser(*pack, nameUtf8.constData(), password.constData(), administrator,
+                              locked, email.constData(), phone.constData(),
+                              description.constData(), defaultRights);
+            return pack;
+        },
+        [this](const std::shared_ptr<CConfigPack>& pack) {
+            AdoptConfigPack(pack->GetSelfCopy());
+            SaveConfig();
+        });
 }
 
 void AddUserDlg::resizeEvent(QResizeEvent* event)

@@ -11,7 +11,9 @@
 // The manager also keeps the waits that follow repeated wrong passwords at the login, at the
 // password recovery and at the screen lock (CPasswordRetryDelay); the dialogs consult them.
 //
-// Threads: GUI thread. The lock guards the online table.
+// Threads: UserLogin and CheckUserPwd run on a worker thread of the dialogs (each costs a key
+// derivation), the rest on the GUI thread; the stores they ask are thread-safe. The lock guards
+// the online table and is never held through a password check.
 #pragma once
 
 #include "CPasswordRetryDelay.h"

@@ -68,12 +68,26 @@ void UserModifyPageBase::SaveChange(const std::function<void(CConfigPack&, CUser
     CUserNode* user = users.GetNext();
     if (!user || !MayAct(m_dwUserID))
         return;
-    CreateConfigPack();
-    fill(*GetConfigPack(), user);
-    if (GetConfigPack()->GetBlockBufLen() == 0) {
-        ReleaseConfigPack();
-        return;
+    CConfigPack pack;
+    fill(pack, user);
+    Save(pack, waitTextId);
+}
+
+void UserModifyPageBase::SavePack(const CConfigPack& pack, const char* waitTextId)
+{
+    {
+        CUserIterator users(m_dwUserID);
+        if (!users.GetNext() || !MayAct(m_dwUserID))
+            return;
     }
+    Save(pack, waitTextId);
+}
+
+void UserModifyPageBase::Save(const CConfigPack& pack, const char* waitTextId)
+{
+    if (pack.GetBlockBufLen() == 0)
+        return;
+    AdoptConfigPack(pack.GetSelfCopy());
     ShowWaitWnd(UserDlgWidgets::Text(waitTextId));
     SaveConfig();
 }

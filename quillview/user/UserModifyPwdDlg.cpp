@@ -6,30 +6,21 @@
 
 #include "Database/CDatabaseManager.h"
 #include "config/CLocalOtherDataManager.h"
+#include "funcpage/CWorkerCall.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
-#include "shell/StretchImage.h"
 
 #include <CConfigPack.h>
 #include <CSingleton.h>
 #include <Tessel.h>
 #include <Warden.h>
 
-#include <QLabel>
-#include <QMovie>
 #include <QResizeEvent>
 #include <QTimer>
 
 using W = UserDlgWidgets;
-
-namespace
-{
-
-const QSize WAIT_BOX_SIZE(450, 200);
-
-} // namespace
 
 UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     : CustomDialog(parent)
@@ -39,7 +30,6 @@ UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     , m_nReports(0)
     , m_nSuccessPauseMs(DEFAULT_SUCCESS_PAUSE_MS)
     , m_pWaitDlg(nullptr)
-    , m_pWaitText(nullptr)
 {
     m_pUserLabel = W::FieldLabel("IDCS_CURRENT_USER", this);
     m_pUser = new QluLineEdit(this);
@@ -88,54 +78,53 @@ void UserModifyPwdDlg::slot_enter()
             return;
         }
     }
-    if (!CSingleton<COnlineUserManager>::GetInstance()->CheckUserPwd(m_dwUserID,
-                                                                     m_pCurrent->text())) {
+    // The check of the current password and the new one's stored form each cost a key
+    // derivation: both run on a worker, behind the wait box.
+    const unsigned int userId = m_dwUserID;
+    const QString current = m_pCurrent->text();
+    const QString fresh = m_pNew->text();
+    const bool changes = current != fresh && fresh == m_pConfirm->text();
+    ShowWaitWnd(W::Text("IDCS_UPDATING_PSW"));
+    CWorkerCall::Run(
+        this,
+        [userId, current, fresh, changes] {
+            PasswordWork work;
+            work.verified =
+                CSingleton<COnlineUserManager>::GetInstance()->CheckUserPwd(userId, current);
+            if (work.verified && changes) {
+                work.pack = std::make_shared<CConfigPack>();
+                QByteArray password = fresh.toUtf8();
+                TESSEL_ModifyUserPwd(*work.pack, userId, password.constData());
+                password.fill('\0');
+            }
+            return work;
+        },
+        [this](const PasswordWork& work) { FinishCheck(work); });
+}
+
+void UserModifyPwdDlg::FinishCheck(const PasswordWork& work)
+{
+    if (!work.verified) {
+        m_pWaitDlg->hide();
         Vyre_MessageBox::Error(W::Text("IDCS_ORIGINAL_PSW_ERROR"), this);
         return;
     }
     if (m_pCurrent->text() == m_pNew->text()) {
+        m_pWaitDlg->hide();
         accept();
         return;
     }
-    if (m_pNew->text() != m_pConfirm->text()) {
+    if (!work.pack) {
+        m_pWaitDlg->hide();
         Vyre_MessageBox::Error(W::Text("IDCS_PASSWORD_NOT_SAME"), this);
         return;
     }
-    CConfigPack pack;
-    QByteArray password = m_pNew->text().toUtf8();
-    TESSEL_ModifyUserPwd(pack, m_dwUserID, password.constData());
-    password.fill('\0');
-    ShowWaitWnd(W::Text("IDCS_UPDATING_PSW"));
-    SaveConfig(pack);
+    SaveConfig(*work.pack);
 }
 
 void UserModifyPwdDlg::ShowWaitWnd(const QString& text)
 {
-    if (!m_pWaitDlg) {
-        // The skin's wait box: its plate, the turning picture and the text.
-        m_pWaitDlg = new QDialog(this, Qt::Dialog | Qt::FramelessWindowHint);
-        m_pWaitDlg->setObjectName(QStringLiteral("waitBox"));
-        m_pWaitDlg->setAttribute(Qt::WA_TranslucentBackground);
-        m_pWaitDlg->setModal(true);
-        m_pWaitDlg->resize(WAIT_BOX_SIZE);
-        auto* plate = new StretchImage(QStringLiteral(":/skin/bigEditBK.png"), m_pWaitDlg);
-        plate->setGeometry(QRect(QPoint(0, 0), WAIT_BOX_SIZE));
-        auto* turning = new QLabel(m_pWaitDlg);
-        turning->setStyleSheet(QStringLiteral("border: 0px; background: rgba(0,0,0,0);"));
-        auto* movie = new QMovie(QStringLiteral(":/skin/waiting.gif"), QByteArray(), turning);
-        turning->setMovie(movie);
-        movie->start();
-        turning->setGeometry(25, 70, 36, 34);
-        m_pWaitText = new QLabel(m_pWaitDlg);
-        m_pWaitText->setObjectName(QStringLiteral("waitText"));
-        m_pWaitText->setStyleSheet(
-            QStringLiteral("font: 18px; border: 0px; background: rgba(0,0,0,0); color: white;"));
-        m_pWaitText->setGeometry(70, 75, 360, 26);
-    }
-    m_pWaitText->setText(text);
-    m_pWaitDlg->move(mapToGlobal(
-        QPoint((width() - WAIT_BOX_SIZE.width()) / 2, (height() - WAIT_BOX_SIZE.height()) / 2)));
-    m_pWaitDlg->show();
+    W::ShowWaitBox(m_pWaitDlg, this, text);
 }
 
 void UserModifyPwdDlg::SaveConfig(CConfigPack& pack)
@@ -169,7 +158,7 @@ void UserModifyPwdDlg::OnResponseMsg(bool)
         Finish();
         return;
     }
-    m_pWaitText->setText(W::Text("IDCS_DATA_UPDATE_SUCCESS"));
+    ShowWaitWnd(W::Text("IDCS_DATA_UPDATE_SUCCESS"));
     QTimer::singleShot(m_nSuccessPauseMs, this, &UserModifyPwdDlg::Finish);
 }
 

@@ -4,8 +4,11 @@
 // The database reports only after the user store has the new password, so it is in force once
 // the dialog has closed.
 //
-// Threads: the stores report on their worker threads; Update only counts, unregisters and
-// queues OnResponseMsg to the GUI thread.
+// Threads: the check of the current password and the new password's stored form run on a
+// worker (a key derivation each) behind the wait box, and the dialog continues with their
+// answer on the GUI thread, with the same refusals in the same order as a check made there.
+// The stores report on their worker threads; Update only counts, unregisters and queues
+// OnResponseMsg to the GUI thread.
 #pragma once
 
 #include "shell/CustomDialog.h"
@@ -13,9 +16,9 @@
 #include <Observer.h>
 
 #include <atomic>
+#include <memory>
 
 class CConfigPack;
-class QLabel;
 class QluLabel;
 class QluLineEdit;
 class QluPushButton;
@@ -50,6 +53,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct PasswordWork {
+        bool verified = false;
+        // The change, when the password is right, new and confirmed.
+        std::shared_ptr<CConfigPack> pack;
+    };
+    void FinishCheck(const PasswordWork& work);
     void Unregister();
     void Finish();
 
@@ -59,7 +68,6 @@ private:
     std::atomic<int> m_nReports;
     int m_nSuccessPauseMs;
     QDialog* m_pWaitDlg;
-    QLabel* m_pWaitText;
     QluLabel* m_pUserLabel;
     QluLineEdit* m_pUser;
     QluLabel* m_pCurrentLabel;

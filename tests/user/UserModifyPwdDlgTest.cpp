@@ -3,6 +3,8 @@
 // user store before the dialog closes.
 #include "UserPageTestSupport.h"
 
+#include "funcpage/CWorkerCall.h"
+
 #include "user/CAppBasicConfig.h"
 #include "user/UserModifyPwdDlg.h"
 
@@ -120,7 +122,8 @@ TEST_F(UserModifyPwdDlgTest, RefusalsKeepTheDialogOpenAndSaveNothing)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Change(dlg, c.current, c.fresh, c.confirm), QStringList{Text(c.message)});
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.findChild<QDialog*>(QStringLiteral("waitBox")), nullptr);
+        const QDialog* wait = dlg.findChild<QDialog*>(QStringLiteral("waitBox"));
+        EXPECT_TRUE(!wait || !wait->isVisible());
     }
     EXPECT_EQ(SavedPacks(), 0);
     EXPECT_TRUE(WARDEN_VerifyPassword(13, "guardpw"));
@@ -162,6 +165,27 @@ TEST_F(UserModifyPwdDlgTest, ChangeIsInTheStoreAndTheDatabaseWhenTheDialogCloses
         EXPECT_FALSE(WARDEN_VerifyPassword(13, current.toLatin1().constData()));
         EXPECT_TRUE(DatabasePasswordIs(fresh));
     }
+}
+
+// Fixed: the check of the current password and the new one's stored form (a key derivation
+// each) ran on the GUI thread.
+TEST_F(UserModifyPwdDlgTest, BothKeyDerivationsRunOnAWorkerBehindTheWaitBox)
+{
+    UserModifyPwdDlg dlg;
+    dlg.SetSuccessPause(0);
+    dlg.show();
+    TypeText(&dlg, "currentPasswordEdit", QStringLiteral("guardpw"));
+    TypeText(&dlg, "newPasswordEdit", QStringLiteral("later"));
+    TypeText(&dlg, "confirmEdit", QStringLiteral("later"));
+    ModalAnswerer boxes;
+    QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(1, CWorkerCall::Pending());
+    EXPECT_TRUE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
+    EXPECT_TRUE(WARDEN_VerifyPassword(13, "guardpw")) << "nothing saved before the check";
+    FinishWorkerCalls();
+    ASSERT_TRUE(waitFor([&dlg] { return dlg.result() == QDialog::Accepted; }));
+    EXPECT_TRUE(WARDEN_VerifyPassword(13, "later"));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(UserModifyPwdDlgTest, AUserGoneMeanwhileClosesWithoutSaving)
