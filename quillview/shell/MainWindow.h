@@ -49,6 +49,8 @@ class MainWindow : public CustomFrame,
 public:
     static const unsigned int APP_NODE_TYPE = 4609;
     static const int MAX_LIVE_VIEWS = 20;
+    // How long the result of a pending import stays on the start-up screen.
+    static const int RESULT_SHOWN_MS = 1000;
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -148,4 +150,5 @@ private:
     bool m_bReady;
     bool m_bStarted;
     bool m_bQuitDone;
+    bool m_bClosing; // closeEvent has begun the shutdown
 };
