@@ -129,6 +129,13 @@ void PYLON_SetPeriods(unsigned int loginPassMs, unsigned int connectPassMs,
     CPylonTiming::Set(loginPassMs, connectPassMs, loginReplyLimitMs, headWaitMs);
 }
 
+void PYLON_SetConnectionLimits(unsigned int connectMs, unsigned int keepAliveMs,
+                               unsigned int silenceMs)
+{
+    CONDUIT_SetWaitLimits(0, connectMs);
+    COURIER_SetSilenceLimits(keepAliveMs, silenceMs);
+}
+
 void PYLON_Run(unsigned int taskID)
 {
     CAppCommonCtrl::GetInstance()->Run(taskID);

@@ -8,3 +8,10 @@
 PYLON_API void PYLON_SetPeriods(unsigned int loginPassMs, unsigned int connectPassMs,
                                 unsigned int loginReplyLimitMs, unsigned int headWaitMs);
 
+// Limits of device connections, in ms (the program's settings; 0 keeps a value): how long a
+// connect may take (10 s), and the silence of a connected device after which the transport
+// asks it with a keep-alive (4 s) and after which it counts as lost (10 s) and is logged in
+// again. Call after PYLON_Initial.
+PYLON_API void PYLON_SetConnectionLimits(unsigned int connectMs, unsigned int keepAliveMs,
+                                         unsigned int silenceMs);
+

@@ -201,6 +201,8 @@ bool CVeskoManager::CloseStream(int port)
     CMySingleLock guard(&m_lock);
     if (!HasPort(port))
         return false;
+    // A stream opened next on the port starts from its own first key frame.
+    m_decode.ResetPort(port);
     m_playCtrl.ClosePlayCtrl(port);
     m_videoPlay.ReleasePort(port);
     ReleaseSoundPort(port);

@@ -22,7 +22,7 @@
 #include "CStreamLocalStorageManager.h"
 #include "LiveChannelTreeWidget.h"
 #include "Vyre_LiveChannelUI.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CAppHelper.h"
 #include "CCfgItemFactory_MC.h"

@@ -5,12 +5,10 @@
 //   - live frames per second of 16 channels (main streams of an H.264 clip, unpaced),
 //     beside the rate the simulator sent them at.
 // Usage: pylon_bench [seconds per measurement, default 3]
+#include "BenchRecorders.h"
 #include "CBufferData.h"
-#include "CConfigPack.h"
 #include "CSimDevice.h"
 #include "Courier.h"
-#include "Garnet.h"
-#include "NodeConfigStruct.h"
 #include "Pylon.h"
 #include "PylonTiming.h"
 
@@ -20,7 +18,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,42 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const unsigned int kDevice = 1000;
 const int kChannels = 16;
-
-void Apply(tuint32 itemID, const void* record, tuint64 size)
-{
-    CONFIGPACK_STRUCT::NCFG_ITEM_HEAD head;
-    std::memset(&head, 0, sizeof(head));
-    head.itemID = itemID;
-    head.num = 1;
-    head.operatorType = CONFIGPACK_STRUCT::OPERATOR_ADD;
-    head.subLen = size;
-    head.len = size;
-    CConfigPack pack;
-    pack.SetConfigBlockByItem(head, static_cast<const char*>(record));
-    GARNET_UpdateNodeInfo(&pack);
-}
-
-void AddRecorder(unsigned short port)
-{
-    CONFIGPACK_STRUCT::_ncfg_device_info device;
-    std::memset(&device, 0, sizeof(device));
-    device.nodeID = kDevice;
-    std::snprintf(device.connectIP, sizeof(device.connectIP), "127.0.0.1");
-    device.port = port;
-    device.channelNum = kChannels;
-    std::snprintf(device.userName, sizeof(device.userName), "admin");
-    std::snprintf(device.password, sizeof(device.password), "123456");
-    device.nodeType = 258;
-    Apply(CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_INFO, &device, sizeof(device));
-    for (int i = 0; i < kChannels; ++i) {
-        CONFIGPACK_STRUCT::_ncfg_device_ch_info channel;
-        std::memset(&channel, 0, sizeof(channel));
-        channel.devID = kDevice;
-        channel.channelNum = static_cast<tuint32>(i);
-        channel.nodeID = kDevice + 1 + static_cast<tuint32>(i);
-        Apply(CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_CH_INFO, &channel, sizeof(channel));
-    }
-}
 
 std::string MakeClip()
 {
@@ -176,7 +137,8 @@ int main(int argc, char** argv)
     }
     PYLON_SetPeriods(10, 50, 0, 0);
     PYLON_Initial(4609, "", 0, 0);
-    AddRecorder(recorder.GetPort()); // the program loads its tree before starting the SDK
+    // The program loads its tree before starting the SDK.
+    bench::AddRecorder(kDevice, recorder.GetPort(), kChannels);
     PYLON_Start();
     const Clock::time_point connectBy = Clock::now() + std::chrono::seconds(20);
     while (!COURIER_GetConnectState(kDevice) && Clock::now() < connectBy)

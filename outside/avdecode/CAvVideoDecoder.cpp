@@ -1,5 +1,7 @@
 #include "CAvVideoDecoder.h"
 
+#include "CAvLogBridge.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/buffer.h>
@@ -61,6 +63,7 @@ CAvVideoDecoder::~CAvVideoDecoder()
 
 CAvVideoDecoder::Result CAvVideoDecoder::Open(Codec codec, int threads)
 {
+    CAvLogBridge::Install();
     Close();
     const AVCodec* decoder =
         avcodec_find_decoder(codec == CODEC_HEVC ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);

@@ -99,10 +99,7 @@ int CConduitManager::Connect(const char* address, unsigned short port)
         state = CConduitSocket::STATE_CONNECTED;
     else if (errno != EINPROGRESS)
         state = CConduitSocket::STATE_FAILED; // reported through PopConnectResult
-    auto socketObject = std::make_shared<CConduitSocket>(fd, state);
-    if (state == CConduitSocket::STATE_FAILED)
-        socketObject->PollConnect(std::chrono::milliseconds(0));
-    return Insert(socketObject);
+    return Insert(std::make_shared<CConduitSocket>(fd, state));
 }
 
 int CConduitManager::AddConnected(int fd)

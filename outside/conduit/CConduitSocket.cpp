@@ -33,7 +33,9 @@ bool WaitFor(int fd, short events, int timeoutMs)
 } // namespace
 
 CConduitSocket::CConduitSocket(int fd, State state)
-    : m_fd(fd), m_state(state), m_result(state == STATE_CONNECTED ? CONDUIT_CONNECTED : 0),
+    : m_fd(fd), m_state(state),
+      m_result(state == STATE_CONNECTED ? CONDUIT_CONNECTED
+                                        : state == STATE_FAILED ? CONDUIT_CONNECT_FAILED : 0),
       m_started(std::chrono::steady_clock::now())
 {
     // Commands are small request/reply packets: several in flight must not wait for the

@@ -15,7 +15,8 @@ CCourierManager& CCourierManager::Instance()
 }
 
 CCourierManager::CCourierManager()
-    : m_dwAppNodeType(0), m_dwAppNodeID(0), m_WaitLimitMs(60000), m_iReaders(0)
+    : m_dwAppNodeType(0), m_dwAppNodeID(0), m_WaitLimitMs(60000), m_KeepAliveMs(4000),
+      m_SilenceMs(10000), m_iReaders(0)
 {
 }
 
@@ -57,6 +58,26 @@ void CCourierManager::SetWaitLimit(unsigned int ms)
 {
     if (ms)
         m_WaitLimitMs = ms;
+}
+
+void CCourierManager::GetSilenceLimits(std::chrono::milliseconds& keepAlive,
+                                       std::chrono::milliseconds& silence) const
+{
+    std::lock_guard<std::mutex> guard(m_SilenceLock);
+    keepAlive = std::chrono::milliseconds(m_KeepAliveMs);
+    silence = std::chrono::milliseconds(m_SilenceMs);
+}
+
+void CCourierManager::SetSilenceLimits(unsigned int keepAliveMs, unsigned int silenceMs)
+{
+    std::lock_guard<std::mutex> guard(m_SilenceLock);
+    if (keepAliveMs)
+        m_KeepAliveMs = keepAliveMs;
+    if (silenceMs)
+        m_SilenceMs = silenceMs;
+    // A limit within the period would drop a peer before it was asked.
+    if (m_SilenceMs <= m_KeepAliveMs)
+        m_SilenceMs = 2 * m_KeepAliveMs;
 }
 
 bool CCourierManager::RegisterPrototype(tuint32 deviceType, const CCmdProcObject* prototype)

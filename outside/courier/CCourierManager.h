@@ -33,6 +33,10 @@ public:
     void SetAppNodeID(tuint32 id) { m_dwAppNodeID = id; }
     std::chrono::milliseconds GetWaitLimit() const;
     void SetWaitLimit(unsigned int ms);
+    // Both read together, so that a reader never sees a limit below its period.
+    void GetSilenceLimits(std::chrono::milliseconds& keepAlive,
+                          std::chrono::milliseconds& silence) const;
+    void SetSilenceLimits(unsigned int keepAliveMs, unsigned int silenceMs);
 
     bool RegisterPrototype(tuint32 deviceType, const CCmdProcObject* prototype);
     // A new clone of the prototype for the pair, or null.
@@ -65,6 +69,9 @@ private:
     std::atomic<tuint32> m_dwAppNodeType;
     std::atomic<tuint32> m_dwAppNodeID;
     std::atomic<long long> m_WaitLimitMs;
+    mutable std::mutex m_SilenceLock;
+    long long m_KeepAliveMs;
+    long long m_SilenceMs;
 
     std::mutex m_ProtoLock;
     std::map<std::pair<tuint32, tuint32>, CCmdProcObject*> m_Prototypes;

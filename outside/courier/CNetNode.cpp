@@ -79,6 +79,7 @@ CNetNode::~CNetNode()
 
 void CNetNode::StartReader()
 {
+    m_LastArrival = m_LastKeepAlive = std::chrono::steady_clock::now();
     m_Reader = std::thread(&CNetNode::ReaderMain, this);
 }
 
@@ -342,31 +343,10 @@ bool CNetNode::WritePacket(CCmdProcObject* proc, _ulmo_pack_cmd& head,
     if (length)
         std::memcpy(packet.data() + kHeadLength + extLength, data, length);
 
-    bool written = true;
+    bool written;
     {
         std::lock_guard<std::mutex> guard(m_SendLock);
-        size_t sent = 0;
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendLimitMs);
-        while (sent < packet.size()) {
-            ssize_t n = send(m_fd, packet.data() + sent, packet.size() - sent,
-                             MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += static_cast<size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                pollfd p = {m_fd, POLLOUT, 0};
-                if (left.count() > 0 && poll(&p, 1, static_cast<int>(left.count())) > 0)
-                    continue;
-            }
-            written = false;
-            break;
-        }
+        written = SendAll(packet.data(), packet.size());
     }
     if (!written) {
         Close(); // a connection that cannot take a packet is of no further use
@@ -378,6 +358,30 @@ bool CNetNode::WritePacket(CCmdProcObject* proc, _ulmo_pack_cmd& head,
         return false;
     }
     ++m_SentCommands;
+    return true;
+}
+
+bool CNetNode::SendAll(const unsigned char* data, size_t length)
+{
+    size_t sent = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendLimitMs);
+    while (sent < length) {
+        ssize_t n = send(m_fd, data + sent, length - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p = {m_fd, POLLOUT, 0};
+            if (left.count() > 0 && poll(&p, 1, static_cast<int>(left.count())) > 0)
+                continue;
+        }
+        return false;
+    }
     return true;
 }
 
@@ -492,8 +496,13 @@ void CNetNode::ReaderMain()
 {
     t_readerOf = this;
     std::vector<unsigned char> buffer;
-    while (ReadPackets(buffer))
+    while (ReadPackets(buffer)) {
         ExpireCommands();
+        if (!KeepAlive()) {
+            Close(); // silent for too long: lost, as if the peer had closed the connection
+            break;
+        }
+    }
     HandleLoss();
     t_readerOf = nullptr;
     m_Manager.OnReaderExit();
@@ -514,6 +523,7 @@ bool CNetNode::ReadPackets(std::vector<unsigned char>& buffer)
         return false;
     if (got < 0)
         return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+    m_LastArrival = std::chrono::steady_clock::now();
     buffer.insert(buffer.end(), chunk, chunk + got);
     size_t offset = 0;
     while (buffer.size() - offset >= 4) {
@@ -672,6 +682,46 @@ void CNetNode::FailCommand(const std::shared_ptr<Command>& command, bool noConne
         command->ok = false;
     }
     Finish(command);
+}
+
+bool CNetNode::KeepAlive()
+{
+    std::chrono::milliseconds period;
+    std::chrono::milliseconds limit;
+    m_Manager.GetSilenceLimits(period, limit);
+    const auto now = std::chrono::steady_clock::now();
+    const auto quiet = now - m_LastArrival;
+    if (quiet >= limit)
+        return false;
+    if (quiet >= period && now - m_LastKeepAlive >= period) {
+        m_LastKeepAlive = now;
+        SendKeepAlive();
+    }
+    return true;
+}
+
+void CNetNode::SendKeepAlive()
+{
+    _ulmo_pack_cmd head;
+    std::memset(&head, 0, sizeof(head));
+    head.dwLength = static_cast<tuint32>(kHeadLength - 4);
+    head.dwCommand = COURIER_DEFINE::CMD_KEEP_ALIVE;
+    head.byKind = COURIER_DEFINE::PACKET_REQUEST;
+    {
+        // A numbered request, so the peer answers; the answer matches no command and is dropped.
+        std::lock_guard<std::mutex> guard(m_Lock);
+        head.dwSequence = m_dwNextSequence;
+        if (++m_dwNextSequence == COURIER_DEFINE::NO_REPLY_SEQUENCE)
+            m_dwNextSequence = 1;
+    }
+    // The reader never waits for room: with another sender busy or the socket full this round
+    // is left out (a peer that reads nothing is caught by the silence limit all the same).
+    std::unique_lock<std::mutex> sending(m_SendLock, std::try_to_lock);
+    pollfd p = {m_fd, POLLOUT, 0};
+    if (!sending.owns_lock() || poll(&p, 1, 0) <= 0 || !(p.revents & POLLOUT))
+        return;
+    if (!SendAll(reinterpret_cast<const unsigned char*>(&head), sizeof(head)))
+        Close();
 }
 
 void CNetNode::HandleLoss()

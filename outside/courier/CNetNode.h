@@ -139,7 +139,14 @@ private:
     void OnProcessorReplied(CCmdProcObject* proc, bool ok, bool finish);
     void AttachWaiter(CCmdProcObject* proc, CCmdProcParameter* waiter);
 
+    // Writes all bytes (send lock held), waiting at most the send limit for room.
+    bool SendAll(const unsigned char* data, size_t length);
+
     void ReaderMain();
+    // Reader thread: false once nothing has arrived for the silence limit; sends a keep-alive
+    // after a quiet keep-alive period.
+    bool KeepAlive();
+    void SendKeepAlive();
     bool ReadPackets(std::vector<unsigned char>& buffer);
     bool HandlePacket(const unsigned char* packet, tuint32 length);
     void HandleReply(const _ulmo_pack_cmd& head, const unsigned char* payload, tuint32 length);
@@ -168,6 +175,9 @@ private:
     int m_iReferenceTotal;
 
     std::mutex m_SendLock;
+    // Reader thread only: when bytes last arrived and when a keep-alive last went out.
+    std::chrono::steady_clock::time_point m_LastArrival;
+    std::chrono::steady_clock::time_point m_LastKeepAlive;
     std::atomic<tuint64> m_DeliveredBytes;
     std::atomic<tuint64> m_SentCommands;
 };

@@ -101,3 +101,8 @@ void COURIER_SetCommandWaitLimit(unsigned int milliseconds)
 {
     CCourierManager::Instance().SetWaitLimit(milliseconds);
 }
+
+void COURIER_SetSilenceLimits(unsigned int keepAliveMs, unsigned int silenceMs)
+{
+    CCourierManager::Instance().SetSilenceLimits(keepAliveMs, silenceMs);
+}

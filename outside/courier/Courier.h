@@ -71,4 +71,11 @@ COURIER_API void COURIER_SetDevRecordState(unsigned int deviceNodeID, unsigned i
 // (default 60000; 0 keeps the current value).
 COURIER_API void COURIER_SetCommandWaitLimit(unsigned int milliseconds);
 
+// Silence of a connection, in ms: one on which nothing has arrived for keepAliveMs gets a
+// keep-alive request (command 0x102, no payload; again every keepAliveMs), one on which
+// nothing has arrived for silenceMs is lost, as if the peer had closed it (defaults 4000 and
+// 10000; 0 keeps a value). A silence limit not above the keep-alive period is raised to twice
+// that period.
+COURIER_API void COURIER_SetSilenceLimits(unsigned int keepAliveMs, unsigned int silenceMs);
+
 } // extern "C"

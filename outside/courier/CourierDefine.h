@@ -14,6 +14,8 @@ typedef tuint32 _ulmo_net_protocol_def_;
 namespace COURIER_DEFINE {
 
 static const _ulmo_net_protocol_def_ CMD_LOGIN = 0x101;
+// Sent by the transport on a connection that has been quiet: any answer shows the peer lives.
+static const _ulmo_net_protocol_def_ CMD_KEEP_ALIVE = 0x102;
 static const _ulmo_net_protocol_def_ CMD_ALARM_STATE = 0xA01;
 static const _ulmo_net_protocol_def_ CMD_RECORD_STATE = 0xA04;
 static const tuint32 NO_COMMAND = 0xFFFFFFFF;

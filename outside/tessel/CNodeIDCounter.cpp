@@ -95,20 +95,20 @@ std::string CNodeIDCounter::ExecutableDirectory()
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-tuint32 CNodeIDCounter::Next()
+bool CNodeIDCounter::Update(const std::function<bool(tuint64 last, tuint64& store)>& change)
 {
     const std::string path = GetFilePath();
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         LogFailure("cannot open node id counter", path);
-        return 0;
+        return false;
     }
     CFileGuard guard(fd);
     // A counter file made earlier with a wider mode is narrowed before it is written again.
     struct stat st;
     if (fstat(fd, &st) != 0 || ((st.st_mode & 077) != 0 && fchmod(fd, 0600) != 0)) {
         LogFailure("cannot make node id counter owner-only", path);
-        return 0;
+        return false;
     }
     int rc;
     do {
@@ -116,14 +116,14 @@ tuint32 CNodeIDCounter::Next()
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         LogFailure("cannot lock node id counter", path);
-        return 0;
+        return false;
     }
 
     char text[64];
     const ssize_t got = pread(fd, text, sizeof(text), 0);
     if (got < 0) {
         LogFailure("cannot read node id counter", path);
-        return 0;
+        return false;
     }
     tuint64 last = 0;
     if (static_cast<size_t>(got) >= sizeof(text) ||
@@ -131,21 +131,44 @@ tuint32 CNodeIDCounter::Next()
         // Starting again from 1 would hand out ids that are already in use.
         errno = EINVAL;
         LogFailure("damaged node id counter", path);
-        return 0;
+        return false;
     }
-    if (last >= CNodeIDCounter::MAX_ID) {
-        errno = EOVERFLOW;
-        LogFailure("node ids used up in", path);
-        return 0;
-    }
-    const tuint32 next = static_cast<tuint32>(last + 1);
+    tuint64 store = last;
+    if (!change(last, store))
+        return false;
+    if (store == last && got > 0)
+        return true;
 
     char out[16];
-    const int len = std::snprintf(out, sizeof(out), "%u\n", next);
+    const int len = std::snprintf(out, sizeof(out), "%u\n", static_cast<tuint32>(store));
     if (pwrite(fd, out, static_cast<size_t>(len), 0) != len || ftruncate(fd, len) != 0 ||
         fdatasync(fd) != 0) {
         LogFailure("cannot write node id counter", path);
-        return 0;
+        return false;
     }
-    return next;
+    return true;
+}
+
+tuint32 CNodeIDCounter::Next()
+{
+    tuint32 next = 0;
+    const bool drawn = Update([&next, this](tuint64 last, tuint64& store) {
+        if (last >= CNodeIDCounter::MAX_ID) {
+            errno = EOVERFLOW;
+            LogFailure("node ids used up in", GetFilePath());
+            return false;
+        }
+        store = last + 1;
+        next = static_cast<tuint32>(store);
+        return true;
+    });
+    return drawn ? next : 0;
+}
+
+bool CNodeIDCounter::KeepAbove(tuint32 used)
+{
+    return Update([used](tuint64 last, tuint64& store) {
+        store = last < used ? used : last;
+        return true;
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "BaseTypes.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -23,12 +24,17 @@ public:
 
     // The next id, or 0 on failure (see TESSEL_GetNodeIDValue).
     tuint32 Next();
+    // Raises the counter to `used` when it is below (see TESSEL_KeepNodeIDsAbove).
+    bool KeepAbove(tuint32 used);
 
     // Directory of the running executable, "." when it cannot be found.
     static std::string ExecutableDirectory();
 
 private:
     CNodeIDCounter();
+    // Opens and locks the file, reads the last id, asks `change` for the value to store
+    // (false: store nothing) and writes it. False on any failure, with a log line.
+    bool Update(const std::function<bool(tuint64 last, tuint64& store)>& change);
 
     mutable std::mutex m_mutex;
     std::string m_strDirectory;

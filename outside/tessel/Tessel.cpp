@@ -31,6 +31,11 @@ tuint32 TESSEL_GetNodeIDValue()
     return CNodeIDCounter::Instance().Next();
 }
 
+bool TESSEL_KeepNodeIDsAbove(tuint32 used)
+{
+    return CNodeIDCounter::Instance().KeepAbove(used);
+}
+
 bool TESSEL_CreateSuperAdminUser(CConfigPack& pack, const char* name, const char* password,
                                  const char* email, const char* tel, const char* description)
 {

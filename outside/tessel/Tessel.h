@@ -37,6 +37,11 @@ TESSEL_API bool TESSEL_SetExePath(const char* dir);
 // used up.
 TESSEL_API tuint32 TESSEL_GetNodeIDValue();
 
+// Makes sure no id up to `used` is handed out again: the counter moves up to `used` when it is
+// below (a lost or older "NodeIDValue.dat"); a higher counter stays. False when the file cannot
+// be read or written or holds no counter (it is then left as it is).
+TESSEL_API bool TESSEL_KeepNodeIDsAbove(tuint32 used);
+
 // Appends one add block of item 1281: the super administrator (level 5) with a new id, the
 // name, a salted hash of the password (never the password itself) and the e-mail, telephone
 // and description. Texts are NUL-terminated UTF-8, cut by bytes to their fields. False (and

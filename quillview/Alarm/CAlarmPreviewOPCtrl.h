@@ -5,7 +5,7 @@
 #include "live/CVideoDisplayWndManager.h"
 #include "shell/CViewOPCtrlBase.h"
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 class CHelperBase;

@@ -397,11 +397,53 @@ bool CDatabaseManager::CreateDefaultInfo(const char* name, const char* password)
 // ---------------------------------------------------------------------------------------------
 // Start, stop and the worker
 
+bool CDatabaseManager::KeepNodeIDsAboveStored()
+{
+    // Every column that holds ids of the node id counter; ids stay below 2^31.
+    static const char sql[] =
+        "SELECT MAX(id) FROM ("
+        "SELECT MAX(DEVICE_ID) AS id FROM T_DEVICE_NODE "
+        "UNION ALL SELECT MAX(NODE_ID) FROM T_DEVICE_CHLS_INFO "
+        "UNION ALL SELECT MAX(NODE_ID) FROM T_DEVICE_SENSOR_INFO "
+        "UNION ALL SELECT MAX(Node_ID) FROM T_VIEW_AREA_INFO "
+        "UNION ALL SELECT MAX(STROAGE_ID) FROM T_STORAGE_SERVERS "
+        "UNION ALL SELECT MAX(NODE_ID) FROM T_DISPATCH_SERVERS "
+        "UNION ALL SELECT MAX(SERVERS_ID) FROM T_OTHER_SERVERS "
+        "UNION ALL SELECT MAX(NODE_ID) FROM T_MAP_INFO "
+        "UNION ALL SELECT MAX(USER_ID) FROM T_USER_INFO "
+        "UNION ALL SELECT MAX(ITEM_ID) FROM T_SCHEDULE_NAME"
+        ") WHERE id BETWEEN 1 AND 2147483647";
+    std::int64_t largest = 0;
+    bool read = false;
+    InSection(__LINE__, [&] {
+        Kompex::SQLiteStatement reader(m_Connect.GetDatabase());
+        try {
+            reader.Prepare(sql);
+            if (reader.FetchRow())
+                largest = reader.GetColumnInt64(0);
+            read = true;
+        } catch (const Kompex::SQLiteException& e) {
+            DumpComError(e, QString::fromLatin1(sql), SOURCE, __LINE__);
+        }
+        reader.FreeQuery();
+    });
+    if (!read)
+        return false;
+    if (largest <= 0)
+        return true;
+    if (!TESSEL_KeepNodeIDsAbove(static_cast<tuint32>(largest))) {
+        Log("the node id counter could not be kept above the ids in the database", __LINE__);
+        return false;
+    }
+    return true;
+}
+
 bool CDatabaseManager::Start()
 {
     CMySingleLock guard(&m_StartStopLock);
     if (m_hWorker)
         return true;
+    KeepNodeIDsAboveStored();
     CConfigPack pack;
     LoadStartPack(pack);
     pack.SetConfigPackAttrib(CONFIG_PACK_ATTRIB_START_LOAD);
@@ -460,7 +502,10 @@ void CDatabaseManager::ProcessEntry(const QueueEntry& entry)
     writeCopy->ClearHasDestInfo();
     const bool written = UpdateDataToDataBase(writeCopy);
     delete writeCopy;
-    CSyncObservable<CConfigPack*>::NotifyObserver(entry.pPack);
+    // Only what the database holds goes on to the node tree and the stores; a failed write
+    // reaches just its sender, as a failure.
+    if (written)
+        CSyncObservable<CConfigPack*>::NotifyObserver(entry.pPack);
     t_bAnswerSuccess = written;
     CSyncObservable<void*>::NotifyObserver(entry.pSender);
     t_bAnswerSuccess = true;

@@ -5,7 +5,8 @@
 // the database for an import.
 //
 // Every pack is written in one transaction: a failing statement or a malformed block leaves
-// the database as it was before the pack. Values reach SQLite as bound parameters only.
+// the database as it was before the pack, and such a pack goes to no CConfigPack* observer
+// (only its sender hears of it, as a failure). Values reach SQLite as bound parameters only.
 //
 // Threads: Initial, the first-run calls, Start and Stop on the main thread; the passes on the
 // worker (or on Stop's caller for the final pass); UpdateCfgData from any thread. The queue
@@ -79,9 +80,14 @@ public:
     // "7X24" and the alarm server. Texts are UTF-8; each is cut to 255 bytes.
     bool CreateDefaultInfo(const char* name, const char* password);
 
-    // Loads the configuration, hands it to the CConfigPack* observers when not empty, then
+    // Moves the node id counter above every id the database holds (KeepNodeIDsAboveStored),
+    // loads the configuration, hands it to the CConfigPack* observers when not empty, then
     // starts the worker. True when the worker runs.
     bool Start();
+    // A lost or older "NodeIDValue.dat" must not hand out ids the database holds: the counter
+    // is raised to the largest node, user or schedule id stored. False when the database or
+    // the counter cannot be read.
+    bool KeepNodeIDsAboveStored();
     // Stops and joins the worker, then writes whatever is still queued on the caller's thread.
     void Stop();
     void Quit() {}

@@ -97,6 +97,16 @@ bool CAppHelper::SyncSettingsOwnerOnly(QSettings& settings)
     return settings.status() == QSettings::NoError;
 }
 
+QString CAppHelper::FitFileName(const QString& folder, QString stem, const QString& suffix)
+{
+    long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = 255;
+    const long budget = limit - QFile::encodeName(suffix).size();
+    StringCutBytesByUTF8(stem, static_cast<int>(qMax(0L, budget)));
+    return stem + suffix;
+}
+
 int CAppHelper::StringCutBytesByUTF8(QString& text, int limit)
 {
     if (limit < 0)

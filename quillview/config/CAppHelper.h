@@ -27,6 +27,10 @@ public:
     static bool SyncSettingsOwnerOnly(QSettings& settings);
     // Shortens text until its UTF-8 form has at most limit bytes, never inside a character.
     static int StringCutBytesByUTF8(QString& text, int limit);
+    // stem, shortened as little as needed, then suffix: a file name that the file system of
+    // folder takes (its name limit in bytes, 255 when it cannot be asked). The stem is cut at
+    // a character boundary; the suffix (time stamp, extension) stays whole.
+    static QString FitFileName(const QString& folder, QString stem, const QString& suffix);
 
     // The directory of the running executable, unless another one was set.
     static QString GetApplicationDir();

@@ -59,6 +59,11 @@ bool CCfgItem_PathSet::xmlExplain(_tagPath_Info& record, QDomDocument doc)
     return all;
 }
 
+QString CCfgItem_PathSet::DefaultCaptureFolder()
+{
+    return QDir::homePath() + QLatin1String(DEFAULT_SUFFIXES[2]);
+}
+
 bool CCfgItem_PathSet::Load()
 {
     std::unique_ptr<QSettings> settings = OpenSettings();

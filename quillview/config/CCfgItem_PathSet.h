@@ -20,6 +20,9 @@ public:
     // Fills the record from a GetItemInfo document; false when an element is missing (the
     // present ones are still read). Folders too long for their field are cut.
     static bool xmlExplain(_tagPath_Info& record, QDomDocument doc);
+    // The snapshot folder used when none is configured: "Pictures" in the home folder,
+    // ending in "/".
+    static QString DefaultCaptureFolder();
 
 private:
     _tagPath_Info m_PathInfo;

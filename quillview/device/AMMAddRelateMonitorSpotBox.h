@@ -3,7 +3,7 @@
 // accepted run GetAddMonitorSpot gives the newly picked channels only.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <set>
 

@@ -8,10 +8,11 @@
 #include "config/CConfigItemBase.h"
 #include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "CErrorCodeString.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/LinkButton.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
+#include "funcpage/WaitingDlg.h"
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/PortLineEdit.h"
 #include "widgets/QluCheckBox.h"
@@ -28,6 +29,7 @@
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CMarkupSTL.h"
+#include "CMySingleLock.h"
 #include "CSingleton.h"
 #include "CTypeCheck.h"
 #include "ConfigPackStruct.h"
@@ -134,7 +136,8 @@ void Wipe(QString& text)
 AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     : TitleLineViewBase(parent, true), m_bReturnFromArea(false), m_dwTypeBeforeArea(0),
       m_dwNodeId(0), m_dwDeviceType(0), m_dwPort(0), m_dwDeviceNumber(0), m_nChannelCount(0),
-      m_nSensorCount(0), m_nAlarmOutCount(0), m_nStreamCount(0), m_dwAreaId(0)
+      m_nSensorCount(0), m_nAlarmOutCount(0), m_nStreamCount(0), m_dwAreaId(0),
+      m_nAnswersDue(0), m_nAnswersGivenUp(0), m_bDropQueuedAnswer(false)
 {
     setMainTitle(Text("IDCS_ADD_DEVICE"));
     setChildTitle(Text("IDCS_ADD_DEVICE_ILLUSTRATE"));
@@ -531,14 +534,14 @@ bool AddDeviceDlg::checkInputData()
                 return false;
             }
         } else {
-            m_strAddress = m_pIpEdit->text().trimmed();
-            if (m_strAddress == QLatin1String("0.0.0.0")) {
+            // Only the address as typed: a part left empty or above 255 is refused.
+            if (!m_pIpEdit->GetAddress(m_strAddress) || m_strAddress == QLatin1String("0.0.0.0")) {
                 Vyre_MessageBox::Error(Text("IDCS_IPADDRESS_NAME_INVALID"), this);
                 return false;
             }
         }
         const unsigned int port = m_pPortEdit->text().toUInt();
-        if (port < 10 || port > 65535) {
+        if (!PortLineEdit::IsDevicePort(port)) {
             Vyre_MessageBox::Error(Text("IDCS_INVALID_PORT"), this);
             return false;
         }
@@ -589,11 +592,18 @@ bool AddDeviceDlg::checkDuplicates()
 void AddDeviceDlg::convertDataToStruct()
 {
     ShowWaitWnd(Text("IDCS_REQUEST_DEVICE_INFO"));
+    if (WaitingDlg* wait = GetWaitWnd()) {
+        wait->setCancelText(Text("IDCS_CANCEL"));
+        connect(wait, &WaitingDlg::cancelled, this, &AddDeviceDlg::slot_CancelTestLogin,
+                Qt::UniqueConnection);
+    }
     QByteArray address = m_strAddress.toUtf8();
     QByteArray user = m_strUser.toUtf8();
     QByteArray password = m_strPassword.toUtf8();
     m_ReplyLock.Lock();
     const unsigned int type = m_dwDeviceType;
+    // Counted before the call: a login that cannot start answers inside it.
+    ++m_nAnswersDue;
     m_ReplyLock.Unlock();
     PYLON_TestLoginDev(type, address.data(), static_cast<unsigned short>(m_dwPort), user.data(),
                        password.data(), this, this);
@@ -613,6 +623,13 @@ void AddDeviceDlg::OnWaitForResult(unsigned int, unsigned int, signed char succe
                           static_cast<size_t>(reply->GetBufferDataLen()))
             : std::string();
     m_ReplyLock.Lock();
+    if (m_nAnswersDue > 0)
+        --m_nAnswersDue;
+    if (m_nAnswersGivenUp > 0) {
+        --m_nAnswersGivenUp; // the late answer of a login given up: nothing of it is kept
+        m_ReplyLock.Unlock();
+        return;
+    }
     if (!text.empty()) {
         long long value = 0;
         if (success) {
@@ -635,8 +652,22 @@ void AddDeviceDlg::OnWaitForResult(unsigned int, unsigned int, signed char succe
     emit sig_ProcessNormalAddDevice(success ? 1 : 0, errorCode);
 }
 
+void AddDeviceDlg::slot_CancelTestLogin()
+{
+    HiddenWaitWnd();
+    CMySingleLock guard(&m_ReplyLock);
+    if (m_nAnswersDue > m_nAnswersGivenUp)
+        ++m_nAnswersGivenUp;
+    else
+        m_bDropQueuedAnswer = true;
+}
+
 void AddDeviceDlg::slot_ProcessNormalAddDevice(unsigned long success, unsigned long errorCode)
 {
+    if (m_bDropQueuedAnswer) {
+        m_bDropQueuedAnswer = false;
+        return;
+    }
     HiddenWaitWnd();
     m_ReplyLock.Lock();
     const unsigned int type = m_dwDeviceType;

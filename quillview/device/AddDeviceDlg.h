@@ -8,6 +8,10 @@
 // leaves for the add-area page and, on the way back, keeps what was typed and selects the area
 // created meanwhile.
 //
+// The wait for the test login can be given up (the wait box's cancel, or Esc): the form stays
+// as typed, and that login's answer, whenever it comes, is dropped. The device SDK answers test
+// logins one at a time in call order, so the answers due to given-up logins are the next ones.
+//
 // Threads: everything on the GUI thread except OnWaitForResult (device SDK thread), which only
 // reads the reply into the counts, type and error code under the reply lock and queues
 // sig_ProcessNormalAddDevice. The texts handed to the test login are wiped after the call.
@@ -59,6 +63,8 @@ public slots:
     void slot_searchDevice(bool checked = false);
     void slot_createArea(bool checked = false);
     void slot_ProcessNormalAddDevice(unsigned long success, unsigned long errorCode);
+    // Gives up the test login being waited for.
+    void slot_CancelTestLogin();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,6 +138,13 @@ private:
     int m_nAlarmOutCount;
     int m_nStreamCount;
     unsigned int m_dwAreaId;
-    // Guards the counts and the device type while the SDK thread writes them.
+    // Guards the counts and the device type while the SDK thread writes them, and the two
+    // answer counts.
     mutable CLock m_ReplyLock;
+    // Answers still to come from test logins started here, and how many of those belong to
+    // given-up logins.
+    int m_nAnswersDue;
+    int m_nAnswersGivenUp;
+    // An answer that came just before its login was given up: its queued result is dropped.
+    bool m_bDropQueuedAnswer;
 };

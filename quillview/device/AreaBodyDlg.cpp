@@ -6,7 +6,7 @@
 
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluScrollArea.h"

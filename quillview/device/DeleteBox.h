@@ -1,7 +1,7 @@
 // Asks whether an entry (an e-mail receiver, a device user) is to be deleted: Yes accepts.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class AdaptImage;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include "CDeviceLookup.h"
 #include "funcpage/CFunPageShortcutManager.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/CheckBoxHeaderView.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluCheckBox.h"

@@ -5,7 +5,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/DescriptionLabel.h"
 #include "funcpage/LinkButton.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/Vyre_MessageBox.h"
 

@@ -76,8 +76,8 @@ void DeviceModifyAddressDlg::slot_Enter()
             return;
         }
     } else {
-        address = m_pIpEdit->text().trimmed();
-        if (address == QLatin1String("0.0.0.0")) {
+        // Only the address as typed: a part left empty or above 255 is refused.
+        if (!m_pIpEdit->GetAddress(address) || address == QLatin1String("0.0.0.0")) {
             Refuse("IDCS_IPADDRESS_NAME_INVALID");
             return;
         }

@@ -22,8 +22,11 @@ const int kPitch = 40;
 } // namespace
 
 DeviceModifyBaseDlg::DeviceModifyBaseDlg(QWidget* parent)
-    : TitleLineViewBase(parent, false), m_dwNodeId(0)
+    : TitleLineViewBase(parent, false), m_dwNodeId(0), m_dwDropNodeId(0)
 {
+    // Queued after the base's own handling of the same answer.
+    connect(this, &CFuncPageWorkLayerWidget::SaveResult, this, &DeviceModifyBaseDlg::OnSaveAnswered,
+            Qt::QueuedConnection);
 }
 
 QString DeviceModifyBaseDlg::Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
@@ -60,9 +63,18 @@ void DeviceModifyBaseDlg::Commit(const std::function<bool(CConfigPack&)>& change
     CreateConfigPack();
     change(*GetConfigPack());
     ShowWaitWnd(Text(waitTextId));
+    // Dropped only once the stores hold the change: a drop now would let the device SDK log
+    // in again with the old values.
+    m_dwDropNodeId = dropConnection ? m_dwNodeId : 0;
     SaveConfig();
-    if (dropConnection)
-        CUpdateRSUCfg::DropConnection(m_dwNodeId);
+}
+
+void DeviceModifyBaseDlg::OnSaveAnswered(unsigned long, long stored)
+{
+    const unsigned int node = m_dwDropNodeId;
+    m_dwDropNodeId = 0;
+    if (node != 0 && stored == 1)
+        CUpdateRSUCfg::DropConnection(node);
 }
 
 void DeviceModifyBaseDlg::OpenCommandPage()

@@ -1,8 +1,9 @@
 // What the pages that change one stored value of a device share: the device's node id from the
 // jump, a form of label / field / hint rows in the add-device page's columns, and the commit:
 // a fresh pack filled through libTessel, the wait box, the save cycle and, where the login
-// data changed, the drop of the device's transport connection (the device SDK then logs in
-// again with the stored values). GUI thread.
+// data changed, the drop of the device's transport connection once both stores have answered
+// that they hold the change (the device SDK then logs in again with the stored values); a
+// failed save drops nothing. GUI thread.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
@@ -43,6 +44,9 @@ protected:
     unsigned int m_dwNodeId;
 
 private:
+    // The save's answer (queued from the stores' threads): the pending drop, when it stored.
+    void OnSaveAnswered(unsigned long save, long stored);
+
     struct Row {
         QLabel* label;
         QWidget* field;
@@ -50,4 +54,6 @@ private:
         bool sameRow;
     };
     QList<Row> m_Rows;
+    // The device whose connection goes once the save in progress has stored; 0 for none.
+    unsigned int m_dwDropNodeId;
 };

@@ -37,7 +37,8 @@ void DeviceModifyPortDlg::slot_Enter()
         OpenCommandPage();
         return;
     }
-    if (port < 11 || port > 65534) {
+    // The range the hint states, as on the add-device page.
+    if (!PortLineEdit::IsDevicePort(port)) {
         Refuse("IDCS_INVALID_PORT");
         return;
     }

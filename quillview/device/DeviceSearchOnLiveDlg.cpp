@@ -18,6 +18,7 @@
 
 std::atomic<DeviceSearchOnLiveDlg*> DeviceSearchOnLiveDlg::m_pInstance{nullptr};
 std::atomic<unsigned int> DeviceSearchOnLiveDlg::m_nSearchRun{0};
+std::atomic<int> DeviceSearchOnLiveDlg::s_nAnswerWaitMs{DEFAULT_ANSWER_WAIT_MS};
 
 namespace {
 
@@ -63,6 +64,15 @@ DeviceSearchOnLiveDlg::DeviceSearchOnLiveDlg(QWidget* parent)
     m_pList->setColumnWidth(COLUMN_MAC, 150);
     m_pList->header()->setSectionsClickable(true);
 
+    m_pNoAnswer = new QLabel(Text("IDCS_SEARCH_NO_DEVICE_ANSWERED"), m_pList->viewport());
+    m_pNoAnswer->setObjectName(QStringLiteral("noAnswerLabel"));
+    m_pNoAnswer->setAlignment(Qt::AlignCenter);
+    m_pNoAnswer->setWordWrap(true);
+    m_pNoAnswer->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+    m_pNoAnswer->hide();
+    m_AnswerWait.setSingleShot(true);
+    connect(&m_AnswerWait, &QTimer::timeout, this, &DeviceSearchOnLiveDlg::ShowNoAnswerWhenEmpty);
+
     m_pShowAdded = new QluCheckBox(Text("IDCS_SHOW_ADDED_DEVCIE"), this);
     m_pShowAdded->setObjectName(QStringLiteral("showAdded"));
     m_pShowAdded->setChecked(false);
@@ -107,6 +117,19 @@ DeviceSearchOnLiveDlg::DeviceSearchOnLiveDlg(QWidget* parent)
     m_pInstance = this;
     SONDE_Initial();
     SONDE_Search_Start(&DeviceSearchOnLiveDlg::SearchOnliveDeviceProc);
+    StartAnswerWait();
+}
+
+void DeviceSearchOnLiveDlg::StartAnswerWait()
+{
+    m_pNoAnswer->hide();
+    m_AnswerWait.start(s_nAnswerWaitMs.load());
+}
+
+void DeviceSearchOnLiveDlg::ShowNoAnswerWhenEmpty()
+{
+    m_pNoAnswer->setGeometry(m_pList->viewport()->rect().adjusted(10, 10, -10, -10));
+    m_pNoAnswer->setVisible(m_pList->topLevelItemCount() == 0);
 }
 
 DeviceSearchOnLiveDlg::~DeviceSearchOnLiveDlg()
@@ -193,11 +216,14 @@ void DeviceSearchOnLiveDlg::slot_recvOnlineDeviceInfo(_DEVICE_ONLIVE_INFO_ info,
         auto* row = new QTreeWidgetItem;
         SetRowTexts(row, info);
         m_pList->addTopLevelItem(row);
+        m_pNoAnswer->hide();
         m_pList->sortItems(COLUMN_IP, Qt::SortOrder(!m_bSortFlag));
         break;
     }
     case SONDE_STATUS_GONE:
         delete FindRow(info.strMac);
+        if (!m_AnswerWait.isActive())
+            ShowNoAnswerWhenEmpty();
         break;
     case SONDE_STATUS_CHANGED:
         if (QTreeWidgetItem* row = FindRow(info.strMac)) {
@@ -288,6 +314,7 @@ void DeviceSearchOnLiveDlg::slot_refreshDevice()
     ++m_nSearchRun;
     m_pList->clear();
     SONDE_Search_Start(&DeviceSearchOnLiveDlg::SearchOnliveDeviceProc);
+    StartAnswerWait();
 }
 
 void DeviceSearchOnLiveDlg::slot_sortColumn(int column)
@@ -309,9 +336,16 @@ void DeviceSearchOnLiveDlg::resizeEvent(QResizeEvent* event)
     m_pDeviceHeading->setGeometry(right, 45, w - right - 15, 22);
     m_pNetHeading->setGeometry(right, 170, w - right - 15, 22);
     const int rowTops[6] = {72, 102, 132, 197, 227, 257};
+    // The captions as wide as the longest of them needs ("Software Version"), the values the
+    // rest of the row.
+    int caption = 100;
+    for (QLabel* label : m_pCaptions) {
+        label->ensurePolished();
+        caption = qMax(caption, label->fontMetrics().horizontalAdvance(label->text()) + 6);
+    }
     for (int i = 0; i < 6; ++i) {
-        m_pCaptions[i]->setGeometry(right, rowTops[i], 100, 24);
-        m_pValues[i]->setGeometry(right + 108, rowTops[i], w - right - 123, 24);
+        m_pCaptions[i]->setGeometry(right, rowTops[i], caption, 24);
+        m_pValues[i]->setGeometry(right + caption + 8, rowTops[i], w - right - caption - 23, 24);
     }
     m_pRefresh->setGeometry(15, h - 42, 90, 30);
     m_pQuit->setGeometry(w - 105, h - 42, 90, 30);

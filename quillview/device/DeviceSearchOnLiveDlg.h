@@ -1,6 +1,7 @@
 // The modal LAN search of the add-device page: lists the devices that answer the multicast
 // search, keeps the list current as they appear, change and go, and hands out the one the
-// operator picks (GetCurDevInfo after exec() returned 1).
+// operator picks (GetCurDevInfo after exec() returned 1). A search that has found nothing
+// after the answer wait says so over the empty list, until a device answers.
 //
 // The dialog drives the search library for its whole life (SONDE_Initial and the search in the
 // constructor, stop and quit in the destructor), so at most one exists at a time. Notices come
@@ -10,7 +11,9 @@
 #pragma once
 
 #include "DeviceOnliveInfo.h"
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
+
+#include <QTimer>
 
 #include <atomic>
 
@@ -25,7 +28,12 @@ class DeviceSearchOnLiveDlg : public CustomDialog
 {
     Q_OBJECT
 public:
+    // How long a search runs before an empty list says that no device answered.
+    static constexpr int DEFAULT_ANSWER_WAIT_MS = 5000;
+
     explicit DeviceSearchOnLiveDlg(QWidget* parent = nullptr);
+    // For tests: the answer wait of the searches that start afterwards.
+    static void SetAnswerWait(int ms) { s_nAnswerWaitMs = ms; }
     ~DeviceSearchOnLiveDlg() override;
 
     // The chosen device; always true.
@@ -63,6 +71,9 @@ private:
     QTreeWidgetItem* FindRow(const QString& mac) const;
     void ShowRecord(const QTreeWidgetItem* item);
     void Choose();
+    // The search (re)starts: the notice goes until the wait has passed with an empty list.
+    void StartAnswerWait();
+    void ShowNoAnswerWhenEmpty();
 
     VistaTreeWidget* m_pList;
     QluCheckBox* m_pShowAdded;
@@ -73,6 +84,9 @@ private:
     QluPushButton* m_pRefresh;
     QluPushButton* m_pOk;
     QluPushButton* m_pQuit;
+    QLabel* m_pNoAnswer;
+    QTimer m_AnswerWait;
+    static std::atomic<int> s_nAnswerWaitMs;
 
     _DEVICE_ONLIVE_INFO_ m_CurDevInfo;
     // The current order is its inverse: Qt::SortOrder(!m_bSortFlag).

@@ -3,7 +3,7 @@
 // are cut to the page's byte limits on a character boundary.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QLabel;
 class QluLineEdit;

@@ -3,7 +3,7 @@
 // operator edit the value.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <QDateTime>
 

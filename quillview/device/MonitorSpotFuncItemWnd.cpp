@@ -4,14 +4,8 @@
 #include "NodeInfoHelper.h"
 
 #include "funcpage/CFunPageShortcutManager.h"
-#include "live/CAppLiveAndTalkbackStreamCtrl.h"
-#include "live/CNodeStreamHelper.h"
-#include "live/CPlayerManager.h"
 #include "widgets/QluLabel.h"
 
-#include "CIteratorBase.h"
-#include "CLocalNode.h"
-#include "CSingleton.h"
 #include "Courier.h"
 #include "Lexa.h"
 
@@ -24,77 +18,6 @@ QString Text(const char* id)
 {
     return LANGUAGE_SRC_GetResourceString(id);
 }
-
-// The preview over the live stream tasks and the player manager, in the live view's order:
-// stream task, player attached to the surface's native window and playing, then the request.
-class CLivePreview : public MonitorSpotFuncItemWnd::CPreview
-{
-public:
-    ~CLivePreview() override { Close(); }
-
-    void Open(unsigned int nodeId, QWidget* surface) override
-    {
-        Close();
-        if (!CSingleton<CAppLiveAndTalkbackStreamCtrl>::HasInstance() ||
-            !CSingleton<CPlayerManager>::HasInstance())
-            return;
-        unsigned int devType = 0;
-        {
-            COneNodeIterator channel(nodeId);
-            const CLocalNode* node = channel.GetNode();
-            if (node == nullptr || !node->IsChannel())
-                return;
-            COneNodeIterator device(node->GetDevID());
-            if (device.GetNode() == nullptr)
-                return;
-            devType = device.GetNode()->GetNodeType();
-        }
-        const int stream = CNodeStreamHelper(nodeId).GetSteamType(surface->width(), surface->height(), 1);
-        if (stream == 0)
-            return;
-        CAppLiveAndTalkbackStreamCtrl* streams = CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance();
-        CPlayerManager* players = CSingleton<CPlayerManager>::GetInstance();
-        m_dwTask = streams->CreateRealStream(nodeId, static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(stream), this, 0);
-        if (m_dwTask == 0)
-            return;
-        if (!players->CreatePlayPort(static_cast<int>(devType), 1, m_nPlayer, -1)) {
-            m_nPlayer = -1;
-            Close();
-            return;
-        }
-        players->SetItemData(m_nPlayer, m_dwTask);
-        // The picture goes into the surface's own native window; the page around it stays as it is.
-        surface->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        surface->setAttribute(Qt::WA_NativeWindow);
-        if (!players->Attach(m_nPlayer, reinterpret_cast<void*>(surface->winId()), m_dwTask, 0) ||
-            !players->Play(m_nPlayer) || !streams->ExecuteTask(m_dwTask))
-            Close();
-    }
-
-    void Close() override
-    {
-        if (m_nPlayer >= 0 && CSingleton<CPlayerManager>::HasInstance()) {
-            CPlayerManager* players = CSingleton<CPlayerManager>::GetInstance();
-            players->Stop(m_nPlayer);
-            players->Detach(m_nPlayer);
-            players->DestoryPort(m_nPlayer, false);
-        }
-        m_nPlayer = -1;
-        if (m_dwTask != 0 && CSingleton<CAppLiveAndTalkbackStreamCtrl>::HasInstance())
-            CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance()->DestroyStream(m_dwTask);
-        m_dwTask = 0;
-    }
-
-    void Refresh() override
-    {
-        if (m_nPlayer >= 0 && CSingleton<CPlayerManager>::HasInstance())
-            CSingleton<CPlayerManager>::GetInstance()->RefreshPlay(m_nPlayer);
-    }
-
-private:
-    unsigned int m_dwTask = 0;
-    int m_nPlayer = -1;
-};
 
 QWidget* Rule(QWidget* parent)
 {
@@ -124,7 +47,7 @@ void MonitorSpotFuncItemWnd::CameraLabel::paintEvent(QPaintEvent* event)
 MonitorSpotFuncItemWnd::MonitorSpotFuncItemWnd(QWidget* parent)
     : QWidget(parent)
     , m_dwNodeID(0)
-    , m_pPreview(new CLivePreview)
+    , m_pPreview(nullptr)
 {
     m_pPreviewTitle = new QluLabel(Text("IDCS_IMAGE_PREVIEW"), this);
     m_pPreviewLine = Rule(this);
@@ -139,26 +62,23 @@ MonitorSpotFuncItemWnd::MonitorSpotFuncItemWnd(QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(
-        CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance())
-        ->AddObserver(this);
     COURIER_AddConnectStateObserver(this);
 }
 
 MonitorSpotFuncItemWnd::~MonitorSpotFuncItemWnd()
 {
-    if (CSingleton<CAppLiveAndTalkbackStreamCtrl>::HasInstance())
-        static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(
-            CSingleton<CAppLiveAndTalkbackStreamCtrl>::GetInstance())
-            ->DeleteObserver(this);
     COURIER_DelConnectStateObserver(this);
-    m_pPreview.reset();
+    setPreview(nullptr);
     ClearBoards();
 }
 
 void MonitorSpotFuncItemWnd::setPreview(CPreview* preview)
 {
+    if (m_pPreview && m_pPreview->Events())
+        m_pPreview->Events()->DeleteObserver(this);
     m_pPreview.reset(preview);
+    if (m_pPreview && m_pPreview->Events())
+        m_pPreview->Events()->AddObserver(this);
 }
 
 void MonitorSpotFuncItemWnd::setNodeID(unsigned int nodeId)

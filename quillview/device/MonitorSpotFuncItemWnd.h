@@ -9,7 +9,7 @@
 
 #include "CConnectStateObserver.h"
 #include "Observer.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include <QLabel>
 #include <QList>
@@ -28,7 +28,8 @@ class MonitorSpotFuncItemWnd : public QWidget,
     Q_OBJECT
 public:
     // The one-cell preview: opens a channel into the surface and closes it again; Refresh
-    // redraws the last picture.
+    // redraws the last picture. Events is the source of the stream events the pane listens to
+    // while the preview is its own (773: an open request failed); null for none.
     class CPreview
     {
     public:
@@ -36,6 +37,7 @@ public:
         virtual void Open(unsigned int nodeId, QWidget* surface) = 0;
         virtual void Close() = 0;
         virtual void Refresh() = 0;
+        virtual CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* Events() { return nullptr; }
     };
 
     // Paints itself, then has the preview redraw its last picture.
@@ -57,8 +59,10 @@ public:
     explicit MonitorSpotFuncItemWnd(QWidget* parent);
     ~MonitorSpotFuncItemWnd() override;
 
-    // Replaces the preview (tests; the pane owns it).
+    // Replaces the preview, which the pane owns; the program gives the live one. Without one
+    // the surface stays empty.
     void setPreview(CPreview* preview);
+    CPreview* preview() const { return m_pPreview.get(); }
     // Shows the channel (0: none): the preview and the boards are built afresh.
     void setNodeID(unsigned int nodeId);
     unsigned int nodeID() const { return m_dwNodeID.load(); }

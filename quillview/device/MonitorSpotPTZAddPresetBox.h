@@ -1,7 +1,7 @@
 // Names a PTZ preset (new or renamed): a name of at most 32 bytes of UTF-8, never empty.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QLabel;
 class QluLineEdit;

@@ -3,7 +3,7 @@
 // channel to bring up. Only the clicked item changes the list.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 // section never crosses midnight. The latest end that can be typed is 23:59.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <QTime>
 

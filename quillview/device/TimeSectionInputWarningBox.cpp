@@ -1,6 +1,6 @@
 #include "TimeSectionInputWarningBox.h"
 
-#include "shell/AdaptImage.h"
+#include "widgets/AdaptImage.h"
 #include "widgets/QluPushButton.h"
 
 #include <Lexa.h>

@@ -2,7 +2,7 @@
 // earlier than its end).
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class AdaptImage;
 class QLabel;

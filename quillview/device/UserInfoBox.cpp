@@ -154,10 +154,16 @@ void UserInfoBox::slot_Enter()
         m_pPassword->setFocus();
         return;
     }
+    QString mac;
+    if (!m_pMac->GetAddress(mac)) {
+        Vyre_MessageBox::Error(Text("IDCS_INVALID_MAC_ADDRESS"), this);
+        m_pMac->setFocus();
+        return;
+    }
     m_User.password = password;
     m_User.level = m_pLevel->currentData().toInt();
     m_User.bind = m_pBind->isChecked();
-    m_User.mac = m_pMac->text();
+    m_User.mac = mac;
     accept();
 }
 

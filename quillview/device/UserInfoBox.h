@@ -4,7 +4,7 @@
 #pragma once
 
 #include "devicexml/XML_DEVICE_INFO.h"
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class MyMacAddrEdit;
 class QLabel;

@@ -3,7 +3,7 @@
 #include "CExeShortcutCmdObject.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CUserIterator.h"

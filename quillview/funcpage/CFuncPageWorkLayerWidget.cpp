@@ -2,7 +2,7 @@
 
 #include "CFunPageShortcutManager.h"
 #include "WaitingDlg.h"
-#include "system/CAppLogCtrl.h"
+#include "shell/CHelperBase.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
@@ -11,6 +11,7 @@
 #include "Lexa.h"
 
 std::atomic<int> CFuncPageWorkLayerWidget::s_nAnswerLimitMs(DEFAULT_ANSWER_LIMIT_MS);
+std::atomic<CHelperBase*> CFuncPageWorkLayerWidget::s_pLogHelper(nullptr);
 
 namespace {
 
@@ -49,6 +50,8 @@ CFuncPageWorkLayerWidget::~CFuncPageWorkLayerWidget()
 
 void CFuncPageWorkLayerWidget::SetAnswerLimit(int ms) { s_nAnswerLimitMs = ms; }
 
+void CFuncPageWorkLayerWidget::SetLogHelper(CHelperBase* helper) { s_pLogHelper = helper; }
+
 bool CFuncPageWorkLayerWidget::SetExeParam(unsigned int, _tagFunc_Page_Jump_Param param)
 {
     m_uRollbackGroup = static_cast<unsigned int>(param.dwReturnGroup);
@@ -80,6 +83,7 @@ void CFuncPageWorkLayerWidget::ShowWaitWnd(const QString& text)
         m_pWaitDlg->setModal(true);
     }
     m_pWaitDlg->setWaitText(text);
+    m_pWaitDlg->setCancelText(QString()); // a page that lets the wait be given up says so anew
     m_pWaitDlg->show();
 }
 
@@ -123,7 +127,8 @@ void CFuncPageWorkLayerWidget::Update(void* data, CSyncObservable<void*>* source
         stored = CDatabaseManager::IsAnswerSuccess();
         source->DeleteObserver(this);
         m_bDatabaseAnswered = true;
-        CSingleton<CAppLogCtrl>::GetInstance()->AddLogSaveConfigOther(stored ? 1 : 0);
+        if (CHelperBase* log = s_pLogHelper.load())
+            log->AddLogSaveConfigOther(stored ? 1 : 0);
     } else if (source == LocalDataFace()) {
         stored = CLocalOtherDataManager::IsAnswerSuccess();
         source->DeleteObserver(this);
@@ -148,7 +153,7 @@ void CFuncPageWorkLayerWidget::slot_OnSaveResult(unsigned long dwLeftParam, long
         return;
     }
     if (m_pWaitDlg) {
-        m_pWaitDlg->setWaitText(QStringLiteral("保存数据成功"));
+        m_pWaitDlg->setWaitText(LANGUAGE_SRC_GetResourceString("IDCS_DATA_UPDATE_SUCCESS"));
         m_pWaitDlg->hide();
     }
     ReleaseConfigPack();
@@ -164,8 +169,9 @@ void CFuncPageWorkLayerWidget::slot_AnswerTimeout()
     m_bWaiting = false;
     ++m_nSaveNumber; // an answer already on its way finds the save ended
     // The database's answer writes the log record; unless it came, the save is logged here.
-    if (!m_bDatabaseAnswered)
-        CSingleton<CAppLogCtrl>::GetInstance()->AddLogSaveConfigOther(0);
+    CHelperBase* log = s_pLogHelper.load();
+    if (!m_bDatabaseAnswered && log)
+        log->AddLogSaveConfigOther(0);
     EndWithFailure();
 }
 

@@ -21,6 +21,7 @@
 #include <atomic>
 
 class CConfigPack;
+class CHelperBase;
 class WaitingDlg;
 
 class CFuncPageWorkLayerWidget : public CFuncPageViewLayerWidget, public CSyncObserver<void*>
@@ -53,6 +54,10 @@ public:
 
     // For tests: the answer limit of the saves that start afterwards.
     static void SetAnswerLimit(int ms);
+    // The log hooks that every save writes its record through (a client-side configuration
+    // saved, and whether it was); the program names them once they exist and clears them before
+    // they go. Without them no record is written.
+    static void SetLogHelper(CHelperBase* helper);
 
 signals:
     // dwLeftParam: the number of the save; dwRightParam: 1 when both stores succeeded.
@@ -79,4 +84,6 @@ private:
     bool m_bWaiting;
     QTimer m_AnswerTimer;
     static std::atomic<int> s_nAnswerLimitMs;
+    // Read on the database worker's thread, where the database's answer arrives.
+    static std::atomic<CHelperBase*> s_pLogHelper;
 };

@@ -2,7 +2,6 @@
 
 #include "CFunPageShortcutManager.h"
 #include "FuncPageLink.h"
-#include "FuncPageRegistration.h"
 #include "FuncPaneCfgReader.h"
 #include "LinkBoard.h"
 #include "widgets/QluScrollArea.h"
@@ -71,19 +70,19 @@ void CFuncPanePage::readParam(QXmlStreamReader& reader)
         if (name == QLatin1String("bgImgName"))
             m_strBgImgName = FuncPaneCfgReader::Text(reader);
         else if (name == QLatin1String("offsetY"))
-            m_Layout.offsetY = FuncPaneCfgReader::Number(reader);
+            m_Layout.offsetY = FuncPaneCfgReader::Number(reader, 0, MAX_OFFSET);
         else if (name == QLatin1String("itemOffsetX"))
-            m_Layout.itemOffsetX = FuncPaneCfgReader::Number(reader);
+            m_Layout.itemOffsetX = FuncPaneCfgReader::Number(reader, 0, MAX_OFFSET);
         else if (name == QLatin1String("itemOffsetY"))
-            m_Layout.itemOffsetY = FuncPaneCfgReader::Number(reader);
+            m_Layout.itemOffsetY = FuncPaneCfgReader::Number(reader, 0, MAX_OFFSET);
         else if (name == QLatin1String("itemNumX"))
-            m_Layout.itemNumX = qMax(1, FuncPaneCfgReader::Number(reader));
+            m_Layout.itemNumX = FuncPaneCfgReader::Number(reader, 1, MAX_TILES_PER_ROW);
         else if (name == QLatin1String("itemOffsetBtm"))
-            m_Layout.itemOffsetBtm = FuncPaneCfgReader::Number(reader);
+            m_Layout.itemOffsetBtm = FuncPaneCfgReader::Number(reader, 0, MAX_OFFSET);
         else if (name == QLatin1String("perX"))
-            m_Layout.perX = FuncPaneCfgReader::Number(reader);
+            m_Layout.perX = FuncPaneCfgReader::Number(reader, 0, 100);
         else if (name == QLatin1String("perWidth"))
-            m_Layout.perWidth = FuncPaneCfgReader::Number(reader);
+            m_Layout.perWidth = FuncPaneCfgReader::Number(reader, 0, 100);
         else if (name == QLatin1String("mainItem"))
             readMainItem(reader);
     }
@@ -112,7 +111,7 @@ void CFuncPanePage::readMainItem(QXmlStreamReader& reader)
         delete tile;
         return;
     }
-    if (!FuncPageRegistration::IsCmdName(cmdid)) {
+    if (!FuncPaneCfgReader::IsCmdName(cmdid)) {
         qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1: <mainItem> skipped: "
                                                "unknown id \"%2\"")
                                     .arg(line)
@@ -135,7 +134,7 @@ void CFuncPanePage::readSubItem(QXmlStreamReader& reader, LinkBoard& tile)
             continue;
         const QString cmdid = reader.attributes().value(QLatin1String("id")).toString();
         const QString name = reader.attributes().value(QLatin1String("name")).toString();
-        if (!FuncPageRegistration::IsCmdName(cmdid)) {
+        if (!FuncPaneCfgReader::IsCmdName(cmdid)) {
             FuncPaneCfgReader::Skip(reader, QStringLiteral("unknown id \"%1\"").arg(cmdid));
             continue;
         }

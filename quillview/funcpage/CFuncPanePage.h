@@ -30,6 +30,11 @@ class CFuncPanePage : public QFrame
 {
     Q_OBJECT
 public:
+    // The bounds of the file's values: offsets in pixels, tiles per row; perX and perWidth
+    // are percentages of the page's width.
+    static constexpr int MAX_OFFSET = 4000;
+    static constexpr int MAX_TILES_PER_ROW = 16;
+
     // The layout values of the file; each keeps its value until a reading names it again.
     struct LayoutValues
     {

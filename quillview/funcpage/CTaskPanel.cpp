@@ -3,7 +3,6 @@
 #include "CFunPageShortcutManager.h"
 #include "CTaskButton.h"
 #include "FuncPageLink.h"
-#include "FuncPageRegistration.h"
 #include "FuncPaneCfgReader.h"
 
 #include "Lexa.h"
@@ -88,7 +87,7 @@ void CTaskPanel::readTaskItem(QXmlStreamReader& reader)
             continue;
         const QString cmdid = reader.attributes().value(QLatin1String("id")).toString();
         const QString type = reader.attributes().value(QLatin1String("type")).toString();
-        if (!FuncPageRegistration::IsCmdName(cmdid)) {
+        if (!FuncPaneCfgReader::IsCmdName(cmdid)) {
             FuncPaneCfgReader::Skip(reader, QStringLiteral("unknown id \"%1\"").arg(cmdid));
             continue;
         }

@@ -1,6 +1,6 @@
 #include "DescriptionLabel.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 
 #include <QImage>
 

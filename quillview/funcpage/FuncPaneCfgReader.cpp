@@ -5,6 +5,22 @@
 #include <QDebug>
 #include <QXmlStreamReader>
 
+namespace {
+
+bool (*g_pfnIsCmdName)(const QString&) = nullptr;
+
+} // namespace
+
+void FuncPaneCfgReader::SetCmdNameCheck(bool (*isCmdName)(const QString& name))
+{
+    g_pfnIsCmdName = isCmdName;
+}
+
+bool FuncPaneCfgReader::IsCmdName(const QString& name)
+{
+    return g_pfnIsCmdName && g_pfnIsCmdName(name);
+}
+
 QString FuncPaneCfgReader::FilePath()
 {
     return CAppHelper::GetExeFilePath(QStringLiteral("FuncPaneCfg.xml"));
@@ -32,21 +48,31 @@ QString FuncPaneCfgReader::Text(QXmlStreamReader& reader)
     return reader.readElementText(QXmlStreamReader::IncludeChildElements);
 }
 
-int FuncPaneCfgReader::Number(QXmlStreamReader& reader)
+int FuncPaneCfgReader::Number(QXmlStreamReader& reader, int min, int max)
 {
     const QString name = reader.name().toString();
     const qint64 line = reader.lineNumber();
     const QString text = Text(reader);
     bool ok = false;
-    const int value = text.toInt(&ok);
+    const qlonglong value = text.trimmed().toLongLong(&ok);
     if (!ok) {
         qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1: <%2> \"%3\" is not a "
                                                "number; 0 is used")
                                     .arg(line)
                                     .arg(name, text);
-        return 0;
+        return qBound(min, 0, max);
     }
-    return value;
+    const int held = static_cast<int>(qBound<qlonglong>(min, value, max));
+    if (held != value)
+        qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1: <%2> %3 is outside %4 "
+                                               "to %5; %6 is used")
+                                    .arg(line)
+                                    .arg(name)
+                                    .arg(value)
+                                    .arg(min)
+                                    .arg(max)
+                                    .arg(held);
+    return held;
 }
 
 void FuncPaneCfgReader::Skip(const QXmlStreamReader& reader, const QString& why)

@@ -23,11 +23,18 @@ public:
     static bool NextInDocument(QXmlStreamReader& reader);
     // The text of the current element (child elements' texts included), as it stands.
     static QString Text(QXmlStreamReader& reader);
-    // The current element's text as a decimal integer; a text that is not one counts as 0 and
-    // is reported.
-    static int Number(QXmlStreamReader& reader);
+    // The current element's text as a decimal integer held to min..max; a text that is not a
+    // number counts as 0 and a number outside the range as the nearer bound, each reported
+    // (the file may come from an import, and its values go into pixel arithmetic).
+    static int Number(QXmlStreamReader& reader, int min, int max);
     // A log line about the entry under the reader.
     static void Skip(const QXmlStreamReader& reader, const QString& why);
     // Reports a reader error (with its line) when there is one; true when there was none.
     static bool EndedCleanly(const QXmlStreamReader& reader);
+
+    // Whether a CMDID name is one of the program's pages, registered now or not. The program's
+    // page table answers; the program hands its check over before it builds a page. Until
+    // then no name is known. GUI thread only.
+    static void SetCmdNameCheck(bool (*isCmdName)(const QString& name));
+    static bool IsCmdName(const QString& name);
 };

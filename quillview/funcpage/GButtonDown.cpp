@@ -1,7 +1,7 @@
 #include "GButtonDown.h"
 
-#include "shell/AdaptImage.h"
-#include "shell/StretchImage.h"
+#include "widgets/AdaptImage.h"
+#include "widgets/StretchImage.h"
 
 #include <QLabel>
 #include <QResizeEvent>

@@ -1,6 +1,6 @@
 #include "GButtonTop.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 
 #include <QResizeEvent>

@@ -1,6 +1,6 @@
 #include "GMiddleView.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 
 #include <QResizeEvent>
 

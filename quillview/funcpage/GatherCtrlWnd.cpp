@@ -3,7 +3,7 @@
 #include "GButtonDown.h"
 #include "GButtonTop.h"
 #include "GMiddleView.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluSplitter.h"
 
 #include "Lexa.h"

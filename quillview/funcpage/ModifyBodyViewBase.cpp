@@ -2,8 +2,8 @@
 
 #include "AdjustText.h"
 #include "PageTitleStyle.h"
-#include "shell/AdaptImage.h"
-#include "shell/StretchImage.h"
+#include "widgets/AdaptImage.h"
+#include "widgets/StretchImage.h"
 
 #include <QLabel>
 #include <QResizeEvent>

@@ -1,7 +1,7 @@
 #include "TaskViewBase.h"
 
 #include "CTaskPanel.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 
 #include <QResizeEvent>
 

@@ -3,8 +3,8 @@
 #include "AdjustText.h"
 #include "CFunPageShortcutManager.h"
 #include "PageTitleStyle.h"
-#include "shell/AdaptImage.h"
-#include "shell/StretchImage.h"
+#include "widgets/AdaptImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/QluScrollArea.h"
 

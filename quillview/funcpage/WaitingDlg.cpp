@@ -1,6 +1,9 @@
 #include "WaitingDlg.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/StretchImage.h"
+
+#include "Lexa.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +19,23 @@ WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     m_pMovie = new QMovie(QStringLiteral(":/skin/waiting.gif"), QByteArray(), this);
     m_pAnimation->setMovie(m_pMovie);
     m_pMovie->start();
-    m_pText = new QLabel(QStringLiteral("Waiting..."), this);
+    m_pText = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_WAITING"), this);
     m_pText->setObjectName(QStringLiteral("waitText"));
     m_pText->setStyleSheet(
         QStringLiteral("font: 18px; border: 0px; background: rgba(0,0,0,0); color: black;"));
+    m_pCancel = new QluPushButton(this);
+    m_pCancel->setObjectName(QStringLiteral("waitCancel"));
+    m_pCancel->hide();
+    connect(m_pCancel, &QPushButton::clicked, this, &WaitingDlg::cancelled);
 }
+
+void WaitingDlg::setCancelText(const QString& text)
+{
+    m_pCancel->setText(text);
+    m_pCancel->setVisible(!text.isEmpty());
+}
+
+bool WaitingDlg::isCancelable() const { return !m_pCancel->isHidden(); }
 
 void WaitingDlg::setWaitText(const QString& text) { m_pText->setText(text); }
 QString WaitingDlg::waitText() const { return m_pText->text(); }
@@ -30,6 +45,7 @@ void WaitingDlg::resizeEvent(QResizeEvent*)
     m_pBackground->setGeometry(0, 0, width(), height());
     m_pAnimation->setGeometry(25, 70, 36, 34);
     m_pText->setGeometry(70, 75, 300, 26);
+    m_pCancel->setGeometry(width() - 125, height() - 55, 100, 30);
 }
 
 void WaitingDlg::keyPressEvent(QKeyEvent* event)
@@ -37,6 +53,11 @@ void WaitingDlg::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const int key = event->key();
     const bool plain = modifiers == Qt::NoModifier;
+    if (plain && key == Qt::Key_Escape && isCancelable()) {
+        event->accept();
+        emit cancelled();
+        return;
+    }
     if ((plain && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter))
         || (modifiers == Qt::KeypadModifier && key == Qt::Key_Enter)
         || (modifiers == Qt::ControlModifier && key == Qt::Key_Period)) {

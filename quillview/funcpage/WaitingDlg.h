@@ -1,11 +1,14 @@
 // The modal wait box a page shows while its save is under way: an animation and a text, no
-// buttons, and no key that closes it.
+// buttons, and no key that closes it. A wait that may be given up (a request to a device that
+// may never answer) gets a cancel button; it and Esc then emit cancelled(), and the page
+// decides what giving up means.
 #pragma once
 
 #include <QDialog>
 
 class QLabel;
 class QMovie;
+class QPushButton;
 class StretchImage;
 
 class WaitingDlg : public QDialog
@@ -16,6 +19,12 @@ public:
 
     void setWaitText(const QString& text);
     QString waitText() const;
+    // A button with this text offers to give up the wait; an empty text takes it away.
+    void setCancelText(const QString& text);
+    bool isCancelable() const;
+
+signals:
+    void cancelled();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -26,4 +35,5 @@ private:
     QLabel* m_pAnimation;
     QLabel* m_pText;
     QMovie* m_pMovie;
+    QPushButton* m_pCancel;
 };

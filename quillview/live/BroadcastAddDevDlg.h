@@ -3,7 +3,7 @@
 // set holds the checked devices.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <set>
 

@@ -8,8 +8,8 @@
 #include "CLiveServices.h"
 #include "LiveListWidget.h"
 
-#include "shell/AdaptImage.h"
-#include "shell/StretchImage.h"
+#include "widgets/AdaptImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"

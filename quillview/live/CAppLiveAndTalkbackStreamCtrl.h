@@ -16,7 +16,7 @@
 #include "CSingleton.h"
 #include "CStreamCaptureObserver.h"
 #include "CWaitObserver.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 #include "StreamHeader.h"
 

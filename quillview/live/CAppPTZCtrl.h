@@ -21,7 +21,7 @@
 
 #include "CSingleton.h"
 #include "CWaitObserver.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include "CLock.h"

@@ -4,10 +4,10 @@
 #include "CVideoDisplayWndManager.h"
 #include "device/CGetStringByNodeType.h"
 #include "device/NodeInfoHelper.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CSingleton.h"
 

@@ -7,7 +7,7 @@
 #include "CPlayerManager.h"
 #include "CVideoDisplayWndManager.h"
 #include "shell/CHelperBase.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/RIGHT_TYPE_DEF.h"
 
 #include "CIteratorBase.h"

@@ -14,7 +14,7 @@
 // 0x20000029 for a missing live right.
 #pragma once
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 #include "StreamHeader.h"
 

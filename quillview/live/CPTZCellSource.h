@@ -6,7 +6,7 @@
 // Called on the user-interface thread.
 #pragma once
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 struct PTZ_SELECTED_CELL {

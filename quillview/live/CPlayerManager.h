@@ -16,7 +16,7 @@
 
 #include "CDecodeFrameData.h"
 #include "CSingleton.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include "CLock.h"

@@ -6,7 +6,11 @@
 
 #include <climits>
 
-CQlu_RealStreamPlay::CQlu_RealStreamPlay() : m_bObserving(false), m_ullRefused(0) {}
+CQlu_RealStreamPlay::CQlu_RealStreamPlay()
+    : m_bClearTextAtPicture(false), m_bPictureSinceClear(false), m_bObserving(false),
+      m_ullRefused(0)
+{
+}
 
 CQlu_RealStreamPlay::~CQlu_RealStreamPlay()
 {
@@ -147,6 +151,10 @@ bool CQlu_RealStreamPlay::SetStateText(const QString& text)
     QByteArray utf8;
     {
         CMySingleLock guard(&m_PlayerLock);
+        m_bPictureSinceClear = false;
+        m_bClearTextAtPicture = text.isEmpty() && !m_strStateText.isEmpty();
+        if (m_bClearTextAtPicture)
+            return true; // OnDraw clears it with the next picture
         m_strStateText = text;
         utf8 = text.toUtf8();
     }
@@ -197,6 +205,7 @@ void CQlu_RealStreamPlay::OnDisplay(int, const FRAME_TYPE& frame, const FRAME_IN
         decoded.m_dwKind = CDecodeFrameData::KIND_AUDIO;
         decoded.m_dwStreamID = self->m_dwAudioStreamID;
     } else {
+        self->m_bPictureSinceClear = true;
         decoded.m_dwKind = CDecodeFrameData::KIND_PICTURE;
         decoded.m_dwStreamID = self->m_dwVideoStreamID;
         decoded.m_BitmapHeader.biWidth = info.iWidth;
@@ -207,7 +216,18 @@ void CQlu_RealStreamPlay::OnDisplay(int, const FRAME_TYPE& frame, const FRAME_IN
     self->NotifyObserver(&decoded);
 }
 
-void CQlu_RealStreamPlay::OnDraw(int, void* dc, void* user)
+void CQlu_RealStreamPlay::OnDraw(int port, void* dc, void* user)
 {
-    static_cast<CQlu_RealStreamPlay*>(user)->DrawMotion(dc);
+    CQlu_RealStreamPlay* self = static_cast<CQlu_RealStreamPlay*>(user);
+    {
+        CMySingleLock guard(&self->m_PlayerLock);
+        if (self->m_bClearTextAtPicture && self->m_bPictureSinceClear) {
+            self->m_bClearTextAtPicture = false;
+            self->m_strStateText.clear();
+            // A display function, which the draw call-back may use: this picture is drawn
+            // without the text.
+            VESKO_ShowText(port, "");
+        }
+    }
+    self->DrawMotion(dc);
 }

@@ -4,6 +4,11 @@
 //
 // It receives every live frame of the program on the device SDK's threads and keeps only those
 // of its two stream ids; the comparison reads two atomics. Frames go to the port unchanged.
+//
+// A state text that is cleared goes away with the next picture the port shows, not at once: a
+// stream that has just been opened shows nothing until its first key frame, and the cell keeps
+// saying so until then. The clearing happens in the draw call-back on the play clock's thread,
+// under the player lock (the display lock, then the player lock, as for the motion grid).
 #pragma once
 
 #include "CSinglePlay.h"
@@ -47,6 +52,9 @@ private:
     static void OnDraw(int port, void* dc, void* user);
 
     QString m_strStateText;
+    // Under the player lock: a cleared text waits for a picture; a picture came since.
+    bool m_bClearTextAtPicture;
+    std::atomic<bool> m_bPictureSinceClear;
     bool m_bObserving;
     std::atomic<unsigned long long> m_ullRefused;
 };

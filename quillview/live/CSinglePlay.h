@@ -14,7 +14,7 @@
 #pragma once
 
 #include "CDecodeFrameData.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include "CLock.h"

@@ -246,6 +246,9 @@ bool CVideoDisplayWndManager::SwapFrame(int a, int b)
     SetCellRect(b, rectA);
     NotifyWndSizeChange(before);
     std::swap(ia->second, ib->second);
+    // A label's repaint notice names the place it now shows.
+    ia->second->pWnd->SetIndex(a);
+    ib->second->pWnd->SetIndex(b);
     return true;
 }
 

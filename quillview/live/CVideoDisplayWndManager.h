@@ -12,7 +12,7 @@
 // User-interface thread only; observers are called synchronously, in list order.
 #pragma once
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CDecodeFrameData.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 
 #include <QMetaType>
 #include <QSharedPointer>

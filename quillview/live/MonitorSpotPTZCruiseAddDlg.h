@@ -6,7 +6,7 @@
 
 #include "MonitorSpotPTZSelectPresetDlg.h"
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include "XML_DEVICE_INFO.h"
 

@@ -3,7 +3,7 @@
 // dialog was accepted.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include "XML_DEVICE_INFO.h"
 

@@ -6,7 +6,7 @@
 #include "PTZPadControls.h"
 #include "PTZPresetList.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 
 #include <Lexa.h>
@@ -49,7 +49,7 @@ PTZCtrlDlg::PTZCtrlDlg(bool alarmPreview, QWidget* parent)
     auto* background = new StretchImage(QStringLiteral(":/skin/PTZCtrl_First_Floor_BK.png"), this);
     background->setGeometry(0, 0, WIDTH, HEIGHT);
 
-    m_pTitle = new QLabel(QStringLiteral("PTZ"), this);
+    m_pTitle = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_PTZ"), this);
     m_pTitle->setAlignment(Qt::AlignCenter);
     m_pTitle->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:white;}"));
     m_pTitle->setGeometry(0, 0, WIDTH, T);

@@ -12,7 +12,7 @@
 // a signal.
 #pragma once
 
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 #include "shell/PopupToolHelper.h"
 

@@ -2,7 +2,7 @@
 
 #include "CAppPTZCtrl.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluSlider.h"
 

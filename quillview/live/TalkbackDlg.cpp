@@ -7,8 +7,8 @@
 #include "CLiveLogHooks.h"
 #include "CLiveServices.h"
 
-#include "shell/AdaptImage.h"
-#include "shell/StretchImage.h"
+#include "widgets/AdaptImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluPushButton.h"
 

@@ -17,10 +17,10 @@
 #include "CEncodeFrameData.h"
 #include "CStreamCaptureObserver.h"
 #include "LiveEventMetaType.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 #include "shell/PopupToolHelper.h"
 
 #include <atomic>

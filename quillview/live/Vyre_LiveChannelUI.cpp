@@ -99,7 +99,14 @@ void Vyre_LiveChannelUI::OnAddObserver()
 }
 
 void Vyre_LiveChannelUI::AddItem(const CLocalNode*, CConfigPack&) {}
-void Vyre_LiveChannelUI::DeleteItem(const CLocalNode*, CConfigPack&) {}
+// A channel or area deleted without its area link first (a node delete alone) leaves the panel
+// too; a second delete of the same node finds nothing to remove.
+void Vyre_LiveChannelUI::DeleteItem(const CLocalNode* node, CConfigPack&)
+{
+    if (node && (CTypeCheck::IsChannel_s(node->GetNodeType())
+                 || CTypeCheck::IsArea_s(node->GetNodeType())))
+        Queue({Entry(node, OP_DELETE, 0)});
+}
 
 void Vyre_LiveChannelUI::ModifyItem(const CLocalNode*, const CLocalNode* node, CConfigPack&)
 {

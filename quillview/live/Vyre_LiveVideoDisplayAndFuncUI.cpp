@@ -1,5 +1,7 @@
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 
+#include "config/CAppHelper.h"
+
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CAudioDeviceManager.h"
 #include "CLiveProgramServices.h"
@@ -25,9 +27,11 @@
 #include "widgets/QluMenu.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/VideoGridSelectBox.h"
+#include "widgets/VideoGridSelectButton.h"
 #include "widgets/VideoToolbar.h"
 #include "widgets/Vyre_MessageBox.h"
 
+#include "CAppHelper.h"
 #include "CCfgItemIterator.h"
 #include "CCfgItem_PathSet.h"
 #include "CCfgItem_SnapFrameCount.h"
@@ -93,12 +97,16 @@ Vyre_LiveVideoDisplayAndFuncUI::Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, 
     } splits[] = {{":/skin/1-1.png", 0},   {":/skin/1-4.png", 1},   {":/skin/1-9.png", 2},
                   {":/skin/1-16.png", 3},  {":/skin/1-25.png", 4},  {":/skin/1-36.png", 5}};
     const int counts[] = {1, 4, 9, 16, 25, 36};
-    for (const auto& split : splits)
+    for (const auto& split : splits) {
         m_Buttons[split.id] = m_pToolbar->addItem(QString::fromLatin1(split.icon), split.id, 1,
                                                   counts[split.id]);
+        m_Buttons[split.id]->setToolTip(Text("IDCS_LAYOUT_OF_D_CELLS").arg(counts[split.id]));
+    }
     m_Buttons[BUTTON_SPLIT_BOX] =
         m_pToolbar->addItem(QStringLiteral(":/skin/other-frame.png"), BUTTON_SPLIT_BOX, 0, 0);
+    m_Buttons[BUTTON_SPLIT_BOX]->setToolTip(Text("IDCS_MORE_LAYOUTS"));
     m_pCloseAll = m_pToolbar->addItem(QStringLiteral(":/skin/closeAll.png"), BUTTON_CLOSE_ALL, 0, 0);
+    m_pCloseAll->setToolTip(Text("IDCS_CLOSE_ALL_PREVIEW"));
     connect(m_pToolbar, &VideoToolbar::sig_clicked, this, &Vyre_LiveVideoDisplayAndFuncUI::slot_clicked);
 
     m_pSplitBox = new VideoGridSelectBox(4, this);
@@ -110,6 +118,8 @@ Vyre_LiveVideoDisplayAndFuncUI::Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, 
                 {":/skin/1-64.png", 64}, {":/skin/1-100.png", 100}};
     for (const auto& m : more)
         m_pSplitBox->addItem(QString::fromLatin1(m.icon), m.count);
+    for (VideoGridSelectButton* button : m_pSplitBox->findChildren<VideoGridSelectButton*>())
+        button->setToolTip(Text("IDCS_LAYOUT_OF_D_CELLS").arg(button->splitCount()));
     m_pSplitBox->hide();
     connect(m_pSplitBox, &VideoGridSelectBox::sig_select, this,
             &Vyre_LiveVideoDisplayAndFuncUI::slot_selectedGrid);
@@ -222,9 +232,11 @@ QString Vyre_LiveVideoDisplayAndFuncUI::MakeSnapFileName(const QString& folder,
     QString dir = folder;
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
-    return dir + name + when.toString(QStringLiteral("_yyyy_MM_dd_hh_mm_ss_")) +
-           QString::asprintf("%.3d", static_cast<int>(((ms % 1000) + 1000) % 1000)) +
-           QStringLiteral(".bmp");
+    const QString suffix = when.toString(QStringLiteral("_yyyy_MM_dd_hh_mm_ss_")) +
+                           QString::asprintf("%.3d", static_cast<int>(((ms % 1000) + 1000) % 1000)) +
+                           QStringLiteral(".bmp");
+    // A long name (or one of invalid UTF-8, each byte of which takes three) is cut, not refused.
+    return dir + CAppHelper::FitFileName(dir, name, suffix);
 }
 
 QByteArray Vyre_LiveVideoDisplayAndFuncUI::EncodeDragValue(int value)
@@ -794,6 +806,11 @@ void Vyre_LiveVideoDisplayAndFuncUI::slot_Snap()
         CCfgItem_PathSet::xmlExplain(record, paths);
         m_strSnapFolder = QString::fromUtf8(record.szCapturePath);
     }
+    // A fresh account may have no picture folder yet: the default one is made, a folder the
+    // user chose is not (it may be a drive that is not there).
+    if (!m_strSnapFolder.isEmpty() && !QFileInfo(m_strSnapFolder).exists()
+        && QDir::cleanPath(m_strSnapFolder) == QDir::cleanPath(CCfgItem_PathSet::DefaultCaptureFolder()))
+        QDir().mkpath(m_strSnapFolder);
     if (m_strSnapFolder.isEmpty() || !QFileInfo(m_strSnapFolder).isDir()) {
         Vyre_MessageBox::Error(Text("IDCS_SNAP_PATH_ERROR"), nullptr);
         return;

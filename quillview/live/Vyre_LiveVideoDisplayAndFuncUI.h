@@ -19,7 +19,7 @@
 
 #include "CDecodeFrameData.h"
 #include "LiveEventMetaType.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "widgets/Vyre_VideoBaseUI.h"
 
 #include "Observer.h"

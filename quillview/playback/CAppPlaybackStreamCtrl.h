@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CSingleton.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 class CAppPlaybackStreamCtrl : public CObservable<MV_INTERACTION_DEF::event_notify_param>,

@@ -3,7 +3,7 @@
 // by its command object.
 #pragma once
 
-#include "shell/CustomLayerDialog.h"
+#include "funcpage/CustomLayerDialog.h"
 
 #include "Lexa.h"
 

@@ -2,7 +2,7 @@
 // one row per cell; it sends 2817 and 2818 to its observers.
 #pragma once
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // Placeholder until the playback subsystem lands: the video pane of a playback view.
 #pragma once
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QWidget>

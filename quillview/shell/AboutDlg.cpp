@@ -1,6 +1,6 @@
 #include "AboutDlg.h"
 
-#include "AdaptImage.h"
+#include "widgets/AdaptImage.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluPushButton.h"
 

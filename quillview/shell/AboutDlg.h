@@ -1,7 +1,7 @@
 // The about box: the software's name, version, build date and rights notice.
 #pragma once
 
-#include "CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 #include <QVector>
 

@@ -6,7 +6,7 @@
 #include "CViewTopWidget.h"
 #include "CViewUIManagerBase.h"
 #include "GhostWindow.h"
-#include "StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 
 #include <QApplication>
@@ -130,7 +130,7 @@ bool CFrameTabCtrl::FindItem(quint32 value) const { return FindTab(value) != nul
 void CFrameTabCtrl::SetTabWindowText(quint32 value, const QString& text)
 {
     if (CTabButton* tab = FindTab(value))
-        tab->setText(text);
+        tab->SetTitle(text);
     updateMenu();
 }
 

@@ -28,4 +28,6 @@ public:
     virtual void AddLogDeviceCfgImport(unsigned int, signed char) {}
     virtual void AddLogDeviceCfgExport(unsigned int, signed char) {}
     virtual void AddLogSearchDevLog(unsigned int, signed char) {}
+    // A client-side configuration was saved (node 0); called on the database worker's thread too.
+    virtual void AddLogSaveConfigOther(signed char) {}
 };

@@ -17,7 +17,7 @@
 
 #include "CLock.h"
 #include "CSingleton.h"
-#include "live/MV_INTERACTION_DEF.h"
+#include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QPoint>

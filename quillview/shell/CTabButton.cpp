@@ -12,17 +12,24 @@ const char NORMAL_STYLE[] =
 const char SELECTED_STYLE[] =
     "CTabButton { color: yellow;font: bold 14px;padding: 0px 0px 11px, 0px; }";
 
+// The text keeps clear of the close cross at the left.
+const int CLOSE_LEFT = 5;
+const int CLOSE_SIZE = 17;
+const int TEXT_MARGIN = CLOSE_LEFT + CLOSE_SIZE + 2;
+
 } // namespace
 
 CTabButton::CTabButton(const QString& text, const QIcon& icon, QWidget* parent)
-    : QLabel(text, parent), m_Icon(icon), m_bSelected(false), m_dwValue(0)
+    : ElidedLabel(parent), m_Icon(icon), m_bSelected(false), m_dwValue(0)
 {
     setFixedSize(TAB_WIDTH, TAB_HEIGHT);
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    setContentsMargins(TEXT_MARGIN, 0, CLOSE_LEFT, 0);
+    SetTitle(text);
     setAutoFillBackground(true);
     m_pCloseBtn = new QluButton(this);
     m_pCloseBtn->setObjectName(QStringLiteral("tabCloseButton"));
-    m_pCloseBtn->setGeometry(5, 5, 17, 17);
+    m_pCloseBtn->setGeometry(CLOSE_LEFT, CLOSE_LEFT, CLOSE_SIZE, CLOSE_SIZE);
     m_pCloseBtn->setStyleSheet(
         QStringLiteral("QPushButton { border-image: url(:/skin/tab_close_normal.png); }"
                        "QPushButton:hover { border-image: url(:/skin/tab_close_hover.png); }"
@@ -43,6 +50,12 @@ void CTabButton::LoadBackground(const QString& path)
     setPalette(look);
 }
 
+void CTabButton::SetTitle(const QString& text)
+{
+    setText(text);
+    setToolTip(text);
+}
+
 void CTabButton::SetSelected(bool selected)
 {
     m_bSelected = selected;
@@ -57,25 +70,25 @@ void CTabButton::slCloseClicked(bool) { emit sgCloseSignal(m_dwValue); }
 void CTabButton::enterEvent(QEvent* event)
 {
     m_pCloseBtn->show();
-    QLabel::enterEvent(event);
+    ElidedLabel::enterEvent(event);
 }
 
 void CTabButton::leaveEvent(QEvent* event)
 {
     m_pCloseBtn->setVisible(m_bSelected);
-    QLabel::leaveEvent(event);
+    ElidedLabel::leaveEvent(event);
 }
 
 void CTabButton::mousePressEvent(QMouseEvent* event)
 {
     emit sgSelectSignal(m_dwValue);
     // A label does not take the press: it goes on to the tab bar.
-    QLabel::mousePressEvent(event);
+    ElidedLabel::mousePressEvent(event);
 }
 
 void CTabButton::resizeEvent(QResizeEvent* event)
 {
-    QLabel::resizeEvent(event);
+    ElidedLabel::resizeEvent(event);
     LoadBackground(m_bSelected ? QStringLiteral(":/skin/TabSelect.png")
                                : QStringLiteral(":/skin/TabNormal.png"));
 }

@@ -1,15 +1,17 @@
 // One tab of the tab bar: the view's name on the normal or selected tab picture, and a small
 // close cross shown while the tab is selected or under the mouse. A press selects the tab and
-// then goes on to the bar (which may start a drag).
+// then goes on to the bar (which may start a drag). A name too long for the tab is shortened
+// at its end, beside the cross rather than under it, and shown whole as the tab's tooltip.
 #pragma once
+
+#include "widgets/ElidedLabel.h"
 
 #include <QIcon>
 #include <QImage>
-#include <QLabel>
 
 class QluButton;
 
-class CTabButton : public QLabel
+class CTabButton : public ElidedLabel
 {
     Q_OBJECT
 public:
@@ -18,6 +20,8 @@ public:
 
     CTabButton(const QString& text, const QIcon& icon, QWidget* parent);
 
+    // The view's name: the tab's text and tooltip.
+    void SetTitle(const QString& text);
     void SetSelected(bool selected);
     bool IsSelected() const { return m_bSelected; }
     void SetValue(quint32 value) { m_dwValue = value; }

@@ -8,7 +8,7 @@
 #include "CMonitorViewManager.h"
 #include "CViewElement.h"
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QObject>
@@ -73,6 +73,9 @@ public:
     virtual void FloatMode();
     virtual bool RegisterNotify() { return false; }
     virtual void UnRegisterNotify() {}
+    // "Save as channel group" of the tab menu and the floating window: the view's channels open
+    // the channel-group creation page. Only a live view has channels; the others do nothing.
+    virtual void SaveAsChannelGroup() {}
 
 protected:
     // The view's controller as the subclass knows it; null while the view is not registered.

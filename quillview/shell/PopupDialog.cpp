@@ -1,14 +1,12 @@
 #include "PopupDialog.h"
 
-#include "CLiveViewChannels.h"
 #include "CMonitorViewManager.h"
 #include "CViewElement.h"
 #include "CViewRecordPack.h"
 #include "CViewTopWidget.h"
 #include "CViewUIManagerBase.h"
-#include "ModifyNameDlg.h"
-#include "StretchImage.h"
-#include "live/CLivePreviewOPCtrl.h"
+#include "widgets/ModifyNameDlg.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 #include "widgets/Vyre_MessageBox.h"
 
@@ -188,10 +186,8 @@ void PopupDialog::slot_deleteView()
 void PopupDialog::slot_saveAsMPGroup()
 {
     CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
-    if (!element)
-        return;
-    CLiveViewChannels::OpenChannelGroupPage(
-        CLiveViewChannels::Collect(dynamic_cast<CLivePreviewOPCtrl*>(element->m_pViewOPCtrl)));
+    if (element && element->m_pViewUI)
+        element->m_pViewUI->SaveAsChannelGroup();
 }
 
 void PopupDialog::slot_tabView()

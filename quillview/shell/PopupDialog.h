@@ -5,7 +5,7 @@
 // unsaved live view asks whether to save it. GUI thread only.
 #pragma once
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QPoint>

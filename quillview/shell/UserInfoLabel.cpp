@@ -1,6 +1,6 @@
 #include "UserInfoLabel.h"
 
-#include "ElidedLabel.h"
+#include "widgets/ElidedLabel.h"
 
 #include "Lexa.h"
 

@@ -19,5 +19,5 @@ public:
     void AddLogLogin() {}
     void AddLogLogout() {}
     // Any thread.
-    void AddLogSaveConfigOther(signed char) {}
+    void AddLogSaveConfigOther(signed char) override {}
 };

@@ -2,7 +2,7 @@
 // its channels to choose the resource from, and the monitor-spot rights, all ticked at first.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class CheckBoxTreeWidget;
 class QluPushButton;

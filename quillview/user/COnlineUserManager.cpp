@@ -1,5 +1,7 @@
 #include "COnlineUserManager.h"
 
+#include "CAppBasicConfig.h"
+
 #include "Database/CDatabaseManager.h"
 #include "Database/CUserInfoItem.h"
 #include "config/CAppHelper.h"
@@ -8,6 +10,8 @@
 #include <CSingleton.h>
 #include <Tessel.h>
 #include <Warden.h>
+
+#include <QDateTime>
 
 namespace
 {
@@ -26,10 +30,19 @@ private:
     QByteArray m_Bytes;
 };
 
+const char* const WAIT_KINDS[3] = {"LOGIN", "RECOVERY", "UNLOCK"};
+
 } // namespace
 
 COnlineUserManager::COnlineUserManager()
-{}
+    : m_WallClock(&QDateTime::currentMSecsSinceEpoch)
+{
+    for (int kind = ATTEMPT_LOGIN; kind <= ATTEMPT_UNLOCK; ++kind) {
+        const PASSWORD_ATTEMPT attempt = static_cast<PASSWORD_ATTEMPT>(kind);
+        m_RetryDelays[kind].SetChangeHandler([this, attempt] { KeepRetryDelay(attempt); });
+    }
+    LoadRetryDelays();
+}
 
 COnlineUserManager::~COnlineUserManager()
 {}
@@ -127,4 +140,30 @@ bool COnlineUserManager::CheckUserPwd(unsigned int userId, const QString& passwo
 CPasswordRetryDelay& COnlineUserManager::GetRetryDelay(PASSWORD_ATTEMPT attempt)
 {
     return m_RetryDelays[attempt];
+}
+
+void COnlineUserManager::SetWallClock(WallClock clock)
+{
+    m_WallClock = clock ? std::move(clock) : WallClock(&QDateTime::currentMSecsSinceEpoch);
+    LoadRetryDelays();
+}
+
+void COnlineUserManager::LoadRetryDelays()
+{
+    CAppBasicConfig* config = CSingleton<CAppBasicConfig>::GetInstance();
+    for (int kind = ATTEMPT_LOGIN; kind <= ATTEMPT_UNLOCK; ++kind) {
+        int failures = 0;
+        qint64 notBefore = 0;
+        config->GetPasswordWait(QLatin1String(WAIT_KINDS[kind]), failures, notBefore);
+        const qint64 now = m_WallClock();
+        m_RetryDelays[kind].Restore(failures, notBefore > now ? notBefore - now : 0);
+    }
+}
+
+void COnlineUserManager::KeepRetryDelay(PASSWORD_ATTEMPT attempt)
+{
+    const CPasswordRetryDelay& delay = m_RetryDelays[attempt];
+    CSingleton<CAppBasicConfig>::GetInstance()->SetPasswordWait(
+        QLatin1String(WAIT_KINDS[attempt]), delay.FailureCount(),
+        m_WallClock() + delay.RemainingMs());
 }

@@ -10,6 +10,9 @@
 //
 // The manager also keeps the waits that follow repeated wrong passwords at the login, at the
 // password recovery and at the screen lock (CPasswordRetryDelay); the dialogs consult them.
+// Each change of a wait is written to "Quillview.ini" (readable by its owner only) with the
+// wall-clock time it ends, and the manager takes the kept waits up when it is made, so that a
+// restart of the program does not start the count again.
 //
 // Threads: UserLogin and CheckUserPwd run on a worker thread of the dialogs (each costs a key
 // derivation), the rest on the GUI thread; the stores they ask are thread-safe. The lock guards
@@ -22,6 +25,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 
 enum USER_LOGIN_ERROR_CODE
@@ -62,7 +66,15 @@ public:
 
     CPasswordRetryDelay& GetRetryDelay(PASSWORD_ATTEMPT attempt);
 
+    typedef std::function<qint64()> WallClock;
+    // For tests: the wall clock (ms since 1970) against which the kept waits are written and
+    // read; the kept waits are taken up again on it.
+    void SetWallClock(WallClock clock);
+
 private:
+    void LoadRetryDelays();
+    void KeepRetryDelay(PASSWORD_ATTEMPT attempt);
+
     // The user store's answer; false when it holds no user yet.
     bool CheckInUserStore(const QString& name, const QByteArray& password, const QString& mac,
                           unsigned int& userId, unsigned char& level, USER_LOGIN_ERROR_CODE& code);
@@ -72,4 +84,5 @@ private:
     CLock m_Lock;
     std::map<unsigned int, QString> m_OnlineUsers;
     CPasswordRetryDelay m_RetryDelays[3];
+    WallClock m_WallClock;
 };

@@ -40,17 +40,31 @@ int CPasswordRetryDelay::RemainingSeconds() const
 
 void CPasswordRetryDelay::Failed()
 {
-    if (m_nFailures < 1000)
+    if (m_nFailures < MAX_COUNTED_FAILURES)
         ++m_nFailures;
     const qint64 delay = DelayAfter(m_nFailures);
     if (delay > 0)
         m_llNotBefore = m_Clock() + delay;
+    if (m_OnChange)
+        m_OnChange();
 }
 
 void CPasswordRetryDelay::Succeeded()
 {
+    const bool counted = m_nFailures != 0;
     m_nFailures = 0;
     m_llNotBefore = 0;
+    if (counted && m_OnChange)
+        m_OnChange();
+}
+
+void CPasswordRetryDelay::Restore(int failures, qint64 remainingMs)
+{
+    m_nFailures = qBound(0, failures, MAX_COUNTED_FAILURES);
+    m_llNotBefore = 0;
+    const qint64 wait = qBound<qint64>(0, remainingMs, DelayAfter(m_nFailures));
+    if (wait > 0)
+        m_llNotBefore = m_Clock() + wait;
 }
 
 qint64 CPasswordRetryDelay::DelayAfter(int failures)

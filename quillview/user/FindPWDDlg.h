@@ -7,7 +7,7 @@
 // make the next attempt wait (COnlineUserManager::GetRetryDelay).
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QluComboBox;
 class QluLabel;

@@ -8,7 +8,7 @@
 
 #include "LoginRows.h"
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QluPushButton;
 

@@ -14,7 +14,7 @@
 #include "COnlineUserManager.h"
 #include "LoginRows.h"
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QluCheckBox;
 class QluPushButton;

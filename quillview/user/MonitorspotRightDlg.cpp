@@ -5,7 +5,7 @@
 #include "RightCheckBoxTreeWidget.h"
 #include "UserRightTexts.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/CustomButton.h"
 #include "widgets/VistaTreeWidget.h"
 #include "widgets/Vyre_MessageBox.h"

@@ -4,7 +4,7 @@
 // back to the caller, which creates the account. Accepted means registered.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "widgets/CustomDialog.h"
 
 class QluComboBox;
 class QluLabel;

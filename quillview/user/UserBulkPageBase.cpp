@@ -18,7 +18,7 @@ UserBulkPageBase::UserBulkPageBase(QWidget* parent, const char* titleId,
       m_pfnPackCall(packCall), m_bDelete(isDelete)
 {
     m_pBodyWidget->setMinimumSize(1024, isDelete ? 87 : 89);
-    setMainTitle(UserDlgWidgets::Text(titleId));
+    setMainTitle(UserDlgWidgets::UnfilledTitle(titleId));
     setChildTitle(UserDlgWidgets::Text(childTitleId));
 }
 

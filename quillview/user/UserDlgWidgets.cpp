@@ -11,9 +11,22 @@
 #include <Lexa.h>
 #include <Warden.h>
 
+#include <QRegularExpression>
+
 QString UserDlgWidgets::Text(const char* stringId)
 {
     return LANGUAGE_SRC_GetResourceString(stringId);
+}
+
+QString UserDlgWidgets::UnfilledTitle(const char* stringId)
+{
+    QString title = Text(stringId);
+    title.remove(QRegularExpression(QStringLiteral("%\\d+")));
+    title = title.simplified();
+    // "Delete users:" without its list; the Chinese texts use the full-width colon.
+    while (title.endsWith(QLatin1Char(':')) || title.endsWith(QChar(0xFF1A)))
+        title = title.left(title.size() - 1).trimmed();
+    return title;
 }
 
 QluLabel* UserDlgWidgets::FieldLabel(const char* stringId, QWidget* parent)

@@ -20,6 +20,9 @@ public:
     static constexpr int MaxPasswordLength = 16;
 
     static QString Text(const char* stringId);
+    // A title format ("Change the name of user %1") shown while nobody fills it in (before an
+    // opening, after a refused one): its placeholders left out, never shown raw.
+    static QString UnfilledTitle(const char* stringId);
     // A label of the text, right-aligned and vertically centred.
     static QluLabel* FieldLabel(const char* stringId, QWidget* parent);
     // A password-echo field of at most 16 characters, named for tests and the style sheet.

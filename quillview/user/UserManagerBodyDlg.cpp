@@ -7,7 +7,7 @@
 
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/VistaTreeWidget.h"

@@ -12,7 +12,7 @@ UserModifyPageBase::UserModifyPageBase(QWidget* parent, const char* titleId,
                                        const char* childTitleId, Guard guard)
     : TitleLineViewBase(parent, true), m_dwUserID(0), m_szTitleId(titleId), m_eGuard(guard)
 {
-    setMainTitle(UserDlgWidgets::Text(titleId));
+    setMainTitle(UserDlgWidgets::UnfilledTitle(titleId));
     setChildTitle(UserDlgWidgets::Text(childTitleId));
 }
 
@@ -50,7 +50,7 @@ bool UserModifyPageBase::SetExeParam(unsigned int userId, _tagFunc_Page_Jump_Par
         return true;
     if (!MayAct(userId)) {
         // Nothing of the user is shown, and OK asks again.
-        setMainTitle(UserDlgWidgets::Text(m_szTitleId));
+        setMainTitle(UserDlgWidgets::UnfilledTitle(m_szTitleId));
         return true;
     }
     LoadUser(user);

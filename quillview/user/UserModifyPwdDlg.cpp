@@ -28,6 +28,8 @@ UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     , m_pDatabase(nullptr)
     , m_pOtherData(nullptr)
     , m_nReports(0)
+    , m_bAllStored(true)
+    , m_nSaveNumber(0)
     , m_nSuccessPauseMs(DEFAULT_SUCCESS_PAUSE_MS)
     , m_pWaitDlg(nullptr)
 {
@@ -48,6 +50,9 @@ UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     resize(450, 300);
     setTitle(W::Text("IDCS_CHANGE_PWD"));
     m_pCurrent->setFocus();
+    m_AnswerTimer.setSingleShot(true);
+    m_AnswerTimer.setInterval(DEFAULT_ANSWER_LIMIT_MS);
+    connect(&m_AnswerTimer, &QTimer::timeout, this, &UserModifyPwdDlg::AnswerTimeout);
     connect(m_pOk, &QluPushButton::clicked, this, &UserModifyPwdDlg::slot_enter);
     connect(m_pCancel, &QluPushButton::clicked, this, &UserModifyPwdDlg::reject);
 }
@@ -134,8 +139,11 @@ void UserModifyPwdDlg::SaveConfig(CConfigPack& pack)
     m_pDatabase = static_cast<CSyncObservable<void*>*>(database);
     m_pOtherData = static_cast<CSyncObservable<void*>*>(otherData);
     m_nReports = 0;
+    m_bAllStored = true;
+    ++m_nSaveNumber;
     m_pDatabase->AddObserver(this);
     m_pOtherData->AddObserver(this);
+    m_AnswerTimer.start();
     database->UpdateCfgData(&pack, this);
     otherData->UpdateCfgData(&pack, this);
 }
@@ -144,16 +152,42 @@ void UserModifyPwdDlg::Update(void* sender, CSyncObservable<void*>* source)
 {
     if (sender != this || (source != m_pDatabase && source != m_pOtherData))
         return;
+    const bool stored = source == m_pDatabase ? CDatabaseManager::IsAnswerSuccess()
+                                              : CLocalOtherDataManager::IsAnswerSuccess();
     source->DeleteObserver(this);
+    if (!stored)
+        m_bAllStored = false;
     if (++m_nReports == 2) {
         m_nReports = 0;
+        const unsigned int save = m_nSaveNumber;
+        const bool success = m_bAllStored;
         QMetaObject::invokeMethod(
-            this, [this] { OnResponseMsg(true); }, Qt::QueuedConnection);
+            this,
+            [this, save, success] {
+                // A save that ran out of time has been ended already.
+                if (save == m_nSaveNumber)
+                    OnResponseMsg(success);
+            },
+            Qt::QueuedConnection);
     }
 }
 
-void UserModifyPwdDlg::OnResponseMsg(bool)
+void UserModifyPwdDlg::AnswerTimeout()
 {
+    Unregister();
+    ++m_nSaveNumber; // a report already on its way finds the save ended
+    OnResponseMsg(false);
+}
+
+void UserModifyPwdDlg::OnResponseMsg(bool success)
+{
+    m_AnswerTimer.stop();
+    if (!success) {
+        if (m_pWaitDlg)
+            m_pWaitDlg->hide();
+        Vyre_MessageBox::Error(W::Text("IDCS_DEVC_SAVE_DATA_FAIL"), this);
+        return;
+    }
     if (!m_pWaitDlg || !m_pWaitDlg->isVisible()) {
         Finish();
         return;
@@ -187,6 +221,7 @@ void UserModifyPwdDlg::resizeEvent(QResizeEvent* event)
         row.label->setGeometry(0, row.y, 140, 26);
         row.field->setGeometry(160, row.y, 180, 26);
     }
-    m_pOk->setGeometry(200, 240, 90, 32);
-    m_pCancel->setGeometry(320, 240, 90, 32);
+    // Cancel left of OK, as in the program's other dialogs.
+    m_pCancel->setGeometry(200, 240, 90, 32);
+    m_pOk->setGeometry(320, 240, 90, 32);
 }

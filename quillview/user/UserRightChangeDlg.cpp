@@ -4,6 +4,7 @@
 #include "MonitorspotRightDlg.h"
 #include "SystemRightSetDlg.h"
 #include "UserAccountRules.h"
+#include "UserDlgWidgets.h"
 
 #include "widgets/QluPushButton.h"
 #include "widgets/ShortCutWnd.h"
@@ -24,7 +25,7 @@ QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 UserRightChangeDlg::UserRightChangeDlg(QWidget* parent)
     : TitleViewBase(parent, false), m_dwUserID(0)
 {
-    setMainTitle(Text("IDCS_CHANGE_USER_PERMISSION_S"));
+    setMainTitle(UserDlgWidgets::UnfilledTitle("IDCS_CHANGE_USER_PERMISSION_S"));
     setChildTitle(Text("IDCS_CHANGE_USER_PERMISSION_ILLUSTRATE"));
     m_pSideList = new ShortCutWnd(this);
     m_pSideList->setObjectName(QStringLiteral("rightSideList"));
@@ -67,7 +68,7 @@ bool UserRightChangeDlg::SetExeParam(unsigned int userId, _tagFunc_Page_Jump_Par
         m_Rights = CRights(user);
         isAdministrator = user->IsOnlyAdmin();
     } else {
-        setMainTitle(Text("IDCS_CHANGE_USER_PERMISSION_S"));
+        setMainTitle(UserDlgWidgets::UnfilledTitle("IDCS_CHANGE_USER_PERMISSION_S"));
     }
     m_pMonitorspotPage->updateShow(&m_Rights, isAdministrator);
     m_pDevicePage->updateShow(&m_Rights, isAdministrator);

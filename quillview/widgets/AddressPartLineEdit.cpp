@@ -23,20 +23,23 @@ AddressPartLineEdit::AddressPartLineEdit(QWidget* parent, int position, int last
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-void AddressPartLineEdit::focusNextPart()
+void AddressPartLineEdit::focusNextPart(bool completed)
 {
     if (!m_pNextPart)
         return;
     m_pNextPart->setFocus(Qt::OtherFocusReason);
     m_pNextPart->selectAll();
+    m_pNextPart->m_bSeparatorDue = completed;
 }
 
 void AddressPartLineEdit::keyPressEvent(QKeyEvent* event)
 {
     auto* editor = qobject_cast<SegmentedAddressEdit*>(parentWidget());
+    const bool separatorDue = m_bSeparatorDue;
+    m_bSeparatorDue = false;
     switch (event->key()) {
     case Qt::Key_Period:
-        if (!text().isEmpty())
+        if (!text().isEmpty() && !separatorDue)
             focusNextPart();
         break;
     case Qt::Key_Backspace:
@@ -60,19 +63,22 @@ void AddressPartLineEdit::keyPressEvent(QKeyEvent* event)
 
 void AddressPartLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
+    const bool separatorDue = m_bSeparatorDue;
+    m_bSeparatorDue = false;
     QLineEdit::inputMethodEvent(event);
-    if (m_separators.contains(event->commitString()) && !text().isEmpty())
+    if (m_separators.contains(event->commitString()) && !text().isEmpty() && !separatorDue)
         focusNextPart();
 }
 
 void AddressPartLineEdit::text_edited(QString text)
 {
     if (completesPart(text))
-        focusNextPart();
+        focusNextPart(true);
 }
 
 void AddressPartLineEdit::focusInEvent(QFocusEvent* event)
 {
+    m_bSeparatorDue = false;
     selectAll();
     QLineEdit::focusInEvent(event);
 }

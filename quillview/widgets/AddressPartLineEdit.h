@@ -33,11 +33,14 @@ private slots:
     void text_edited(QString text);
 
 private:
-    // The next part takes the focus with its text selected, so typing replaces it.
-    void focusNextPart();
+    // The next part takes the focus with its text selected, so typing replaces it. After a
+    // completed part (completed true) the separator the user types next belongs to the part
+    // just left: the next part takes it without moving on, so it skips no part.
+    void focusNextPart(bool completed = false);
 
     AddressPartLineEdit* m_pNextPart;
     int m_nPosition;
     int m_nLastPosition;
     QStringList m_separators;
+    bool m_bSeparatorDue = false;
 };

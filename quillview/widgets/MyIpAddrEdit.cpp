@@ -25,6 +25,18 @@ bool MyIpAddrEdit::setText(const QString& ip)
         ip, QStringLiteral("((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)"));
 }
 
+bool MyIpAddrEdit::GetAddress(QString& ip) const
+{
+    const bool whole = everyPart([](const QString& part) {
+        bool number = false;
+        const int value = part.toInt(&number);
+        return number && part.size() <= 3 && value >= 0 && value <= 255;
+    });
+    if (whole)
+        ip = text();
+    return whole;
+}
+
 QString MyIpAddrEdit::text() const
 {
     QStringList bytes;

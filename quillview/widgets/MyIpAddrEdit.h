@@ -5,6 +5,9 @@
 //
 //   setText("192.168.001.010") shows the bytes as written and returns true; anything that is
 //   not four bytes of 0 to 255 clears the editor and returns false.
+//   GetAddress() gives "192.168.1.10" (leading zeros dropped) only when every part holds a
+//   number from 0 to 255; an empty part or one above 255 is refused, never read as another
+//   address. The pages connect only to what GetAddress gives.
 //   text() gives "192.168.1.10": empty parts read as 0, leading zeros dropped; never empty.
 //   textchanged / textedited carry the parts as they stand ("10...1" while two are empty),
 //   once per part that changes, typed or set.
@@ -20,6 +23,8 @@ public:
     explicit MyIpAddrEdit(QWidget* parent = nullptr);
 
     bool setText(const QString& ip);
+    // The typed address; false when a part is empty or above 255 (ip is then left alone).
+    bool GetAddress(QString& ip) const;
     QString text() const;
     // True when a part is empty; then every part is set to "0" first.
     bool isEmpty();

@@ -1,20 +1,12 @@
 #include "MyIpPartLineEdit.h"
 
-#include <QIntValidator>
-
 MyIpPartLineEdit::MyIpPartLineEdit(QWidget* parent, IpPartType position)
-    : AddressPartLineEdit(parent, position, PART4, 3,
-                          QStringLiteral("^(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$"),
+    : AddressPartLineEdit(parent, position, PART4, 3, QStringLiteral("^\\d{0,3}$"),
                           {QStringLiteral("."), QStringLiteral("\u3002")})
 {
 }
 
 bool MyIpPartLineEdit::completesPart(const QString& text) const
 {
-    QIntValidator byte(0, 255);
-    QString copy = text;
-    int pos = 0;
-    if (byte.validate(copy, pos) != QValidator::Acceptable)
-        return false;
-    return text.length() == 3 || (text.length() == 2 && text.toInt() >= 26);
+    return text.length() == 3;
 }

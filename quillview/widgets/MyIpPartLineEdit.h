@@ -1,6 +1,7 @@
-// One byte of MyIpAddrEdit: up to three digits of a number from 0 to 255 (leading zeros
-// allowed). The focus moves on after three digits, or after two when no third digit could
-// follow (26 and above).
+// One byte of MyIpAddrEdit: up to three digits, kept as typed even when they make more than
+// 255, so that the editor refuses them instead of keeping a shorter byte the user did not
+// mean; the focus moves on after three digits (or with a period), never after two, so a third
+// digit never lands in the next byte.
 #pragma once
 
 #include "AddressPartLineEdit.h"

@@ -22,6 +22,15 @@ bool MyMacAddrEdit::setText(const QString& mac)
     return setWholeText(mac, QStringLiteral("(([0-9a-fA-F]){2}:){5}([0-9a-fA-F]){2}"));
 }
 
+bool MyMacAddrEdit::GetAddress(QString& mac) const
+{
+    const bool none = everyPart([](const QString& part) { return part.isEmpty(); });
+    const bool whole = everyPart([](const QString& part) { return !part.isEmpty(); });
+    if (none || whole)
+        mac = text();
+    return none || whole;
+}
+
 QString MyMacAddrEdit::text() const
 {
     const QStringList texts = partTexts();

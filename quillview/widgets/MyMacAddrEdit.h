@@ -4,6 +4,9 @@
 //
 //   setText("00:1a:2B:3c:4D:5e") shows the pairs as written and returns true; anything else
 //   (five pairs, dashes, three digits) clears the editor and returns false.
+//   GetAddress() gives "" for an empty editor and the six pairs joined by colons when every
+//   part holds one or two digits (a single digit given its leading zero); a partly filled
+//   editor is refused, never read as another address.
 //   text() gives "" for an empty editor, else the six pairs joined by colons with empty parts
 //   read as "00" and a single digit given its leading zero; letters keep their case.
 //   textchanged / textedited carry the parts as they stand, once per part that changes.
@@ -19,6 +22,8 @@ public:
     explicit MyMacAddrEdit(QWidget* parent = nullptr);
 
     bool setText(const QString& mac);
+    // The typed address, "" for none; false when only some parts are filled.
+    bool GetAddress(QString& mac) const;
     QString text() const;
     // True when a part is empty; then every part is set to "00" first.
     bool isEmpty();

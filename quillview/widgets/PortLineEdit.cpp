@@ -17,7 +17,7 @@ PortLineEdit::PortLineEdit(const QString& text, QWidget* parent)
 
 void PortLineEdit::init()
 {
-    m_pValidator = new QIntValidator(10, 65535, this);
+    m_pValidator = new QIntValidator(MIN_PORT, MAX_PORT, this);
     setValidator(m_pValidator);
 }
 

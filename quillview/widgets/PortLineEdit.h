@@ -10,6 +10,11 @@ class PortLineEdit : public QluLineEdit
 {
     Q_OBJECT
 public:
+    // The device ports the pages accept, the range their hint ("IDCS_PORT_INFO") states.
+    static constexpr int MIN_PORT = 10;
+    static constexpr int MAX_PORT = 65535;
+    static bool IsDevicePort(long long port) { return port >= MIN_PORT && port <= MAX_PORT; }
+
     explicit PortLineEdit(QWidget* parent = nullptr);
     explicit PortLineEdit(const QString& text, QWidget* parent = nullptr);
 

@@ -69,6 +69,14 @@ bool SegmentedAddressEdit::fillWhenAPartIsEmpty(const QString& filler)
     return true;
 }
 
+bool SegmentedAddressEdit::everyPart(const std::function<bool(const QString&)>& accept) const
+{
+    for (const AddressPartLineEdit* p : m_parts)
+        if (!accept(p->text()))
+            return false;
+    return true;
+}
+
 void SegmentedAddressEdit::moveBackspace(int p)
 {
     AddressPartLineEdit* before = p > 0 ? part(p - 1) : nullptr;

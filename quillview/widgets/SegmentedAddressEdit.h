@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QVector>
 
+#include <functional>
+
 class AddressPartLineEdit;
 class QPainter;
 
@@ -39,6 +41,8 @@ protected:
     bool setWholeText(const QString& text, const QString& pattern);
     // True when a part is empty; then every part is set to `filler` first.
     bool fillWhenAPartIsEmpty(const QString& filler);
+    // True when `accept` takes every part's text as it stands.
+    bool everyPart(const std::function<bool(const QString&)>& accept) const;
 
     void paintEvent(QPaintEvent* event) override;
     // Draws the separators over the background.

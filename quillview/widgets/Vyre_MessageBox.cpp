@@ -1,7 +1,7 @@
 #include "Vyre_MessageBox.h"
 
 #include "QluPushButton.h"
-#include "shell/AdaptImage.h"
+#include "AdaptImage.h"
 
 #include <Lexa.h>
 

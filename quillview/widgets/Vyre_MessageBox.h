@@ -4,7 +4,7 @@
 // else no, else all no; a box without any of them keeps its default button's bit.
 #pragma once
 
-#include "shell/CustomDialog.h"
+#include "CustomDialog.h"
 
 class AdaptImage;
 class QButtonGroup;

@@ -1,6 +1,6 @@
 #include "Vyre_VideoBorderUI.h"
 
-#include "shell/StretchImage.h"
+#include "StretchImage.h"
 
 #include <QResizeEvent>
 

@@ -1,5 +1,6 @@
 // The socket library against real loopback sockets: connects, accepts, immediate transfers,
 // addresses, handles and listeners.
+#include "BlackHoleListener.h"
 #include "Conduit.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,9 @@ TEST_F(ConduitTest, ConnectsThatCannotSucceedFailCleanly)
         unsigned short port;
     } cases[] = {
         {"127.0.0.1", FreePort()},          // refused
+        // Refused by the system inside connect() (no TCP to a group address): a connect that
+        // failed at once used to report no result at all, and its login waited for ever.
+        {"224.0.0.1", m_port},
         {"", m_port},
         {nullptr, m_port},
     };
@@ -172,6 +176,17 @@ TEST_F(ConduitTest, ConnectsThatCannotSucceedFailCleanly)
         CONDUIT_DestroyHNetCommunication(handle);
     }
     EXPECT_EQ(0, CONDUIT_AddConnectByP2P(0, "DEVICE123", 80));
+}
+
+TEST_F(ConduitTest, ConnectNobodyAnswersEndsAtTheConnectLimit)
+{
+    BlackHoleListener hole;
+    ASSERT_TRUE(hole.Ready());
+    CONDUIT_SetWaitLimits(0, 200);
+    int handle = CONDUIT_AddConnect(0, "127.0.0.1", hole.Port());
+    ASSERT_NE(0, handle);
+    EXPECT_EQ(CONDUIT_CONNECT_TIMED_OUT, WaitConnect(handle));
+    CONDUIT_DestroyHNetCommunication(handle);
 }
 
 TEST_F(ConduitTest, UnknownAndReleasedHandlesAreHarmless)

@@ -1,10 +1,13 @@
 // The connection of a device node as the management pages use it: the state notices of the
 // device and its channels, the peer address, and a drop (made while the node manager's lock is
-// held, as the reconnection observer does) after which the device SDK logs in again.
+// held, as the reconnection observer does) after which the device SDK logs in again; a device
+// that falls silent (keep-alives unanswered, also during its login) is dropped by the transport
+// itself, one that answers them is kept.
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CSimDevice.h"
+#include "CSimSession.h"
 #include "CUpdateOperator.h"
 #include "Courier.h"
 #include "Garnet.h"
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -113,6 +117,7 @@ protected:
     }
     void TearDown() override
     {
+        COURIER_SetSilenceLimits(4000, 10000);
         COURIER_DelConnectStateObserver(&m_States);
         PYLON_Stop();
         PYLON_Quit();
@@ -128,6 +133,19 @@ protected:
                    COURIER_GetConnectState(m_DeviceID) != 0 &&
                    m_States.Count(258, m_DeviceID, 1) >= times;
         });
+    }
+
+    // The device answers keep-alives while `answer` is set, and counts them.
+    void AnswerKeepAlives(const std::shared_ptr<std::atomic<bool>>& answer,
+                          const std::shared_ptr<std::atomic<int>>& seen)
+    {
+        m_Device->SetHandler(devsim::CMD_KEEP_ALIVE,
+                             [answer, seen](devsim::CSimSession& session,
+                                            const devsim::CSimPacket& packet) {
+                                 ++*seen;
+                                 if (*answer)
+                                     session.Reply(packet, devsim::PACKET_SUCCESS, nullptr, 0);
+                             });
     }
 
     std::string m_Dir;
@@ -208,6 +226,71 @@ TEST_F(DropTest, RemovedObserverHearsNothingOfLaterDrops)
     }
     ASSERT_TRUE(LoggedIn(2));
     EXPECT_EQ(late.Size(), 0u);
+}
+
+// The limits are short here; the product keeps 4 s and 10 s.
+TEST_F(DropTest, QuietDeviceThatAnswersKeepAlivesStaysConnected)
+{
+    ASSERT_TRUE(LoggedIn(1));
+    auto answer = std::make_shared<std::atomic<bool>>(true);
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    AnswerKeepAlives(answer, seen);
+    COURIER_SetSilenceLimits(100, 800);
+    // Several silence limits pass with nothing but keep-alives and their answers on the wire.
+    ASSERT_TRUE(WaitFor([&] { return *seen >= 15; }));
+    EXPECT_EQ(m_States.Count(258, m_DeviceID, 0), 0);
+    EXPECT_NE(COURIER_GetConnectState(m_DeviceID), 0);
+    EXPECT_EQ(m_Device->GetStats().connections, 1);
+    EXPECT_TRUE(m_Device->GetRequests(devsim::CMD_KEEP_ALIVE).empty()) << "not recorded";
+}
+
+TEST_F(DropTest, DeviceThatFallsSilentIsLostAndLoggedInAgainOnceItAnswers)
+{
+    ASSERT_TRUE(LoggedIn(1));
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    AnswerKeepAlives(answer, seen);
+    COURIER_SetSilenceLimits(50, 300);
+    // Lost as a closed connection is: the device and its channels report 0, the simulator
+    // sees its connection closed.
+    EXPECT_TRUE(WaitFor([&] {
+        return m_States.Count(258, m_DeviceID, 0) >= 1 &&
+               m_States.Count(0x81, m_Channels[0], 0) >= 1 &&
+               m_States.Count(0x81, m_Channels[1], 0) >= 1;
+    }));
+    EXPECT_GT(*seen, 0) << "it was asked before it was given up";
+    EXPECT_TRUE(WaitFor([&] { return m_Device->GetStats().connections >= 2; }))
+        << "the automatic connection tries again";
+    *answer = true;
+    COURIER_SetSilenceLimits(100, 2000);
+    EXPECT_TRUE(WaitFor([&] {
+        return COURIER_GetConnectState(m_DeviceID) != 0 && m_Device->GetStats().openSessions == 1;
+    }));
+}
+
+TEST_F(DropTest, LoginThatGetsNoReplyIsRetriedWithinTheSilenceLimit)
+{
+    ASSERT_TRUE(LoggedIn(1));
+    PYLON_SetPeriods(0, 0, 120000, 0); // the login's own limit stays far away
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    AnswerKeepAlives(answer, seen);
+    devsim::CSimDeviceConfig config = m_Device->GetConfig();
+    config.silentLogin = true;
+    m_Device->SetConfig(config);
+    COURIER_SetSilenceLimits(50, 300);
+    // The device stops right after its head: the logins it reads are never answered.
+    m_Device->DropConnections();
+    EXPECT_TRUE(WaitFor([&] { return m_Device->GetStats().logins >= 3; }))
+        << "each silent login is given up and started again on the normal schedule";
+    // The device answers again; the login it swallowed last is not repeated on that
+    // connection, so it starts afresh on a new one.
+    config.silentLogin = false;
+    m_Device->SetConfig(config);
+    *answer = true;
+    COURIER_SetSilenceLimits(100, 2000);
+    m_Device->DropConnections();
+    EXPECT_TRUE(WaitFor([&] { return COURIER_GetConnectState(m_DeviceID) != 0; }));
 }
 
 } // namespace

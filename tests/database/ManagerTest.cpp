@@ -5,6 +5,7 @@
 #include "DbTestSupport.h"
 #include "Tessel.h"
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <condition_variable>
@@ -179,6 +180,41 @@ TEST_F(ManagerTest, FailedFirstRunLeavesNothingBehind)
     EXPECT_TRUE(m_Manager.IsFirstRun());
 }
 
+// A lost or older "NodeIDValue.dat" must not hand out ids the database holds: at start the
+// counter moves above the largest stored id; a higher counter stays and a damaged one is left
+// alone (and still refuses to hand out ids).
+TEST_F(ManagerTest, AtStartTheNodeIdCounterIsAboveEveryStoredId)
+{
+    Shell("INSERT INTO T_DEVICE_NODE (DEVICE_ID) VALUES (500);"
+          "INSERT INTO T_DEVICE_CHLS_INFO (NODE_ID) VALUES (520);"
+          "INSERT INTO T_USER_INFO (USER_ID, NAME) VALUES (900, 'u');"
+          "INSERT INTO T_SCHEDULE_NAME (ITEM_ID) VALUES (77);");
+    const std::string counter = m_strDir + "/NodeIDValue.dat";
+    const struct
+    {
+        const char* name;
+        const char* file; // null: no file
+        tuint32 next;
+    } cases[] = {
+        {"file lost", nullptr, 901},
+        {"file from an older export", "50\n", 901},
+        {"counter already higher", "5000\n", 5001},
+        {"damaged file", "x7", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(counter.c_str());
+        if (c.file)
+            std::ofstream(counter) << c.file;
+        CLogCapture log;
+        CDatabaseManager manager;
+        manager.Initial(4609, QString::fromStdString(m_strDbPath));
+        manager.Start();
+        manager.Stop();
+        EXPECT_EQ(TESSEL_GetNodeIDValue(), c.next);
+    }
+}
+
 TEST_F(ManagerTest, OneUserIsFoundByNameOrId)
 {
     Shell("INSERT INTO T_USER_INFO (USER_ID, NAME, PWD, USER_LEVEL, MAC, LOCK_AND_UNLOCK_FLAG) "
@@ -234,6 +270,33 @@ TEST_F(ManagerTest, QueuedPacksAreWrittenInOrderAndReported)
     // The direct road writes addressed blocks too.
     EXPECT_TRUE(m_Manager.UpdateDataToDataBase(addressed.get()));
     EXPECT_EQ(Count("T_VIEW_AREA_INFO"), 3);
+}
+
+// A pack the database refused goes on to no observer of written packs (the node tree and the
+// stores would then hold what the database does not); its sender hears of the failure.
+TEST_F(ManagerTest, APackThatWasNotWrittenReachesOnlyItsSender)
+{
+    struct CAnswers : CEventLog
+    {
+        void Update(void* sender, CSyncObservable<void*>* source) override
+        {
+            CEventLog::Update(sender, source);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_events.back() += CDatabaseManager::IsAnswerSuccess() ? " stored" : " failed";
+        }
+    } events;
+    m_Manager.AddObserver(static_cast<CSyncObserver<CConfigPack*>*>(&events));
+    m_Manager.AddObserver(static_cast<CSyncObserver<void*>*>(&events));
+    std::unique_ptr<CConfigPack> first(AreaPack(1));
+    m_Manager.UpdateCfgData(first.get(), reinterpret_cast<void*>(1));
+    m_Manager.Stop();
+    Shell("DROP TABLE T_VIEW_AREA_INFO;");
+    CLogCapture log;
+    std::unique_ptr<CConfigPack> refused(AreaPack(2));
+    m_Manager.UpdateCfgData(refused.get(), reinterpret_cast<void*>(2));
+    m_Manager.Stop();
+    EXPECT_EQ(events.Events(),
+              (std::vector<std::string>{"pack 524/0", "sender 1 stored", "sender 2 failed"}));
 }
 
 TEST_F(ManagerTest, WorkerWritesQueuedPacksOnItsOwnThread)

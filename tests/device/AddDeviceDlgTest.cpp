@@ -1,21 +1,26 @@
 // The add-device page as the operator works it: a simulated recorder added by address through
 // the test login (stored in "SystemDb.db3" with the counts the device reported, then logged in
 // by the device SDK), a device that reports itself added by number, the checks of the form in
-// their order, the reading of the test login's answer, and the way back from the add-area page.
+// their order, the reading of the test login's answer, a test login to an address that never
+// answers (ended by the connect limit, or given up by the operator), and the way back from the
+// add-area page.
 #include "DevicePageRig.h"
 
+#include "../conduit/BlackHoleListener.h"
 #include "../widgets/WidgetTestSupport.h"
 
 #include "CBufferData.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Courier.h"
+#include "PylonTiming.h"
 #include "config/CCfgItem_CHStreamSet.h"
 #include "device/AddDeviceDlg.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/LinkButton.h"
 #include "funcpage/TitleLineViewBase.h"
+#include "funcpage/WaitingDlg.h"
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
@@ -197,6 +202,13 @@ TEST_F(AddDeviceTest, TheFormIsCheckedInItsOrderAndKeepsWhatWasTyped)
         Child<QluCheckBox>(m_pPage.get(), "autoReportBox")->setChecked(true);
         Edit("deviceNumberEdit")->setText(number);
     };
+    // The bytes as the parts hold them after typing.
+    auto ipParts = [&](const std::vector<const char*>& bytes) {
+        auto* ip = Child<MyIpAddrEdit>(m_pPage.get(), "ipEdit");
+        for (int p = 0; p < 4; ++p)
+            ip->getIpPartLineEdit(MyIpPartLineEdit::IpPartType(p))
+                ->setText(QLatin1String(bytes[static_cast<size_t>(p)]));
+    };
     const struct
     {
         const char* name;
@@ -220,6 +232,10 @@ TEST_F(AddDeviceTest, TheFormIsCheckedInItsOrderAndKeepsWhatWasTyped)
         {"serial number with a dot", [&] { valid(); setMode(2); address(QStringLiteral("AB.12")); },
          "IDCS_INVALID_SERIAL"},
         {"untouched address", [&] { valid(); Child<MyIpAddrEdit>(m_pPage.get(), "ipEdit")->setText(QString()); },
+         "IDCS_IPADDRESS_NAME_INVALID"},
+        {"a byte above 255, as typed", [&] { valid(); ipParts({"127", "0", "0", "256"}); },
+         "IDCS_IPADDRESS_NAME_INVALID"},
+        {"a byte left empty", [&] { valid(); ipParts({"10", "", "40", "11"}); },
          "IDCS_IPADDRESS_NAME_INVALID"},
         {"port 9", [&] { valid(); Edit("portEdit")->setText(QStringLiteral("9")); },
          "IDCS_INVALID_PORT"},
@@ -381,6 +397,96 @@ TEST_F(AddDeviceTest, AFailedTestLoginShowsTheTextOfItsCode)
     m_pPage->OnWaitForResult(0, 0, 0, nullptr, nullptr);
     QTest::qWait(50);
     EXPECT_EQ(0, watch.boxes());
+}
+
+// The connect limit is short here (the product keeps 10 s).
+TEST_F(AddDeviceRoadTest, AnAddressThatNeverAnswersEndsWithAMessageAtTheConnectLimit)
+{
+    BlackHoleListener hole;
+    ASSERT_TRUE(hole.Ready());
+    PYLON_SetConnectionLimits(300, 0, 0);
+    m_Rig.AddArea("Hall");
+    OpenPage();
+    FillAddress(QStringLiteral("127.0.0.1"), QString::number(hole.Port()),
+                QStringLiteral("admin"), QStringLiteral("123456"));
+    CBoxesSince watch(m_Rig.Boxes());
+    QTest::mouseClick(Child<QluPushButton>(m_pPage.get(), "okButton"), Qt::LeftButton);
+    const bool ended = WaitLong([&] { return watch.boxes() > 0; });
+    PYLON_SetConnectionLimits(10000, 0, 0);
+    ASSERT_TRUE(ended) << "the test login never ended";
+    EXPECT_EQ(QStringList{CErrorCodeString::GetErrorCodeString(0x20000017)}, watch.texts());
+    EXPECT_FALSE(m_pPage->GetWaitWnd()->isVisible());
+    EXPECT_TRUE(m_pPage->isVisible());
+    EXPECT_EQ(QStringLiteral("127.0.0.1"), Child<MyIpAddrEdit>(m_pPage.get(), "ipEdit")->text());
+    EXPECT_EQ(QStringList(), m_Rig.Sql(QStringLiteral("SELECT DEVICE_ID FROM T_DEVICE_NODE")));
+}
+
+// Given up, the test login's answer is dropped whenever it comes: the SDK answers test logins
+// in call order, so a second try against a recorder that answers only completes after it.
+TEST_F(AddDeviceRoadTest, TheWaitForAnAddressThatNeverAnswersCanBeGivenUp)
+{
+    BlackHoleListener hole;
+    ASSERT_TRUE(hole.Ready());
+    std::unique_ptr<devsim::CSimDevice> sim = CPageRig::StartSim();
+    ASSERT_TRUE(sim);
+    PYLON_SetConnectionLimits(1000, 0, 0);
+    m_Rig.AddArea("Hall");
+    OpenPage();
+    QluComboBox* type = Child<QluComboBox>(m_pPage.get(), "deviceTypeBox");
+    type->setCurrentIndex(type->findData(kObelDVR));
+    Edit("nameEdit")->setText(QStringLiteral("Gate"));
+    FillAddress(QStringLiteral("127.0.0.1"), QString::number(hole.Port()),
+                QStringLiteral("admin"), QStringLiteral("123456"));
+    const CBoxesSince boxes(m_Rig.Boxes());
+    QTest::mouseClick(Child<QluPushButton>(m_pPage.get(), "okButton"), Qt::LeftButton);
+    WaitingDlg* wait = m_pPage->GetWaitWnd();
+    ASSERT_NE(nullptr, wait);
+    EXPECT_TRUE(wait->isVisible());
+    QluPushButton* cancel = Child<QluPushButton>(wait, "waitCancel");
+    ASSERT_TRUE(cancel->isVisible());
+    EXPECT_EQ(Text("IDCS_CANCEL"), cancel->text());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(wait->isVisible());
+    EXPECT_TRUE(m_pPage->isVisible());
+    EXPECT_EQ(QString::number(hole.Port()), Edit("portEdit")->text()) << "the form stays";
+
+    // The operator corrects the port and tries again.
+    Edit("portEdit")->setText(QString::number(sim->GetPort()));
+    QTest::mouseClick(Child<QluPushButton>(m_pPage.get(), "okButton"), Qt::LeftButton);
+    const bool stored = WaitLong([&] { return !m_pPage->isVisible() || boxes.boxes() > 0; });
+    PYLON_SetConnectionLimits(10000, 0, 0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(QStringList(), boxes.texts()) << "the given-up login's failure is not shown";
+    EXPECT_NE(0u, DeviceNamed(QStringLiteral("Gate")));
+}
+
+// The answer that came just before the wait was given up is dropped too; the wait box of the
+// save that follows a test login offers no cancel.
+TEST_F(AddDeviceTest, AnAnswerQueuedWhenTheWaitIsGivenUpIsDropped)
+{
+    m_Rig.AddArea("Hall");
+    OpenPage();
+    m_pPage->ShowWaitWnd(QStringLiteral("saving"));
+    WaitingDlg* wait = m_pPage->GetWaitWnd();
+    EXPECT_FALSE(wait->isCancelable());
+    QTest::keyClick(wait, Qt::Key_Escape);
+    EXPECT_TRUE(wait->isVisible()) << "Esc closes no wait that cannot be given up";
+    m_pPage->HiddenWaitWnd();
+
+    auto answer = [&](const char* document) {
+        CBufferData* reply =
+            new CBufferData(document, static_cast<int>(std::strlen(document)), 1);
+        reply->Add();
+        m_pPage->OnWaitForResult(0, 0, 0, reply, m_pPage.get());
+        reply->Dec();
+    };
+    CBoxesSince watch(m_Rig.Boxes());
+    answer("<ERROR_CODE>536870935</ERROR_CODE>"); // queued for the page ...
+    m_pPage->slot_CancelTestLogin();               // ... when the operator gives up
+    answer("<ERROR_CODE>536870939</ERROR_CODE>"); // the next answer is the page's again
+    // Answers are handled in order: a box of the first would come before the second's.
+    ASSERT_TRUE(WaitLong([&] { return watch.boxes() > 0; }));
+    EXPECT_EQ(QStringList{CErrorCodeString::GetErrorCodeString(0x2000001B)}, watch.texts());
 }
 
 TEST_F(AddDeviceTest, ComingBackFromTheAddAreaPageKeepsTheFormAndSelectsTheNewArea)

@@ -14,9 +14,10 @@
 #include "device/MonitorSpotLinkBoard.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
+#include "live/CLivePreview.h"
 #include "live/CPlayerManager.h"
 #include "live/CStreamCtrlConcreteFactory.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CConfigPack.h"
 #include "ConfigPackItemID.h"
@@ -128,6 +129,7 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
     streams->AddObserver(&opened);
     {
         AreaBodyDlg page(nullptr);
+        page.pane()->setPreview(new CLivePreview);
         page.resize(1280, 860);
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));

@@ -22,7 +22,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "funcpage/LinkButton.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluComboBoxTree.h"

@@ -8,7 +8,7 @@
 #include "Garnet.h"
 #include "NodeConfigStruct.h"
 #include "Tessel.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "CSingleton.h"
 #include "device/DeviceChangeDlg.h"
 #include "funcpage/DescriptionLabel.h"

@@ -5,8 +5,10 @@
 
 #include "../widgets/WidgetTestSupport.h"
 
+#include "CDatabaseManager.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
+#include "CNetNode.h"
 #include "Courier.h"
 #include "PylonTiming.h"
 #include "Tessel.h"
@@ -23,6 +25,7 @@
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTest>
 
@@ -185,6 +188,49 @@ TEST_F(ChangePagesRoadTest, APortChangeSavedDuringALoginAtTheOldPortEndsAtTheNew
     EXPECT_EQ(1, before->GetStats().connections);
 }
 
+// The page drops the device's connection only once the stores hold the new password: a drop
+// while the save still waits would let the device SDK log in again with the old one.
+TEST_F(ChangePagesRoadTest, APasswordChangeDropsTheConnectionOnlyOnceStored)
+{
+    std::unique_ptr<devsim::CSimDevice> recorder = CPageRig::StartSim();
+    ASSERT_TRUE(recorder);
+    DeviceSpec spec;
+    spec.address = "127.0.0.1";
+    spec.port = recorder->GetPort();
+    const unsigned int id = m_Rig.AddDevice(spec, m_Rig.AddArea("Hall"));
+    ASSERT_TRUE(WaitLong([&] { return COURIER_GetConnectState(id) != 0; }));
+    auto connected = [id] {
+        CNetNodeIterator nodes(id);
+        CNetNode* node = nodes.GetNode();
+        return node && node->IsConnected();
+    };
+    devsim::CSimDeviceConfig config = recorder->GetConfig();
+    config.password = "n3w";
+    recorder->SetConfig(config);
+    const int logins = recorder->GetStats().logins;
+
+    // The database worker holds the save: no answer yet.
+    CDatabaseManager::GetInstance()->Stop();
+    DeviceModifyPassword page(nullptr);
+    page.resize(1024, 500);
+    m_Rig.Register(0x102027, "CMDID_CHANGE_DEVICE_PASS", &page);
+    m_Rig.Open(0x102027, id);
+    Child<QluLineEdit>(&page, "passwordEdit")->setText(QStringLiteral("n3w"));
+    Child<QluLineEdit>(&page, "confirmEdit")->setText(QStringLiteral("n3w"));
+    QTest::mouseClick(Child<QluPushButton>(&page, "okButton"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(page.IsSaving());
+    EXPECT_TRUE(connected()) << "dropped before the stores answered";
+    EXPECT_EQ(logins, recorder->GetStats().logins);
+
+    // Stored: the connection goes and the next login carries the new password.
+    ASSERT_TRUE(CDatabaseManager::GetInstance()->Start());
+    EXPECT_TRUE(WaitLong([&] {
+        return recorder->GetStats().loginsAccepted >= 2 && COURIER_GetConnectState(id) != 0;
+    }));
+    EXPECT_EQ(0, recorder->GetStats().loginsRefused);
+}
+
 TEST_F(ChangePagesTest, NamePage)
 {
     DeviceModifyNameDlg page(nullptr);
@@ -234,6 +280,13 @@ TEST_F(ChangePagesTest, AddressPage)
     EXPECT_EQ(QStringLiteral("192.168.1.10"), Child<MyIpAddrEdit>(&page, "ipEdit")->text());
     const Case cases[] = {
         {"untouched address", ip(""), REFUSED, "IDCS_IPADDRESS_NAME_INVALID", nullptr, nullptr},
+        {"bytes above 255, as typed", [&page] {
+             const char* typed[] = {"300", "400", "1", "1"};
+             for (int p = 0; p < 4; ++p)
+                 Child<MyIpAddrEdit>(&page, "ipEdit")
+                     ->getIpPartLineEdit(MyIpPartLineEdit::IpPartType(p))
+                     ->setText(QLatin1String(typed[p]));
+         }, REFUSED, "IDCS_IPADDRESS_NAME_INVALID", nullptr, nullptr},
         {"empty domain", domain(QString()), REFUSED, "IDCS_DOMAIN_NAME_NOT_EMPTY", nullptr, nullptr},
         {"domain of 61 characters", domain(QString(61, QLatin1Char('a'))), REFUSED,
          "IDCS_INVALID_DOMAIN", nullptr, nullptr},
@@ -273,12 +326,14 @@ TEST_F(ChangePagesTest, PortPage)
     auto port = [&](const char* text) {
         return [&page, text] { Child<QluLineEdit>(&page, "portEdit")->setText(QString::fromLatin1(text)); };
     };
+    // One range, the one the hint states (10 to 65535), checked as stated.
     const Case cases[] = {
-        {"the stored port 10, below this page's range", port("10"), COMMAND_PAGE, nullptr,
-         nullptr, nullptr},
-        {"65535", port("65535"), REFUSED, "IDCS_INVALID_PORT", nullptr, nullptr},
+        {"the stored port 10", port("10"), COMMAND_PAGE, nullptr, nullptr, nullptr},
+        {"9", port("9"), REFUSED, "IDCS_INVALID_PORT", nullptr, nullptr},
+        {"65536", port("65536"), REFUSED, "IDCS_INVALID_PORT", nullptr, nullptr},
         {"not a number", port("x"), REFUSED, "IDCS_INVALID_PORT", nullptr, nullptr},
-        {"11", port("11"), SAVED, nullptr, "DEVICE_PORT", "11"},
+        {"65535, the top of the range", port("65535"), SAVED, nullptr, "DEVICE_PORT", "65535"},
+        {"10 again, the bottom", port("10"), SAVED, nullptr, "DEVICE_PORT", "10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +350,13 @@ TEST_F(ChangePagesTest, PortPage)
     QStringList texts;
     EXPECT_EQ(REFUSED, Run(&page, 0x102029, m_dwDevice, port("6036"), texts));
     EXPECT_EQ(QStringList{Text("IDCS_PROMPT_DEVICE_IPPORT_EXIST")}, texts);
+    // The page states no other range than its hint's.
+    QStringList shown;
+    for (QLabel* label : page.findChildren<QLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    EXPECT_EQ(1, shown.filter(QStringLiteral("65535")).size()) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.filter(QStringLiteral("65534")).isEmpty());
 }
 
 TEST_F(ChangePagesTest, CredentialPages)

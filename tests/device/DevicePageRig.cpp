@@ -21,7 +21,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/CFuncPageViewLayerWidget.h"
 #include "shell/CCfgUpdateMananger.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "widgets/VistaTreeWidget.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 #include <thread>
@@ -235,6 +236,50 @@ TEST_F(DeviceSearchDialogTest, OkWithoutARowWarnsAndAChosenRowIsHandedOut)
     QTest::mouseClick(third.findChild<QluPushButton*>("quitButton"), Qt::LeftButton);
     EXPECT_EQ(QDialog::Rejected, third.result());
     EXPECT_FALSE(third.isVisible());
+}
+
+// A search that finds nothing says so once its answer wait has passed; a device that answers
+// takes the notice away, a refresh starts the wait again, and the last device going brings the
+// notice back.
+TEST_F(DeviceSearchDialogTest, ASearchThatFindsNothingSaysSo)
+{
+    DeviceSearchOnLiveDlg::SetAnswerWait(0);
+    DeviceSearchOnLiveDlg dialog;
+    dialog.show();
+    auto* notice = dialog.findChild<QLabel*>(QStringLiteral("noAnswerLabel"));
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ(Text("IDCS_SEARCH_NO_DEVICE_ANSWERED"), notice->text());
+    ASSERT_TRUE(waitFor([&] { return notice->isVisible(); }));
+    EXPECT_GT(notice->width(), 100);
+
+    Deliver({{"00:11:22:33:44:01", "192.168.1.20", kObelDVR, 6036, 1}});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(notice->isVisible());
+    Deliver({{"00:11:22:33:44:01", "192.168.1.20", kObelDVR, 6036, 2}});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notice->isVisible());
+
+    DeviceSearchOnLiveDlg::SetAnswerWait(60000);
+    QTest::mouseClick(dialog.findChild<QluPushButton*>("refreshButton"), Qt::LeftButton);
+    EXPECT_FALSE(notice->isVisible()) << "the new search has not had its wait yet";
+    DeviceSearchOnLiveDlg::SetAnswerWait(DeviceSearchOnLiveDlg::DEFAULT_ANSWER_WAIT_MS);
+}
+
+// Every caption of the details is shown whole ("Software Version" was cut at its start).
+TEST_F(DeviceSearchDialogTest, CaptionsAreNotCut)
+{
+    DeviceSearchOnLiveDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    int captions = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->objectName() == QLatin1String("noAnswerLabel") || !label->isVisible())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+        ++captions;
+    }
+    EXPECT_GE(captions, 6);
 }
 
 TEST_F(DeviceSearchDialogTest, NoticesStillQueuedWhenTheDialogCloses)

@@ -4,7 +4,7 @@
 #include "../widgets/WidgetTestSupport.h"
 
 #include "device/CGetStringByNodeType.h"
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 
 #include <Lexa.h>
 

@@ -6,7 +6,7 @@
 #include "../widgets/WidgetTestSupport.h"
 
 #include "Almanac.h"
-#include "device/SelectScheduleBox.h"
+#include "scheme/SelectScheduleBox.h"
 #include "device/TimeSectionInputBox.h"
 #include "scheme/QScheduleCtl.h"
 #include "scheme/ScheduleItem.h"

@@ -579,3 +579,73 @@ TEST_F(DevSimTest, LiveFramesCarryTheDevicesClock)
     EXPECT_GE(stamped, before);
     EXPECT_LE(stamped, FileTimeNow());
 }
+
+namespace {
+
+// A request with a task extension whose GUID is sixteen bytes of `task`.
+std::vector<unsigned char> TaskPacket(uint32_t command, uint32_t sequence, unsigned char task,
+                                      const std::vector<unsigned char>& payload)
+{
+    std::vector<unsigned char> out(16 + 28 + payload.size(), 0);
+    PutLe32(out, 0, static_cast<uint32_t>(12 + 28 + payload.size()));
+    PutLe32(out, 4, command);
+    PutLe32(out, 8, sequence);
+    out[13] = 28;
+    std::fill(out.begin() + 16, out.begin() + 32, task);
+    std::copy(payload.begin(), payload.end(), out.begin() + 44);
+    return out;
+}
+
+// Waits for the answer to a keep-alive: every request sent before it has been handled.
+::testing::AssertionResult Handled(RawClient& client, uint32_t sequence)
+{
+    client.Write(Packet(0x102, sequence, {}));
+    uint32_t command = 0, seen = 0;
+    uint8_t kind = 0;
+    std::vector<unsigned char> payload;
+    while (client.ReadPacket(command, seen, kind, payload))
+        if (command == 0x102 && seen == sequence)
+            return kind == 1 ? ::testing::AssertionSuccess()
+                             : ::testing::AssertionFailure() << "keep-alive refused";
+    return ::testing::AssertionFailure() << "no answer to the keep-alive";
+}
+
+} // namespace
+
+// One stream per connection, channel and stream type, as a recorder encodes each once: the
+// client hands every frame of a channel and type to all its openers of it, so two copies of
+// one stream would reach each of them interleaved.
+TEST_F(DevSimTest, LiveStreamGoesOutOncePerConnectionChannelAndType)
+{
+    CSimDeviceConfig config;
+    config.frameRate = 5;
+    Start(config);
+    RawClient a(m_device->GetPort()), b(m_device->GetPort());
+    ASSERT_EQ(64u, a.Read(64).size());
+    ASSERT_EQ(64u, b.Read(64).size());
+    auto value = [](uint32_t channel, uint8_t type) {
+        std::vector<unsigned char> v(8, 0);
+        PutLe32(v, 0, channel);
+        v[4] = type;
+        return v;
+    };
+    a.Write(TaskPacket(0x501, 1, 1, value(77, 1)));
+    a.Write(TaskPacket(0x501, 2, 2, value(77, 1))); // joins the first
+    a.Write(TaskPacket(0x501, 3, 3, value(77, 2))); // another stream type
+    b.Write(TaskPacket(0x501, 4, 4, value(77, 1))); // another connection
+    ASSERT_TRUE(Handled(a, 100));
+    ASSERT_TRUE(Handled(b, 101));
+    EXPECT_EQ(3u, m_device->RunningTasks());
+
+    // The stream goes on while one of its openers still watches it, whichever closed first.
+    a.Write(TaskPacket(0x502, 5, 1, value(77, 1)));
+    ASSERT_TRUE(Handled(a, 102));
+    EXPECT_EQ(3u, m_device->RunningTasks());
+    a.Write(TaskPacket(0x502, 6, 2, value(77, 1)));
+    ASSERT_TRUE(Handled(a, 103));
+    EXPECT_EQ(2u, m_device->RunningTasks());
+    // A new opener starts it again from its first picture.
+    a.Write(TaskPacket(0x501, 7, 7, value(77, 1)));
+    ASSERT_TRUE(Handled(a, 104));
+    EXPECT_EQ(3u, m_device->RunningTasks());
+}

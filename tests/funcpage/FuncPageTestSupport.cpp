@@ -3,11 +3,13 @@
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "app/FuncPageRegistration.h"
+#include "funcpage/FuncPaneCfgReader.h"
 #include "playback/PBBackupByTime.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CAppHelper.h"
@@ -151,6 +153,7 @@ void RegistryTest::SetUp()
     widgetTestApp();
     m_pGuard.reset(new UnexpectedBoxGuard);
     CFunPageShortcutManager::ReleaseInstance();
+    FuncPaneCfgReader::SetCmdNameCheck(&FuncPageRegistration::IsCmdName);
     test_users::Load(test_users::SUPER);
     TakeCommandLog();
 }

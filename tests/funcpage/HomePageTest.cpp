@@ -248,6 +248,47 @@ TEST_F(HomePageTest, ValuesThatAreNoNumbersCountAsZeroWithALogLine)
     }
 }
 
+// The file comes back with an imported configuration: numbers beyond what a page can lay out
+// (which overflowed the tile arithmetic) are held to their bounds, with a log line.
+TEST_F(HomePageTest, NumbersOutsideTheirBoundsAreHeldToThemWithALogLine)
+{
+    struct Case
+    {
+        const char* element;
+        const char* text;
+        int Layout::*value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"perWidth", "2147483647", &Layout::perWidth, 100},
+        {"perWidth", "99999999999999999999", &Layout::perWidth, 0}, // not even a 64-bit number
+        {"perX", "-2147483648", &Layout::perX, 0},
+        {"offsetY", "2147483000", &Layout::offsetY, CFuncPanePage::MAX_OFFSET},
+        {"itemOffsetX", "-40", &Layout::itemOffsetX, 0},
+        {"itemOffsetBtm", "4294967296", &Layout::itemOffsetBtm, CFuncPanePage::MAX_OFFSET},
+        {"itemNumX", "100000", &Layout::itemNumX, CFuncPanePage::MAX_TILES_PER_ROW},
+        {"itemNumX", " 3 ", &Layout::itemNumX, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.text);
+        MessageLog log;
+        auto page = ShowPage(FuncPane(QStringLiteral("<perWidth>100</perWidth><%1>%2</%1>")
+                                          .arg(QLatin1String(c.element), QLatin1String(c.text)) +
+                                      Tile("CMDID_CREATE_DEVICE", QString()) +
+                                      Tile("CMDID_CREATE_AREA", QString())));
+        EXPECT_EQ(c.expected, page->layoutValues().*c.value);
+        const bool inside = QString::fromLatin1(c.text).trimmed() == QString::number(c.expected);
+        EXPECT_EQ(!inside, log.messages().join('\n').contains(
+                               QStringLiteral("FuncPaneCfg.xml line 4: <%1>")
+                                   .arg(QLatin1String(c.element))))
+            << log.messages().join('\n').toStdString();
+        // Laid out at a width beyond the screen's without overflow, inside the content.
+        page->resize(30000, 600);
+        for (const LinkBoard* tile : page->tiles())
+            EXPECT_GE(tile->x(), 0);
+    }
+}
+
 TEST_F(HomePageTest, UnknownIdsAndBrokenFilesAreSkippedWithALogLine)
 {
     MessageLog log;

@@ -8,7 +8,10 @@
 
 #include "funcpage/CFuncPageWorkLayerWidget.h"
 #include "funcpage/FuncPageCmdID.h"
-#include "funcpage/FuncPageRegistration.h"
+#include "app/FuncPageRegistration.h"
+#include "device/AreaBodyDlg.h"
+#include "device/MonitorSpotFuncItemWnd.h"
+#include "live/CLivePreview.h"
 #include "playback/PBBackupByTime.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewTopWidget.h"
@@ -313,6 +316,13 @@ TEST_F(RegistrationTable, OnePageUnderTwoCommandsIsShownByEither)
         registry()->RollbackGroup(PANE);
         EXPECT_TRUE(users->isHidden());
     }
+}
+
+TEST_F(RegistrationTable, TheAreaPagesChannelPanePreviewsLiveVideo)
+{
+    auto* area = qobject_cast<AreaBodyDlg*>(Element(PANE, 0xB00D));
+    ASSERT_NE(nullptr, area);
+    EXPECT_NE(nullptr, dynamic_cast<CLivePreview*>(area->pane()->preview()));
 }
 
 TEST_F(RegistrationTable, TheFunctionPanesRegistrationsGoWithItsView)

@@ -12,8 +12,14 @@
 #include "widgets/VistaTreeWidget.h"
 
 #include "CCfgItem_DWellSolution.h"
+#include "CConfigPack.h"
+#include "ConfigPackItemID.h"
+#include "Garnet.h"
+#include "NodeConfigStruct.h"
 
 #include <QTreeWidgetItem>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +104,27 @@ TEST_F(ChannelTreeTest, TreeFollowsAddRenameMoveAndDelete)
     CCfgItem_DWellSolution::CDWellCHGroupIter again(51);
     ASSERT_TRUE(again.HasNext());
     EXPECT_TRUE(again.GetNext().m_ItemList.empty());
+}
+
+// The channel node deleted alone, without its area link first, leaves the panel too.
+TEST_F(ChannelTreeTest, AChannelNodeDeletedAloneLeavesThePanel)
+{
+    ASSERT_TRUE(Until([&] { return Item(1003) != nullptr; }));
+    CONFIGPACK_STRUCT::_ncfg_device_ch_info channel;
+    std::memset(&channel, 0, sizeof(channel));
+    channel.devID = kRecorder;
+    channel.channelNum = 2;
+    channel.nodeID = 1003;
+    CConfigPack pack;
+    pack.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_ncfg_device_ch_info>{channel},
+                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_CH_INFO,
+                         CONFIGPACK_STRUCT::OPERATOR_DELETE, 0);
+    GARNET_UpdateNodeInfo(&pack);
+    AddAreas({{900, 0}}); // a later change: the batch before it has been applied
+    ASSERT_TRUE(Until([&] { return Item(900) != nullptr; }));
+    EXPECT_EQ(nullptr, Item(1003));
+    EXPECT_NE(nullptr, Item(1002));
+    EXPECT_NE(nullptr, Item(600)) << "the channel's area stays";
 }
 
 TEST_F(ChannelTreeTest, ADeleteWithoutAControllerStillAppliesTheRestOfItsBatch)

@@ -307,6 +307,9 @@ TEST_F(DisplayGridTest, SwapExchangesPlacesAndItemDataAndReportsSizesFirst)
     EXPECT_EQ(901u, m_grid->GetItemData(3));
     EXPECT_EQ(small, m_grid->GetCellWidget(0));
     EXPECT_EQ(big, m_grid->GetCellWidget(3));
+    // Their repaint notices name the places they show now.
+    EXPECT_EQ(0, small->GetIndex());
+    EXPECT_EQ(3, big->GetIndex());
     EXPECT_EQ(bigRect, small->geometry());
 }
 

@@ -17,11 +17,17 @@
 #include "funcpage/GatherCtrlWnd.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/VideoGridSelectBox.h"
+#include "widgets/VideoGridSelectButton.h"
 #include "widgets/VideoToolbar.h"
+
+#include "Lexa.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +128,30 @@ TEST_F(LivePageTest, SplitButtonsAndTheSplitBoxChangeTheLayout)
     EXPECT_EQ(10, m_grid->GetRegionCellCount());
     for (ToolbarButton* b : m_pane->ToolBar()->ItemAll())
         EXPECT_FALSE(b->isSelected()) << b->id();
+}
+
+// Every button under the cells says what it does, in the session's language.
+TEST_F(LivePageTest, ToolBarButtonsHaveTooltipsFromTheLanguageFile)
+{
+    const QString cells = LANGUAGE_SRC_GetResourceString("IDCS_LAYOUT_OF_D_CELLS");
+    const struct {
+        int button;
+        QString tip;
+    } cases[] = {{0, cells.arg(1)},  {1, cells.arg(4)},  {2, cells.arg(9)},  {3, cells.arg(16)},
+                 {4, cells.arg(25)}, {5, cells.arg(36)},
+                 {301, LANGUAGE_SRC_GetResourceString("IDCS_MORE_LAYOUTS")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(c.tip, m_pane->SplitButton(c.button)->toolTip());
+    }
+    EXPECT_EQ(LANGUAGE_SRC_GetResourceString("IDCS_CLOSE_ALL_PREVIEW"),
+              m_pane->CloseAllButton()->toolTip());
+    const QList<VideoGridSelectButton*> more = m_pane->SplitBox()->findChildren<VideoGridSelectButton*>();
+    ASSERT_EQ(8, more.size());
+    for (VideoGridSelectButton* b : more)
+        EXPECT_EQ(cells.arg(b->splitCount()), b->toolTip());
+    for (ToolbarButton* b : m_pane->ToolBar()->ItemAll())
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->id();
 }
 
 TEST_F(LivePageTest, DoubleClickEnlargesACellAndRestoresTheLayout)
@@ -241,6 +271,47 @@ TEST_F(LivePageTest, SnapshotFileNamesStayInTheSnapshotFolder)
         const QString path = Pane::MakeSnapFileName(QStringLiteral("/snaps"), QString::fromUtf8(c.name), time);
         EXPECT_EQ(QStringLiteral("/snaps/") + QString::fromUtf8(c.file), path);
         EXPECT_EQ(QStringLiteral("/snaps"), QFileInfo(path).absolutePath());
+    }
+}
+
+// A device names its channels with up to 128 bytes: a name of invalid UTF-8 (each byte read as
+// a three-byte replacement character), or of four-byte characters, still gives a file the file
+// system takes, cut before the time stamp at a character boundary.
+TEST_F(LivePageTest, LongSnapshotNamesAreCutToTheFileSystemsLimit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
+    const unsigned long long time =
+        static_cast<unsigned long long>(when.toMSecsSinceEpoch() + 11644473600000LL) * 10000ULL;
+    const QString suffix = QStringLiteral("_2026_03_04_05_06_07_089.bmp");
+    QString emoji;
+    for (int i = 0; i < 70; ++i)
+        emoji += QString::fromUtf8("\xF0\x9F\x93\xB7"); // four bytes, two UTF-16 units
+    const struct {
+        const char* what;
+        QString name;
+    } cases[] = {
+        {"128 bytes of invalid UTF-8", QString::fromUtf8(QByteArray(128, '\xFF'))},
+        {"300 letters", QString(300, QLatin1Char('a'))},
+        {"four-byte characters", emoji},
+        {"short", QStringLiteral("camera")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Pane::MakeSnapFileName(folder.path(), c.name, time);
+        const QString file = QFileInfo(path).fileName();
+        EXPECT_LE(QFile::encodeName(file).size(), 255);
+        ASSERT_TRUE(file.endsWith(suffix));
+        const QString kept = file.left(file.size() - suffix.size());
+        EXPECT_TRUE(c.name.startsWith(kept));
+        EXPECT_EQ(kept, QString::fromUtf8(kept.toUtf8())) << "no half character";
+        if (c.name.toUtf8().size() + suffix.size() <= 255)
+            EXPECT_EQ(c.name, kept);
+        else
+            EXPECT_GT(QFile::encodeName(file).size(), 250) << "cut no more than needed";
+        QFile snapshot(path);
+        EXPECT_TRUE(snapshot.open(QIODevice::WriteOnly)) << snapshot.errorString().toStdString();
     }
 }
 

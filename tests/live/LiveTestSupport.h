@@ -5,7 +5,7 @@
 #include "CDecodeFactory_Soft.h"
 #include "CLiveLogHooks.h"
 #include "CSimDevice.h"
-#include "MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <atomic>

@@ -4,6 +4,7 @@
 // after the channel and the pictures' times. The screenshot is kept in the build folder
 // ("live_view_shots") for a person to look at.
 #include "LiveViewTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include "CDecodeFrameData.h"
 #include "CPictureDisplayStatic.h"
@@ -12,13 +13,17 @@
 #include "CSimDevice.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 
+#include "CCfgItem_PathSet.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -168,3 +173,41 @@ TEST_F(LiveViewShotTest, SnapshotWritesTheConfiguredNumberOfNamedPictures)
         EXPECT_FALSE(QImage(snaps.filePath(f)).isNull()) << f.toStdString();
     }
 }
+
+// A fresh account has no pictures folder yet: the default snapshot folder is made at the first
+// snapshot, while a folder the user chose and that is gone is refused and not made.
+TEST_F(LiveViewShotTest, TheDefaultSnapshotFolderIsMadeAtTheFirstSnapshot)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QDir pictures(home.filePath(QStringLiteral("Pictures")));
+    ASSERT_EQ(pictures.path() + QLatin1Char('/'), CCfgItem_PathSet::DefaultCaptureFolder());
+    SetSnapshotSettings(1, CCfgItem_PathSet::DefaultCaptureFolder());
+    CLivePreviewOPCtrl* ctrl = Ctrl();
+    ASSERT_TRUE(ctrl->OpenCHStream(1002, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
+    ASSERT_TRUE(m_streamEvents.WaitCount(772, 1));
+    ctrl->GetVideoDisplayWndManager()->SetCurSel(1);
+    Page()->VideoPane()->slot_Snap();
+    QStringList files;
+    EXPECT_TRUE(WaitForUI([&] {
+        files = pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+        return !files.isEmpty();
+    })) << "no snapshot in the made folder";
+
+    const QString gone = home.filePath(QStringLiteral("usb-stick/snaps"));
+    SetSnapshotSettings(1, gone);
+    QString message;
+    whenModalShown([&message](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>())
+            message += label->text();
+        box->close();
+    });
+    Page()->VideoPane()->slot_Snap();
+    EXPECT_TRUE(message.contains(LANGUAGE_SRC_GetResourceString("IDCS_SNAP_PATH_ERROR")))
+        << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    qputenv("HOME", oldHome);
+}
+

@@ -10,9 +10,9 @@
 #include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
-#include "shell/CViewLiveFactory.h"
+#include "app/CViewLiveFactory.h"
 #include "shell/CViewUIManagerBase.h"
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "CAppHelper.h"
 #include "CCfgItem_DWellSolution.h"

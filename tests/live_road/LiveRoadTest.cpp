@@ -1,5 +1,5 @@
 // The live road as the program drives it, under a real X server: two simulated recorders, two
-// live cells on each. Each cell is a native window; its stream task comes from the stream task
+// live cells on each (and a fifth cell that joins a channel already playing). Each cell is a native window; its stream task comes from the stream task
 // owner, its live player from the player manager, and the player draws into the cell. What
 // reached the screen is read back from the windows.
 //
@@ -7,6 +7,7 @@
 // showed (the cells of the other recorder are the clock while one recorder is away).
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CPlayerManager.h"
+#include "CQlu_RealStreamPlay.h"
 #include "CStreamCtrlConcreteFactory.h"
 #include "Courier.h"
 #include "LiveTestSupport.h"
@@ -23,6 +24,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
 
 using namespace live_test;
 
@@ -33,7 +38,8 @@ const unsigned int kNetworkFailure = 0x20000013;
 // Where this colour shows, nothing was drawn yet.
 const QColor kBackground(0x11, 0xE9, 0x5B);
 
-// Pictures a player showed, with their size.
+// Pictures a player showed, with their size; on request also a digest of each picture's
+// pixels by its time.
 class CShownCounter : public CSyncObserver<CDecodeFrameData*>
 {
 public:
@@ -44,12 +50,38 @@ public:
         width = frame->m_BitmapHeader.biWidth;
         height = frame->m_BitmapHeader.biHeight;
         stream = frame->m_dwStreamID;
+        if (digests) {
+            const std::string pixels(reinterpret_cast<const char*>(frame->GetFrameData()),
+                                     static_cast<size_t>(frame->GetFrameDataLen()));
+            std::lock_guard<std::mutex> guard(lock);
+            shownDigests[frame->m_ullTime] = std::hash<std::string>()(pixels);
+        }
         ++pictures;
+    }
+    std::map<unsigned long long, size_t> Digests()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return shownDigests;
     }
     std::atomic<unsigned long> pictures{0};
     std::atomic<int> width{0};
     std::atomic<int> height{0};
     std::atomic<unsigned int> stream{0};
+    std::atomic<bool> digests{false};
+    std::mutex lock;
+    std::map<unsigned long long, size_t> shownDigests;
+};
+
+// The program's factory, keeping the player it made last.
+class CKeepingFactory : public CStreamCtrlConcreteFactory
+{
+public:
+    CSinglePlay* CreateStreamPlay(int devType, unsigned int playType) override
+    {
+        last = CStreamCtrlConcreteFactory::CreateStreamPlay(devType, playType);
+        return last;
+    }
+    CSinglePlay* last = nullptr;
 };
 
 struct Cell {
@@ -163,20 +195,7 @@ protected:
                 std::unique_ptr<Cell> cell(new Cell);
                 cell->recorder = r;
                 cell->channel = recorders[r].Channel(c);
-                const int index = static_cast<int>(m_cells.size());
-                cell->window.reset(new QWidget);
-                cell->window->setAttribute(Qt::WA_NativeWindow);
-                QPalette palette;
-                palette.setColor(QPalette::Window, kBackground);
-                cell->window->setPalette(palette);
-                cell->window->setAutoFillBackground(true);
-                cell->window->setGeometry((index % 2) * 200, 40 + (index / 2) * 170, 176, 144);
-                cell->window->show();
-                ASSERT_TRUE(WaitFor([&] {
-                    QApplication::processEvents();
-                    return cell->window->windowHandle() &&
-                           cell->window->windowHandle()->isExposed();
-                }));
+                ShowWindow(*cell, static_cast<int>(m_cells.size()));
                 Open(*cell);
                 m_cells.push_back(std::move(cell));
             }
@@ -191,9 +210,26 @@ protected:
         }
     }
 
+    // The cell's native window, placed by its index.
+    void ShowWindow(Cell& cell, int index)
+    {
+        cell.window.reset(new QWidget);
+        cell.window->setAttribute(Qt::WA_NativeWindow);
+        QPalette palette;
+        palette.setColor(QPalette::Window, kBackground);
+        cell.window->setPalette(palette);
+        cell.window->setAutoFillBackground(true);
+        cell.window->setGeometry((index % 2) * 200, 40 + (index / 2) * 170, 176, 144);
+        cell.window->show();
+        ASSERT_TRUE(WaitFor([&] {
+            QApplication::processEvents();
+            return cell.window->windowHandle() && cell.window->windowHandle()->isExposed();
+        }));
+    }
+
     // The live view's order: stream task, player, attached to the cell's window and playing,
-    // then the request goes out.
-    void Open(Cell& cell)
+    // then the request goes out (with the state text the live pane gives it then).
+    void Open(Cell& cell, const QString& stateText = QString())
     {
         cell.task = m_streams->CreateRealStream(cell.channel, ZORM_DEFINE::ULMO_STREAM_MAIN, this,
                                                 0);
@@ -204,6 +240,9 @@ protected:
         ASSERT_TRUE(m_players->Attach(cell.player, reinterpret_cast<void*>(cell.window->winId()),
                                       cell.task, 0));
         ASSERT_TRUE(m_players->Play(cell.player));
+        if (!stateText.isEmpty()) {
+            ASSERT_TRUE(m_players->SetStateText(cell.player, stateText));
+        }
         ASSERT_TRUE(m_streams->ExecuteTask(cell.task));
     }
 
@@ -296,7 +335,7 @@ protected:
 
     CLiveRig m_rig;
     std::vector<std::unique_ptr<devsim::CSimDevice>> m_sims;
-    CStreamCtrlConcreteFactory m_factory;
+    CKeepingFactory m_factory;
     CPlayerManager* m_players = nullptr;
     Ctrl* m_streams = nullptr;
     CEventLog m_log;
@@ -420,6 +459,51 @@ TEST_F(LiveRoadTest, CellsOfAKilledRecorderComeBackUnderTheSameTasksWhenItReturn
         EXPECT_GT(Changed(ReadDrawn(*cell), again), 0);
         EXPECT_EQ(1u, m_log.Count(Ctrl::EVENT_BROKEN, cell->task));
     }
+}
+
+// A cell opened on a channel that another cell plays (the area opened again into other cells):
+// the recorder sends each stream once, so the new cell joins it between two key frames. It
+// keeps its state text until it shows its first picture, and every picture it shows is whole:
+// the same pixels as the other cell's picture of that moment.
+TEST_F(LiveRoadTest, ACellJoiningAPlayingStreamShowsItsStateTextThenWholePictures)
+{
+    Cell& playing = *m_cells[0];
+    playing.shown.digests = true;
+    std::unique_ptr<Cell> joining(new Cell);
+    joining->recorder = playing.recorder;
+    joining->channel = playing.channel;
+    joining->shown.digests = true;
+    ASSERT_NO_FATAL_FAILURE(ShowWindow(*joining, static_cast<int>(m_cells.size())));
+    const QString requesting = QStringLiteral("Requesting video");
+    ASSERT_NO_FATAL_FAILURE(Open(*joining, requesting));
+    CQlu_RealStreamPlay* player = dynamic_cast<CQlu_RealStreamPlay*>(m_factory.last);
+    ASSERT_NE(nullptr, player);
+    m_cells.push_back(std::move(joining));
+    Cell& cell = *m_cells.back();
+
+    // The live pane clears the text once the recorder accepted the stream.
+    ASSERT_TRUE(m_log.WaitCount(Ctrl::EVENT_OPENED, 1, cell.task));
+    const unsigned long shownBefore = cell.shown.pictures;
+    ASSERT_TRUE(m_players->SetStateText(cell.player, QString()));
+    if (shownBefore == 0 && cell.shown.pictures == 0) {
+        EXPECT_EQ(requesting, player->GetStateText()) << "the text waits for a picture";
+    }
+    EXPECT_TRUE(WaitFor([&] { return cell.shown.pictures > 0 && player->GetStateText().isEmpty(); }))
+        << "the text goes with the first picture";
+
+    ASSERT_TRUE(AdvanceBy({&cell, &playing}, 50));
+    const std::map<unsigned long long, size_t> reference = playing.shown.Digests();
+    int compared = 0;
+    for (const auto& picture : cell.shown.Digests()) {
+        auto same = reference.find(picture.first);
+        if (same == reference.end())
+            continue; // the other cell skipped that one
+        ++compared;
+        EXPECT_EQ(same->second, picture.second) << "picture at " << picture.first;
+    }
+    EXPECT_GE(compared, 25);
+    EXPECT_EQ(static_cast<size_t>(kChannelsPerRecorder), m_sims[playing.recorder]->RunningTasks())
+        << "one stream per channel and type, however many cells show it";
 }
 
 } // namespace

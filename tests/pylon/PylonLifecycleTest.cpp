@@ -117,6 +117,7 @@ TEST(PylonExports, SharedLibraryExportsTheInterfaceOnly)
         {"PYLON_PlaybackControlResume", 1}, {"PYLON_PlaybackControlSendFrameIndex", 1},
         {"PYLON_OpenOnlyKeyFrame", 1}, {"PYLON_CloseOnlyKeyFrame", 1},
         {"PYLON_RecDataBackupStart", 2}, {"PYLONRecDataBackupStop", 1},
+        {"PYLON_SetConnectionLimits", 1}, // the program's connection limit settings
         {"PYLON_SetPeriods", 1}, // test hook for the thread periods
     };
     EXPECT_EQ(expected, exported);

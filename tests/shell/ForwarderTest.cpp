@@ -16,6 +16,8 @@
 #include "Tessel.h"
 #include "Warden.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -155,6 +157,14 @@ TEST_F(Forwarder, APackFromAnyOtherSourceReachesNone)
 
 TEST_F(Forwarder, OnceUnregisteredNoDatabaseWriteReachesTheLibraries)
 {
+    // The trigger table comes with an alarm server; this database has none yet. Only packs the
+    // database took go on, so this one must be writable whole.
+    QProcess::execute(QStringLiteral("sqlite3"),
+                      {m_pApp->file(QStringLiteral("SystemDb.db3")),
+                       QStringLiteral("CREATE TABLE T_ALARM_TRIGGER(INDEX_ID long NOT NULL, "
+                                      "ADU_NODE_ID long NOT NULL, NODE_ID long NOT NULL, ALARM_TYPE "
+                                      "BYTE NOT NULL, TRIGGER_TYPE long NOT NULL, TRIGGER_INFO_1 "
+                                      "long, TRIGGER_INFO_2 long)")});
     CDatabaseManager* database = CDatabaseManager::GetInstance();
     database->Initial(4609, m_pApp->file(QStringLiteral("SystemDb.db3")));
     database->SetWorkerPeriod(1);

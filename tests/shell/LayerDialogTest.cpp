@@ -2,7 +2,7 @@
 // title bar drags and its close button closes.
 #include "WidgetTestSupport.h"
 
-#include "shell/CustomLayerDialog.h"
+#include "funcpage/CustomLayerDialog.h"
 #include "widgets/QluButton.h"
 
 #include <QTest>

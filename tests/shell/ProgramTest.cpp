@@ -1,20 +1,35 @@
 // The Quillview program on a fresh machine, on the test's X display: started from a copy of
 // the application directory it shows the first-run registration, then the login, then the main
-// window, and closing the main window ends it with exit code 0 and no leak reported.
+// window, and closing the main window ends it with exit code 0 and no leak reported. SIGTERM
+// while live video plays ends it through the same quit road.
 #include "WidgetTestSupport.h"
 #include "XDriver.h"
+
+#include "CCfgLE32Array.h"
+#include "CConfigPack.h"
+#include "CDatabaseManager.h"
+#include "Tessel.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,31 +80,57 @@ QString ReadAll(const QString& dir, const QString& prefix)
     return text;
 }
 
+// A copy of the application directory with a runtime directory of its own, from which the
+// program starts as a user starts it: on the test's X display, leaks reported into files.
+struct ProgramCopy
+{
+    QTemporaryDir dir;
+    QString app = dir.filePath(QStringLiteral("app"));
+
+    ProgramCopy()
+    {
+        CopyApplication(app);
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool Start(QProcess& program)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"))
+                       + QStringLiteral(":log_path=") + dir.filePath(QStringLiteral("asan")));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(app);
+        program.start(QDir(app).filePath(QStringLiteral("Quillview")), QStringList());
+        return program.waitForStarted(30000);
+    }
+
+    QString AsanReport() const { return ReadAll(dir.path(), QStringLiteral("asan")); }
+};
+
+// Types the name and the password into the login window and confirms.
+void LogIn(XDriver& x, const XTopWindow& login)
+{
+    x.Focus(login.id);
+    x.Type("admin");
+    x.Press("Tab");
+    x.Type("Secret1");
+    x.Press("Return");
+}
+
 } // namespace
 
 TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
 {
     XDriver x;
     ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
-    QTemporaryDir dir;
-    const QString app = dir.filePath(QStringLiteral("app"));
-    CopyApplication(app);
-    QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+    ProgramCopy copy;
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-    const QString asan = dir.filePath(QStringLiteral("asan"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"))
-                   + QStringLiteral(":log_path=") + asan);
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(app);
-    program.start(QDir(app).filePath(QStringLiteral("Quillview")), QStringList());
-    ASSERT_TRUE(program.waitForStarted(30000));
+    ASSERT_TRUE(copy.Start(program));
     const long pid = static_cast<long>(program.processId());
 
     XTopWindow window;
@@ -107,11 +148,7 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
     ASSERT_TRUE(WaitForWindow(
         x, pid, [&](const XTopWindow& w) { return w.width < 800 && w.id != registration; }, window))
         << "the login";
-    x.Focus(window.id);
-    x.Type("admin");
-    x.Press("Tab");
-    x.Type("Secret1");
-    x.Press("Return");
+    LogIn(x, window);
 
     ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width >= 1280; }, window))
         << "the main window";
@@ -134,6 +171,184 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(QProcess::NormalExit, program.exitStatus());
     EXPECT_EQ(0, program.exitCode());
-    const QString report = ReadAll(dir.path(), QStringLiteral("asan"));
+    const QString report = copy.AsanReport();
+    EXPECT_FALSE(report.contains(QStringLiteral("ERROR:"))) << report.toStdString();
+}
+
+namespace {
+
+// A loopback port nobody listens on now.
+unsigned short FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    unsigned short port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The super administrator and a four-channel recorder at the simulator's port, written by the
+// program's own database manager and node-id store, in a child process so that both are let go
+// before the program starts.
+bool FillDatabase(const QString& app, unsigned short port)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TESSEL_SetExePath(app.toUtf8().constData());
+        CDatabaseManager manager;
+        manager.Initial(4609, app + QStringLiteral("/SystemDb.db3"));
+        if (!manager.CreateDefaultInfo("admin", "Secret1"))
+            _exit(2);
+        CConfigPack pack;
+        const unsigned int area = TESSEL_CreateArea(pack, 0, "Hall");
+        if (TESSEL_CreateDev(pack, area, 0x102, "Recorder", "127.0.0.1", port, "admin", "123456", 2,
+                             4, 0, 0, ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr, 0, 0) == 0)
+            _exit(3);
+        _exit(manager.UpdateDataToDataBase(&pack) ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList Query(const QString& database, const QString& sql)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {database, sql});
+    sqlite.waitForFinished(30000);
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The screen as the X server shows it, GL windows included.
+QImage Screen()
+{
+    const QString shot = QDir::temp().filePath(QStringLiteral("quit_signal_shot_%1.png").arg(getpid()));
+    QProcess::execute(QStringLiteral("ffmpeg"),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                       QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-video_size"),
+                       QStringLiteral("1920x1080"), QStringLiteral("-i"),
+                       QString::fromLocal8Bit(qgetenv("DISPLAY")), QStringLiteral("-frames:v"),
+                       QStringLiteral("1"), shot});
+    const QImage image(shot);
+    QFile::remove(shot);
+    return image;
+}
+
+// Live video plays in the main window (at the screen's top left): two looks at its cells a
+// moment apart differ (the status bar's clock below them is left out).
+bool VideoPlays()
+{
+    const QRect cells(0, 60, 1280, 680);
+    const QImage first = Screen().copy(cells);
+    QThread::msleep(400);
+    const QImage second = Screen().copy(cells);
+    if (first.isNull() || first.size() != second.size())
+        return false;
+    long changed = 0;
+    for (int y = 0; y < first.height(); y += 2)
+        for (int x = 0; x < first.width(); x += 2)
+            changed += first.pixel(x, y) != second.pixel(x, y);
+    return changed > 500;
+}
+
+} // namespace
+
+// SIGTERM (a logout, a shutdown, kill) while live video plays ends the program through its
+// quit road: the settings are saved, the database is closed (no -wal file left), the guard is
+// let go, and the next start is a clean one.
+TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
+{
+    XDriver x;
+    ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
+    ProgramCopy copy;
+    const QString& app = copy.app;
+
+    const unsigned short port = FreePort();
+    ASSERT_NE(0, port);
+    ASSERT_TRUE(FillDatabase(app, port));
+    QProcess sim;
+    sim.start(QDir(QStringLiteral(QV_APP_DIR)).filePath(QStringLiteral("devsim")),
+              {QStringLiteral("--port"), QString::number(port), QStringLiteral("--devices"),
+               QStringLiteral("1"), QStringLiteral("--channels"), QStringLiteral("4")});
+    ASSERT_TRUE(sim.waitForReadyRead(30000)) << "the simulator";
+    const QString database = QDir(app).filePath(QStringLiteral("SystemDb.db3"));
+    const QStringList channels =
+        Query(database, QStringLiteral("SELECT NODE_ID FROM T_DEVICE_CHLS_INFO ORDER BY CHL_NUMBER;"));
+    ASSERT_EQ(4, channels.size());
+
+    // A saved live view with the four channels in its four cells: they play from the start.
+    std::vector<tuint32> ids;
+    for (const QString& id : channels)
+        ids.push_back(id.toUInt());
+    const QString ini = QDir(app).filePath(QStringLiteral("AppBasicCfg.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), 1);
+        settings.beginGroup(QStringLiteral("PAGE_0"));
+        settings.setValue(QStringLiteral("PageType"), 1);
+        settings.setValue(QStringLiteral("ItemID"), 900001);
+        settings.setValue(QStringLiteral("ItemName"), QStringLiteral("Hall"));
+        settings.setValue(QStringLiteral("PageDisplayState"), 3); // shown
+        settings.setValue(QStringLiteral("ViewDisplayState"), 2);
+        settings.setValue(QStringLiteral("DivideCount"), 4);
+        settings.setValue(QStringLiteral("SubItemState"), CCfgLE32Array::Pack({1, 1, 1, 1}));
+        settings.setValue(QStringLiteral("SubItemID"), CCfgLE32Array::Pack(ids));
+        settings.endGroup();
+    }
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+
+    QProcess program;
+    ASSERT_TRUE(copy.Start(program));
+    const long pid = static_cast<long>(program.processId());
+    XTopWindow window;
+    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width < 800; }, window))
+        << "the login";
+    LogIn(x, window);
+    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width >= 1280; }, window))
+        << "the main window";
+    QElapsedTimer playing;
+    playing.start();
+    bool plays = false;
+    while (!(plays = VideoPlays()) && playing.elapsed() < 90000)
+        QThread::msleep(200);
+    if (!plays)
+        Screen().save(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_no_live_video.png"));
+    ASSERT_TRUE(plays) << "no live video in the cells";
+    Screen().save(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_live_before_sigterm.png"));
+
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(QProcess::NormalExit, program.exitStatus());
+    EXPECT_EQ(0, program.exitCode());
+
+    // The quit road saved every settings item with the view as it stood, and closed the
+    // database.
+    QSettings saved(ini, QSettings::IniFormat);
+    saved.setIniCodec("UTF-8");
+    EXPECT_TRUE(saved.contains(QStringLiteral("PATH_CONFIG/capture_Path")));
+    EXPECT_EQ(CCfgLE32Array::Pack(ids), saved.value(QStringLiteral("PAGE_0/SubItemID")).toByteArray());
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-shm")));
+
+    // The next start is clean: the login, not the "already running" box.
+    QProcess next;
+    ASSERT_TRUE(copy.Start(next));
+    const long nextPid = static_cast<long>(next.processId());
+    ASSERT_TRUE(WaitForWindow(x, nextPid, [](const XTopWindow& w) { return w.width < 800; }, window));
+    EXPECT_NE("error", window.title);
+    x.Focus(window.id);
+    x.Press("Escape");
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_EQ(0, next.exitCode());
+    sim.terminate();
+    sim.waitForFinished(10000);
+    const QString report = copy.AsanReport();
     EXPECT_FALSE(report.contains(QStringLiteral("ERROR:"))) << report.toStdString();
 }

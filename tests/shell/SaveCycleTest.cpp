@@ -9,6 +9,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/CFuncPageWorkLayerWidget.h"
 #include "funcpage/WaitingDlg.h"
+#include "shell/CHelperBase.h"
 #include "system/CAppLogCtrl.h"
 #include "widgets/Vyre_MessageBox.h"
 
@@ -27,6 +28,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 using namespace CONFIGPACK_STRUCT;
 
@@ -170,7 +173,10 @@ TEST_F(SaveCycle, ACompletedSaveRollsBackToThePageBefore)
     m_pPage->SaveConfig();
     ASSERT_TRUE(waitFor([&] { return page->hidden > 0; }));
     EXPECT_EQ(1, first->shown - 1) << "shown when opened and again by the rollback";
-    EXPECT_EQ(QStringLiteral("保存数据成功"), m_pPage->GetWaitWnd()->waitText());
+    // In the session's language (an English session here), from the language file.
+    EXPECT_EQ(LANGUAGE_SRC_GetResourceString("IDCS_DATA_UPDATE_SUCCESS"),
+              m_pPage->GetWaitWnd()->waitText());
+    EXPECT_EQ(QStringLiteral("Saved successfully."), m_pPage->GetWaitWnd()->waitText());
     DropGroup();
 }
 
@@ -248,6 +254,57 @@ TEST_F(SaveCycle, AnAnswerForAnotherPageChangesNothing)
     m_pPage->SaveConfig();
     ASSERT_TRUE(waitFor([&] { return !m_pPage->IsSaving() && m_nResults.load() > 0; }));
     EXPECT_EQ(1, m_nResults.load());
+}
+
+namespace {
+
+// Log hooks that keep the result of every save record written through them (from the database
+// worker's thread or the GUI thread).
+class SaveLog : public CHelperBase
+{
+public:
+    void AddLogSaveConfigOther(signed char ok) override
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Results.push_back(ok);
+    }
+    std::vector<int> Results()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return m_Results;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<int> m_Results;
+};
+
+} // namespace
+
+TEST_F(SaveCycle, EachSaveWritesOneLogRecordWithItsResult)
+{
+    SaveLog log;
+    struct Hooks
+    {
+        explicit Hooks(CHelperBase* helper) { CFuncPageWorkLayerWidget::SetLogHelper(helper); }
+        ~Hooks() { CFuncPageWorkLayerWidget::SetLogHelper(nullptr); }
+    } hooks(&log);
+    // A failed save shows an error box, which is answered.
+    const auto save = [&](std::size_t records, bool fails) {
+        if (fails)
+            whenMessageBoxShown([](QWidget* box) { typeKey(box, Qt::Key_Return); });
+        m_pPage->FillPack();
+        m_pPage->ShowWaitWnd(QStringLiteral("saving"));
+        m_pPage->SaveConfig();
+        return waitFor([&] { return !m_pPage->IsSaving() && log.Results().size() >= records; });
+    };
+    ASSERT_TRUE(save(1, false)) << "stored";
+    StartManagers(m_pApp->file(QStringLiteral("no such folder/SystemDb.db3")));
+    ASSERT_TRUE(save(2, true)) << "the database write failed";
+    CDatabaseManager::GetInstance()->Stop();
+    CFuncPageWorkLayerWidget::SetAnswerLimit(100);
+    ASSERT_TRUE(save(3, true)) << "the database never answered";
+    EXPECT_EQ((std::vector<int>{1, 0, 0}), log.Results());
 }
 
 TEST(WaitingDlg, NoKeyClosesIt)

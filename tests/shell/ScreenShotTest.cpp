@@ -7,7 +7,7 @@
 #include "shell/CViewElement.h"
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
-#include "shell/MainWindow.h"
+#include "app/MainWindow.h"
 #include "shell/PopupDialog.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "shell/CNULLOPCtrl.h"
 #include "shell/CViewAbstractFactory.h"
 
-#include "live/MV_INTERACTION_DEF.h"
+#include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
 #include <QString>

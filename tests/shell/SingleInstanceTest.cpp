@@ -3,12 +3,12 @@
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
-#include "shell/CAppEntry.h"
+#include "app/CAppEntry.h"
 #include "shell/CSingleInstanceGuard.h"
+#include "widgets/Vyre_MessageBox.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -42,23 +42,30 @@ TEST(SingleInstance, ASecondStartIsRefusedAndTellsTheRunningOne)
     CSingleInstanceGuard second(QStringLiteral("QuillviewTest"), dir.path());
     ASSERT_TRUE(second.isRunning());
     QString title;
-    QString text;
+    QStringList texts;
+    bool skinned = false;
     whenModalShown([&](QWidget* box) {
         title = box->windowTitle();
-        if (auto* message = qobject_cast<QMessageBox*>(box)) {
-            text = message->text();
-            message->accept();
+        // The program's own skinned box, not the plain toolkit's.
+        if (auto* message = qobject_cast<Vyre_MessageBox*>(box)) {
+            skinned = true;
+            for (QLabel* label : message->findChildren<QLabel*>())
+                texts << label->text();
+            message->slot_Finish(Vyre_MessageBox::Ok);
+        } else {
+            box->close();
         }
     });
     EXPECT_EQ(0, CAppEntry::RefuseSecondInstance(second));
+    EXPECT_TRUE(skinned);
     EXPECT_EQ(QStringLiteral("error"), title);
-    EXPECT_EQ(QStringLiteral("Quillview is already running"), text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Quillview is already running"))) << texts.join('|').toStdString();
     ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(QStringList{QStringLiteral("Quillview")}, received);
 
     // Nobody listens any more: the notice cannot be delivered.
     first.release();
-    whenModalShown([](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
+    whenModalShown([](QWidget* box) { box->close(); });
     EXPECT_EQ(1, CAppEntry::RefuseSecondInstance(second));
 }
 

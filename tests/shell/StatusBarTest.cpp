@@ -1,12 +1,12 @@
 // The status bar: its texts before and after the clock's tick, the user card, text that is
 // shortened only while painted too narrow, and the manual alarm-output pulse with its device
 // calls made off the GUI thread.
-#include "devicecfg/CErrorCodeString.h"
+#include "device/CErrorCodeString.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
-#include "shell/CFrameStatusBar.h"
-#include "shell/ElidedLabel.h"
+#include "app/CFrameStatusBar.h"
+#include "widgets/ElidedLabel.h"
 #include "shell/UserInfoLabel.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluButton.h"

@@ -122,3 +122,42 @@ TEST(TabBar, ClicksClosesAndTheMenuTellTheWindow)
     EXPECT_EQ(QStringLiteral("Renamed"), bar.listMenu()->actions().at(0)->text());
     EXPECT_EQ(0u, CFrameTabCtrl(nullptr).SelectLastItem()) << "no tabs";
 }
+
+// A view name longer than the tab is cut at its end (never at both ends) and kept whole in the
+// tooltip; the text stays clear of the close cross.
+TEST(TabBar, LongNamesAreElidedAtTheEndWithTheFullNameAsTooltip)
+{
+    widgetTestApp();
+    CFrameTabCtrl bar(nullptr);
+    bar.resize(1280, 55);
+    bar.show();
+    const struct
+    {
+        QString name;
+        bool whole;
+    } cases[] = {
+        {QStringLiteral("Live 1"), true},
+        {QStringLiteral("Synchronous Playback"), false},
+        {QStringLiteral("Playback of the recorder in the north wing"), false},
+    };
+    quint32 value = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        bar.InsertItem(value, c.name, QIcon());
+        CTabButton* tab = bar.TabAt(bar.Count() - 1);
+        EXPECT_EQ(c.name, tab->toolTip());
+        const QString shown = tab->shownText();
+        if (c.whole) {
+            EXPECT_EQ(c.name, shown);
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(c.name.startsWith(shown.left(shown.size() - 1))) << shown.toStdString();
+        }
+        EXPECT_LE(tab->fontMetrics().horizontalAdvance(shown), tab->contentsRect().width());
+        EXPECT_GE(tab->contentsRect().left(), tab->closeButton()->geometry().right());
+        // Renaming the view renames the tab and its tooltip.
+        bar.SetTabWindowText(value, c.name + QStringLiteral(" 2"));
+        EXPECT_EQ(c.name + QStringLiteral(" 2"), tab->toolTip());
+        ++value;
+    }
+}

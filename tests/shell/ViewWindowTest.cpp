@@ -5,10 +5,10 @@
 
 #include "live/CLivePreviewOPCtrl.h"
 #include "live/CSinglePlay.h"
-#include "shell/CAppEntry.h"
-#include "shell/CDevSynPlaybackViewWnd.h"
-#include "shell/CLiveViewWnd.h"
-#include "shell/CPlaybackViewWnd.h"
+#include "app/CAppEntry.h"
+#include "playback/CDevSynPlaybackViewWnd.h"
+#include "live/CLiveViewWnd.h"
+#include "playback/CPlaybackViewWnd.h"
 #include "shell/CViewElement.h"
 
 #include <QCoreApplication>

@@ -139,6 +139,11 @@ int CChild::Wait()
     return -1;
 }
 
+bool CChild::Signal(int signal)
+{
+    return m_pid > 0 && kill(m_pid, signal) == 0;
+}
+
 void CChild::Kill()
 {
     if (m_pid > 0) {

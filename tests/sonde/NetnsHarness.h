@@ -36,6 +36,8 @@ public:
     void CloseInput();
     // Exit status, or -1 when it had to be killed.
     int Wait();
+    // Sends a signal to the program (SIGSTOP, SIGCONT, ...); false when it is not running.
+    bool Signal(int signal);
     void Kill();
     const std::vector<std::string>& Lines() const { return m_lines; }
 

@@ -1,9 +1,9 @@
-// "Quillview.ini": defaults without a file, the device kinds, the login-name history in its
-// fixed records (also as Python reads the file), the protection pairs kept as hashes and the
-// file readable by its owner only.
+// "Quillview.ini": defaults without a file, the device kinds, the device connection limits, the
+// login-name history in its fixed records (also as Python reads the file), the protection pairs
+// kept as hashes and the file readable by its owner only.
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include <CSingleton.h>
 
@@ -102,6 +102,31 @@ TEST_F(AppBasicConfigTest, P2PServerAddressIsCutToTheBufferAndPortMustBeANumber)
     EXPECT_EQ(Config()->GetP2PPort(), 7000);
     Put(QStringLiteral("P2PServer/P2PPort"), QStringLiteral("port"));
     EXPECT_EQ(Config()->GetP2PPort(), 0);
+}
+
+TEST_F(AppBasicConfigTest, DeviceConnectionLimitsAreBoundedAndZeroKeepsTheSdkDefault)
+{
+    const struct
+    {
+        const char* text; // null: the key is absent
+        unsigned int ms;
+    } cases[] = {{nullptr, 0},  {"abc", 0},        {"", 0},         {"-5", 0},
+                 {"0", 0},      {"100", 500},      {"15000", 15000}, {"99999999999", 3600000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(absent)");
+        for (const char* key : {"ConnectLimitMs", "KeepAliveMs", "SilenceLimitMs"}) {
+            const QString path = QStringLiteral("DeviceConnection/") + QLatin1String(key);
+            if (c.text)
+                Put(path, QString::fromLatin1(c.text));
+            else
+                QSettings(IniPath(), QSettings::IniFormat).remove(path);
+        }
+        unsigned int connect = 1, keepAlive = 1, silence = 1;
+        Config()->GetDeviceConnectionLimits(connect, keepAlive, silence);
+        EXPECT_EQ(connect, c.ms);
+        EXPECT_EQ(keepAlive, c.ms);
+        EXPECT_EQ(silence, c.ms);
+    }
 }
 
 TEST_F(AppBasicConfigTest, HistoryKeepsNamesOfAtMost127BytesOnCharacterBoundaries)

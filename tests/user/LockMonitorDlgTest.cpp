@@ -2,8 +2,8 @@
 // password, the password read from the store at each attempt, and the wait after wrong ones.
 #include "UserTestSupport.h"
 
+#include "config/CAppBasicConfig.h"
 #include "funcpage/CWorkerCall.h"
-#include "user/CAppBasicConfig.h"
 #include "user/COnlineUserManager.h"
 #include "user/LockMonitorDlg.h"
 

@@ -3,8 +3,8 @@
 // its preselection, the password cleared by a name edit, and the wait after wrong passwords.
 #include "UserTestSupport.h"
 
+#include "config/CAppBasicConfig.h"
 #include "funcpage/CWorkerCall.h"
-#include "user/CAppBasicConfig.h"
 #include "user/COnlineUserManager.h"
 #include "user/LoginDlg.h"
 
@@ -284,6 +284,71 @@ TEST_F(LoginDlgTest, RepeatedWrongPasswordsMakeEvenTheRightOneWait)
     Attempt(dlg, QStringLiteral("guard"), QStringLiteral("guardpw"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(Config()->GetCurrLoginUserID(), 13u);
+}
+
+// Ending the program during the wait and starting it again does not start the count again:
+// the wait and the count are kept in the owner-only ini file against the wall clock.
+TEST_F(LoginDlgTest, ARestartDuringTheWaitKeepsTheWaitAndTheCount)
+{
+    qint64 wall = 1700000000000;
+    auto wallClock = [&wall] { return wall; };
+    {
+        CSingleton<COnlineUserManager>::GetInstance()->SetWallClock(wallClock);
+        qint64 now = 0;
+        SetRetryClock(COnlineUserManager::ATTEMPT_LOGIN, now);
+        LoginDlg dlg;
+        dlg.show();
+        ModalAnswerer boxes;
+        for (int i = 0; i < 4; ++i) {
+            Attempt(dlg, QStringLiteral("guard"), QStringLiteral("wrong"));
+            now += 1000; // each wrong attempt after the wait before it
+            wall += 1000;
+        }
+        const QString wrong = Text("IDCS_LOGIN_FAIL_REASON_U_P_ERROR");
+        EXPECT_EQ(boxes.Texts(), (QStringList{wrong, wrong, wrong, wrong}));
+    }
+    const std::map<QString, QString> ini = ReadIniWithPython(IniPath());
+    EXPECT_EQ(ini.at(QStringLiteral("PWD_RETRY_WAIT/LOGIN_FAILURES")), QStringLiteral("4"));
+
+    // The next start: 400 ms of the 2 s wait are left; the right password waits too.
+    CSingleton<COnlineUserManager>::ReleaseInstance();
+    wall += 600;
+    // The steady clock first: a new one starts the wait again, the kept state is taken up after.
+    qint64 now = 0;
+    SetRetryClock(COnlineUserManager::ATTEMPT_LOGIN, now);
+    CSingleton<COnlineUserManager>::GetInstance()->SetWallClock(wallClock);
+    CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
+        COnlineUserManager::ATTEMPT_LOGIN);
+    EXPECT_EQ(delay.FailureCount(), 4);
+    EXPECT_EQ(delay.RemainingMs(), 400);
+    LoginDlg dlg;
+    dlg.show();
+    {
+        ModalAnswerer boxes;
+        Attempt(dlg, QStringLiteral("guard"), QStringLiteral("guardpw"));
+        EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_PSW_RETRY_LATER_S").arg(1)});
+        EXPECT_TRUE(StillOpen(dlg));
+        // The count goes on: one more wrong password earns 4 s, not the first 1 s.
+        now += 400;
+        Attempt(dlg, QStringLiteral("guard"), QStringLiteral("wrong"));
+        EXPECT_EQ(delay.RemainingMs(), 4000);
+    }
+
+    // A kept end far beyond what the count earns (a clock set back) is held to the earned wait;
+    // the right password after the wait ends the count in the file too.
+    CSingleton<COnlineUserManager>::ReleaseInstance();
+    wall -= 3600 * 1000;
+    SetRetryClock(COnlineUserManager::ATTEMPT_LOGIN, now);
+    CSingleton<COnlineUserManager>::GetInstance()->SetWallClock(wallClock);
+    CPasswordRetryDelay& again = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
+        COnlineUserManager::ATTEMPT_LOGIN);
+    EXPECT_EQ(again.RemainingMs(), CPasswordRetryDelay::DelayAfter(5));
+    now += again.RemainingMs();
+    ModalAnswerer boxes;
+    Attempt(dlg, QStringLiteral("guard"), QStringLiteral("guardpw"));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadIniWithPython(IniPath()).count(QStringLiteral("PWD_RETRY_WAIT/LOGIN_FAILURES")),
+              0u);
 }
 
 } // namespace

@@ -60,4 +60,32 @@ TEST(PasswordRetryDelayTest, AnotherClockKeepsTheWaitOfTheCurrentStep)
     EXPECT_EQ(delay.RemainingMs(), 1000);
 }
 
+// A kept state taken up at the next start: never a wait longer than the count earns, never a
+// count outside what Failed can reach; taking it up is not itself a change to keep.
+TEST(PasswordRetryDelayTest, RestoredStateIsHeldToWhatTheCountEarns)
+{
+    const struct
+    {
+        int failures;
+        qint64 remaining;
+        int count;
+        qint64 wait;
+    } cases[] = {{3, 500, 3, 500},        {3, 5000, 3, 1000},     {2, 800, 2, 0},
+                 {0, 9000, 0, 0},          {-2, 100, 0, 0},        {8, -5, 8, 0},
+                 {5000, 99999, 1000, 30000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failures);
+        qint64 now = 42;
+        int changes = 0;
+        CPasswordRetryDelay delay([&now] { return now; });
+        delay.SetChangeHandler([&changes] { ++changes; });
+        delay.Restore(c.failures, c.remaining);
+        EXPECT_EQ(delay.FailureCount(), c.count);
+        EXPECT_EQ(delay.RemainingMs(), c.wait);
+        EXPECT_EQ(changes, 0);
+        delay.Failed();
+        EXPECT_EQ(changes, 1);
+    }
+}
+
 } // namespace

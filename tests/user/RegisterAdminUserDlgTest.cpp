@@ -2,7 +2,7 @@
 // only for the answers typed (exactly as typed, as hashes), the question lists and the limits.
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/RegisterAdminUserDlg.h"
 
 #include "widgets/QluComboBox.h"

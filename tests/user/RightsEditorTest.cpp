@@ -18,6 +18,7 @@
 #include <Lexa.h>
 #include <Warden.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <QTest>
@@ -145,9 +146,12 @@ TEST_F(RightsEditorTest, DevicePageTicksGoIntoTheRowAndUntickingTheLastRemovesTh
 
     // The recorder's entry is removed, the door's added.
     EXPECT_EQ(ClickOkAndWait(m_pPage.get()), QStringList());
-    EXPECT_EQ(RightRows(GUARD_ID),
-              QStringList({QStringLiteral("%1|%2|64").arg(GUARD_ID).arg(m_dwCamera),
-                           QStringLiteral("%1|%1|0").arg(GUARD_ID)}));
+    // In node id order, whichever id the camera drew.
+    QStringList expected = {QStringLiteral("%1|%2|64").arg(GUARD_ID).arg(m_dwCamera),
+                            QStringLiteral("%1|%1|0").arg(GUARD_ID)};
+    if (m_dwCamera > static_cast<unsigned int>(GUARD_ID))
+        expected.swapItemsAt(0, 1);
+    EXPECT_EQ(RightRows(GUARD_ID), expected);
 }
 
 TEST_F(RightsEditorTest, OkSavesExactlyTheDifferenceAndASecondOkNothing)
@@ -262,6 +266,8 @@ TEST_F(RightsEditorTest, RefusedForTheSuperAdministratorAndForAnOperatorAtTheKey
             EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_NO_ACCOUNT_PERMISSION")});
         }
         EXPECT_EQ(Tree("resourceRightList")->topLevelItemCount(), 0);
+        EXPECT_EQ(m_pPage->findChild<QLabel*>(QStringLiteral("mainTitle"))->text(),
+                  QStringLiteral("Change the permissions of user"));
         EXPECT_TRUE(ClickOkAndWait(m_pPage.get()).isEmpty());
         EXPECT_TRUE(RightRows(c.edited).isEmpty());
     }

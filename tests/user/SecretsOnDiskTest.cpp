@@ -3,7 +3,7 @@
 // stands in clear text in any file the client wrote or in what it printed.
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/LockMonitorDlg.h"
 #include "user/LoginDlg.h"
 #include "user/RegisterAdminUserDlg.h"

@@ -3,7 +3,7 @@
 // The pictures stay in the build folder (user_shots) for a look by eye.
 #include "UserTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 #include "user/FindPWDDlg.h"
 #include "user/LockMonitorDlg.h"
 #include "user/LoginDlg.h"

@@ -3,9 +3,8 @@
 // user store before the dialog closes.
 #include "UserPageTestSupport.h"
 
+#include "config/CAppBasicConfig.h"
 #include "funcpage/CWorkerCall.h"
-
-#include "user/CAppBasicConfig.h"
 #include "user/UserModifyPwdDlg.h"
 
 #include "Database/CDatabaseManager.h"
@@ -186,6 +185,60 @@ TEST_F(UserModifyPwdDlgTest, BothKeyDerivationsRunOnAWorkerBehindTheWaitBox)
     ASSERT_TRUE(waitFor([&dlg] { return dlg.result() == QDialog::Accepted; }));
     EXPECT_TRUE(WARDEN_VerifyPassword(13, "later"));
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A store that fails, or no report at all, is not reported as success: the wait ends with the
+// error, the dialog stays with what was typed, and the password in force stays the old one.
+TEST_F(UserModifyPwdDlgTest, AFailedOrSilentStoreEndsTheWaitWithAnError)
+{
+    const struct
+    {
+        const char* name;
+        const char* sql;     // breaks the database write
+        bool silent;         // the database worker stopped: no report comes
+    } cases[] = {
+        {"the database refuses the write", "DROP TABLE T_USER_INFO;", false},
+        {"no report within the limit", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sql)
+            ExecDatabaseSql(c.sql);
+        if (c.silent)
+            CSingleton<CDatabaseManager>::GetInstance()->Stop();
+        UserModifyPwdDlg dlg;
+        dlg.SetSuccessPause(0);
+        dlg.SetAnswerLimit(c.silent ? 200 : 60000);
+        dlg.show();
+        TypeText(&dlg, "currentPasswordEdit", QStringLiteral("guardpw"));
+        TypeText(&dlg, "newPasswordEdit", QStringLiteral("next"));
+        TypeText(&dlg, "confirmEdit", QStringLiteral("next"));
+        ModalAnswerer boxes;
+        ClickButton(&dlg, "okButton");
+        ASSERT_TRUE(waitFor([&boxes] { return !boxes.Texts().isEmpty(); }));
+        EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")});
+        EXPECT_FALSE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
+        // A report that comes after the limit changes nothing.
+        SavedPacks();
+        QTest::qWait(50);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.findChild<QluLineEdit*>(QStringLiteral("newPasswordEdit"))->text(),
+                  QStringLiteral("next"));
+        if (!c.silent) {
+            EXPECT_TRUE(WARDEN_VerifyPassword(13, "guardpw"));
+        }
+        ASSERT_TRUE(CSingleton<CDatabaseManager>::GetInstance()->Start());
+    }
+}
+
+// Cancel stands left of OK, as in the program's other dialogs.
+TEST_F(UserModifyPwdDlgTest, CancelIsLeftOfOk)
+{
+    UserModifyPwdDlg dlg;
+    dlg.show();
+    EXPECT_LT(dlg.findChild<QluPushButton*>(QStringLiteral("cancelButton"))->x(),
+              dlg.findChild<QluPushButton*>(QStringLiteral("okButton"))->x());
 }
 
 TEST_F(UserModifyPwdDlgTest, AUserGoneMeanwhileClosesWithoutSaving)

@@ -1,6 +1,6 @@
 #include "UserPageTestSupport.h"
 
-#include "user/CAppBasicConfig.h"
+#include "config/CAppBasicConfig.h"
 
 #include "Database/CDatabaseManager.h"
 #include "config/CLocalOtherDataManager.h"

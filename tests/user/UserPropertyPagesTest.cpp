@@ -157,6 +157,10 @@ TEST_F(UserPropertyPagesTest, NoPageActsOnTheSuperAdministratorsLockOrRightsCont
                 page = Open<UserModifyEnableRightCtrlDlg>(ROOT_ID);
             EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_NO_ACCOUNT_PERMISSION")});
         }
+        // The title names nobody, and shows no raw placeholder ("%1 user %2").
+        EXPECT_EQ(MainTitle(page.get()),
+                  lockPage ? QStringLiteral("user") : QStringLiteral("permission control of user"));
+        EXPECT_FALSE(MainTitle(page.get()).contains(QLatin1Char('%')));
         EXPECT_EQ(ClickOkAndWait(page.get()), QStringList{Text("IDCS_NO_ACCOUNT_PERMISSION")});
     }
     EXPECT_EQ(WrittenPacks(), 0);
@@ -230,6 +234,7 @@ TEST_F(UserPropertyPagesTest, PasswordPageOpenedWithZeroChangesTheLoggedInUser)
     ModalAnswerer boxes;
     auto other = Open<UserModifyPasswordDlg>(GUARD_ID);
     EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_NO_ACCOUNT_PERMISSION")});
+    EXPECT_EQ(MainTitle(other.get()), QStringLiteral("Change the password of user"));
 }
 
 TEST_F(UserPropertyPagesTest, AUserGoneBeforeOkSavesNothing)

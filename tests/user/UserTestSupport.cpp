@@ -1,7 +1,7 @@
 #include "UserTestSupport.h"
 
+#include "config/CAppBasicConfig.h"
 #include "funcpage/CWorkerCall.h"
-#include "user/CAppBasicConfig.h"
 #include "user/COnlineUserManager.h"
 
 #include "Database/CDatabaseManager.h"

@@ -1,6 +1,6 @@
 // Streams as encoders make them by default, through the exported functions on the library's
 // own threads: B-frames and the end of a file stream, pictures that are not limited-range
-// 4:2:0, and the picture size of a port that cannot draw.
+// 4:2:0, a port reused for another stream, and the picture size of a port that cannot draw.
 #include "CDecoderFactory.h"
 #include "CPacketBuilder.h"
 #include "CStreamClip.h"
@@ -118,6 +118,13 @@ struct Clip {
     return ::testing::AssertionSuccess();
 }
 
+// Offers the packet until the port's buffer takes it, as the playback pages do.
+void Offer(int port, const std::vector<unsigned char>& packet)
+{
+    while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 // Plays the clip on a file-mode port, then its end marker, the way the playback pages feed a
 // port (a packet the full buffer refuses is offered again). Unit k is sent as index k with the
 // time of its picture, as a camera stamps it. False when the end was not played.
@@ -141,10 +148,8 @@ bool PlayFile(const Clip& clip, unsigned int fourcc, Playback& playback)
         }
         packets.push_back(CPacketBuilder::Build(CPacketBuilder::End(units.size() * kFrameTime),
                                                 std::vector<unsigned char>()));
-        for (const std::vector<unsigned char>& packet : packets) {
-            while (!VESKO_InputData(port, packet.data(), static_cast<int>(packet.size())))
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        for (const std::vector<unsigned char>& packet : packets)
+            Offer(port, packet);
         std::unique_lock<std::mutex> lock(playback.mutex);
         // Completion, not timing, is what is waited for; the limit only stops a hung run.
         ended = playback.cond.wait_for(lock, std::chrono::seconds(60),
@@ -306,6 +311,74 @@ TEST(DecodeStreamDecoders, EndOfStreamGivesUpHeldPicturesAndANewStreamFollows)
                 EXPECT_EQ(stamps[j], 1000 + clip.unitOfPicture[j]) << "picture " << j;
         }
         EXPECT_TRUE(decoder->DecodeEnd());
+    }
+}
+
+// A port whose stream is replaced while its decoder still holds the old stream's reference
+// pictures (a live cell given another stream): the next stream waits for its first key frame
+// and is decoded by a fresh decoder, so every picture it shows is whole. The units before that
+// key frame show nothing (they referred to pictures the port never had).
+TEST_F(DecodeStreamTest, PortReusedForAnotherStreamShowsWholePicturesFromItsFirstKeyFrame)
+{
+    const ClipCase clips[] = {
+        {"H.264", "h264_176x144.264", false, CPacketBuilder::FOURCC_H264},
+        {"H.265", "hevc_176x144.265", true, CPacketBuilder::FOURCC_HEVC},
+    };
+    for (const ClipCase& c : clips) {
+        SCOPED_TRACE(c.name);
+        // Twenty units without B-frames, key frames at 0 and 10: display order is unit order.
+        Clip clip;
+        ASSERT_TRUE(clip.stream.Load(ClipPath(c.file), c.hevc));
+        clip.reference = ReadFile(ClipPath(c.file) + ".yuv");
+        const std::vector<CStreamClip::AccessUnit>& units = clip.stream.Units();
+        ASSERT_EQ(20u, units.size());
+        ASSERT_TRUE(units[0].key && units[10].key && !units[5].key);
+        auto send = [&](int port, size_t k, tuint32 index) {
+            const tuint64 time = k * kFrameTime;
+            Offer(port, CPacketBuilder::Build(CPacketBuilder::Video(units[k].key, c.fourcc, kWidth,
+                                                                    kHeight, time, kBase + time,
+                                                                    index),
+                                              units[k].bytes));
+        };
+
+        int port = 0;
+        ASSERT_TRUE(VESKO_CreatePort(port));
+        ASSERT_TRUE(VESKO_SetStreamOpenMode(port, VESKO_STREAM_FILE));
+        ASSERT_TRUE(VESKO_OpenStream(port, 0));
+        // The first stream stops in the middle of its second group of pictures.
+        Playback first;
+        ASSERT_TRUE(VESKO_SetDisplayCBFun(port, &OnDisplay, &first));
+        for (size_t k = 0; k < 15; ++k)
+            send(port, k, static_cast<tuint32>(k));
+        {
+            std::unique_lock<std::mutex> lock(first.mutex);
+            ASSERT_TRUE(first.cond.wait_for(lock, std::chrono::seconds(60),
+                                            [&] { return first.pictures.size() >= 10; }));
+        }
+
+        // The next stream on the same port joins its source in the middle of a group.
+        ASSERT_TRUE(VESKO_CloseStream(port));
+        ASSERT_TRUE(VESKO_OpenStream(port, 0));
+        Playback second;
+        ASSERT_TRUE(VESKO_SetDisplayCBFun(port, &OnDisplay, &second));
+        ASSERT_TRUE(VESKO_SetFileEndCBFun(port, &OnFileEnd, &second));
+        for (size_t k = 5; k < units.size(); ++k)
+            send(port, k, static_cast<tuint32>(100 + k));
+        Offer(port, CPacketBuilder::Build(CPacketBuilder::End(units.size() * kFrameTime),
+                                          std::vector<unsigned char>()));
+        {
+            std::unique_lock<std::mutex> lock(second.mutex);
+            ASSERT_TRUE(second.cond.wait_for(lock, std::chrono::seconds(60),
+                                             [&] { return second.ended; }));
+        }
+        VESKO_DestroyPort(port);
+
+        ASSERT_EQ(10u, second.pictures.size()) << "the pictures of units 10 to 19 only";
+        for (size_t j = 0; j < second.pictures.size(); ++j) {
+            SCOPED_TRACE("picture " + std::to_string(j));
+            EXPECT_EQ(110 + j, second.pictures[j].seq);
+            EXPECT_TRUE(MatchesReference(clip, 10 + j, second.pictures[j], 2, 0.1));
+        }
     }
 }
 

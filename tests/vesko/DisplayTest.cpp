@@ -376,19 +376,28 @@ TEST_F(DisplayTest, StatePictures)
     ExpectColour(window->Pixel(350, 8), Converted(kGrey));
 }
 
+namespace {
+
+// Fonts need a GUI application; it stays for the rest of the process, as in the program.
+void MakeGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vesko_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+} // namespace
+
 // The text line: white in the top-left corner, removed by an empty text.
 TEST_F(DisplayTest, TextLine)
 {
-    // Fonts need a GUI application; it stays for the rest of the process, as in the program.
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "vesko_tests";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
+    MakeGuiApplication();
 
     std::unique_ptr<CTestWindow> window = Show(300, 100);
     const Yuv black = {16, 128, 128};
@@ -411,6 +420,41 @@ TEST_F(DisplayTest, TextLine)
     EXPECT_TRUE(m_display.ShowText(kPort, ""));
     Draw(*window);
     EXPECT_EQ(whiteIn(0, 0, 300, 100), 0);
+}
+
+// The text reads on any picture (white letters with a dark outline on a dark plate, here over
+// a white picture) and a text wider than a narrow cell goes on in lines below instead of being
+// cut at the cell's edge.
+TEST_F(DisplayTest, TextReadsOnAWhitePictureAndWrapsInANarrowCell)
+{
+    MakeGuiApplication();
+    std::unique_ptr<CTestWindow> window = Show(120, 120);
+    const Yuv white = {235, 128, 128};
+    EXPECT_TRUE(m_display.ShowText(kPort, "The device is not online"));
+    Frame(Uniform(64, 48, white));
+    Draw(*window);
+    auto count = [&](int y0, int y1, bool dark) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const CTestWindow::Rgb p = window->Pixel(x, y);
+                n += dark ? (p.r < 110 && p.g < 110 && p.b < 110)
+                          : (p.r > 220 && p.g > 220 && p.b > 220);
+            }
+        return n;
+    };
+    EXPECT_GT(count(0, 14, true), 200) << "a dark plate behind the first line";
+    EXPECT_GT(count(22, 36, true), 200) << "the text goes on in a second line";
+    EXPECT_EQ(0, count(80, 120, true)) << "the picture below the text is untouched";
+    // White letters on the plate: between its dark pixels, inside the plate's rows.
+    int lettersOnPlate = 0;
+    for (int y = 2; y < 12; ++y)
+        for (int x = 4; x < 100; ++x) {
+            const CTestWindow::Rgb p = window->Pixel(x, y);
+            const CTestWindow::Rgb left = window->Pixel(x - 3, y);
+            lettersOnPlate += p.r > 200 && left.r < 110;
+        }
+    EXPECT_GT(lettersOnPlate, 5);
 }
 
 // A port stopped and shown again (its context comes back from the pool) draws as before;

@@ -127,16 +127,19 @@ TEST(MyIpAddrEdit, TypingMovesFromByteToByte)
     widgetTestApp();
     const TypingCase cases[] = {
         {"three digits complete a byte", "|2||", 0, "192", "192|2||", 1, "2", -1},
-        {"two digits of 26 or more complete it", "||||", 0, "30", "30|||", 1, "", -1},
+        // A third digit never lands in the next byte: two digits wait, whatever their value.
+        {"two digits of 26 or more wait", "||||", 0, "30", "30|||", 0, "", 2},
         {"25 waits for a third digit", "||||", 0, "25", "25|||", 0, "", 2},
-        {"a third digit up to 5 completes 25", "||||", 0, "255", "255|||", 1, "", -1},
-        {"a third digit above 5 is refused", "||||", 0, "256", "25|||", 0, "", 2},
+        {"a third digit completes 25", "||||", 0, "255", "255|||", 1, "", -1},
+        {"a third digit above 255 stays as typed", "||||", 0, "256", "256|||", 1, "", -1},
         {"00 waits", "||||", 0, "00", "00|||", 0, "", 2},
         {"a period ends a byte", "||||", 0, "1.", "1|||", 1, "", -1},
         {"a period in an empty part does nothing", "||||", 0, ".", "|||", 0, "", 0},
         {"a period in the last part does nothing", "1|2|3|4", 3, ">.", "1|2|3|4", 3, "", 1},
         {"letters are refused", "||||", 0, "a1b", "1|||", 0, "", 1},
         {"a whole address typed", "||||", 0, "192.168.1.10", "192|168|1|10", 3, "", 2},
+        // The period after a completed byte belongs to it: it skips no filled part.
+        {"a whole address typed over another", "|168|1|10", 0, "127.0.0.1", "127|0|0|1", 3, "", 1},
         {"typing replaces a byte entered into", "10|20|30|40", 1, "7", "10|7|30|40", 1, "", 1},
         {"Backspace in an empty part eats the byte before", "192|168||", 2, "\b", "192|16||", 1, "", 2},
         {"Backspace in empty part 0 does nothing", "||||", 0, "\b", "|||", 0, "", 0},
@@ -147,6 +150,69 @@ TEST(MyIpAddrEdit, TypingMovesFromByteToByte)
     };
     for (const TypingCase& c : cases)
         runTyping<MyIpAddrEdit>(4, c);
+}
+
+// What a user types, key by key from the first part, and what the pages get: the address as
+// typed, or a refusal; never another address (the client connects to what it gets).
+TEST(MyIpAddrEdit, TypedTextGivesThatAddressOrARefusal)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* typed; // '\b' Backspace, '<' Left
+        const char* address; // null: refused
+    } cases[] = {
+        {"192.168.1.10", "192.168.1.10"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"10.0.0.255", "10.0.0.255"},
+        {"001.002.030.040", "1.2.30.40"},
+        {"30.1.2.3", "30.1.2.3"},
+        {"300.400.1.1", nullptr},   // was taken as 30.0.40.11
+        {"127.0.0.256", nullptr},   // was taken as 127.0.0.25
+        {"999.1.1.1", nullptr},
+        {"10.1.1", nullptr},        // a part missing
+        {"", nullptr},
+        {"10.20.30.40\b\b\b\b\b\b\b", nullptr}, // partly cleared: was 10.20.0.0
+        {"1.2.3.4\b\b\b5.6.7", "1.5.6.7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditorWindow<MyIpAddrEdit> w(4);
+        w.focus(0);
+        w.type(c.typed);
+        QString address = QStringLiteral("unchanged");
+        const bool accepted = w.edit->GetAddress(address);
+        EXPECT_EQ(c.address != nullptr, accepted) << w.texts().toStdString();
+        EXPECT_EQ(c.address ? QString::fromLatin1(c.address) : QStringLiteral("unchanged"), address);
+    }
+}
+
+// A MAC address is taken whole (one digit keeps its leading zero) or not at all; a partly
+// filled editor is refused instead of being read with "00" parts.
+TEST(MyMacAddrEdit, TypedTextGivesThatAddressOrARefusal)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* parts;
+        const char* address; // null: refused
+    } cases[] = {
+        {"00|1A|2b|3C|4d|5E", "00:1A:2b:3C:4d:5E"},
+        {"a|1|2|3|4|5", "0a:01:02:03:04:05"},
+        {"||||||", ""},
+        {"00|11|22||44|55", nullptr},
+        {"00||||||", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parts);
+        EditorWindow<MyMacAddrEdit> w(6);
+        const QStringList parts = QString::fromLatin1(c.parts).split(QLatin1Char('|'));
+        for (int p = 0; p < 6; ++p)
+            w.part(p)->setText(parts.value(p));
+        QString address = QStringLiteral("unchanged");
+        EXPECT_EQ(c.address != nullptr, w.edit->GetAddress(address));
+        EXPECT_EQ(c.address ? QString::fromLatin1(c.address) : QStringLiteral("unchanged"), address);
+    }
 }
 
 TEST(MyIpAddrEdit, AnInputMethodsFullStopEndsAByte)

@@ -2,10 +2,10 @@
 // centred, dragging by the title bar only, the close button rejecting.
 #include "WidgetTestSupport.h"
 
-#include "shell/AdaptImage.h"
-#include "shell/CustomDialog.h"
-#include "shell/CustomFrame.h"
-#include "shell/StretchImage.h"
+#include "widgets/AdaptImage.h"
+#include "widgets/CustomDialog.h"
+#include "widgets/CustomFrame.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "widgets/QluButton.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
-#include "shell/AdaptImage.h"
+#include "widgets/AdaptImage.h"
 
 #include <Lexa.h>
 

@@ -2,7 +2,7 @@
 #include "WidgetTestSupport.h"
 
 #include "shell/AboutDlg.h"
-#include "shell/ModifyNameDlg.h"
+#include "widgets/ModifyNameDlg.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"

@@ -3,7 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "GarnetTestSupport.h"
 
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/DisplayFrame.h"
 #include "widgets/Vyre_VideoBaseUI.h"
 #include "widgets/Vyre_VideoBorderUI.h"

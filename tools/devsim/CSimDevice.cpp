@@ -21,6 +21,9 @@ CSimDevice::CSimDevice(const CSimDeviceConfig& config)
     m_Handlers[CMD_LOGIN] = [this](CSimSession& session, const CSimPacket& packet) {
         HandleLogin(session, packet);
     };
+    m_Handlers[CMD_KEEP_ALIVE] = [](CSimSession& session, const CSimPacket& packet) {
+        session.Reply(packet, PACKET_SUCCESS, nullptr, 0);
+    };
     m_Commands.reset(new CSimCommandSet(*this));
 }
 
@@ -313,8 +316,8 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
 
 void CSimDevice::Record(const CSimPacket& packet)
 {
-    if (packet.command == CMD_LOGIN)
-        return; // logins have their own records (and carry a password)
+    if (packet.command == CMD_LOGIN || packet.command == CMD_KEEP_ALIVE)
+        return; // logins have their own records (and carry a password); keep-alives are noise
     CSimRequest request;
     request.command = packet.command;
     if (packet.hasExtension) {
@@ -411,9 +414,20 @@ int CSimDevice::NotifyRecordState(uint32_t nodeID, uint8_t state)
 
 void CSimDevice::StartTask(CSimSession& session, const CSimStreamSpec& spec)
 {
-    std::unique_ptr<CSimStreamTask> task(new CSimStreamTask(session, spec));
     const std::string key(reinterpret_cast<const char*>(spec.task), kExtGUIDLength);
+    const bool live = spec.dataCommand == CMD_LIVE_DATA && spec.channels.size() == 1;
     std::lock_guard<std::mutex> guard(m_TaskLock);
+    if (live) {
+        const std::string running =
+            m_LiveShares.Running(&session, spec.channels[0], spec.streamType);
+        auto same = running.empty() ? m_Tasks.end() : m_Tasks.find(running);
+        if (same != m_Tasks.end() && !same->second->IsFinished()) {
+            m_LiveShares.Join(running, key);
+            return;
+        }
+        m_LiveShares.Forget(running);
+    }
+    std::unique_ptr<CSimStreamTask> task(new CSimStreamTask(session, spec));
     auto it = m_Tasks.find(key);
     if (it != m_Tasks.end()) {
         it->second->Stop();
@@ -422,14 +436,22 @@ void CSimDevice::StartTask(CSimSession& session, const CSimStreamSpec& spec)
     }
     task->Start();
     m_Tasks[key] = std::move(task);
+    if (live)
+        m_LiveShares.Started(&session, spec.channels[0], spec.streamType, key);
 }
 
 bool CSimDevice::StopTask(const unsigned char* task)
 {
-    const std::string key(reinterpret_cast<const char*>(task), kExtGUIDLength);
+    std::string key(reinterpret_cast<const char*>(task), kExtGUIDLength);
     std::unique_ptr<CSimStreamTask> stopped;
     {
         std::lock_guard<std::mutex> guard(m_TaskLock);
+        std::string last;
+        if (m_LiveShares.Leave(key, last)) {
+            if (last.empty())
+                return true; // others still watch the stream
+            key = last;
+        }
         auto it = m_Tasks.find(key);
         if (it == m_Tasks.end())
             return false;
@@ -464,19 +486,26 @@ bool CSimDevice::KeyFramesOnly(const unsigned char* task, bool on)
 bool CSimDevice::EndTask(const unsigned char* task, uint32_t endCommand, uint32_t code)
 {
     std::lock_guard<std::mutex> guard(m_TaskLock);
-    auto it = m_Tasks.find(std::string(reinterpret_cast<const char*>(task), kExtGUIDLength));
+    const std::string running =
+        m_LiveShares.RunningOf(std::string(reinterpret_cast<const char*>(task), kExtGUIDLength));
+    auto it = m_Tasks.find(running);
     if (it == m_Tasks.end())
         return false;
     it->second->Stop();
     m_EndedBlocks += it->second->FramesSent();
-    CSimPacket end;
-    end.command = endCommand;
-    end.sequence = kNoReplySequence;
-    end.hasExtension = true;
-    std::memcpy(end.extension, task, kExtGUIDLength);
-    end.payload.resize(4);
-    Put32(end.payload.data(), code);
-    const bool sent = it->second->Session().Send(end);
+    bool sent = true;
+    // Everyone who watched the stream hears of its end.
+    for (const std::string& opener : m_LiveShares.Openers(running)) {
+        CSimPacket end;
+        end.command = endCommand;
+        end.sequence = kNoReplySequence;
+        end.hasExtension = true;
+        std::memcpy(end.extension, opener.data(), kExtGUIDLength);
+        end.payload.resize(4);
+        Put32(end.payload.data(), code);
+        sent = it->second->Session().Send(end) && sent;
+    }
+    m_LiveShares.Forget(running);
     m_Tasks.erase(it);
     return sent;
 }
@@ -488,6 +517,7 @@ void CSimDevice::StopTasks(const CSimSession* session)
         if (!session || &it->second->Session() == session) {
             it->second->Stop();
             m_EndedBlocks += it->second->FramesSent();
+            m_LiveShares.Forget(it->first);
             it = m_Tasks.erase(it);
         } else {
             ++it;

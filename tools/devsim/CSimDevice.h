@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CSimDeviceConfig.h"
+#include "CSimLiveShares.h"
 #include "CSimPacket.h"
 #include "CSimStreamTask.h"
 
@@ -147,6 +148,7 @@ private:
 
     mutable std::mutex m_TaskLock; // after m_Lock when both are held
     std::map<std::string, std::unique_ptr<CSimStreamTask>> m_Tasks;
+    CSimLiveShares m_LiveShares; // under the task lock
     uint64_t m_EndedBlocks = 0;
     std::unique_ptr<CSimCommandSet> m_Commands;
 

@@ -36,6 +36,8 @@ enum PacketKind : uint8_t {
 };
 
 const uint32_t CMD_LOGIN = 0x101;
+// A client's keep-alive on a quiet connection: no payload, answered with an empty success.
+const uint32_t CMD_KEEP_ALIVE = 0x102;
 
 // Login request payload: 160 bytes.
 const int kLoginRequestLength = 160;

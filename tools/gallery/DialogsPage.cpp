@@ -1,8 +1,8 @@
 #include "DialogsPage.h"
 
 #include "shell/AboutDlg.h"
-#include "shell/CustomFrame.h"
-#include "shell/ModifyNameDlg.h"
+#include "widgets/CustomFrame.h"
+#include "widgets/ModifyNameDlg.h"
 #include "widgets/Vyre_MessageBox.h"
 
 DialogsPage::DialogsPage(QWidget* parent)

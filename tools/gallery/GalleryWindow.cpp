@@ -6,7 +6,7 @@
 #include "SkinSheetPage.h"
 #include "ToolkitPage.h"
 #include "VideoPage.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluPushButton.h"
 
 #include <QStackedWidget>

@@ -1,7 +1,7 @@
 #include "VideoPage.h"
 
 #include "GalleryLooks.h"
-#include "shell/StretchImage.h"
+#include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluSlider.h"

@@ -88,6 +88,8 @@ CDecodeManager::_tat_port_decode* CDecodeManager::NewRecord(unsigned int mode)
     record->iConfiguredSize = 0;
     record->pDecodeEngine = nullptr;
     record->pWriteEngine = nullptr;
+    record->uStream = 0;
+    record->bFreshEngine = false;
     return record;
 }
 
@@ -101,14 +103,19 @@ bool CDecodeManager::GetPortMode(int port, unsigned int& mode)
     return true;
 }
 
-bool CDecodeManager::ClosePort(int port)
+void CDecodeManager::DropPending(int port)
 {
-    CMySingleLock guard(&m_lock);
     auto pending = m_pending.find(port);
     if (pending != m_pending.end()) {
         pending->second->Release();
         m_pending.erase(pending);
     }
+}
+
+bool CDecodeManager::ClosePort(int port)
+{
+    CMySingleLock guard(&m_lock);
+    DropPending(port);
     auto it = m_ports.find(port);
     if (it == m_ports.end() || !it->second->pDecodeEngine ||
         it->second->pDecodeEngine->m_bClosing)
@@ -128,6 +135,31 @@ bool CDecodeManager::ClosePort(int port)
     FreeTasks(*record);
     if (!record->pDecodeEngine && !record->pWriteEngine)
         DestroyRecord(record);
+    return true;
+}
+
+bool CDecodeManager::ResetPort(int port)
+{
+    CMySingleLock guard(&m_lock);
+    DropPending(port);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end())
+        return false;
+    _tat_port_decode& record = *it->second;
+    ++record.uStream;
+    // The next stream's first pictures refer to nothing of the old one: they are decoded from
+    // a key frame on, by a decoder that holds no reference picture of the old stream.
+    record.bWaitKeyFrame = true;
+    CDecodeEngine* engine = record.pDecodeEngine;
+    if (engine && !engine->m_bClosing) {
+        if (engine->m_bBusy) {
+            record.bFreshEngine = true; // replaced when its thread is done with it
+        } else {
+            delete engine;
+            record.pDecodeEngine = new CDecodeEngine();
+        }
+    }
+    DropEndedStreamPackets(record);
     return true;
 }
 
@@ -215,6 +247,7 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
     task->iLength = len;
     task->ullOrder = m_ullNextOrder++;
     task->llArrival = NowMicroseconds();
+    task->uStream = record.uStream;
     if (len > 0) {
         record.ring.Commit(len);
         std::memcpy(block, data, static_cast<size_t>(len));
@@ -281,15 +314,28 @@ void CDecodeManager::SkipLateLivePackets(_tat_port_decode& record)
         key = record.tasks.size();
         record.bWaitKeyFrame = true;
     }
+    for (size_t i = 0; i < key; ++i)
+        DropHeadTask(record);
+}
+
+void CDecodeManager::DropEndedStreamPackets(_tat_port_decode& record)
+{
+    // A busy decoder still reads its packet from the ring, which gives bytes back in order.
+    if (record.pWriteEngine || (record.pDecodeEngine && record.pDecodeEngine->m_bBusy))
+        return;
+    while (!record.tasks.empty() && record.tasks.front()->uStream != record.uStream)
+        DropHeadTask(record);
+}
+
+void CDecodeManager::DropHeadTask(_tat_port_decode& record)
+{
     // The ring gives its bytes back oldest first, one packet at a time, as after decoding.
-    for (size_t i = 0; i < key; ++i) {
-        _tag_encode_data_info* task = record.tasks.front();
-        record.tasks.pop_front();
-        record.ring.Release(task->iLength);
-        record.iQueuedBytes -= task->iLength;
-        --m_iTaskCount;
-        delete task;
-    }
+    _tag_encode_data_info* task = record.tasks.front();
+    record.tasks.pop_front();
+    record.ring.Release(task->iLength);
+    record.iQueuedBytes -= task->iLength;
+    --m_iTaskCount;
+    delete task;
 }
 
 void CDecodeManager::DestroyRecord(_tat_port_decode* record)
@@ -488,12 +534,14 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
         }
         if (!chosen)
             return nullptr;
+        DropEndedStreamPackets(*chosen);
         SkipLateLivePackets(*chosen);
     } while (chosen->tasks.empty());
     _tag_encode_data_info* task = chosen->tasks.front();
     chosen->tasks.pop_front();
     --m_iTaskCount;
-    engine = chosen->pDecodeEngine;
+    // A recorded port's packets of an ended stream go to its recorder only.
+    engine = task->uStream == chosen->uStream ? chosen->pDecodeEngine : nullptr;
     writer = chosen->pWriteEngine;
     if (engine)
         engine->m_bBusy = true;
@@ -531,21 +579,16 @@ bool CDecodeManager::DecodeProc()
 void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
                                      CDecodeEngine* engine, CWriteFileEngine* writer)
 {
-    CDecodeFrame* leftOver = nullptr;
+    CDecodeFrame* decoded = nullptr;
     // An end marker first brings out, one per pass, the pictures the video decoder still holds;
     // it stays at the head of the port's tasks until none is left, and only then is played and
     // recorded.
     bool again = false;
     if (engine) {
-        CDecodeFrame* frame = nullptr;
-        again = task->frameHeader.frameType == FRAME_TYPE_END && engine->DrainVideo(frame);
-        if (again || engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData,
-                                         task->iLength, frame)) {
-            if (m_playCtrl.PushDecodeFrame(task->iPort, frame))
-                frame->Release();
-            else
-                leftOver = frame;
-        }
+        again = task->frameHeader.frameType == FRAME_TYPE_END && engine->DrainVideo(decoded);
+        if (!again && !engine->DecodeFrame(task->streamHeader, task->frameHeader, task->pData,
+                                           task->iLength, decoded))
+            decoded = nullptr;
     }
     if (writer && !again) {
         const int result =
@@ -554,6 +597,15 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
     }
 
     CMySingleLock guard(&m_lock);
+    // Played under the lock, so that a picture of a stream that ended meanwhile (ResetPort)
+    // never reaches the port's next one.
+    CDecodeFrame* leftOver = nullptr;
+    if (decoded) {
+        if (task->uStream != record->uStream || m_playCtrl.PushDecodeFrame(task->iPort, decoded))
+            decoded->Release();
+        else
+            leftOver = decoded;
+    }
     if (engine) {
         if (engine->m_bClosing) {
             if (leftOver)
@@ -564,6 +616,11 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
             engine->m_bBusy = false;
             if (leftOver)
                 m_pending[task->iPort] = leftOver;
+            if (record->bFreshEngine && record->pDecodeEngine == engine) {
+                delete engine;
+                record->pDecodeEngine = new CDecodeEngine();
+                record->bFreshEngine = false;
+            }
         }
     }
     if (writer) {

@@ -50,6 +50,7 @@ public:
         int iLength;          // codec extension (when present) and payload
         unsigned long long ullOrder; // arrival order over all ports
         long long llArrival;         // when it was queued (steady clock, microseconds)
+        unsigned int uStream;        // the port's stream it came with (see ResetPort)
     };
 
     // One port with decode state, or one that is only recorded (mode 0, no decode engine).
@@ -62,6 +63,10 @@ public:
         CWriteFileEngine* pWriteEngine;
         CBipBuffer ring;
         std::deque<_tag_encode_data_info*> tasks;
+        // Counts the streams the port has carried: packets of an earlier one are not decoded,
+        // and its engine is replaced once no thread works in it.
+        unsigned int uStream;
+        bool bFreshEngine;
     };
 
     // threadCount: decode threads started by Initial; below 0 = 2 x processors, 0 = passes run
@@ -77,6 +82,10 @@ public:
     bool OpenPort(int port, unsigned int mode);
     bool GetPortMode(int port, unsigned int& mode);
     bool ClosePort(int port);
+    // The port's stream has ended and another may follow on it: what is queued or pending of
+    // the old one is not decoded or played, the next one is decoded from its first key frame by
+    // a fresh decoder. A recorder still gets every packet.
+    bool ResetPort(int port);
     // True when the packet was taken or dropped as malformed; false = buffer full.
     bool InputData(int port, const unsigned char* packet, int len);
     bool AdjustBufPoolSize(int port, int size);
@@ -110,6 +119,13 @@ private:
     // than the limit while its controller runs dry drops its queued packets up to its newest
     // queued key frame, or, with none queued, all of them up to the next key frame to come.
     void SkipLateLivePackets(_tat_port_decode& record);
+    // Drops the packets of earlier streams at the head of an idle port's queue (a recorded
+    // port keeps them: its recorder writes them, nothing decodes them).
+    void DropEndedStreamPackets(_tat_port_decode& record);
+    // Releases one packet from the head of the queue, its bytes back to the ring.
+    void DropHeadTask(_tat_port_decode& record);
+    // The decoded frame the port's controller could not take yet goes (lock held).
+    void DropPending(int port);
     void DestroyRecord(_tat_port_decode* record);
     _tat_port_decode* NewRecord(unsigned int mode);
     // The write-file callback for the result of a task (results 1, 2 and 5 call it).

@@ -32,7 +32,7 @@ bool CVideoDisplay::PortVideoProc(int port, _tag_port_display& record)
     if (record.pfnDraw)
         record.pfnDraw(port, nullptr, record.pDrawUser);
     surface.DrawStatePictures(record.iWidth, record.iHeight);
-    surface.DrawText(record.iHeight);
+    surface.DrawText(record.iWidth, record.iHeight);
     LeaveOpenGL(record);
     return true;
 }

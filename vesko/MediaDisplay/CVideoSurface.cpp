@@ -271,10 +271,17 @@ void CVideoSurface::DrawStatePictures(int viewWidth, int viewHeight) const
     }
 }
 
-void CVideoSurface::DrawText(int viewHeight) const
+void CVideoSurface::DrawText(int viewWidth, int viewHeight)
 {
-    if (m_pText)
-        m_pText->Draw(0, viewHeight - m_pText->GetHeight());
+    if (!m_pText)
+        return;
+    if (m_pText->NeedsLayout(viewWidth)) {
+        if (const unsigned int texture = m_pText->TakeTexture())
+            glDeleteTextures(1, &texture);
+        if (m_pText->Layout(viewWidth))
+            m_pText->Upload();
+    }
+    m_pText->Draw(0, viewHeight - m_pText->GetHeight());
 }
 
 void CVideoSurface::TakeGLNames(std::vector<unsigned int>& textures)

@@ -58,7 +58,8 @@ public:
     // Context current: state pictures from the top-right corner leftwards, then the text in the
     // top-left corner.
     void DrawStatePictures(int viewWidth, int viewHeight) const;
-    void DrawText(int viewHeight) const;
+    // A text wider than the view is first laid out again in lines that fit it.
+    void DrawText(int viewWidth, int viewHeight);
 
     // Hands every texture name this surface owns to the caller (who deletes them with the
     // context current, or drops the context). The program stays with the context.

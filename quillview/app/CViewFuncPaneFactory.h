@@ -1,0 +1,20 @@
+// The function-pane view: the home page and the configuration pages; no business logic of
+// its own.
+#pragma once
+
+#include "shell/CViewAbstractFactory.h"
+
+class CViewFuncPaneFactory : public CViewAbstractFactory
+{
+public:
+    static const unsigned int TOP_ELEMENT_ID = 0x6001;
+
+    bool CreateViewUI(unsigned int viewID, CViewUIManagerBase*& pViewUIElement,
+                      QWidget* pParentWnd) override;
+    CViewOPCtrlBase* CreateOPCtrl(unsigned int viewID) override;
+    void DestroyOPCtrl(CViewOPCtrlBase*& pCtrl) override { DeleteOPCtrl(pCtrl); }
+    // The registration table (quillview/funcpage).
+    bool CreateAndRegisterFuncPage(unsigned int viewID, CViewUIManagerBase* uiManager,
+                                   QWidget* parent) override;
+    void UnRegisterAndDestoryFuncPage(unsigned int viewID) override;
+};

@@ -1,0 +1,210 @@
+#include "SelectScheduleBox.h"
+
+#include "device/TimeSectionInputBox.h"
+#include "ScheduleButton.h"
+#include "ScheduleWnd.h"
+#include "widgets/StretchImage.h"
+#include "widgets/QluButton.h"
+#include "widgets/QluMenu.h"
+#include "widgets/QluPushButton.h"
+
+#include <Almanac.h>
+#include <Lexa.h>
+
+#include <QAction>
+#include <QResizeEvent>
+
+#include <list>
+
+namespace DEVICE {
+
+namespace {
+
+// Slices of the 128-pixel mode sprites: x 32-64 pressed, 64-96 normal.
+const char kAddPressed[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Add_Section.png) 0 64 0 32}";
+const char kAddNormal[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Add_Section.png) 0 32 0 64}";
+const char kErasePressed[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Erase_Section.png) 0 64 0 32}";
+const char kEraseNormal[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Erase_Section.png) 0 32 0 64}";
+
+QString Text(const char* id)
+{
+    return LANGUAGE_SRC_GetResourceString(id);
+}
+
+} // namespace
+
+SelectScheduleBox::SelectScheduleBox(QWidget* parent)
+    : CustomDialog(parent)
+{
+    m_pToolBar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
+    m_pAddButton = new QluButton(this);
+    m_pAddButton->setObjectName(QStringLiteral("addSectionButton"));
+    m_pEraseButton = new QluButton(this);
+    m_pEraseButton->setObjectName(QStringLiteral("eraseSectionButton"));
+    m_pManualInput = new ScheduleButton(Text("IDCS_MANUAL_INPUT"), this);
+    m_pManualInput->setObjectName(QStringLiteral("manualInputButton"));
+    m_pAllSelect = new ScheduleButton(Text("IDCS_SELECT_ALL"), this);
+    m_pAllSelect->setObjectName(QStringLiteral("selectAllButton"));
+    m_pReverseSelect = new ScheduleButton(Text("IDCS_REVERSE_SELECT"), this);
+    m_pReverseSelect->setObjectName(QStringLiteral("reverseSelectButton"));
+    m_pClearAll = new ScheduleButton(Text("IDCS_CLEAR_ALL"), this);
+    m_pClearAll->setObjectName(QStringLiteral("clearAllButton"));
+    m_pGrid = new ScheduleWnd(this);
+    m_pGrid->resizeItem(910, 85);
+    m_pRule = new QWidget(this);
+    m_pRule->setStyleSheet(QStringLiteral("background-color: rgb(89,90,90);"));
+    m_pStoredMenu = new QluMenu(this);
+    m_pStoredButton = new QluPushButton(Text("IDCS_DEVC_USE_SYS_SCHEDULE"), this);
+    m_pStoredButton->setObjectName(QStringLiteral("storedScheduleButton"));
+    m_pStoredButton->setMenu(m_pStoredMenu);
+    m_pStoredButton->hide();
+    m_pOk = new QluPushButton(Text("IDCS_OK"), this);
+    m_pOk->setObjectName(QStringLiteral("okButton"));
+    m_pOk->setDefault(true);
+    m_pCancel = new QluPushButton(Text("IDCS_CANCEL"), this);
+    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+
+    FillStoredSchedules();
+    setTitle(Text("IDCS_SELECT_SCHEDULE"));
+    resize(940, 730);
+
+    connect(m_pAddButton, &QluButton::clicked, this, &SelectScheduleBox::slot_addSchedule);
+    connect(m_pEraseButton, &QluButton::clicked, this, &SelectScheduleBox::slot_eraseSchedule);
+    connect(m_pManualInput, &ScheduleButton::clicked, this, &SelectScheduleBox::slot_manualInput);
+    connect(m_pAllSelect, &ScheduleButton::clicked, this, &SelectScheduleBox::slot_allSelect);
+    connect(m_pReverseSelect, &ScheduleButton::clicked, this, &SelectScheduleBox::slot_reverseSelect);
+    connect(m_pClearAll, &ScheduleButton::clicked, this, &SelectScheduleBox::slot_clear);
+    connect(m_pOk, &QluPushButton::clicked, this, &SelectScheduleBox::slot_enter);
+    connect(m_pCancel, &QluPushButton::clicked, this, &SelectScheduleBox::slot_cancel);
+    slot_addSchedule();
+}
+
+void SelectScheduleBox::FillStoredSchedules()
+{
+    CSchItemIterator schedules;
+    while (schedules.HasNext()) {
+        schedules.GetNext();
+        char name[255] = {};
+        schedules.GetItemName(name, sizeof(name));
+        QAction* action = m_pStoredMenu->addAction(QIcon(), QString::fromUtf8(name));
+        action->setData(schedules.GetItemID());
+        connect(action, &QAction::triggered, this, &SelectScheduleBox::slot_selectSchedule);
+        m_pStoredButton->show();
+    }
+}
+
+void SelectScheduleBox::setSchedule(WeekSchedule& week)
+{
+    m_pGrid->clear();
+    for (auto day = week.constBegin(); day != week.constEnd(); ++day) {
+        const QVector<tagPairPointAndTime>& sections = day.value();
+        for (int i = 0; i + 1 < sections.size(); i += 2)
+            m_pGrid->addScheduleTimeSection(day.key(), static_cast<unsigned int>(sections[i].time),
+                                            static_cast<unsigned int>(sections[i + 1].time));
+    }
+}
+
+void SelectScheduleBox::getSchedule(WeekSchedule& week)
+{
+    for (int day = 0; day < 7; ++day) {
+        QVector<tagPairPointAndTime> sections;
+        m_pGrid->getScheduleTimeSection(day, sections);
+        week.insert(day, sections);
+    }
+}
+
+void SelectScheduleBox::slot_addSchedule()
+{
+    m_bAddMode = true;
+    m_pAddButton->setStyleSheet(QLatin1String(kAddPressed));
+    m_pEraseButton->setStyleSheet(QLatin1String(kEraseNormal));
+    m_pGrid->setEarse(false);
+}
+
+void SelectScheduleBox::slot_eraseSchedule()
+{
+    m_bAddMode = false;
+    m_pAddButton->setStyleSheet(QLatin1String(kAddNormal));
+    m_pEraseButton->setStyleSheet(QLatin1String(kErasePressed));
+    m_pGrid->setEarse(true);
+}
+
+void SelectScheduleBox::slot_manualInput()
+{
+    TimeSectionInputBox input(Text(m_bAddMode ? "IDCS_MANUAL_INPUT_ADD_TIME" : "IDCS_MANUAL_INPUT_DELETE_TIME"),
+                              this);
+    if (input.exec() == QDialog::Accepted)
+        m_pGrid->manualInput(input.getBeginTime(), input.getEndTime());
+}
+
+void SelectScheduleBox::slot_allSelect()
+{
+    m_pGrid->allSelect();
+}
+
+void SelectScheduleBox::slot_reverseSelect()
+{
+    m_pGrid->reverseSelect();
+}
+
+void SelectScheduleBox::slot_clear()
+{
+    m_pGrid->clear();
+}
+
+void SelectScheduleBox::slot_selectSchedule()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action == nullptr)
+        return;
+    const unsigned int id = action->data().toUInt();
+    m_pGrid->clear();
+    CSchItemIterator schedule(id);
+    if (!schedule.HasNext())
+        return;
+    schedule.GetNext();
+    std::list<CONFIGPACK_STRUCT::_schedule_time_section> sections;
+    schedule.GetSchTimeSection(sections);
+    for (const CONFIGPACK_STRUCT::_schedule_time_section& section : sections)
+        m_pGrid->addScheduleTimeSection(static_cast<int>(section.weekDay),
+                                        static_cast<unsigned int>(section.startTime),
+                                        static_cast<unsigned int>(section.endTime));
+}
+
+void SelectScheduleBox::slot_enter()
+{
+    accept();
+}
+
+void SelectScheduleBox::slot_cancel()
+{
+    reject();
+}
+
+void SelectScheduleBox::resizeEvent(QResizeEvent* event)
+{
+    CustomDialog::resizeEvent(event);
+    const int w = event->size().width();
+    const int h = event->size().height();
+    m_pToolBar->setGeometry(15, 35, w - 30, 42);
+    // Right-aligned on the bar: the four text buttons, then the two mode buttons.
+    int right = w - 25;
+    for (QluButton* mode : {m_pEraseButton, m_pAddButton}) {
+        mode->setGeometry(right - 32, 40, 32, 32);
+        right -= 32 + 8;
+    }
+    right -= 12;
+    const QFontMetrics metrics(m_pClearAll->font());
+    for (ScheduleButton* button : {m_pClearAll, m_pReverseSelect, m_pAllSelect, m_pManualInput}) {
+        const int bw = metrics.horizontalAdvance(button->text()) + 4;
+        button->setGeometry(right - bw, 46, bw, 20);
+        right -= bw + 15;
+    }
+    m_pGrid->setGeometry(15, 80, 910, 595);
+    m_pRule->setGeometry(15, 675, w - 30, 1);
+    m_pStoredButton->setGeometry(30, 685, 160, 30);
+    m_pCancel->setGeometry(w - 115, h - 45, 90, 30);
+    m_pOk->setGeometry(w - 215, h - 45, 90, 30);
+}
+
+} // namespace DEVICE
