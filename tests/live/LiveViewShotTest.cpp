@@ -14,6 +14,7 @@
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 
 #include "CCfgItem_PathSet.h"
+#include "Lexa.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <cstring>
 
 using namespace live_test;
@@ -424,7 +427,19 @@ TEST_F(PTZPanelTest, PadButtonsSendOnPressAndStopOnReleaseAtTheSlidersSpeed)
     expected.push_back(Command{0xB02, 109, kDomeA, 0, 0});
 
     ASSERT_TRUE(WaitFor([&] { return Commands().size() >= expected.size(); }));
-    EXPECT_EQ(expected, Commands());
+    // Each channel's commands go out in order; two channels' commands may interleave.
+    const std::vector<Command> sent = Commands();
+    for (unsigned int channel : {kDomeA, kDomeB}) {
+        SCOPED_TRACE(channel);
+        auto ofChannel = [channel](const std::vector<Command>& all) {
+            std::vector<Command> mine;
+            std::copy_if(all.begin(), all.end(), std::back_inserter(mine),
+                         [channel](const Command& c) { return c.node == channel; });
+            return mine;
+        };
+        EXPECT_EQ(ofChannel(expected), ofChannel(sent));
+    }
+    EXPECT_EQ(expected.size(), sent.size());
     // The direction moves reach the operation log; the lens and stop commands do not.
     size_t direct = 0;
     for (const CLogRecorder::Record& r : m_log.Records()) {
