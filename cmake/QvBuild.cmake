@@ -11,6 +11,14 @@ if(ASAN)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(QV_ASAN=1)
+  # Every test program links the whole program; full debug info made the sanitizer tree several
+  # gigabytes. Line tables keep the reports' file:line, compressed to a fraction.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
+    string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  endif()
+  add_compile_options(-gz)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 if(TSAN)

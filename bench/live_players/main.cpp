@@ -17,7 +17,7 @@
 #include "CLatencyProbe.h"
 #include "CMapDispatchRoad.h"
 #include "CPlayerManager.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "Courier.h"
 #include "LiveTestSupport.h"
 

@@ -18,7 +18,7 @@
 #include "CAudioDeviceManager.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CPlayerManager.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "CStreamLocalStorageManager.h"
 #include "LiveChannelTreeWidget.h"
 #include "Vyre_LiveChannelUI.h"

@@ -33,6 +33,10 @@ ALMANAC_API void SCHE_UpdateInfo(CConfigPack* pack);
 // stores.
 ALMANAC_API void SCHE_GetAllNodeInfo(CConfigPack& pack);
 
+// True when the present moment (local time) lies inside a time section of the schedule with
+// that id; false for an id the store does not hold.
+ALMANAC_API bool SCHE_IsInSchedule(unsigned int scheduleID);
+
 // Registers an observer (again: moved to the end) and calls its OnAddObserver on this thread.
 ALMANAC_API void SCHE_AddObserver(CUpdateCfgPack_No_Operator* observer);
 // Removes it; no call reaches it after this returns.

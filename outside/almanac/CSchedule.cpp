@@ -17,3 +17,13 @@ bool CSchedule::IsUsableSection(const CONFIGPACK_STRUCT::_schedule_time_section&
     return section.weekDay <= 6 && section.startTime < section.endTime &&
            section.endTime <= DAY_SECONDS;
 }
+
+bool CSchedule::Contains(unsigned int weekDay, unsigned int second) const
+{
+    for (const CONFIGPACK_STRUCT::_schedule_time_section& section : m_Sections) {
+        if (section.weekDay == weekDay && section.startTime <= second &&
+            second < section.endTime)
+            return true;
+    }
+    return false;
+}

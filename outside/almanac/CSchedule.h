@@ -20,6 +20,10 @@ public:
         return m_Sections;
     }
 
+    // True when a section of the weekday (0 Sunday .. 6 Saturday) holds the second of that day:
+    // start <= second < end.
+    bool Contains(unsigned int weekDay, unsigned int second) const;
+
     // A section the week editor can show: weekday 0..6, start < end <= 86400.
     static bool IsUsableSection(const CONFIGPACK_STRUCT::_schedule_time_section& section);
 

@@ -23,3 +23,13 @@ void BELFRY_GetAllTriggerInfo(CConfigPack& pack)
 {
     CTriggerStore::Instance().AppendAll(pack);
 }
+
+void BELFRY_AddTriggerUpdateObserver(CTrigggerUpdate* observer)
+{
+    CTriggerStore::Instance().AddObserver(observer);
+}
+
+void BELFRY_DelTriggerUpdateObserver(CTrigggerUpdate* observer)
+{
+    CTriggerStore::Instance().DelObserver(observer);
+}

@@ -1,4 +1,5 @@
-// Export macro of libBelfry: only the BELFRY_ functions leave the library.
+// Export macro of libBelfry: the BELFRY_ functions, the rule node and the rule iterator leave
+// the library; everything else stays hidden.
 #pragma once
 
 #if defined(BELFRY_LIBRARY)

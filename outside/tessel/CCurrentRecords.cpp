@@ -1,5 +1,6 @@
 #include "CCurrentRecords.h"
 
+#include "Belfry.h"
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -11,6 +12,9 @@
 using namespace CONFIGPACK_STRUCT;
 
 namespace {
+
+// The node type of the alarm server that the first run creates (item 517).
+const unsigned int ALARM_SERVER_NODE_TYPE = 11;
 
 // The node's record as the node manager lists it, when it is of the expected kind.
 template <class Record>
@@ -157,6 +161,25 @@ bool CCurrentRecords::Area(const CConfigPack* pack, unsigned int nodeID, _ncfg_a
     const unsigned int item = CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_AREA_INFO;
     return CurrentRecord(pack, item, nodeID, NodeIdOf<_ncfg_area_info>, record,
                          [&](_ncfg_area_info& out) { return NodeRecord(nodeID, item, out); });
+}
+
+bool CCurrentRecords::AlarmTrigger(const CConfigPack* pack, unsigned int ruleID,
+                                   _alarm_trigger_info& record)
+{
+    const unsigned int item = CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_ALARM_TRIGGER;
+    auto idOf = [](const _alarm_trigger_info& r) { return static_cast<unsigned int>(r.indexID); };
+    return CurrentRecord(pack, item, ruleID, idOf, record, [&](_alarm_trigger_info& out) {
+        CConfigPack rules;
+        BELFRY_GetAllTriggerInfo(rules);
+        return Pending(&rules, item, ruleID, idOf, out) == PENDING_SET;
+    });
+}
+
+unsigned int CCurrentRecords::AlarmServer()
+{
+    COneTypeIterator servers(ALARM_SERVER_NODE_TYPE);
+    const CLocalNode* server = servers.GetNext();
+    return server ? server->GetNodeID() : 0;
 }
 
 bool CCurrentRecords::IsArea(unsigned int nodeID)

@@ -1,5 +1,6 @@
 // The current records that a change starts from: users from the user store (libWarden), nodes
-// from the node tree (libGarnet, copied under its lock). Where a pack is given, what earlier
+// from the node tree (libGarnet, copied under its lock), alarm trigger rules from the trigger
+// store (libBelfry). Where a pack is given, what earlier
 // calls already put into it counts first (the last add or modify of the id; a delete makes it
 // gone), so several calls on one pack accumulate. Each answers false when neither holds the id
 // or the store holds a node of another kind.
@@ -29,6 +30,13 @@ public:
     static bool Sensor(unsigned int nodeID, CONFIGPACK_STRUCT::_ncfg_device_sensor_info& record);
     static bool Area(const CConfigPack* pack, unsigned int nodeID,
                      CONFIGPACK_STRUCT::_ncfg_area_info& record);
+
+    // An alarm trigger rule by its id (the index id) from the trigger store (libBelfry), ids
+    // as the store keeps them.
+    static bool AlarmTrigger(const CConfigPack* pack, unsigned int ruleID,
+                             CONFIGPACK_STRUCT::_alarm_trigger_info& record);
+    // The node id of the client's alarm server in the node tree; 0 when it holds none.
+    static unsigned int AlarmServer();
 
     // True when the node tree holds an area with that id.
     static bool IsArea(unsigned int nodeID);

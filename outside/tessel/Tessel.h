@@ -1,8 +1,9 @@
 // libTessel: fills configuration packs with the blocks of one change of the local users and
-// their rights (items 1281, 1282), of the node tree (devices 513, channels 514, sensors 526,
-// areas 524, area links 525, stream descriptions 527) and of the first-run content, and hands
-// out node ids. The database manager stores these blocks and the node manager and the user
-// store apply them, so a pack that received a call may be saved as it is.
+// their rights (items 1281, 1282), of the weekly schedules (names 520, time sections 519), of
+// the node tree (devices 513, channels 514, sensors 526, areas 524, area links 525, stream
+// descriptions 527), of the alarm trigger rules (1539) and of the first-run content, and hands
+// out node ids. The database manager stores these blocks and the node manager, the user store
+// and the trigger store apply them, so a pack that received a call may be saved as it is.
 //
 // Every function appends to the caller's pack and never clears it; one that fails appends
 // nothing. A modify builds the whole record from the current one, read from the user store
@@ -18,6 +19,7 @@
 #pragma once
 
 #include "BaseTypes.h"
+#include "ScheduleSection.h"
 #include "StreamHeader.h"
 #include "tessel_global.h"
 
@@ -168,3 +170,40 @@ TESSEL_API bool TESSEL_DeleteArea(CConfigPack& pack, unsigned int areaID);
 // that is not a channel of the tree, an areaID that is not an area, or no change.
 TESSEL_API bool TESSEL_ChangeAreaOfChannel(CConfigPack& pack, unsigned int channelID,
                                            unsigned int areaID);
+
+// ---------------------------------------------------------------------------------------------
+// Alarm trigger rules (item 1539)
+
+// The add block of one rule: source node, alarm type (1 motion, 2 sensor, 3 video loss),
+// trigger kind (1 record, 2 preview, 3 alarm sound, 5 e-mail), trigger node and parameter, with
+// a new id of the library's choosing, under the node tree's alarm server. False, nothing
+// appended, for source node 0, another type or kind, when the tree holds no alarm server, or
+// when ids run out.
+TESSEL_API bool TESSEL_CreateAlarmTrigger(CConfigPack& pack, unsigned int nodeID,
+                                          unsigned char alarmType, unsigned char triggerType,
+                                          unsigned int triggerNodeID, unsigned int para);
+// The delete block of the rule with that id, carrying the whole stored record (the database
+// deletes by all its fields): a rule added earlier in the pack, else one the trigger store
+// (libBelfry) holds. False, nothing appended, for an id neither holds.
+TESSEL_API bool TESSEL_DelAlarmTrigger(CConfigPack& pack, unsigned int ruleID);
+
+// ---------------------------------------------------------------------------------------------
+// Weekly schedules
+
+// A new schedule under a new id: an add block of its name (item 520, NUL-terminated UTF-8 cut
+// at a character boundary to the field) and one of its count sections (item 519). Returns the
+// new id; 0, and nothing appended, for a null or empty name, no sections, a section outside
+// one day (weekday 0..6, 0 <= start < end <= 86400), or when no id can be had.
+TESSEL_API unsigned int TESSEL_CreateSchedule(CConfigPack& pack, char* name,
+                                              SCHE_TIME_SECTION* sections, int count);
+// Delete blocks of the schedule's name and sections (u32 ids) and, for every channel or alarm
+// input of the node tree whose record, motion or sensor schedule is this one, a delete block
+// of that schedule record: the node is then left without a schedule of that kind rather than
+// with an id that names nothing. False for id 0.
+TESSEL_API bool TESSEL_DeleteSchedule(CConfigPack& pack, unsigned int scheduleID);
+// A modify block of the schedule's name. False for id 0 or a null or empty name.
+TESSEL_API bool TESSEL_ModifyScheduleName(CConfigPack& pack, unsigned int scheduleID, char* name);
+// A modify block of item 519 that replaces all the schedule's sections by these. False, and
+// nothing appended, for id 0 or sections as refused by TESSEL_CreateSchedule.
+TESSEL_API bool TESSEL_ModifyScheduleTimeSect(CConfigPack& pack, unsigned int scheduleID,
+                                              SCHE_TIME_SECTION* sections, int count);

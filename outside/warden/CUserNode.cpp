@@ -126,6 +126,14 @@ bool CUserNode::CheckNodeRight(unsigned int nodeId, const unsigned long long& ma
     return GetEffectiveRight(m_Rights, nodeId, effective) && (effective & mask) == mask;
 }
 
+bool CUserNode::HasNodeRight(unsigned int nodeId) const
+{
+    if (IsSuperAdmin())
+        return true;
+    unsigned long long effective = 0;
+    return GetEffectiveRight(m_Rights, nodeId, effective) && effective != 0;
+}
+
 bool CUserNode::GetEffectiveRight(const RightMap& rights, unsigned int nodeId,
                                   unsigned long long& mask)
 {

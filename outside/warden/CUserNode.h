@@ -56,6 +56,9 @@ public:
     // administrator and administrators only. Otherwise the node's effective mask (below) must
     // hold every bit of mask. Reads the node tree; takes no lock of the user store.
     bool CheckNodeRight(unsigned int nodeId, const unsigned long long& mask) const;
+    // True when the node is among the user's rights: the effective mask CheckNodeRight reckons
+    // with is not empty (the super administrator holds every node).
+    bool HasNodeRight(unsigned int nodeId) const;
 
     // The effective mask of a node under a rights map: the node's own entry; else, for a
     // channel, device or area, the entry of its nearest area ancestor (a channel in no area

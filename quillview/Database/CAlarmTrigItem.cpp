@@ -1,5 +1,7 @@
 #include "CAlarmTrigItem.h"
 
+#include "CTableColumns.h"
+
 #include <cstring>
 
 CAlarmTrigItem::CAlarmTrigItem()
@@ -34,37 +36,27 @@ CAlarmTrigItem::operator CONFIGPACK_STRUCT::_alarm_trigger_info() const
     return record;
 }
 
+const CTableColumns<CAlarmTrigItem>& CAlarmTrigItem::Columns()
+{
+    using I = CAlarmTrigItem;
+    static const CTableColumns<I> columns(
+        "T_ALARM_TRIGGER", MASK_ALL,
+        {NumberColumn<&I::m_dwIndexID>("INDEX_ID", 1, MASK_INDEX_ID, false),
+         NumberColumn<&I::m_dwAduNodeID>("ADU_NODE_ID", 2, MASK_ADU_NODE_ID, false),
+         NumberColumn<&I::m_dwNodeID>("NODE_ID", 3, MASK_NODE_ID, false),
+         NumberColumn<&I::m_byAlarmType>("ALARM_TYPE", 4, MASK_ALARM_TYPE, false),
+         NumberColumn<&I::m_dwTriggerType>("TRIGGER_TYPE", 5, MASK_TRIGGER_TYPE),
+         NumberColumn<&I::m_dwTriggerInfo1>("TRIGGER_INFO_1", 6, MASK_TRIGGER_INFO_1),
+         NumberColumn<&I::m_dwTriggerInfo2>("TRIGGER_INFO_2", 7, MASK_TRIGGER_INFO_2)});
+    return columns;
+}
+
 CSqlText CAlarmTrigItem::GetMaskConditonString() const
 {
-    const QVariant index = CSqlText::Number(m_dwIndexID), adu = CSqlText::Number(m_dwAduNodeID),
-                   node = CSqlText::Number(m_dwNodeID), alarm = CSqlText::Number(m_byAlarmType),
-                   type = CSqlText::Number(m_dwTriggerType),
-                   info1 = CSqlText::Number(m_dwTriggerInfo1),
-                   info2 = CSqlText::Number(m_dwTriggerInfo2);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " INDEX_ID=? AND ADU_NODE_ID=? AND NODE_ID=? AND ALARM_TYPE=? AND TRIGGER_TYPE=? AND "
-        "TRIGGER_INFO_1=? AND TRIGGER_INFO_2=? ",
-        {index, adu, node, alarm, type, info1, info2},
-        {{MASK_INDEX_ID, " AND INDEX_ID=? ", index},
-         {MASK_ADU_NODE_ID, " AND ADU_NODE_ID=? ", adu},
-         {MASK_NODE_ID, " AND NODE_ID=? ", node},
-         {MASK_ALARM_TYPE, " AND ALARM_TYPE=? ", alarm},
-         {MASK_TRIGGER_TYPE, " AND TRIGGER_TYPE=? ", type},
-         {MASK_TRIGGER_INFO_1, " AND TRIGGER_INFO_1=? ", info1},
-         {MASK_TRIGGER_INFO_2, " AND TRIGGER_INFO_2=? ", info2}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CAlarmTrigItem::GetMaskUpdateString() const
 {
-    const QVariant type = CSqlText::Number(m_dwTriggerType),
-                   info1 = CSqlText::Number(m_dwTriggerInfo1),
-                   info2 = CSqlText::Number(m_dwTriggerInfo2);
-    return CSqlText::BuildSet(m_dwMask, MASK_ALL, " SET ",
-                              " TRIGGER_TYPE=?, TRIGGER_INFO_1=?, TRIGGER_INFO_2=? ",
-                              {type, info1, info2},
-                              {{MASK_TRIGGER_TYPE, " TRIGGER_TYPE=?, ", type},
-                               {MASK_TRIGGER_INFO_1, " TRIGGER_INFO_1=?, ", info1},
-                               {MASK_TRIGGER_INFO_2, " TRIGGER_INFO_2=?, ", info2}},
-                              "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -4,6 +4,9 @@
 #include "CSqlText.h"
 #include "DatabaseRecords.h"
 
+template <class Item>
+class CTableColumns;
+
 class CAlarmTrigItem
 {
 public:
@@ -26,6 +29,9 @@ public:
     CAlarmTrigItem& operator=(const CONFIGPACK_STRUCT::_alarm_trigger_info& record);
     // TRIGGER_TYPE keeps its low byte in the record.
     operator CONFIGPACK_STRUCT::_alarm_trigger_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CAlarmTrigItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     // Only TRIGGER_TYPE and the two TRIGGER_INFO values are ever assigned.

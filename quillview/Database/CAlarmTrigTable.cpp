@@ -6,7 +6,7 @@ void CAlarmTrigTable::SetTableName(unsigned int) {}
 
 CSqlText CAlarmTrigTable::SelectText(const CAlarmTrigItem& filter) const
 {
-    return CSqlText("SELECT * FROM T_ALARM_TRIGGER ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CAlarmTrigTable::QueryRecord(const CAlarmTrigItem& filter, std::list<CAlarmTrigItem>& rows)
@@ -16,12 +16,12 @@ int CAlarmTrigTable::QueryRecord(const CAlarmTrigItem& filter, std::list<CAlarmT
 
 bool CAlarmTrigTable::DeleteRecord(const CAlarmTrigItem& filter)
 {
-    return DeleteRows("DELETE FROM T_ALARM_TRIGGER ", filter);
+    return DeleteRows(filter);
 }
 
 bool CAlarmTrigTable::ModifyRecord(const CAlarmTrigItem& key, const CAlarmTrigItem& item)
 {
-    return ModifyWhere("UPDATE T_ALARM_TRIGGER ", key, item);
+    return ModifyWhere(key, item);
 }
 
 bool CAlarmTrigTable::ModifyRecord(const CAlarmTrigItem& item)
@@ -33,12 +33,5 @@ bool CAlarmTrigTable::ModifyRecord(const CAlarmTrigItem& item)
 
 bool CAlarmTrigTable::AddRecord(const CAlarmTrigItem& item)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_ALARM_TRIGGER (INDEX_ID, ADU_NODE_ID, NODE_ID, ALARM_TYPE, "
-               "TRIGGER_TYPE, TRIGGER_INFO_1, TRIGGER_INFO_2) VALUES (?, ?, ?, ?, ?, ?, ?)",
-               {CSqlText::Number(item.m_dwIndexID), CSqlText::Number(item.m_dwAduNodeID),
-                CSqlText::Number(item.m_dwNodeID), CSqlText::Number(item.m_byAlarmType),
-                CSqlText::Number(item.m_dwTriggerType), CSqlText::Number(item.m_dwTriggerInfo1),
-                CSqlText::Number(item.m_dwTriggerInfo2)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(item);
 }

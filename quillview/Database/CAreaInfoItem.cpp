@@ -1,6 +1,7 @@
 #include "CAreaInfoItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 #include <cstring>
 
@@ -23,24 +24,24 @@ CAreaInfoItem::operator CONFIGPACK_STRUCT::_ncfg_area_info() const
     return record;
 }
 
+const CTableColumns<CAreaInfoItem>& CAreaInfoItem::Columns()
+{
+    using I = CAreaInfoItem;
+    static const CTableColumns<I> columns(
+        "T_VIEW_AREA_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwParentNodeID>("Parent_Node_ID", 1, MASK_PARENT_NODE_ID),
+         NumberColumn<&I::m_dwNodeID>("Node_ID", 2, MASK_NODE_ID, false),
+         TextColumn<&I::m_strNodeName, 64>("Node_Name", 3, MASK_NODE_NAME)},
+        "修改记录操作,内容不能为空!", "Database/AreaInfoTable");
+    return columns;
+}
+
 CSqlText CAreaInfoItem::GetMaskConditonString() const
 {
-    const QVariant parent = CSqlText::Number(m_dwParentNodeID), id = CSqlText::Number(m_dwNodeID),
-                   name = CSqlText::Text(m_strNodeName);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL, " Parent_Node_ID=?  AND Node_ID=? AND Node_Name=?", {parent, id, name},
-        {{MASK_PARENT_NODE_ID, "  AND Parent_Node_ID= ? ", parent},
-         {MASK_NODE_ID, "  AND Node_ID= ? ", id},
-         {MASK_NODE_NAME, "  AND Node_Name= ? ", name}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CAreaInfoItem::GetMaskUpdateString() const
 {
-    const QVariant parent = CSqlText::Number(m_dwParentNodeID),
-                   name = CSqlText::Text(m_strNodeName);
-    return CSqlText::BuildSet(m_dwMask, MASK_ALL, " SET ", " Parent_Node_ID=?, Node_Name=?",
-                              {parent, name},
-                              {{MASK_PARENT_NODE_ID, " Parent_Node_ID=?,", parent},
-                               {MASK_NODE_NAME, " Node_Name=?,", name}},
-                              "修改记录操作,内容不能为空!", "Database/AreaInfoTable");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CAreaInfoItem
 {
 public:
@@ -24,6 +27,9 @@ public:
     // Parent_Node_ID becomes 0.
     CAreaInfoItem& operator=(const CONFIGPACK_STRUCT::_ncfg_area_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_area_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CAreaInfoItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

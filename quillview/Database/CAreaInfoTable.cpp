@@ -4,7 +4,7 @@
 
 CSqlText CAreaInfoTable::SelectText(const CAreaInfoItem& filter) const
 {
-    return CSqlText("SELECT * FROM T_VIEW_AREA_INFO  ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CAreaInfoTable::QueryRecord(const CAreaInfoItem& filter, std::list<CAreaInfoItem>& rows)
@@ -14,27 +14,22 @@ int CAreaInfoTable::QueryRecord(const CAreaInfoItem& filter, std::list<CAreaInfo
 
 bool CAreaInfoTable::DeleteRecord(const CAreaInfoItem& filter)
 {
-    return DeleteRows("DELETE  FROM  T_VIEW_AREA_INFO ", filter);
+    return DeleteRows(filter);
 }
 
 bool CAreaInfoTable::ModifyRecord(CAreaInfoItem& row)
 {
-    return ModifyByKey("UPDATE  T_VIEW_AREA_INFO ", row, row.m_dwMask,
-                       static_cast<tuint32>(CAreaInfoItem::MASK_KEY));
+    return ModifyByKey(row, row.m_dwMask, static_cast<tuint32>(CAreaInfoItem::MASK_KEY));
 }
 
 bool CAreaInfoTable::ModifyRecord(const CAreaInfoItem& key, const CAreaInfoItem& values)
 {
-    return ModifyWhere("UPDATE T_VIEW_AREA_INFO  ", key, values);
+    return ModifyWhere(key, values);
 }
 
 bool CAreaInfoTable::AddRecord(const CAreaInfoItem& row)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_VIEW_AREA_INFO (Parent_Node_ID, Node_ID, Node_Name) VALUES (?, ?, ?)",
-               {CSqlText::Number(row.m_dwParentNodeID), CSqlText::Number(row.m_dwNodeID),
-                CSqlText::Text(row.m_strNodeName)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(row);
 }
 
 bool CAreaInfoTable::AddRecord(std::list<CAreaInfoItem>& rows)

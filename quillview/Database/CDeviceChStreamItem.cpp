@@ -1,6 +1,7 @@
 #include "CDeviceChStreamItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 #include <cstring>
 
@@ -23,19 +24,23 @@ CDeviceChStreamItem::operator CONFIGPACK_STRUCT::_ncfg_ch_stream_info() const
     return record;
 }
 
+const CTableColumns<CDeviceChStreamItem>& CDeviceChStreamItem::Columns()
+{
+    using I = CDeviceChStreamItem;
+    static const CTableColumns<I> columns(
+        "T_CHL_STREAM_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwChannelID>("CHANNEL_ID", 1, MASK_CHANNEL_ID),
+         TextColumn<&I::m_strStreamInfo, 252>("STREAMINFO", 2, MASK_STREAMINFO)},
+        "修改记录操作,内容不能为空!", "Database/TableItem");
+    return columns;
+}
+
 CSqlText CDeviceChStreamItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwChannelID), info = CSqlText::Text(m_strStreamInfo);
-    return CSqlText::BuildWhere(m_dwMask, MASK_ALL, " CHANNEL_ID  =? AND STREAMINFO=? ", {id, info},
-                                {{MASK_CHANNEL_ID, " AND CHANNEL_ID  =?  ", id},
-                                 {MASK_STREAMINFO, " AND STREAMINFO=?  ", info}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CDeviceChStreamItem::GetMaskUpdateString() const
 {
-    const QVariant id = CSqlText::Number(m_dwChannelID), info = CSqlText::Text(m_strStreamInfo);
-    return CSqlText::BuildSet(
-        m_dwMask, MASK_ALL, " SET ", "CHANNEL_ID=?, STREAMINFO=?", {id, info},
-        {{MASK_CHANNEL_ID, "CHANNEL_ID=?, ", id}, {MASK_STREAMINFO, "STREAMINFO=?, ", info}},
-        "修改记录操作,内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CDeviceChStreamItem
 {
 public:
@@ -22,6 +25,9 @@ public:
 
     CDeviceChStreamItem& operator=(const CONFIGPACK_STRUCT::_ncfg_ch_stream_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_ch_stream_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CDeviceChStreamItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     // Here the key column has a SET term too.

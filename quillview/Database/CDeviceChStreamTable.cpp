@@ -6,7 +6,7 @@
 
 CSqlText CDeviceChStreamTable::SelectText(const CDeviceChStreamItem& filter) const
 {
-    return CSqlText("SELECT * FROM T_CHL_STREAM_INFO  ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CDeviceChStreamTable::QueryRecord(const CDeviceChStreamItem& filter,
@@ -17,7 +17,7 @@ int CDeviceChStreamTable::QueryRecord(const CDeviceChStreamItem& filter,
 
 bool CDeviceChStreamTable::DeleteRecord(const CDeviceChStreamItem& filter)
 {
-    return DeleteRows("DELETE  FROM  T_CHL_STREAM_INFO ", filter);
+    return DeleteRows(filter);
 }
 
 bool CDeviceChStreamTable::ModifyRecord(CDeviceChStreamItem& row)
@@ -26,7 +26,8 @@ bool CDeviceChStreamTable::ModifyRecord(CDeviceChStreamItem& row)
     row.m_dwMask = CDeviceChStreamItem::MASK_KEY;
     if (set.IsEmpty())
         return false;
-    const CSqlText sql = CSqlText("UPDATE  T_CHL_STREAM_INFO ") + set + row.GetMaskConditonString();
+    const CSqlText sql =
+        CDeviceChStreamItem::Columns().Head("UPDATE ") + set + row.GetMaskConditonString();
     if (ExecuteSQL(sql))
         return true;
     qDebug() << sql.GetText();
@@ -35,10 +36,7 @@ bool CDeviceChStreamTable::ModifyRecord(CDeviceChStreamItem& row)
 
 bool CDeviceChStreamTable::AddRecord(const CDeviceChStreamItem& row)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_CHL_STREAM_INFO (CHANNEL_ID, STREAMINFO) VALUES (?, ?)",
-               {CSqlText::Number(row.m_dwChannelID), CSqlText::Text(row.m_strStreamInfo)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(row);
 }
 
 bool CDeviceChStreamTable::AddRecord(std::list<CDeviceChStreamItem>& rows)

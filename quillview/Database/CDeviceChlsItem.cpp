@@ -1,6 +1,7 @@
 #include "CDeviceChlsItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 #include <cstring>
 
@@ -40,53 +41,31 @@ CDeviceChlsItem::operator CONFIGPACK_STRUCT::_ncfg_device_ch_info() const
     return record;
 }
 
-// The clauses take the name before the stream count, unlike the column order.
+const CTableColumns<CDeviceChlsItem>& CDeviceChlsItem::Columns()
+{
+    using I = CDeviceChlsItem;
+    // The clauses take the name before the stream count, unlike the column order.
+    static const CTableColumns<I> columns(
+        "T_DEVICE_CHLS_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwNodeID>("NODE_ID", 1, MASK_NODE_ID, false),
+         NumberColumn<&I::m_usChlNumber>("CHL_NUMBER", 2, MASK_CHL_NUMBER),
+         NumberColumn<&I::m_dwParentID>("NODE_PARENT_ID", 3, MASK_NODE_PARENT_ID),
+         TextColumn<&I::m_strChannelName, 64>("CHANNEL_NAME", 5, MASK_CHANNEL_NAME),
+         NumberColumn<&I::m_byStreamCount>("Stream_Count", 4, MASK_STREAM_COUNT),
+         NumberColumn<&I::m_byMainStream>("Main_Stream", 6, MASK_MAIN_STREAM),
+         NumberColumn<&I::m_byFirstSubStream>("First_Sub_Stream", 7, MASK_FIRST_SUB_STREAM),
+         NumberColumn<&I::m_byRecStream>("Rec_Stream", 8, MASK_REC_STREAM),
+         NumberColumn<&I::m_byMobileStream>("Mobile_Stream", 9, MASK_MOBILE_STREAM)},
+        "修改记录操作,内容不能为空!", "Database/TableItem");
+    return columns;
+}
+
 CSqlText CDeviceChlsItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwNodeID), number = CSqlText::Number(m_usChlNumber),
-                   parent = CSqlText::Number(m_dwParentID), name = CSqlText::Text(m_strChannelName),
-                   count = CSqlText::Number(m_byStreamCount),
-                   mainStream = CSqlText::Number(m_byMainStream),
-                   firstSub = CSqlText::Number(m_byFirstSubStream),
-                   rec = CSqlText::Number(m_byRecStream),
-                   mobile = CSqlText::Number(m_byMobileStream);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " NODE_ID=? AND CHL_NUMBER=? AND NODE_PARENT_ID=? AND CHANNEL_NAME=? AND Stream_Count=? "
-        "AND Main_Stream=? AND First_Sub_Stream=? AND Rec_Stream=? AND Mobile_Stream=? ",
-        {id, number, parent, name, count, mainStream, firstSub, rec, mobile},
-        {{MASK_NODE_ID, " AND NODE_ID=?  ", id},
-         {MASK_CHL_NUMBER, " AND CHL_NUMBER=?  ", number},
-         {MASK_NODE_PARENT_ID, " AND NODE_PARENT_ID=?  ", parent},
-         {MASK_CHANNEL_NAME, " AND CHANNEL_NAME=?  ", name},
-         {MASK_STREAM_COUNT, " AND Stream_Count=?  ", count},
-         {MASK_MAIN_STREAM, " AND Main_Stream=?  ", mainStream},
-         {MASK_FIRST_SUB_STREAM, " AND First_Sub_Stream=?  ", firstSub},
-         {MASK_REC_STREAM, " AND Rec_Stream=?  ", rec},
-         {MASK_MOBILE_STREAM, " AND Mobile_Stream=?  ", mobile}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CDeviceChlsItem::GetMaskUpdateString() const
 {
-    const QVariant number = CSqlText::Number(m_usChlNumber),
-                   parent = CSqlText::Number(m_dwParentID), name = CSqlText::Text(m_strChannelName),
-                   count = CSqlText::Number(m_byStreamCount),
-                   mainStream = CSqlText::Number(m_byMainStream),
-                   firstSub = CSqlText::Number(m_byFirstSubStream),
-                   rec = CSqlText::Number(m_byRecStream),
-                   mobile = CSqlText::Number(m_byMobileStream);
-    return CSqlText::BuildSet(
-        m_dwMask, MASK_ALL, " SET ",
-        " CHL_NUMBER=?, NODE_PARENT_ID=?, CHANNEL_NAME=?, Stream_Count=?, Main_Stream=?, "
-        "First_Sub_Stream=?, Rec_Stream=?, Mobile_Stream=? ",
-        {number, parent, name, count, mainStream, firstSub, rec, mobile},
-        {{MASK_CHL_NUMBER, " CHL_NUMBER=?, ", number},
-         {MASK_NODE_PARENT_ID, " NODE_PARENT_ID=?, ", parent},
-         {MASK_CHANNEL_NAME, " CHANNEL_NAME=?, ", name},
-         {MASK_STREAM_COUNT, " Stream_Count=?, ", count},
-         {MASK_MAIN_STREAM, " Main_Stream=?, ", mainStream},
-         {MASK_FIRST_SUB_STREAM, " First_Sub_Stream=?, ", firstSub},
-         {MASK_REC_STREAM, " Rec_Stream=?, ", rec},
-         {MASK_MOBILE_STREAM, " Mobile_Stream=?, ", mobile}},
-        "修改记录操作,内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CDeviceChlsItem
 {
 public:
@@ -28,6 +31,9 @@ public:
 
     CDeviceChlsItem& operator=(const CONFIGPACK_STRUCT::_ncfg_device_ch_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_device_ch_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CDeviceChlsItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

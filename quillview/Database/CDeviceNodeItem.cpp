@@ -1,6 +1,7 @@
 #include "CDeviceNodeItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 #include <cstring>
 
@@ -42,51 +43,30 @@ CDeviceNodeItem::operator CONFIGPACK_STRUCT::_ncfg_device_info() const
     return record;
 }
 
+const CTableColumns<CDeviceNodeItem>& CDeviceNodeItem::Columns()
+{
+    using I = CDeviceNodeItem;
+    static const CTableColumns<I> columns(
+        "T_DEVICE_NODE", MASK_ALL,
+        {NumberColumn<&I::m_dwDeviceID>("DEVICE_ID", 1, MASK_DEVICE_ID, false),
+         TextColumn<&I::m_strDeviceIP, 64>("DEVICE_IP", 2, MASK_DEVICE_IP),
+         NumberColumn<&I::m_usDevicePort>("DEVICE_PORT", 3, MASK_DEVICE_PORT),
+         TextColumn<&I::m_strDeviceName, 64>("DEVICE_NAME", 4, MASK_DEVICE_NAME),
+         NumberColumn<&I::m_usChannels>("DEVICE_CHANNELS", 5, MASK_DEVICE_CHANNELS),
+         TextColumn<&I::m_strUserName, 64>("USER_NAME", 6, MASK_USER_NAME),
+         TextColumn<&I::m_strUserPwd, 64>("USER_PWD", 7, MASK_USER_PWD),
+         NumberColumn<&I::m_usNodeType>("DEVICE_NODE_TYPE", 8, MASK_DEVICE_NODE_TYPE),
+         NumberColumn<&I::m_usAlarmInNum>("ALARM_IN_NUM", 9, MASK_ALARM_IN_NUM),
+         NumberColumn<&I::m_usAlarmOutNum>("ALARM_OUT_NUM", 10, MASK_ALARM_OUT_NUM)});
+    return columns;
+}
+
 CSqlText CDeviceNodeItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwDeviceID), ip = CSqlText::Text(m_strDeviceIP),
-                   port = CSqlText::Number(m_usDevicePort), name = CSqlText::Text(m_strDeviceName),
-                   channels = CSqlText::Number(m_usChannels), user = CSqlText::Text(m_strUserName),
-                   pwd = CSqlText::Text(m_strUserPwd), type = CSqlText::Number(m_usNodeType),
-                   in = CSqlText::Number(m_usAlarmInNum), out = CSqlText::Number(m_usAlarmOutNum);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " DEVICE_ID=? AND DEVICE_IP=? AND DEVICE_PORT=? AND DEVICE_NAME=? AND "
-        "DEVICE_CHANNELS=? AND USER_NAME=? AND USER_PWD=? AND DEVICE_NODE_TYPE=? AND "
-        "ALARM_IN_NUM=? AND ALARM_OUT_NUM=? ",
-        {id, ip, port, name, channels, user, pwd, type, in, out},
-        {{MASK_DEVICE_ID, " AND DEVICE_ID=?  ", id},
-         {MASK_DEVICE_IP, " AND DEVICE_IP=?  ", ip},
-         {MASK_DEVICE_PORT, " AND DEVICE_PORT=?  ", port},
-         {MASK_DEVICE_NAME, " AND DEVICE_NAME=?  ", name},
-         {MASK_DEVICE_CHANNELS, " AND DEVICE_CHANNELS=?  ", channels},
-         {MASK_USER_NAME, " AND USER_NAME=?  ", user},
-         {MASK_USER_PWD, " AND USER_PWD=?  ", pwd},
-         {MASK_DEVICE_NODE_TYPE, " AND DEVICE_NODE_TYPE=?  ", type},
-         {MASK_ALARM_IN_NUM, " AND ALARM_IN_NUM=?  ", in},
-         {MASK_ALARM_OUT_NUM, " AND ALARM_OUT_NUM=?  ", out}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CDeviceNodeItem::GetMaskUpdateString() const
 {
-    const QVariant ip = CSqlText::Text(m_strDeviceIP), port = CSqlText::Number(m_usDevicePort),
-                   name = CSqlText::Text(m_strDeviceName),
-                   channels = CSqlText::Number(m_usChannels), user = CSqlText::Text(m_strUserName),
-                   pwd = CSqlText::Text(m_strUserPwd), type = CSqlText::Number(m_usNodeType),
-                   in = CSqlText::Number(m_usAlarmInNum), out = CSqlText::Number(m_usAlarmOutNum);
-    return CSqlText::BuildSet(
-        m_dwMask, MASK_ALL, " SET  ",
-        " DEVICE_IP=?, DEVICE_PORT=?, DEVICE_NAME=?, DEVICE_CHANNELS=?, USER_NAME=?, "
-        "USER_PWD=?, DEVICE_NODE_TYPE=?, ALARM_IN_NUM=?, ALARM_OUT_NUM=? ",
-        {ip, port, name, channels, user, pwd, type, in, out},
-        {{MASK_DEVICE_IP, " DEVICE_IP=?, ", ip},
-         {MASK_DEVICE_PORT, " DEVICE_PORT=?, ", port},
-         {MASK_DEVICE_NAME, " DEVICE_NAME=?, ", name},
-         {MASK_DEVICE_CHANNELS, " DEVICE_CHANNELS=?, ", channels},
-         {MASK_USER_NAME, " USER_NAME=?, ", user},
-         {MASK_USER_PWD, " USER_PWD=?, ", pwd},
-         {MASK_DEVICE_NODE_TYPE, " DEVICE_NODE_TYPE=?, ", type},
-         {MASK_ALARM_IN_NUM, " ALARM_IN_NUM=?, ", in},
-         {MASK_ALARM_OUT_NUM, " ALARM_OUT_NUM=?, ", out}},
-        "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

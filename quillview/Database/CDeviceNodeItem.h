@@ -6,6 +6,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CDeviceNodeItem
 {
 public:
@@ -29,6 +32,9 @@ public:
 
     CDeviceNodeItem& operator=(const CONFIGPACK_STRUCT::_ncfg_device_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_device_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CDeviceNodeItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

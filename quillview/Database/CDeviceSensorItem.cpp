@@ -1,6 +1,7 @@
 #include "CDeviceSensorItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 #include <cstring>
 
@@ -32,32 +33,26 @@ CDeviceSensorItem::operator CONFIGPACK_STRUCT::_ncfg_device_sensor_info() const
     return record;
 }
 
+const CTableColumns<CDeviceSensorItem>& CDeviceSensorItem::Columns()
+{
+    using I = CDeviceSensorItem;
+    static const CTableColumns<I> columns(
+        "T_DEVICE_SENSOR_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwNodeID>("NODE_ID", 1, MASK_NODE_ID, false),
+         NumberColumn<&I::m_usSensorNumber>("SENSOR_NUMBER", 2, MASK_SENSOR_NUMBER),
+         NumberColumn<&I::m_dwDevID>("DEV_ID", 3, MASK_DEV_ID),
+         TextColumn<&I::m_strSensorName, 64>("SENSOR_NAME", 5, MASK_SENSOR_NAME),
+         NumberColumn<&I::m_byEnable>("ENABLE", 4, MASK_ENABLE)},
+        "修改记录操作,内容不能为空!", "Database/TableItem");
+    return columns;
+}
+
 CSqlText CDeviceSensorItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwNodeID), number = CSqlText::Number(m_usSensorNumber),
-                   dev = CSqlText::Number(m_dwDevID), name = CSqlText::Text(m_strSensorName),
-                   enable = CSqlText::Number(m_byEnable);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " NODE_ID=? AND SENSOR_NUMBER=? AND DEV_ID=? AND SENSOR_NAME=? AND ENABLE=? ",
-        {id, number, dev, name, enable},
-        {{MASK_NODE_ID, " AND NODE_ID=?  ", id},
-         {MASK_SENSOR_NUMBER, " AND SENSOR_NUMBER=?  ", number},
-         {MASK_DEV_ID, " AND DEV_ID=?  ", dev},
-         {MASK_SENSOR_NAME, " AND SENSOR_NAME=?  ", name},
-         {MASK_ENABLE, " AND ENABLE=?  ", enable}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CDeviceSensorItem::GetMaskUpdateString() const
 {
-    const QVariant number = CSqlText::Number(m_usSensorNumber), dev = CSqlText::Number(m_dwDevID),
-                   name = CSqlText::Text(m_strSensorName), enable = CSqlText::Number(m_byEnable);
-    return CSqlText::BuildSet(m_dwMask, MASK_ALL, " SET ",
-                              " SENSOR_NUMBER=?, DEV_ID=?, SENSOR_NAME=?, ENABLE=? ",
-                              {number, dev, name, enable},
-                              {{MASK_SENSOR_NUMBER, " SENSOR_NUMBER=?, ", number},
-                               {MASK_DEV_ID, " DEV_ID=?, ", dev},
-                               {MASK_SENSOR_NAME, " SENSOR_NAME=?, ", name},
-                               {MASK_ENABLE, " ENABLE=?, ", enable}},
-                              "修改记录操作,内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

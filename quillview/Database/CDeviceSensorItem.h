@@ -7,6 +7,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CDeviceSensorItem
 {
 public:
@@ -25,6 +28,9 @@ public:
 
     CDeviceSensorItem& operator=(const CONFIGPACK_STRUCT::_ncfg_device_sensor_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_device_sensor_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CDeviceSensorItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

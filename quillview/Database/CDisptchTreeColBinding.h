@@ -1,19 +1,7 @@
-// Receives one link of T_DISPTCH_TREE or T_AREA_TREE: column 1 is the parent, column 2 the
-// child.
+// Receives one T_DISPTCH_TREE row by column position (the item's column list).
 #pragma once
 
-#include "CADORecordBinding.h"
+#include "CColumnBinding.h"
 #include "CDisptchTreeItem.h"
 
-class CDisptchTreeColBinding : public CADORecordBinding
-{
-public:
-    struct Row
-    {
-        tuint32 parentID, parentIDStatus;
-        tuint32 childID, childIDStatus;
-    } m_Row;
-
-    const ADO_BINDING_ENTRY* GetADOBindingEntries() const override;
-    operator CDisptchTreeItem() const;
-};
+using CDisptchTreeColBinding = CColumnBinding<CDisptchTreeItem>;

@@ -1,5 +1,7 @@
 #include "CDisptchTreeItem.h"
 
+#include "CTableColumns.h"
+
 #include <cstring>
 
 CDisptchTreeItem::CDisptchTreeItem() : m_dwChildID(0), m_dwParentID(0), m_dwMask(MASK_ALL) {}
@@ -21,21 +23,22 @@ CDisptchTreeItem::operator CONFIGPACK_STRUCT::_ncfg_disptch_device_info() const
     return record;
 }
 
+const CTableColumns<CDisptchTreeItem>& CDisptchTreeItem::Columns()
+{
+    using I = CDisptchTreeItem;
+    static const CTableColumns<I> columns(
+        "T_DISPTCH_TREE", MASK_ALL,
+        {NumberColumn<&I::m_dwChildID>("DISPTCH_CHILD_ID", 2, MASK_CHILD_ID),
+         NumberColumn<&I::m_dwParentID>("DISPTCH_PARENT_ID", 1, MASK_PARENT_ID)});
+    return columns;
+}
+
 CSqlText CDisptchTreeItem::GetMaskConditonString() const
 {
-    const QVariant child = CSqlText::Number(m_dwChildID), parent = CSqlText::Number(m_dwParentID);
-    return CSqlText::BuildWhere(m_dwMask, MASK_ALL, " DISPTCH_CHILD_ID=? AND DISPTCH_PARENT_ID=? ",
-                                {child, parent},
-                                {{MASK_CHILD_ID, " AND DISPTCH_CHILD_ID=?  ", child},
-                                 {MASK_PARENT_ID, " AND DISPTCH_PARENT_ID=?  ", parent}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CDisptchTreeItem::GetMaskUpdateString() const
 {
-    const QVariant child = CSqlText::Number(m_dwChildID), parent = CSqlText::Number(m_dwParentID);
-    return CSqlText::BuildSet(m_dwMask, MASK_ALL, " SET ",
-                              " DISPTCH_CHILD_ID=? , DISPTCH_PARENT_ID= ?", {child, parent},
-                              {{MASK_CHILD_ID, "  DISPTCH_CHILD_ID= ?,  ", child},
-                               {MASK_PARENT_ID, "  DISPTCH_PARENT_ID= ?,  ", parent}},
-                              "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

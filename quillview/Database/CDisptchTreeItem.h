@@ -5,6 +5,9 @@
 #include "CSqlText.h"
 #include "NodeConfigStruct.h"
 
+template <class Item>
+class CTableColumns;
+
 class CDisptchTreeItem
 {
 public:
@@ -20,6 +23,9 @@ public:
 
     CDisptchTreeItem& operator=(const CONFIGPACK_STRUCT::_ncfg_disptch_device_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_disptch_device_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CDisptchTreeItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

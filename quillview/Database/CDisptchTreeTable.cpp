@@ -2,11 +2,18 @@
 
 #include "CDisptchTreeColBinding.h"
 
+namespace {
+
+QString TableName(bool dispatchTree)
+{
+    return dispatchTree ? QStringLiteral("T_DISPTCH_TREE") : QStringLiteral("T_AREA_TREE");
+}
+
+} // namespace
+
 CSqlText CDisptchTreeTable::SelectText(const CDisptchTreeItem& filter) const
 {
-    return CSqlText(m_bDispatchTree ? "SELECT * FROM T_DISPTCH_TREE   "
-                                    : "SELECT * FROM T_AREA_TREE   ") +
-           filter.GetMaskConditonString();
+    return SelectOf(filter, TableName(m_bDispatchTree));
 }
 
 int CDisptchTreeTable::QueryRecord(const CDisptchTreeItem& filter,
@@ -17,22 +24,17 @@ int CDisptchTreeTable::QueryRecord(const CDisptchTreeItem& filter,
 
 bool CDisptchTreeTable::DeleteRecord(const CDisptchTreeItem& filter)
 {
-    return DeleteRows(
-        m_bDispatchTree ? "DELETE  FROM T_DISPTCH_TREE " : "DELETE  FROM T_AREA_TREE ", filter);
+    return DeleteRows(filter, TableName(m_bDispatchTree));
 }
 
 bool CDisptchTreeTable::ModifyRecord(const CDisptchTreeItem& row)
 {
     CDisptchTreeItem key = row;
     key.m_dwMask = CDisptchTreeItem::MASK_KEY;
-    return ModifyWhere(m_bDispatchTree ? "UPDATE T_DISPTCH_TREE " : "UPDATE T_AREA_TREE ", key,
-                       row);
+    return ModifyWhere(key, row, TableName(m_bDispatchTree));
 }
 
 bool CDisptchTreeTable::AddRecord(const CDisptchTreeItem& row)
 {
-    CSqlText sql(m_bDispatchTree ? "INSERT INTO T_DISPTCH_TREE " : "INSERT INTO T_AREA_TREE ");
-    sql.Append("(DISPTCH_CHILD_ID, DISPTCH_PARENT_ID) \t\t\t\t\t\t\tVALUES (?, ?)",
-               {CSqlText::Number(row.m_dwChildID), CSqlText::Number(row.m_dwParentID)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(row, TableName(m_bDispatchTree));
 }

@@ -1,6 +1,7 @@
 #include "CMDUServersItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 CMDUServersItem::CMDUServersItem()
     : m_dwNodeID(0), m_usNodeType(0), m_usNodePort(0), m_dwReserved(0), m_dwMask(MASK_ALL)
@@ -30,44 +31,28 @@ void CMDUServersItem::ConvertToStruct(CONFIGPACK_STRUCT::_ncfg_transfer_info& re
     CFieldText::Write(record.userName, m_strUserName);
 }
 
+const CTableColumns<CMDUServersItem>& CMDUServersItem::Columns()
+{
+    using I = CMDUServersItem;
+    static const CTableColumns<I> columns(
+        "T_DISPATCH_SERVERS", MASK_ALL,
+        {NumberColumn<&I::m_dwNodeID>("NODE_ID", 1, MASK_NODE_ID, false),
+         TextColumn<&I::m_strNodeName, 64>("NODE_NAME", 2, MASK_NODE_NAME),
+         TextColumn<&I::m_strPassword, 64>("USER_PWD", 3, MASK_USER_PWD),
+         NumberColumn<&I::m_usNodeType>("NODE_TYPE", 4, MASK_NODE_TYPE),
+         TextColumn<&I::m_strUserName, 64>("USER_NAME", 5, MASK_USER_NAME),
+         TextColumn<&I::m_strNodeIP, 64>("NODE_IP", 6, MASK_NODE_IP),
+         NumberColumn<&I::m_usNodePort>("NODE_PORT", 7, MASK_NODE_PORT),
+         NumberColumn<&I::m_dwReserved>("RESERVED", 8, MASK_RESERVED)});
+    return columns;
+}
+
 CSqlText CMDUServersItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwNodeID), name = CSqlText::Text(m_strNodeName),
-                   pwd = CSqlText::Text(m_strPassword), type = CSqlText::Number(m_usNodeType),
-                   user = CSqlText::Text(m_strUserName), ip = CSqlText::Text(m_strNodeIP),
-                   port = CSqlText::Number(m_usNodePort), reserved = CSqlText::Number(m_dwReserved);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " NODE_ID=?  AND  NODE_NAME=?  AND  USER_PWD=? AND  NODE_TYPE =? AND USER_NAME =? AND "
-        "NODE_IP=? AND NODE_PORT=? AND  RESERVED=? ",
-        {id, name, pwd, type, user, ip, port, reserved},
-        {{MASK_NODE_ID, " AND NODE_ID=?  ", id},
-         {MASK_NODE_NAME, "  AND NODE_NAME= ?  ", name},
-         {MASK_USER_PWD, " AND USER_PWD= ?  ", pwd},
-         {MASK_NODE_TYPE, " AND NODE_TYPE=?  ", type},
-         {MASK_USER_NAME, " AND USER_NAME= ?  ", user},
-         {MASK_NODE_IP, " AND NODE_IP= ?  ", ip},
-         {MASK_NODE_PORT, " AND NODE_PORT=?  ", port},
-         {MASK_RESERVED, " AND RESERVED= ?  ", reserved}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CMDUServersItem::GetMaskUpdateString() const
 {
-    const QVariant name = CSqlText::Text(m_strNodeName), pwd = CSqlText::Text(m_strPassword),
-                   type = CSqlText::Number(m_usNodeType), user = CSqlText::Text(m_strUserName),
-                   ip = CSqlText::Text(m_strNodeIP), port = CSqlText::Number(m_usNodePort),
-                   reserved = CSqlText::Number(m_dwReserved);
-    return CSqlText::BuildSet(
-        m_dwMask, MASK_ALL, " SET ",
-        " NODE_NAME= ?, USER_PWD=? , NODE_TYPE =? , USER_NAME =? , NODE_IP=? , NODE_PORT=?  "
-        ",RESERVED=?  ",
-        {name, pwd, type, user, ip, port, reserved},
-        {{MASK_NODE_NAME, "  NODE_NAME=? ,  ", name},
-         {MASK_USER_PWD, "  USER_PWD= ?,  ", pwd},
-         {MASK_NODE_TYPE, "  NODE_TYPE=? , ", type},
-         {MASK_USER_NAME, "  USER_NAME= ? , ", user},
-         {MASK_NODE_IP, "  NODE_IP= ? , ", ip},
-         {MASK_NODE_PORT, "  NODE_PORT=? , ", port},
-         {MASK_RESERVED, "  RESERVED= ? ,  ", reserved}},
-        "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CMDUServersItem
 {
 public:
@@ -30,6 +33,9 @@ public:
     CMDUServersItem& operator=(const CONFIGPACK_STRUCT::_ncfg_transfer_info& record);
     // Fills a record the caller has zeroed: no addresses, field mask 255.
     void ConvertToStruct(CONFIGPACK_STRUCT::_ncfg_transfer_info& record) const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CMDUServersItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

@@ -1,6 +1,7 @@
 #include "CMSUServersItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 CMSUServersItem::CMSUServersItem()
     : m_dwStorageID(0), m_dwPbDispServID(0), m_dwAuthNodeID(0), m_dwMask(MASK_ALL)
@@ -27,35 +28,26 @@ void CMSUServersItem::ConvertToStruct(CONFIGPACK_STRUCT::_ncfg_storage_info& rec
     CFieldText::Write(record.password, m_strPassword);
 }
 
+const CTableColumns<CMSUServersItem>& CMSUServersItem::Columns()
+{
+    using I = CMSUServersItem;
+    static const CTableColumns<I> columns(
+        "T_STORAGE_SERVERS", MASK_ALL,
+        {NumberColumn<&I::m_dwStorageID>("STROAGE_ID", 1, MASK_STROAGE_ID, false),
+         TextColumn<&I::m_strName, 64>("STROAGE_NAME", 2, MASK_STROAGE_NAME),
+         TextColumn<&I::m_strPassword, 64>("USER_PWD", 3, MASK_USER_PWD),
+         NumberColumn<&I::m_dwPbDispServID>("PB_DISP_SERV_ID", 4, MASK_PB_DISP_SERV_ID),
+         NumberColumn<&I::m_dwAuthNodeID>("AUTHENTICATION_NODE_ID", 5,
+                                          MASK_AUTHENTICATION_NODE_ID)});
+    return columns;
+}
+
 CSqlText CMSUServersItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwStorageID), name = CSqlText::Text(m_strName),
-                   pwd = CSqlText::Text(m_strPassword), disp = CSqlText::Number(m_dwPbDispServID),
-                   auth = CSqlText::Number(m_dwAuthNodeID);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " STROAGE_ID=? AND  STROAGE_NAME=?   AND USER_PWD=? AND PB_DISP_SERV_ID=?  AND "
-        "AUTHENTICATION_NODE_ID=?  ",
-        {id, name, pwd, disp, auth},
-        {{MASK_STROAGE_ID, " AND STROAGE_ID=?  ", id},
-         {MASK_STROAGE_NAME, "  AND STROAGE_NAME= ?  ", name},
-         {MASK_USER_PWD, " AND USER_PWD= ?  ", pwd},
-         {MASK_PB_DISP_SERV_ID, " AND PB_DISP_SERV_ID=?  ", disp},
-         {MASK_AUTHENTICATION_NODE_ID, " AND AUTHENTICATION_NODE_ID=?  ", auth}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CMSUServersItem::GetMaskUpdateString() const
 {
-    const QVariant name = CSqlText::Text(m_strName), pwd = CSqlText::Text(m_strPassword),
-                   disp = CSqlText::Number(m_dwPbDispServID),
-                   auth = CSqlText::Number(m_dwAuthNodeID);
-    return CSqlText::BuildSet(
-        m_dwMask, MASK_ALL, " SET ",
-        " STROAGE_NAME= ?,USER_PWD=? , PB_DISP_SERV_ID=? ,AUTHENTICATION_NODE_ID=? ",
-        {name, pwd, disp, auth},
-        {{MASK_STROAGE_NAME, "  STROAGE_NAME=?, ", name},
-         {MASK_USER_PWD, "  USER_PWD= ?,  ", pwd},
-         {MASK_PB_DISP_SERV_ID, "  PB_DISP_SERV_ID=?, ", disp},
-         {MASK_AUTHENTICATION_NODE_ID, "  AUTHENTICATION_NODE_ID=?,  ", auth}},
-        "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CMSUServersItem
 {
 public:
@@ -25,6 +28,9 @@ public:
     CMSUServersItem& operator=(const CONFIGPACK_STRUCT::_ncfg_storage_info& record);
     // Fills a record the caller has zeroed: no addresses, port 0, field mask 255.
     void ConvertToStruct(CONFIGPACK_STRUCT::_ncfg_storage_info& record) const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CMSUServersItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

@@ -1,19 +1,7 @@
-// Receives one T_MAP_INFO row by column position.
+// Receives one T_MAP_INFO row by column position (the item's column list).
 #pragma once
 
-#include "CADORecordBinding.h"
+#include "CColumnBinding.h"
 #include "CMapInfoItem.h"
 
-class CMapInfoColBinding : public CADORecordBinding
-{
-public:
-    struct Row
-    {
-        tuint32 nodeID, nodeIDStatus;
-        tuint32 virtualID, virtualIDStatus;
-        tuint32 authServerID, authServerIDStatus;
-    } m_Row;
-
-    const ADO_BINDING_ENTRY* GetADOBindingEntries() const override;
-    operator CMapInfoItem() const;
-};
+using CMapInfoColBinding = CColumnBinding<CMapInfoItem>;

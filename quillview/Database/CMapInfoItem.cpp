@@ -1,5 +1,7 @@
 #include "CMapInfoItem.h"
 
+#include "CTableColumns.h"
+
 #include <cstring>
 
 CMapInfoItem::CMapInfoItem()
@@ -25,14 +27,19 @@ CMapInfoItem::operator CONFIGPACK_STRUCT::_ncfg_id_map_info() const
     return record;
 }
 
+const CTableColumns<CMapInfoItem>& CMapInfoItem::Columns()
+{
+    using I = CMapInfoItem;
+    static const CTableColumns<I> columns(
+        "T_MAP_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwNodeID>("NODE_ID", 1, MASK_NODE_ID),
+         NumberColumn<&I::m_dwVirtualID>("VIRTUAL_ID", 2, MASK_VIRTUAL_ID),
+         NumberColumn<&I::m_dwAuthServerID>("AUTHENTICATION_SERVER_ID", 3,
+                                            MASK_AUTHENTICATION_SERVER_ID)});
+    return columns;
+}
+
 CSqlText CMapInfoItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwNodeID), virt = CSqlText::Number(m_dwVirtualID),
-                   auth = CSqlText::Number(m_dwAuthServerID);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL, " NODE_ID=?  AND  VIRTUAL_ID=? AND AUTHENTICATION_SERVER_ID=? ",
-        {id, virt, auth},
-        {{MASK_NODE_ID, " AND NODE_ID=?  ", id},
-         {MASK_VIRTUAL_ID, " AND VIRTUAL_ID= ?  ", virt},
-         {MASK_AUTHENTICATION_SERVER_ID, " AND AUTHENTICATION_SERVER_ID= ?  ", auth}});
+    return Columns().Where(*this, m_dwMask);
 }

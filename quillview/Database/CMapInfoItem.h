@@ -5,6 +5,9 @@
 #include "CSqlText.h"
 #include "NodeConfigStruct.h"
 
+template <class Item>
+class CTableColumns;
+
 class CMapInfoItem
 {
 public:
@@ -20,6 +23,9 @@ public:
 
     CMapInfoItem& operator=(const CONFIGPACK_STRUCT::_ncfg_id_map_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_id_map_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CMapInfoItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
 

@@ -4,7 +4,7 @@
 
 CSqlText CMapInfoTable::SelectText(const CMapInfoItem& filter) const
 {
-    return CSqlText("SELECT * FROM  T_MAP_INFO ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CMapInfoTable::QueryRecord(const CMapInfoItem& filter, std::list<CMapInfoItem>& rows)
@@ -14,15 +14,10 @@ int CMapInfoTable::QueryRecord(const CMapInfoItem& filter, std::list<CMapInfoIte
 
 bool CMapInfoTable::DeleteRecord(const CMapInfoItem& filter)
 {
-    return DeleteRows("DELETE  FROM T_MAP_INFO ", filter);
+    return DeleteRows(filter);
 }
 
 bool CMapInfoTable::AddRecord(const CMapInfoItem& row)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_MAP_INFO (NODE_ID, VIRTUAL_ID, AUTHENTICATION_SERVER_ID) "
-               "VALUES (?, ?, ?)",
-               {CSqlText::Number(row.m_dwNodeID), CSqlText::Number(row.m_dwVirtualID),
-                CSqlText::Number(row.m_dwAuthServerID)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(row);
 }

@@ -1,6 +1,7 @@
 #include "COtherServersItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 COtherServersItem::COtherServersItem()
     : m_dwServerID(0), m_usNodeType(0), m_dwAuthServerID(0), m_dwReserved(0), m_dwMask(MASK_ALL)
@@ -28,38 +29,27 @@ void COtherServersItem::ConvertToStruct(CONFIGPACK_STRUCT::_ncfg_other_server_in
     CFieldText::Write(record.password, m_strPassword);
 }
 
+const CTableColumns<COtherServersItem>& COtherServersItem::Columns()
+{
+    using I = COtherServersItem;
+    static const CTableColumns<I> columns(
+        "T_OTHER_SERVERS", MASK_ALL,
+        {NumberColumn<&I::m_dwServerID>("SERVERS_ID", 1, MASK_SERVERS_ID, false),
+         TextColumn<&I::m_strName, 64>("SERVERS_NAME", 2, MASK_SERVERS_NAME),
+         TextColumn<&I::m_strPassword, 64>("USER_PWD", 3, MASK_USER_PWD),
+         NumberColumn<&I::m_usNodeType>("NODE_TYPE", 4, MASK_NODE_TYPE),
+         NumberColumn<&I::m_dwAuthServerID>("AUTHENTICATION_SERVER_ID", 5,
+                                            MASK_AUTHENTICATION_SERVER_ID),
+         NumberColumn<&I::m_dwReserved>("RESERVED", 6, MASK_RESERVED)});
+    return columns;
+}
+
 CSqlText COtherServersItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwServerID), name = CSqlText::Text(m_strName),
-                   pwd = CSqlText::Text(m_strPassword), type = CSqlText::Number(m_usNodeType),
-                   auth = CSqlText::Number(m_dwAuthServerID),
-                   reserved = CSqlText::Number(m_dwReserved);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " SERVERS_ID=? AND  SERVERS_NAME=?    AND USER_PWD=?  AND NODE_TYPE=? AND "
-        "AUTHENTICATION_SERVER_ID=? AND RESERVED=? ",
-        {id, name, pwd, type, auth, reserved},
-        {{MASK_SERVERS_ID, " AND SERVERS_ID=?  ", id},
-         {MASK_SERVERS_NAME, "  AND SERVERS_NAME= ?  ", name},
-         {MASK_USER_PWD, " AND USER_PWD= ?  ", pwd},
-         {MASK_NODE_TYPE, " AND NODE_TYPE=?  ", type},
-         {MASK_AUTHENTICATION_SERVER_ID, " AND AUTHENTICATION_SERVER_ID=?  ", auth},
-         {MASK_RESERVED, " AND RESERVED= ?  ", reserved}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText COtherServersItem::GetMaskUpdateString() const
 {
-    const QVariant name = CSqlText::Text(m_strName), pwd = CSqlText::Text(m_strPassword),
-                   type = CSqlText::Number(m_usNodeType), auth = CSqlText::Number(m_dwAuthServerID),
-                   reserved = CSqlText::Number(m_dwReserved);
-    return CSqlText::BuildSet(
-        m_dwMask, MASK_ALL, " SET ",
-        " SERVERS_NAME= ?,USER_PWD=? ,NODE_TYPE=?,AUTHENTICATION_SERVER_ID=?,RESERVED=?  ",
-        {name, pwd, type, auth, reserved},
-        {{MASK_SERVERS_NAME, "  SERVERS_NAME=? ,  ", name},
-         {MASK_USER_PWD, "  USER_PWD= ?,  ", pwd},
-         {MASK_NODE_TYPE, "  NODE_TYPE=?,  ", type},
-         {MASK_AUTHENTICATION_SERVER_ID, "  AUTHENTICATION_SERVER_ID=?,  ", auth},
-         {MASK_RESERVED, "  RESERVED= ?,  ", reserved}},
-        "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class COtherServersItem
 {
 public:
@@ -28,6 +31,9 @@ public:
     COtherServersItem& operator=(const CONFIGPACK_STRUCT::_ncfg_other_server_info& record);
     // Fills a record the caller has zeroed: no addresses, port 0, field mask 255.
     void ConvertToStruct(CONFIGPACK_STRUCT::_ncfg_other_server_info& record) const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<COtherServersItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

@@ -15,7 +15,7 @@ void Log(const char* text)
 
 CSqlText COtherServersTable::SelectText(const COtherServersItem& filter) const
 {
-    return CSqlText("SELECT * FROM T_OTHER_SERVERS   ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int COtherServersTable::QueryRecord(const COtherServersItem& filter,
@@ -26,19 +26,12 @@ int COtherServersTable::QueryRecord(const COtherServersItem& filter,
 
 bool COtherServersTable::ModifyRecord(COtherServersItem& row)
 {
-    return ModifyByKey("UPDATE  T_OTHER_SERVERS  ", row, row.m_dwMask,
-                       static_cast<tuint32>(COtherServersItem::MASK_KEY));
+    return ModifyByKey(row, row.m_dwMask, static_cast<tuint32>(COtherServersItem::MASK_KEY));
 }
 
 bool COtherServersTable::AddRecord(const COtherServersItem& row)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_OTHER_SERVERS (SERVERS_ID, SERVERS_NAME, USER_PWD, NODE_TYPE, "
-               "AUTHENTICATION_SERVER_ID, RESERVED) \t\t\t\t\t  VALUES (?, ?, ?, ?, ?, ?)",
-               {CSqlText::Number(row.m_dwServerID), CSqlText::Text(row.m_strName),
-                CSqlText::Text(row.m_strPassword), CSqlText::Number(row.m_usNodeType),
-                CSqlText::Number(row.m_dwAuthServerID), CSqlText::Number(row.m_dwReserved)});
-    if (!ExecuteSQL(sql))
+    if (!InsertRow(row))
         return false;
     if (row.m_usNodeType == COtherServersItem::NODE_TYPE_ALARM_SERVER &&
         !ExecuteSQL(QStringLiteral(
@@ -51,7 +44,7 @@ bool COtherServersTable::AddRecord(const COtherServersItem& row)
 
 bool COtherServersTable::DeleteRecord(const COtherServersItem& filter)
 {
-    if (!DeleteRows("DELETE  FROM T_OTHER_SERVERS ", filter))
+    if (!DeleteRows(filter))
         return false;
     if (filter.m_usNodeType != COtherServersItem::NODE_TYPE_ALARM_SERVER)
         return true;

@@ -1,5 +1,6 @@
 #include "CPartitionGroupItem.h"
 
+#include "CTableColumns.h"
 #include "ZORM_MyGUID.h"
 
 #include <cstring>
@@ -38,26 +39,38 @@ QString CPartitionGroupItem::GetGUIDText() const
     return QString::fromLatin1(text);
 }
 
+namespace {
+
+// The GUID in its braced text form; a text that is no GUID reads as the null GUID.
+void ReadGuid(CPartitionGroupItem& item, const Kompex::SQLiteStatement& row, int column)
+{
+    const QByteArray text = ColumnDetail::ReadText<64>(row, column).toUtf8();
+    if (!ZORM_MyGUID::GUIDFromString(text.constData(), &item.m_guidPartition))
+        item.m_guidPartition = GUID_NULL;
+}
+
+QVariant GuidValue(const CPartitionGroupItem& item) { return CSqlText::Text(item.GetGUIDText()); }
+
+} // namespace
+
+const CTableColumns<CPartitionGroupItem>& CPartitionGroupItem::Columns()
+{
+    using I = CPartitionGroupItem;
+    static const CTableColumns<I> columns(
+        "T_PARTITION_GROUP_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwStorageID>("STROAGE_ID", 1, MASK_STROAGE_ID, false),
+         NumberColumn<&I::m_dwGroupID>("GROUP_ID", 2, MASK_GROUP_ID, false),
+         CColumn<I>{"PARTITION_GUID", 3, MASK_PARTITION_GUID, true, &ReadGuid, &GuidValue},
+         NumberColumn<&I::m_byGroupKind>("DEFAULT_GROUP", 4, MASK_DEFAULT_GROUP)});
+    return columns;
+}
+
 CSqlText CPartitionGroupItem::GetMaskConditonString() const
 {
-    const QVariant storage = CSqlText::Number(m_dwStorageID), group = CSqlText::Number(m_dwGroupID),
-                   guid = CSqlText::Text(GetGUIDText()), kind = CSqlText::Number(m_byGroupKind);
-    return CSqlText::BuildWhere(
-        m_dwMask & 0xFF, MASK_ALL,
-        " STROAGE_ID=? AND GROUP_ID=?  AND PARTITION_GUID=? AND \t\t\t\t\t\t\tDEFAULT_GROUP=?",
-        {storage, group, guid, kind},
-        {{MASK_STROAGE_ID, " AND STROAGE_ID= ?  ", storage},
-         {MASK_GROUP_ID, " AND GROUP_ID= ? ", group},
-         {MASK_PARTITION_GUID, " AND PARTITION_GUID= ?  ", guid},
-         {MASK_DEFAULT_GROUP, " AND DEFAULT_GROUP= ?  ", kind}});
+    return Columns().Where(*this, m_dwMask & 0xFF);
 }
 
 CSqlText CPartitionGroupItem::GetMaskUpdateString() const
 {
-    const QVariant guid = CSqlText::Text(GetGUIDText()), kind = CSqlText::Number(m_byGroupKind);
-    return CSqlText::BuildSet(m_dwMask, MASK_ALL, " SET ", " PARTITION_GUID=?, DEFAULT_GROUP=? ",
-                              {guid, kind},
-                              {{MASK_PARTITION_GUID, "PARTITION_GUID=?,", guid},
-                               {MASK_DEFAULT_GROUP, "DEFAULT_GROUP=?,", kind}},
-                              "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

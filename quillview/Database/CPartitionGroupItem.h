@@ -5,6 +5,9 @@
 #include "CSqlText.h"
 #include "NodeConfigStruct.h"
 
+template <class Item>
+class CTableColumns;
+
 class CPartitionGroupItem
 {
 public:
@@ -23,6 +26,9 @@ public:
     operator CONFIGPACK_STRUCT::_partition_group() const;
 
     QString GetGUIDText() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CPartitionGroupItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     // The storage and group ids are never assigned: a row keeps them for good.

@@ -4,7 +4,7 @@
 
 CSqlText CPartitionGroupTable::SelectText(const CPartitionGroupItem& filter) const
 {
-    return CSqlText("SELECT * FROM  T_PARTITION_GROUP_INFO  ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CPartitionGroupTable::QueryRecord(const CPartitionGroupItem& condition,
@@ -15,25 +15,18 @@ int CPartitionGroupTable::QueryRecord(const CPartitionGroupItem& condition,
 
 bool CPartitionGroupTable::DeleteRecord(const CPartitionGroupItem& condition)
 {
-    return DeleteRows("DELETE  FROM T_PARTITION_GROUP_INFO ", condition);
+    return DeleteRows(condition);
 }
 
 bool CPartitionGroupTable::ModifyRecord(const CPartitionGroupItem& condition,
                                         const CPartitionGroupItem& newValues)
 {
-    return ModifyWhere("UPDATE   T_PARTITION_GROUP_INFO ", condition, newValues);
+    return ModifyWhere(condition, newValues);
 }
 
 bool CPartitionGroupTable::AddRecord(const CPartitionGroupItem* items, int count)
 {
-    for (int i = 0; items && i < count; ++i) {
-        CSqlText sql;
-        sql.Append("INSERT INTO T_PARTITION_GROUP_INFO (STROAGE_ID, GROUP_ID, PARTITION_GUID, "
-                   "DEFAULT_GROUP) \t\t\t\t\t\t  VALUES (?, ?, ?, ?)",
-                   {CSqlText::Number(items[i].m_dwStorageID),
-                    CSqlText::Number(items[i].m_dwGroupID), CSqlText::Text(items[i].GetGUIDText()),
-                    CSqlText::Number(items[i].m_byGroupKind)});
-        ExecuteSQL(sql);
-    }
+    for (int i = 0; items && i < count; ++i)
+        InsertRow(items[i]);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "CSchNameItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 #include <cstring>
 
@@ -22,19 +23,23 @@ CSchNameItem::operator CONFIGPACK_STRUCT::_schedule_name() const
     return record;
 }
 
+const CTableColumns<CSchNameItem>& CSchNameItem::Columns()
+{
+    using I = CSchNameItem;
+    static const CTableColumns<I> columns(
+        "T_SCHEDULE_NAME", MASK_ALL,
+        {NumberColumn<&I::m_dwItemID>("ITEM_ID", 1, MASK_ITEM_ID),
+         TextColumn<&I::m_strSchName, 252>("SCH_NAME", 2, MASK_SCH_NAME)},
+        "修改记录内容不能为空!", "Database/ScheduleTimeSecTable");
+    return columns;
+}
+
 CSqlText CSchNameItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwItemID), name = CSqlText::Text(m_strSchName);
-    return CSqlText::BuildWhere(
-        m_ullMask, MASK_ALL, " ITEM_ID=? AND SCH_NAME=? ", {id, name},
-        {{MASK_ITEM_ID, " AND ITEM_ID=? ", id}, {MASK_SCH_NAME, " AND SCH_NAME=? ", name}});
+    return Columns().Where(*this, m_ullMask);
 }
 
 CSqlText CSchNameItem::GetMaskUpdateString() const
 {
-    const QVariant id = CSqlText::Number(m_dwItemID), name = CSqlText::Text(m_strSchName);
-    return CSqlText::BuildSet(
-        m_ullMask, MASK_ALL, " SET ", " ITEM_ID=?, SCH_NAME=? ", {id, name},
-        {{MASK_ITEM_ID, " ITEM_ID=?, ", id}, {MASK_SCH_NAME, " SCH_NAME=?, ", name}},
-        "修改记录内容不能为空!", "Database/ScheduleTimeSecTable");
+    return Columns().Set(*this, m_ullMask);
 }

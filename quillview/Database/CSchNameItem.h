@@ -6,6 +6,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CSchNameItem
 {
 public:
@@ -17,6 +20,9 @@ public:
 
     CSchNameItem& operator=(const CONFIGPACK_STRUCT::_schedule_name& record);
     operator CONFIGPACK_STRUCT::_schedule_name() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CSchNameItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

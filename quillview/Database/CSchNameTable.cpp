@@ -4,7 +4,7 @@
 
 CSqlText CSchNameTable::SelectText(const CSchNameItem& filter) const
 {
-    return CSqlText("SELECT * FROM T_SCHEDULE_NAME ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CSchNameTable::QueryRecord(const CSchNameItem& filter, std::list<CSchNameItem>& rows)
@@ -14,20 +14,17 @@ int CSchNameTable::QueryRecord(const CSchNameItem& filter, std::list<CSchNameIte
 
 bool CSchNameTable::DeleteRecord(const CSchNameItem& filter)
 {
-    return DeleteRows("DELETE FROM T_SCHEDULE_NAME ", filter);
+    return DeleteRows(filter);
 }
 
 bool CSchNameTable::ModifyRecord(const CSchNameItem& key, const CSchNameItem& item)
 {
-    return ModifyWhere("UPDATE T_SCHEDULE_NAME ", key, item);
+    return ModifyWhere(key, item);
 }
 
 bool CSchNameTable::AddRecord(const CSchNameItem& item)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_SCHEDULE_NAME (ITEM_ID, SCH_NAME) VALUES (?, ?)",
-               {CSqlText::Number(item.m_dwItemID), CSqlText::Text(item.m_strSchName)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(item);
 }
 
 bool CSchNameTable::AddRecord(std::list<CSchNameItem>& items)

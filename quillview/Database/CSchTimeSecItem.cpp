@@ -1,5 +1,7 @@
 #include "CSchTimeSecItem.h"
 
+#include "CTableColumns.h"
+
 #include <cstring>
 
 CSchTimeSecItem::CSchTimeSecItem()
@@ -32,40 +34,26 @@ CSchTimeSecItem::operator CONFIGPACK_STRUCT::_schedule_time_section() const
     return record;
 }
 
+const CTableColumns<CSchTimeSecItem>& CSchTimeSecItem::Columns()
+{
+    using I = CSchTimeSecItem;
+    static const CTableColumns<I> columns(
+        "T_SCHEDULE_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwItemID>("ITEM_ID", 1, MASK_ITEM_ID),
+         NumberColumn<&I::m_dwItemType>("ITEM_TYPE", 2, MASK_ITEM_TYPE),
+         NumberColumn<&I::m_dwReserveField>("RESERVE_FIELD", 6, MASK_RESERVE_FIELD),
+         NumberColumn<&I::m_dwWeekDay>("WEEK_DAY", 3, MASK_WEEK_DAY),
+         NumberColumn<&I::m_dwStartTime>("START_TIME", 4, MASK_START_TIME),
+         NumberColumn<&I::m_dwEndTime>("END_TIME", 5, MASK_END_TIME)});
+    return columns;
+}
+
 CSqlText CSchTimeSecItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwItemID), type = CSqlText::Number(m_dwItemType),
-                   reserve = CSqlText::Number(m_dwReserveField),
-                   day = CSqlText::Number(m_dwWeekDay), start = CSqlText::Number(m_dwStartTime),
-                   end = CSqlText::Number(m_dwEndTime);
-    return CSqlText::BuildWhere(
-        m_ullMask, MASK_ALL,
-        " ITEM_ID=? AND ITEM_TYPE=? AND RESERVE_FIELD=? AND WEEK_DAY=? AND START_TIME=? AND "
-        "END_TIME=? ",
-        {id, type, reserve, day, start, end},
-        {{MASK_ITEM_ID, " AND ITEM_ID=? ", id},
-         {MASK_ITEM_TYPE, " AND ITEM_TYPE=? ", type},
-         {MASK_RESERVE_FIELD, " AND RESERVE_FIELD=? ", reserve},
-         {MASK_WEEK_DAY, " AND WEEK_DAY=? ", day},
-         {MASK_START_TIME, " AND START_TIME=? ", start},
-         {MASK_END_TIME, " AND END_TIME=? ", end}});
+    return Columns().Where(*this, m_ullMask);
 }
 
 CSqlText CSchTimeSecItem::GetMaskUpdateString() const
 {
-    const QVariant id = CSqlText::Number(m_dwItemID), type = CSqlText::Number(m_dwItemType),
-                   reserve = CSqlText::Number(m_dwReserveField),
-                   day = CSqlText::Number(m_dwWeekDay), start = CSqlText::Number(m_dwStartTime),
-                   end = CSqlText::Number(m_dwEndTime);
-    return CSqlText::BuildSet(
-        m_ullMask, MASK_ALL, " SET ",
-        " ITEM_ID=?, ITEM_TYPE=?, RESERVE_FIELD=?, WEEK_DAY=?, START_TIME=?, END_TIME=? ",
-        {id, type, reserve, day, start, end},
-        {{MASK_ITEM_ID, " ITEM_ID=?, ", id},
-         {MASK_ITEM_TYPE, " ITEM_TYPE=?, ", type},
-         {MASK_RESERVE_FIELD, " RESERVE_FIELD=?, ", reserve},
-         {MASK_WEEK_DAY, " WEEK_DAY=?, ", day},
-         {MASK_START_TIME, " START_TIME=?, ", start},
-         {MASK_END_TIME, " END_TIME=?, ", end}},
-        "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_ullMask);
 }

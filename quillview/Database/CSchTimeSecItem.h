@@ -5,6 +5,9 @@
 #include "CSqlText.h"
 #include "DatabaseRecords.h"
 
+template <class Item>
+class CTableColumns;
+
 class CSchTimeSecItem
 {
 public:
@@ -20,6 +23,9 @@ public:
 
     CSchTimeSecItem& operator=(const CONFIGPACK_STRUCT::_schedule_time_section& record);
     operator CONFIGPACK_STRUCT::_schedule_time_section() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CSchTimeSecItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

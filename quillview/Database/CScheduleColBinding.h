@@ -1,18 +1,7 @@
-// Receives one row of a node-schedule table by column position.
+// Receives one T_RECORD_SCHEDULE_INFO row by column position (the item's column list).
 #pragma once
 
-#include "CADORecordBinding.h"
+#include "CColumnBinding.h"
 #include "CScheduleItem.h"
 
-class CScheduleColBinding : public CADORecordBinding
-{
-public:
-    struct Row
-    {
-        tuint32 nodeID, nodeIDStatus;
-        tuint32 scheduleID, scheduleIDStatus;
-    } m_Row;
-
-    const ADO_BINDING_ENTRY* GetADOBindingEntries() const override;
-    operator CScheduleItem() const;
-};
+using CScheduleColBinding = CColumnBinding<CScheduleItem>;

@@ -1,5 +1,7 @@
 #include "CScheduleItem.h"
 
+#include "CTableColumns.h"
+
 #include <cstring>
 
 CScheduleItem::CScheduleItem() : m_dwNodeID(0), m_dwScheduleID(0), m_ullMask(MASK_ALL) {}
@@ -20,20 +22,22 @@ CScheduleItem::operator CONFIGPACK_STRUCT::_node_schedule_info() const
     return record;
 }
 
+const CTableColumns<CScheduleItem>& CScheduleItem::Columns()
+{
+    using I = CScheduleItem;
+    static const CTableColumns<I> columns(
+        "T_RECORD_SCHEDULE_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwNodeID>("NODE_ID", 1, MASK_NODE_ID),
+         NumberColumn<&I::m_dwScheduleID>("SCHEDULE_ID", 2, MASK_SCHEDULE_ID)});
+    return columns;
+}
+
 CSqlText CScheduleItem::GetMaskConditonString() const
 {
-    const QVariant node = CSqlText::Number(m_dwNodeID), schedule = CSqlText::Number(m_dwScheduleID);
-    return CSqlText::BuildWhere(m_ullMask, MASK_ALL, " NODE_ID=? AND SCHEDULE_ID=? ",
-                                {node, schedule},
-                                {{MASK_NODE_ID, " AND NODE_ID=? ", node},
-                                 {MASK_SCHEDULE_ID, " AND SCHEDULE_ID=? ", schedule}});
+    return Columns().Where(*this, m_ullMask);
 }
 
 CSqlText CScheduleItem::GetMaskUpdateString() const
 {
-    const QVariant node = CSqlText::Number(m_dwNodeID), schedule = CSqlText::Number(m_dwScheduleID);
-    return CSqlText::BuildSet(
-        m_ullMask, MASK_ALL, " SET ", " NODE_ID=?, SCHEDULE_ID=? ", {node, schedule},
-        {{MASK_NODE_ID, " NODE_ID=?, ", node}, {MASK_SCHEDULE_ID, " SCHEDULE_ID=?, ", schedule}},
-        "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_ullMask);
 }

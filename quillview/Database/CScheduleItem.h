@@ -5,6 +5,9 @@
 #include "CSqlText.h"
 #include "NodeConfigStruct.h"
 
+template <class Item>
+class CTableColumns;
+
 class CScheduleItem
 {
 public:
@@ -16,6 +19,9 @@ public:
 
     CScheduleItem& operator=(const CONFIGPACK_STRUCT::_node_schedule_info& record);
     operator CONFIGPACK_STRUCT::_node_schedule_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CScheduleItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

@@ -23,15 +23,15 @@ void CScheduleTable::SetTableName(int dataItemId)
         CDebugLog::AbnormalLog(" 表名不能为空!\n", "Database/ScheduleTable", __LINE__);
 }
 
-// The verb followed by the quoted table name ("" names no table, so the statement fails).
-QByteArray CScheduleTable::Head(const char* verb) const
+// The quoted table name ("" names no table, so the statement fails).
+QString CScheduleTable::QuotedName() const
 {
-    return QByteArray(verb) + CSqlText::QuoteIdentifier(m_strTableName).toUtf8() + ' ';
+    return CSqlText::QuoteIdentifier(m_strTableName);
 }
 
 CSqlText CScheduleTable::SelectText(const CScheduleItem& filter) const
 {
-    return CSqlText(Head("SELECT * FROM ").constData()) + filter.GetMaskConditonString();
+    return SelectOf(filter, QuotedName());
 }
 
 int CScheduleTable::QueryRecord(const CScheduleItem& filter, std::list<CScheduleItem>& rows)
@@ -41,20 +41,17 @@ int CScheduleTable::QueryRecord(const CScheduleItem& filter, std::list<CSchedule
 
 bool CScheduleTable::DeleteRecord(const CScheduleItem& filter)
 {
-    return DeleteRows(Head("DELETE FROM ").constData(), filter);
+    return DeleteRows(filter, QuotedName());
 }
 
 bool CScheduleTable::ModifyRecord(const CScheduleItem& key, const CScheduleItem& item)
 {
-    return ModifyWhere(Head("UPDATE ").constData(), key, item);
+    return ModifyWhere(key, item, QuotedName());
 }
 
 bool CScheduleTable::AddRecord(const CScheduleItem&, const CScheduleItem& item)
 {
-    CSqlText sql(Head("INSERT INTO ").constData());
-    sql.Append("(NODE_ID, SCHEDULE_ID) VALUES (?, ?)",
-               {CSqlText::Number(item.m_dwNodeID), CSqlText::Number(item.m_dwScheduleID)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(item, QuotedName());
 }
 
 bool CScheduleTable::AddRecord(std::list<CScheduleItem>& items)

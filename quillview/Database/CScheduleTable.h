@@ -35,7 +35,7 @@ public:
     bool AddRecord(std::list<CScheduleItem>& items);
 
 private:
-    QByteArray Head(const char* verb) const;
+    QString QuotedName() const;
 
     QString m_strTableName;
 };

@@ -9,6 +9,12 @@ CSqlText& CSqlText::Append(const char* text, std::initializer_list<QVariant> val
     return *this;
 }
 
+CSqlText& CSqlText::AppendValues(const std::vector<QVariant>& values)
+{
+    m_vecValues.insert(m_vecValues.end(), values.begin(), values.end());
+    return *this;
+}
+
 CSqlText& CSqlText::Append(const CSqlTerm& term)
 {
     if (term.value2.isValid())

@@ -39,6 +39,8 @@ public:
     CSqlText& Append(const char* text, std::initializer_list<QVariant> values = {});
     CSqlText& Append(const CSqlText& other);
     CSqlText& Append(const CSqlTerm& term);
+    // Values for "?" markers already in the text, in order.
+    CSqlText& AppendValues(const std::vector<QVariant>& values);
     CSqlText& operator+=(const CSqlText& other) { return Append(other); }
 
     bool IsEmpty() const { return m_strText.isEmpty(); }

@@ -1,19 +1,7 @@
-// Receives one T_STORAGE_CHANNEL row by column position.
+// Receives one T_STORAGE_CHANNEL row by column position (the item's column list).
 #pragma once
 
-#include "CADORecordBinding.h"
+#include "CColumnBinding.h"
 #include "CStorageChannelItem.h"
 
-class CStorageChannelColBinding : public CADORecordBinding
-{
-public:
-    struct Row
-    {
-        tuint32 channelID, channelIDStatus;
-        tuint32 storageID, storageIDStatus;
-        tuint32 partitionID, partitionIDStatus;
-    } m_Row;
-
-    const ADO_BINDING_ENTRY* GetADOBindingEntries() const override;
-    operator CStorageChannelItem() const;
-};
+using CStorageChannelColBinding = CColumnBinding<CStorageChannelItem>;

@@ -1,5 +1,7 @@
 #include "CStorageChannelItem.h"
 
+#include "CTableColumns.h"
+
 #include <cstring>
 
 CStorageChannelItem::CStorageChannelItem()
@@ -26,15 +28,18 @@ CStorageChannelItem::operator CONFIGPACK_STRUCT::_ncfg_channel_storage_info() co
     return record;
 }
 
+const CTableColumns<CStorageChannelItem>& CStorageChannelItem::Columns()
+{
+    using I = CStorageChannelItem;
+    static const CTableColumns<I> columns(
+        "T_STORAGE_CHANNEL", MASK_ALL,
+        {NumberColumn<&I::m_dwChannelID>("CHANNEL_ID", 1, MASK_CHANNEL_ID),
+         NumberColumn<&I::m_dwStorageID>("STORAGE_ID", 2, MASK_STORAGE_ID),
+         NumberColumn<&I::m_dwPartitionID>("PARTITION_ID", 3, MASK_PARTITION_ID)});
+    return columns;
+}
+
 CSqlText CStorageChannelItem::GetMaskConditonString() const
 {
-    const QVariant channel = CSqlText::Number(m_dwChannelID),
-                   storage = CSqlText::Number(m_dwStorageID),
-                   partition = CSqlText::Number(m_dwPartitionID);
-    return CSqlText::BuildWhere(m_dwMask, MASK_ALL,
-                                " CHANNEL_ID=? AND STORAGE_ID=?  AND PARTITION_ID=? ",
-                                {channel, storage, partition},
-                                {{MASK_CHANNEL_ID, " AND CHANNEL_ID=?  ", channel},
-                                 {MASK_STORAGE_ID, " AND STORAGE_ID= ?  ", storage},
-                                 {MASK_PARTITION_ID, " AND PARTITION_ID= ?  ", partition}});
+    return Columns().Where(*this, m_dwMask);
 }

@@ -5,6 +5,9 @@
 #include "CSqlText.h"
 #include "NodeConfigStruct.h"
 
+template <class Item>
+class CTableColumns;
+
 class CStorageChannelItem
 {
 public:
@@ -20,6 +23,9 @@ public:
 
     CStorageChannelItem& operator=(const CONFIGPACK_STRUCT::_ncfg_channel_storage_info& record);
     operator CONFIGPACK_STRUCT::_ncfg_channel_storage_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CStorageChannelItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const { return CSqlText(); }

@@ -2,18 +2,10 @@
 
 #include "DumpComError.h"
 
-#include <cstring>
 #include <string>
-#include <string_view>
 
 namespace {
 const char SOURCE[] = "Database/TableBase";
-
-template <typename T>
-void Store(char* at, T value)
-{
-    std::memcpy(at, &value, sizeof(value));
-}
 } // namespace
 
 CTableBase::CTableBase(CSQLiteConnect& connect)
@@ -149,43 +141,3 @@ long CTableBase::GetTableRecordCount(const QString& table)
     return count;
 }
 
-void CTableBase::ReadColumn(int column, const ADO_BINDING_ENTRY& entry, char* row)
-{
-    Store<tuint32>(row + entry.ulStatusOffset, adFldOK);
-    char* value = row + entry.ulBufferOffset;
-    switch (entry.wDataType) {
-    case adTinyInt:
-    case adUnsignedTinyInt:
-        Store(value, static_cast<tuint8>(m_pStatement->GetColumnInt(column)));
-        break;
-    case adSmallInt:
-    case adUnsignedSmallInt:
-        Store(value, static_cast<tuint16>(m_pStatement->GetColumnInt(column)));
-        break;
-    case adInteger:
-    case adUnsignedInt:
-        Store(value, static_cast<tuint32>(m_pStatement->GetColumnInt(column)));
-        break;
-    case adBigInt:
-    case adUnsignedBigInt:
-        Store(value, static_cast<tuint64>(m_pStatement->GetColumnInt64(column)));
-        break;
-    case adVarChar:
-    case adVarWChar: {
-        if (entry.ulSize == 0)
-            break;
-        const std::string_view text = m_pStatement->GetColumnText(column);
-        size_t len = text.size();
-        if (len > entry.ulSize - 1)
-            len = entry.ulSize - 1;
-        if (len > 0)
-            std::memcpy(value, text.data(), len);
-        value[len] = '\0';
-        if (text.empty())
-            Store<tuint32>(row + entry.ulStatusOffset, adFldNull);
-        break;
-    }
-    default:
-        break;
-    }
-}

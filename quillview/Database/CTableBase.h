@@ -4,9 +4,9 @@
 // connection. No exception leaves this class.
 #pragma once
 
-#include "CADORecordBinding.h"
 #include "CSQLiteConnect.h"
 #include "CSqlText.h"
+#include "CTableColumns.h"
 #include "KompexSQLiteException.h"
 #include "KompexSQLiteStatement.h"
 
@@ -41,14 +41,19 @@ public:
     // True when rows were read (also when a failure stopped the reading after some rows).
     template <class Binding, class Item>
     signed char ExecuteSelectSQL(const CSqlText& sql, std::list<Item>& rows);
-    // Reads each result row of sql into one Binding object and hands it to each(const
-    // Binding&) before the next row is read. Returns how many rows were handed over (those
-    // before a failure, which is reported).
+    // Reads each result row of sql into one Binding object (Read(statement)) and hands it to
+    // each(const Binding&) before the next row is read. Returns how many rows were handed over
+    // (those before a failure, which is reported).
     template <class Binding, class Each>
     int ReadRows(const CSqlText& sql, Each each);
-    // Reads the current result row into the binding's buffers by column position.
-    template <class Binding>
-    void Fillin_DataItem(Binding& binding);
+
+    // The statements of a row item's table (Item::Columns()); `table` names another table of
+    // the same columns.
+    template <class Item>
+    static CSqlText SelectOf(const Item& filter, const QString& table = QString())
+    {
+        return Item::Columns().Head("SELECT * FROM ", table) + filter.GetMaskConditonString();
+    }
 
 protected:
     template <class Binding, class Item>
@@ -59,30 +64,39 @@ protected:
     }
 
     template <class Item>
-    bool DeleteRows(const char* head, const Item& filter)
+    bool DeleteRows(const Item& filter, const QString& table = QString())
     {
-        return ExecuteSQL(CSqlText(head) + filter.GetMaskConditonString()) != 0;
+        return ExecuteSQL(Item::Columns().Head("DELETE FROM ", table) +
+                          filter.GetMaskConditonString()) != 0;
     }
 
     // SET text from the row's mask, then the mask becomes keyMask and gives the WHERE text.
     template <class Item, class Mask>
-    bool ModifyByKey(const char* head, Item& row, Mask& mask, Mask keyMask)
+    bool ModifyByKey(Item& row, Mask& mask, Mask keyMask, const QString& table = QString())
     {
         const CSqlText set = row.GetMaskUpdateString();
         mask = keyMask;
         const CSqlText where = row.GetMaskConditonString();
         if (set.IsEmpty())
             return false;
-        return ExecuteSQL(CSqlText(head) + set + where) != 0;
+        return ExecuteSQL(Item::Columns().Head("UPDATE ", table) + set + where) != 0;
     }
 
     template <class Item>
-    bool ModifyWhere(const char* head, const Item& key, const Item& values)
+    bool ModifyWhere(const Item& key, const Item& values, const QString& table = QString())
     {
         const CSqlText set = values.GetMaskUpdateString();
         if (set.IsEmpty())
             return false;
-        return ExecuteSQL(CSqlText(head) + set + key.GetMaskConditonString()) != 0;
+        return ExecuteSQL(Item::Columns().Head("UPDATE ", table) + set +
+                          key.GetMaskConditonString()) != 0;
+    }
+
+    // One INSERT of every column of the row.
+    template <class Item>
+    bool InsertRow(const Item& row, const QString& table = QString())
+    {
+        return ExecuteSQL(Item::Columns().Insert(row, table)) != 0;
     }
 
     // Takes each row off the front of the list and adds it; the results are dropped.
@@ -104,7 +118,6 @@ private:
     // Prepares the text and binds its values (on the table's statement); throws on failure.
     void PrepareBound(const CSqlText& sql);
     static void PrepareBound(Kompex::SQLiteStatement& statement, const CSqlText& sql);
-    void ReadColumn(int column, const ADO_BINDING_ENTRY& entry, char* row);
     void ReportFailure(const Kompex::SQLiteException& e, const QString& sql, int line);
 };
 
@@ -129,7 +142,7 @@ int CTableBase::ReadRows(const CSqlText& sql, Each each)
         PrepareBound(sql);
         Binding binding{};
         while (m_pStatement->FetchRow()) {
-            Fillin_DataItem(binding);
+            binding.Read(*m_pStatement);
             each(static_cast<const Binding&>(binding));
             ++count;
         }
@@ -139,14 +152,4 @@ int CTableBase::ReadRows(const CSqlText& sql, Each each)
     m_pStatement->FreeQuery();
     m_Connect.CloseConnect(flag);
     return count;
-}
-
-template <class Binding>
-void CTableBase::Fillin_DataItem(Binding& binding)
-{
-    const int columns = m_pStatement->GetDataCount();
-    const ADO_BINDING_ENTRY* entries = binding.GetADOBindingEntries();
-    char* row = reinterpret_cast<char*>(&binding.m_Row);
-    for (int i = 0; i < columns && (entries[i].ulOrdinal != 0 || entries[i].wDataType != 0); ++i)
-        ReadColumn(i, entries[i], row);
 }

@@ -1,21 +1,23 @@
 #include "CUlmoSysInfoItem.h"
 
+#include "CTableColumns.h"
+
 CUlmoSysInfoItem::CUlmoSysInfoItem() : m_dwHighVersion(0), m_dwLowVersion(0), m_dwMask(MASK_ALL) {}
+
+const CTableColumns<CUlmoSysInfoItem>& CUlmoSysInfoItem::Columns()
+{
+    using I = CUlmoSysInfoItem;
+    static const CTableColumns<I> columns(
+        "T_VERSION_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwHighVersion>("HIGH_VERSION", 1, MASK_HIGH_VERSION),
+         NumberColumn<&I::m_dwLowVersion>("LOW_VERSION", 2, MASK_LOW_VERSION),
+         TextColumn<&I::m_strDatabaseDate, 11>("DATABASE_DATE", 3, MASK_DATABASE_DATE),
+         TextColumn<&I::m_strDescription, 256>("DESCRIPTION", 4, MASK_DESCRIPTION),
+         TextColumn<&I::m_strIdentification, 129>("IDENTIFICATION", 5, MASK_IDENTIFICATION)});
+    return columns;
+}
 
 CSqlText CUlmoSysInfoItem::GetMaskConditonString() const
 {
-    const QVariant high = CSqlText::Number(m_dwHighVersion), low = CSqlText::Number(m_dwLowVersion),
-                   date = CSqlText::Text(m_strDatabaseDate),
-                   desc = CSqlText::Text(m_strDescription),
-                   ident = CSqlText::Text(m_strIdentification);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " HIGH_VERSION=? AND LOW_VERSION=? AND DATABASE_DATE=? AND DESCRIPTION=? AND "
-        "IDENTIFICATION=? ",
-        {high, low, date, desc, ident},
-        {{MASK_HIGH_VERSION, " AND HIGH_VERSION=? ", high},
-         {MASK_LOW_VERSION, " AND LOW_VERSION=? ", low},
-         {MASK_DATABASE_DATE, " AND DATABASE_DATE=? ", date},
-         {MASK_DESCRIPTION, " AND DESCRIPTION=? ", desc},
-         {MASK_IDENTIFICATION, " AND IDENTIFICATION=? ", ident}});
+    return Columns().Where(*this, m_dwMask);
 }

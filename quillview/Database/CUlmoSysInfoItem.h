@@ -6,6 +6,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CUlmoSysInfoItem
 {
 public:
@@ -20,6 +23,9 @@ public:
     };
 
     CUlmoSysInfoItem();
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CUlmoSysInfoItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const { return CSqlText(); }

@@ -1,6 +1,7 @@
 #include "CUserInfoItem.h"
 
 #include "CFieldText.h"
+#include "CTableColumns.h"
 
 #include <cstring>
 
@@ -64,74 +65,36 @@ CUserInfoItem::operator CONFIGPACK_STRUCT::_user_info() const
     return record;
 }
 
+const CTableColumns<CUserInfoItem>& CUserInfoItem::Columns()
+{
+    using I = CUserInfoItem;
+    static const CTableColumns<I> columns(
+        "T_USER_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwUserID>("USER_ID", 1, MASK_USER_ID, false),
+         NumberColumn<&I::m_dwGroupID>("GROUP_ID", 2, MASK_GROUP_ID),
+         TextColumn<&I::m_strName, 64>("NAME", 3, MASK_NAME),
+         TextColumn<&I::m_strPwd, 64>("PWD", 4, MASK_PWD),
+         NumberColumn<&I::m_byUserLevel>("USER_LEVEL", 5, MASK_USER_LEVEL),
+         NumberColumn<&I::m_byType>("TYPE", 6, MASK_TYPE),
+         TextColumn<&I::m_strMac, 18>("MAC", 7, MASK_MAC),
+         TextColumn<&I::m_strEmail, 64>("EMAIL", 8, MASK_EMAIL),
+         TextColumn<&I::m_strTel, 16>("TEL", 9, MASK_TEL),
+         TextColumn<&I::m_strDescription, 256>("DESCRIPTION", 10, MASK_DESCRIPTION),
+         NumberColumn<&I::m_dwEmapServersID>("EMAP_SERVERS_ID", 11, MASK_EMAP_SERVERS_ID),
+         NumberColumn<&I::m_dwAlarmServersID>("ALARM_SERVERS_ID", 12, MASK_ALARM_SERVERS_ID),
+         NumberColumn<&I::m_byMacLimited>("MAC_LIMITED_FLAG", 14, MASK_MAC_LIMITED_FLAG),
+         NumberColumn<&I::m_byRightsCtrlEnable>("RIGHTS_CTRL_ENABLE_FLAG", 15,
+                                                MASK_RIGHTS_CTRL_ENABLE_FLAG),
+         NumberColumn<&I::m_byLockFlag>("LOCK_AND_UNLOCK_FLAG", 16, MASK_LOCK_AND_UNLOCK_FLAG)});
+    return columns;
+}
+
 CSqlText CUserInfoItem::GetMaskConditonString() const
 {
-    const QVariant id = CSqlText::Number(m_dwUserID), group = CSqlText::Number(m_dwGroupID),
-                   name = CSqlText::Text(m_strName), pwd = CSqlText::Text(m_strPwd),
-                   level = CSqlText::Number(m_byUserLevel), type = CSqlText::Number(m_byType),
-                   mac = CSqlText::Text(m_strMac), email = CSqlText::Text(m_strEmail),
-                   tel = CSqlText::Text(m_strTel), desc = CSqlText::Text(m_strDescription),
-                   emap = CSqlText::Number(m_dwEmapServersID),
-                   alarm = CSqlText::Number(m_dwAlarmServersID),
-                   macLimited = CSqlText::Number(m_byMacLimited),
-                   rights = CSqlText::Number(m_byRightsCtrlEnable),
-                   lock = CSqlText::Number(m_byLockFlag);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL,
-        " USER_ID=? AND GROUP_ID=? AND NAME=? AND PWD=? AND USER_LEVEL=? AND TYPE=? AND MAC=? "
-        "AND EMAIL=? AND TEL=? AND DESCRIPTION=? AND EMAP_SERVERS_ID=? AND ALARM_SERVERS_ID=? "
-        "AND MAC_LIMITED_FLAG=? AND RIGHTS_CTRL_ENABLE_FLAG=? AND LOCK_AND_UNLOCK_FLAG=? ",
-        {id, group, name, pwd, level, type, mac, email, tel, desc, emap, alarm, macLimited, rights,
-         lock},
-        {{MASK_USER_ID, " AND USER_ID=? ", id},
-         {MASK_GROUP_ID, " AND GROUP_ID=? ", group},
-         {MASK_NAME, " AND NAME=? ", name},
-         {MASK_PWD, " AND PWD=? ", pwd},
-         {MASK_USER_LEVEL, " AND USER_LEVEL=? ", level},
-         {MASK_TYPE, " AND TYPE=? ", type},
-         {MASK_MAC, " AND MAC=? ", mac},
-         {MASK_EMAIL, " AND EMAIL=? ", email},
-         {MASK_TEL, " AND TEL=? ", tel},
-         {MASK_DESCRIPTION, " AND DESCRIPTION=? ", desc},
-         {MASK_EMAP_SERVERS_ID, " AND EMAP_SERVERS_ID=? ", emap},
-         {MASK_ALARM_SERVERS_ID, " AND ALARM_SERVERS_ID=? ", alarm},
-         {MASK_MAC_LIMITED_FLAG, " AND MAC_LIMITED_FLAG=? ", macLimited},
-         {MASK_RIGHTS_CTRL_ENABLE_FLAG, " AND RIGHTS_CTRL_ENABLE_FLAG=? ", rights},
-         {MASK_LOCK_AND_UNLOCK_FLAG, " AND LOCK_AND_UNLOCK_FLAG=? ", lock}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CUserInfoItem::GetMaskUpdateString() const
 {
-    const QVariant group = CSqlText::Number(m_dwGroupID), name = CSqlText::Text(m_strName),
-                   pwd = CSqlText::Text(m_strPwd), level = CSqlText::Number(m_byUserLevel),
-                   type = CSqlText::Number(m_byType), mac = CSqlText::Text(m_strMac),
-                   email = CSqlText::Text(m_strEmail), tel = CSqlText::Text(m_strTel),
-                   desc = CSqlText::Text(m_strDescription),
-                   emap = CSqlText::Number(m_dwEmapServersID),
-                   alarm = CSqlText::Number(m_dwAlarmServersID),
-                   macLimited = CSqlText::Number(m_byMacLimited),
-                   rights = CSqlText::Number(m_byRightsCtrlEnable),
-                   lock = CSqlText::Number(m_byLockFlag);
-    return CSqlText::BuildSet(
-        m_dwMask, MASK_ALL, " SET ",
-        " GROUP_ID=?, NAME=?, PWD=?, USER_LEVEL=?, TYPE=?, MAC=?, EMAIL=?, TEL=?, DESCRIPTION=?, "
-        "EMAP_SERVERS_ID=?, ALARM_SERVERS_ID=?, MAC_LIMITED_FLAG=?, RIGHTS_CTRL_ENABLE_FLAG=?, "
-        "LOCK_AND_UNLOCK_FLAG=? ",
-        {group, name, pwd, level, type, mac, email, tel, desc, emap, alarm, macLimited, rights,
-         lock},
-        {{MASK_GROUP_ID, " GROUP_ID=?, ", group},
-         {MASK_NAME, " NAME=?, ", name},
-         {MASK_PWD, " PWD=?, ", pwd},
-         {MASK_USER_LEVEL, " USER_LEVEL=?, ", level},
-         {MASK_TYPE, " TYPE=?, ", type},
-         {MASK_MAC, " MAC=?, ", mac},
-         {MASK_EMAIL, " EMAIL=?, ", email},
-         {MASK_TEL, " TEL=?, ", tel},
-         {MASK_DESCRIPTION, " DESCRIPTION=?, ", desc},
-         {MASK_EMAP_SERVERS_ID, " EMAP_SERVERS_ID=?, ", emap},
-         {MASK_ALARM_SERVERS_ID, " ALARM_SERVERS_ID=?, ", alarm},
-         {MASK_MAC_LIMITED_FLAG, " MAC_LIMITED_FLAG=?, ", macLimited},
-         {MASK_RIGHTS_CTRL_ENABLE_FLAG, " RIGHTS_CTRL_ENABLE_FLAG=?, ", rights},
-         {MASK_LOCK_AND_UNLOCK_FLAG, " LOCK_AND_UNLOCK_FLAG=?, ", lock}},
-        "修改记录内容不能为空!", "Database/TableItem");
+    return Columns().Set(*this, m_dwMask);
 }

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+template <class Item>
+class CTableColumns;
+
 class CUserInfoItem
 {
 public:
@@ -42,6 +45,9 @@ public:
     // MAC and the mask stay as they were: the record has no MAC text.
     CUserInfoItem& operator=(const CONFIGPACK_STRUCT::_user_info& record);
     operator CONFIGPACK_STRUCT::_user_info() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CUserInfoItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     CSqlText GetMaskUpdateString() const;

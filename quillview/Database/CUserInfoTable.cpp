@@ -4,7 +4,7 @@
 
 CSqlText CUserInfoTable::SelectText(const CUserInfoItem& filter) const
 {
-    return CSqlText("SELECT * FROM T_USER_INFO ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CUserInfoTable::QueryRecord(const CUserInfoItem& filter, std::list<CUserInfoItem>& rows)
@@ -14,36 +14,22 @@ int CUserInfoTable::QueryRecord(const CUserInfoItem& filter, std::list<CUserInfo
 
 bool CUserInfoTable::DeleteRecord(const CUserInfoItem& filter)
 {
-    return DeleteRows("DELETE FROM T_USER_INFO ", filter);
+    return DeleteRows(filter);
 }
 
 bool CUserInfoTable::ModifyRecord(CUserInfoItem& item)
 {
-    return ModifyByKey("UPDATE T_USER_INFO ", item, item.m_dwMask,
-                       static_cast<tuint32>(CUserInfoItem::MASK_KEY));
+    return ModifyByKey(item, item.m_dwMask, static_cast<tuint32>(CUserInfoItem::MASK_KEY));
 }
 
 bool CUserInfoTable::ModifyRecord(const CUserInfoItem& key, const CUserInfoItem& item)
 {
-    return ModifyWhere("UPDATE T_USER_INFO ", key, item);
+    return ModifyWhere(key, item);
 }
 
 bool CUserInfoTable::AddRecord(const CUserInfoItem& item)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_USER_INFO (USER_ID, GROUP_ID, NAME, PWD, USER_LEVEL, TYPE, MAC, "
-               "EMAIL, TEL, DESCRIPTION, EMAP_SERVERS_ID, ALARM_SERVERS_ID, MAC_LIMITED_FLAG, "
-               "RIGHTS_CTRL_ENABLE_FLAG, LOCK_AND_UNLOCK_FLAG) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {CSqlText::Number(item.m_dwUserID), CSqlText::Number(item.m_dwGroupID),
-                CSqlText::Text(item.m_strName), CSqlText::Text(item.m_strPwd),
-                CSqlText::Number(item.m_byUserLevel), CSqlText::Number(item.m_byType),
-                CSqlText::Text(item.m_strMac), CSqlText::Text(item.m_strEmail),
-                CSqlText::Text(item.m_strTel), CSqlText::Text(item.m_strDescription),
-                CSqlText::Number(item.m_dwEmapServersID), CSqlText::Number(item.m_dwAlarmServersID),
-                CSqlText::Number(item.m_byMacLimited), CSqlText::Number(item.m_byRightsCtrlEnable),
-                CSqlText::Number(item.m_byLockFlag)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(item);
 }
 
 bool CUserInfoTable::AddRecord(std::list<CUserInfoItem>& items)

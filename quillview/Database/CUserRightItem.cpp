@@ -1,5 +1,7 @@
 #include "CUserRightItem.h"
 
+#include "CTableColumns.h"
+
 #include <cstring>
 
 CUserRightItem::CUserRightItem() : m_dwUserID(0), m_dwNodeID(0), m_ullRight(0), m_dwMask(MASK_ALL)
@@ -29,25 +31,52 @@ CUserRightItem::operator CONFIGPACK_STRUCT::_node_access_rights() const
     return record;
 }
 
+namespace {
+
+// The 64-bit right mask lies in two 32-bit columns.
+void ReadLowRight(CUserRightItem& item, const Kompex::SQLiteStatement& row, int column)
+{
+    item.m_ullRight = (item.m_ullRight & 0xFFFFFFFF00000000ull) |
+                      static_cast<tuint32>(row.GetColumnInt64(column));
+}
+
+void ReadHighRight(CUserRightItem& item, const Kompex::SQLiteStatement& row, int column)
+{
+    const tuint32 high = static_cast<tuint32>(row.GetColumnInt64(column));
+    item.m_ullRight = (item.m_ullRight & 0xFFFFFFFFull) | (static_cast<tuint64>(high) << 32);
+}
+
+QVariant LowRightValue(const CUserRightItem& item)
+{
+    return CSqlText::Number(item.m_ullRight & 0xFFFFFFFFu);
+}
+
+QVariant HighRightValue(const CUserRightItem& item)
+{
+    return CSqlText::Number(item.m_ullRight >> 32);
+}
+
+} // namespace
+
+const CTableColumns<CUserRightItem>& CUserRightItem::Columns()
+{
+    using I = CUserRightItem;
+    static const CTableColumns<I> columns(
+        "T_USER_RIGHT_INFO", MASK_ALL,
+        {NumberColumn<&I::m_dwUserID>("USER_ID", 1, MASK_USER_ID, false),
+         NumberColumn<&I::m_dwNodeID>("NODE_ID", 2, MASK_NODE_ID, false),
+         CColumn<I>{"LOWBIT_RIGHT", 3, MASK_RIGHT, true, &ReadLowRight, &LowRightValue},
+         CColumn<I>{"HIGHBIT_RIGHT", 4, MASK_RIGHT, true, &ReadHighRight, &HighRightValue}},
+        "修改记录内容不能为空!", "Database/UserRightTable");
+    return columns;
+}
+
 CSqlText CUserRightItem::GetMaskConditonString() const
 {
-    const QVariant user = CSqlText::Number(m_dwUserID), node = CSqlText::Number(m_dwNodeID),
-                   low = CSqlText::Number(m_ullRight & 0xFFFFFFFFu),
-                   high = CSqlText::Number(m_ullRight >> 32);
-    return CSqlText::BuildWhere(
-        m_dwMask, MASK_ALL, " USER_ID=? AND NODE_ID=? AND LOWBIT_RIGHT=? AND HIGHBIT_RIGHT=? ",
-        {user, node, low, high},
-        {{MASK_USER_ID, " AND USER_ID=? ", user},
-         {MASK_NODE_ID, " AND NODE_ID=? ", node},
-         {MASK_RIGHT, " AND LOWBIT_RIGHT=? AND HIGHBIT_RIGHT=? ", low, high}});
+    return Columns().Where(*this, m_dwMask);
 }
 
 CSqlText CUserRightItem::GetMaskUpdateString() const
 {
-    const QVariant low = CSqlText::Number(m_ullRight & 0xFFFFFFFFu),
-                   high = CSqlText::Number(m_ullRight >> 32);
-    return CSqlText::BuildSet(m_dwMask, MASK_ALL, " SET ", " LOWBIT_RIGHT=?, HIGHBIT_RIGHT=? ",
-                              {low, high},
-                              {{MASK_RIGHT, " LOWBIT_RIGHT=?, HIGHBIT_RIGHT=?, ", low, high}},
-                              "修改记录内容不能为空!", "Database/UserRightTable");
+    return Columns().Set(*this, m_dwMask);
 }

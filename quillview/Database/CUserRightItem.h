@@ -4,6 +4,9 @@
 #include "CSqlText.h"
 #include "DatabaseRecords.h"
 
+template <class Item>
+class CTableColumns;
+
 class CUserRightItem
 {
 public:
@@ -22,6 +25,9 @@ public:
 
     CUserRightItem& operator=(const CONFIGPACK_STRUCT::_node_access_rights& record);
     operator CONFIGPACK_STRUCT::_node_access_rights() const;
+
+    // The table's columns, each named once (CTableColumns).
+    static const CTableColumns<CUserRightItem>& Columns();
 
     CSqlText GetMaskConditonString() const;
     // Only the right mask is ever assigned.

@@ -4,7 +4,7 @@
 
 CSqlText CUserRightTable::SelectText(const CUserRightItem& filter) const
 {
-    return CSqlText("SELECT * FROM T_USER_RIGHT_INFO ") + filter.GetMaskConditonString();
+    return SelectOf(filter);
 }
 
 int CUserRightTable::QueryRecord(const CUserRightItem& filter, std::list<CUserRightItem>& rows)
@@ -14,29 +14,22 @@ int CUserRightTable::QueryRecord(const CUserRightItem& filter, std::list<CUserRi
 
 bool CUserRightTable::DeleteRecord(const CUserRightItem& filter)
 {
-    return DeleteRows("DELETE FROM T_USER_RIGHT_INFO ", filter);
+    return DeleteRows(filter);
 }
 
 bool CUserRightTable::ModifyRecord(CUserRightItem& item)
 {
-    return ModifyByKey("UPDATE T_USER_RIGHT_INFO ", item, item.m_dwMask,
-                       static_cast<tuint32>(CUserRightItem::MASK_KEY));
+    return ModifyByKey(item, item.m_dwMask, static_cast<tuint32>(CUserRightItem::MASK_KEY));
 }
 
 bool CUserRightTable::ModifyRecord(const CUserRightItem& key, const CUserRightItem& item)
 {
-    return ModifyWhere("UPDATE T_USER_RIGHT_INFO ", key, item);
+    return ModifyWhere(key, item);
 }
 
 bool CUserRightTable::AddRecord(const CUserRightItem& item)
 {
-    CSqlText sql;
-    sql.Append("INSERT INTO T_USER_RIGHT_INFO (USER_ID, NODE_ID, LOWBIT_RIGHT, HIGHBIT_RIGHT) "
-               "VALUES (?, ?, ?, ?)",
-               {CSqlText::Number(item.m_dwUserID), CSqlText::Number(item.m_dwNodeID),
-                CSqlText::Number(item.m_ullRight & 0xFFFFFFFFu),
-                CSqlText::Number(item.m_ullRight >> 32)});
-    return ExecuteSQL(sql) != 0;
+    return InsertRow(item);
 }
 
 bool CUserRightTable::AddRecord(std::list<CUserRightItem>& items)

@@ -32,6 +32,7 @@
 #include "live/CStreamLocalStorageManager.h"
 #include "playback/CAppDevSynPlaybackStreamCtrl.h"
 #include "playback/CAppPlaybackStreamCtrl.h"
+#include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/DownLoadTaskDlg.h"
 #include "system/CAppLogCtrl.h"
 #include "system/CExImportDataManager.h"
@@ -249,6 +250,7 @@ bool MainWindow::Initial()
     CEncodeProc::GetInstance()->InitialEncode();
     Step("CAppPTZCtrl::SetHelper");
     CAppPTZCtrl::GetInstance()->SetHelper(CAppLogCtrl::GetInstance());
+    CCompatiblePlaybackOPCtrl::SetLogHooks(CAppLogCtrl::GetInstance());
     return ok;
 }
 

@@ -18,7 +18,7 @@
 #include "Alarm/CAlarmServerFactory.h"
 #include "device/CUpdateRSUCfg.h"
 #include "live/CDecodeFactory_Soft.h"
-#include "live/CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 
 #include "CCfgItemFactory_MC.h"
 #include "shell/MV_INTERACTION_DEF.h"

@@ -6,6 +6,7 @@
 #include "widgets/ModifyNameDlg.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CCfgItem_TabPage.h"
@@ -15,9 +16,9 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-namespace {
+using UiText::Text;
 
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
+namespace {
 
 int CountLiveViews()
 {

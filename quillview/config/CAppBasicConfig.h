@@ -10,8 +10,8 @@
 // form of libTessel); the questions stay readable. An answer is checked with
 // MatchPWDProtected, exactly as typed: case, spaces and all.
 //
-// Threads: the ini file is read and written on the GUI thread only. The user id and node type
-// are written once, before the workers that read them start.
+// Threads: the ini file is read and written on the GUI thread only. The node type is written
+// once, before the workers that read it start; the user id may be read on any thread.
 #pragma once
 
 #include "CTypeCheck.h"
@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <list>
 #include <utility>
 
@@ -85,8 +86,9 @@ public:
     int GetHKMaxChannel() const { return 0; }
     int GetDahuaMaxChannel() const { return 0; }
 
-    unsigned int GetCurrLoginUserID() const { return m_dwCurrLoginUserID; }
-    void SetCurrLoginUserID(unsigned int userId) { m_dwCurrLoginUserID = userId; }
+    // Atomic: the log controller reads it on the transport's threads.
+    unsigned int GetCurrLoginUserID() const { return m_dwCurrLoginUserID.load(); }
+    void SetCurrLoginUserID(unsigned int userId) { m_dwCurrLoginUserID.store(userId); }
     // Returns the previous type.
     CTypeCheck::_ulmo_node_type_def_ SetCurrAppNodeType(CTypeCheck::_ulmo_node_type_def_ type);
     CTypeCheck::_ulmo_node_type_def_ GetCurrAppNodeType() const { return m_CurrAppNodeType; }
@@ -102,6 +104,7 @@ private:
 
     int m_nHistoryCapacity;
     QString m_strIniPath;
-    unsigned int m_dwCurrLoginUserID;
+    // Read by the alarm timer thread while a login may change it.
+    std::atomic<unsigned int> m_dwCurrLoginUserID;
     CTypeCheck::_ulmo_node_type_def_ m_CurrAppNodeType;
 };

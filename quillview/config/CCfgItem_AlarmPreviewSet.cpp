@@ -41,19 +41,16 @@ bool CCfgItem_AlarmPreviewSet::Load()
     return true;
 }
 
-bool CCfgItem_AlarmPreviewSet::Save()
+bool CCfgItem_AlarmPreviewSet::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->setValue(QStringLiteral("AlarmPreviewSet/AutoPopPreview"),
+    settings.setValue(QStringLiteral("AlarmPreviewSet/AutoPopPreview"),
                        static_cast<int>(m_byAutoPopPreview));
-    settings->setValue(QStringLiteral("AlarmPreviewSet/AutoFullScreen"),
+    settings.setValue(QStringLiteral("AlarmPreviewSet/AutoFullScreen"),
                        static_cast<int>(m_byAutoFullScreen));
-    settings->setValue(QStringLiteral("AlarmPreviewSet/FullScreenMonitor"), m_nFullScreenMonitor);
-    settings->setValue(QStringLiteral("AlarmPreviewSet/ImageDefaultCount"), m_nImageDefaultCount);
-    settings->setValue(QStringLiteral("AlarmPreviewSet/DelayTime"), m_nDelayTime);
-    return CloseSettings(settings);
+    settings.setValue(QStringLiteral("AlarmPreviewSet/FullScreenMonitor"), m_nFullScreenMonitor);
+    settings.setValue(QStringLiteral("AlarmPreviewSet/ImageDefaultCount"), m_nImageDefaultCount);
+    settings.setValue(QStringLiteral("AlarmPreviewSet/DelayTime"), m_nDelayTime);
+    return true;
 }
 
 bool CCfgItem_AlarmPreviewSet::UpdateData(const CConfigPack& pack)

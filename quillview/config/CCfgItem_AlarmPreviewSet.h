@@ -14,7 +14,7 @@ public:
     // ImageDefaultCount, DelayTime.
     bool GetItemInfo(QDomDocument& doc) const override;
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     bool UpdateData(const CConfigPack& pack) override;
 
 private:

@@ -74,14 +74,11 @@ bool CCfgItem_BasicSetting::Load()
     return false;
 }
 
-bool CCfgItem_BasicSetting::Save()
+bool CCfgItem_BasicSetting::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->setValue(QLatin1String(XML_DATA_KEY),
+    settings.setValue(QLatin1String(XML_DATA_KEY),
                        m_BasicDoc.isNull() ? QString() : m_BasicDoc.toString(-1));
-    return CloseSettings(settings);
+    return true;
 }
 
 bool CCfgItem_BasicSetting::UpdateData(const CConfigPack&)

@@ -15,7 +15,7 @@ public:
     bool GetItemInfo(QDomDocument& doc) const override;
     // Returns false in every case; a stored text that does not parse leaves no document.
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     // The item takes no block.
     bool UpdateData(const CConfigPack& pack) override;
 

@@ -82,11 +82,8 @@ bool CCfgItem_CHStreamSet::Load()
     return true;
 }
 
-bool CCfgItem_CHStreamSet::Save()
+bool CCfgItem_CHStreamSet::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
     std::vector<tuint32> states;
     std::vector<tuint32> ids;
     {
@@ -96,14 +93,14 @@ bool CCfgItem_CHStreamSet::Save()
             states.push_back(static_cast<tuint32>(entry.second));
         }
     }
-    settings->beginGroup(QStringLiteral("CH_STREAM_INFO"));
-    settings->setValue(QStringLiteral("ItemNumber"), static_cast<tuint32>(ids.size()));
+    settings.beginGroup(QStringLiteral("CH_STREAM_INFO"));
+    settings.setValue(QStringLiteral("ItemNumber"), static_cast<tuint32>(ids.size()));
     if (!ids.empty()) {
-        settings->setValue(QStringLiteral("SubItemState"), CCfgLE32Array::Pack(states));
-        settings->setValue(QStringLiteral("SubItemID"), CCfgLE32Array::Pack(ids));
+        settings.setValue(QStringLiteral("SubItemState"), CCfgLE32Array::Pack(states));
+        settings.setValue(QStringLiteral("SubItemID"), CCfgLE32Array::Pack(ids));
     }
-    settings->endGroup();
-    return CloseSettings(settings);
+    settings.endGroup();
+    return true;
 }
 
 bool CCfgItem_CHStreamSet::UpdateData(const CConfigPack& pack)

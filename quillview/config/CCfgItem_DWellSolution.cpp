@@ -163,14 +163,11 @@ void CCfgItem_DWellSolution::LoadGroups(QSettings& settings, int nType)
     }
 }
 
-bool CCfgItem_DWellSolution::Save()
+bool CCfgItem_DWellSolution::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    SaveGroups(*settings, DWELL_ITEM_TYPE_SOLUTION);
-    SaveGroups(*settings, DWELL_ITEM_TYPE_GROUP);
-    return CloseSettings(settings);
+    SaveGroups(settings, DWELL_ITEM_TYPE_SOLUTION);
+    SaveGroups(settings, DWELL_ITEM_TYPE_GROUP);
+    return true;
 }
 
 void CCfgItem_DWellSolution::SaveGroups(QSettings& settings, int nType) const

@@ -83,7 +83,7 @@ public:
 
     bool GetItemInfo(QDomDocument& doc) const override;
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     bool UpdateData(const CConfigPack& pack) override;
 
 private:

@@ -27,15 +27,12 @@ bool CCfgItem_LogMaintainInfo::Load()
     return true;
 }
 
-bool CCfgItem_LogMaintainInfo::Save()
+bool CCfgItem_LogMaintainInfo::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->beginGroup(QStringLiteral("LOG_MAINTAIN_CONFIG"));
-    settings->setValue(QStringLiteral("LogLiveDays"), QString::number(m_nLogLiveDays));
-    settings->endGroup();
-    return CloseSettings(settings);
+    settings.beginGroup(QStringLiteral("LOG_MAINTAIN_CONFIG"));
+    settings.setValue(QStringLiteral("LogLiveDays"), QString::number(m_nLogLiveDays));
+    settings.endGroup();
+    return true;
 }
 
 bool CCfgItem_LogMaintainInfo::UpdateData(const CConfigPack& pack)

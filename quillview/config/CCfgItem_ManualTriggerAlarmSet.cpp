@@ -47,18 +47,15 @@ bool CCfgItem_ManualTriggerAlarmSet::Load()
     return true;
 }
 
-bool CCfgItem_ManualTriggerAlarmSet::Save()
+bool CCfgItem_ManualTriggerAlarmSet::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->beginGroup(QLatin1String(GROUP));
-    settings->setValue(QStringLiteral("device_id"), m_dwDeviceID);
-    settings->setValue(QStringLiteral("alarm_out_index"), m_nAlarmOutIndex);
-    settings->setValue(QStringLiteral("alarm_enable"), static_cast<int>(m_byEnable));
-    settings->setValue(QStringLiteral("alarm_name"), CFieldText::Read(m_szAlarmName));
-    settings->endGroup();
-    return CloseSettings(settings);
+    settings.beginGroup(QLatin1String(GROUP));
+    settings.setValue(QStringLiteral("device_id"), m_dwDeviceID);
+    settings.setValue(QStringLiteral("alarm_out_index"), m_nAlarmOutIndex);
+    settings.setValue(QStringLiteral("alarm_enable"), static_cast<int>(m_byEnable));
+    settings.setValue(QStringLiteral("alarm_name"), CFieldText::Read(m_szAlarmName));
+    settings.endGroup();
+    return true;
 }
 
 bool CCfgItem_ManualTriggerAlarmSet::UpdateData(const CConfigPack& pack)

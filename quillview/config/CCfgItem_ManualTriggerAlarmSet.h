@@ -13,7 +13,7 @@ public:
     // Elements "device_id", "alarm_out_index", "alarm_name", "alarm_enable" carrying node values.
     bool GetItemInfo(QDomDocument& doc) const override;
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     bool UpdateData(const CConfigPack& pack) override;
 
 private:

@@ -86,15 +86,12 @@ bool CCfgItem_PathSet::Load()
     return true;
 }
 
-bool CCfgItem_PathSet::Save()
+bool CCfgItem_PathSet::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
     for (int i = 0; i < 3; ++i)
-        settings->setValue(QLatin1String(INI_KEYS[i]),
+        settings.setValue(QLatin1String(INI_KEYS[i]),
                            CFieldText::Read(Field(m_PathInfo, i), FIELD_SIZE));
-    return CloseSettings(settings);
+    return true;
 }
 
 bool CCfgItem_PathSet::UpdateData(const CConfigPack& pack)

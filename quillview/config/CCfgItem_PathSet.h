@@ -14,7 +14,7 @@ public:
     bool GetItemInfo(QDomDocument& doc) const override;
     // A missing, relative or too long folder gives the default under the home folder.
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     bool UpdateData(const CConfigPack& pack) override;
 
     // Fills the record from a GetItemInfo document; false when an element is missing (the

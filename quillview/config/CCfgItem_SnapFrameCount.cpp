@@ -36,13 +36,10 @@ bool CCfgItem_SnapFrameCount::Load()
     return true;
 }
 
-bool CCfgItem_SnapFrameCount::Save()
+bool CCfgItem_SnapFrameCount::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->setValue(QStringLiteral("SNAP_CONFIG/SnapNumber"), m_dwSnapNum);
-    return CloseSettings(settings);
+    settings.setValue(QStringLiteral("SNAP_CONFIG/SnapNumber"), m_dwSnapNum);
+    return true;
 }
 
 bool CCfgItem_SnapFrameCount::UpdateData(const CConfigPack& pack)

@@ -13,7 +13,7 @@ public:
     // Element "Snap_Frame_Count" carrying its node value.
     bool GetItemInfo(QDomDocument& doc) const override;
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     bool UpdateData(const CConfigPack& pack) override;
 
     // Fills the record from a GetItemInfo document; false when the element is missing.

@@ -87,22 +87,19 @@ bool CCfgItem_SysMaintainSet::Load()
     return true;
 }
 
-bool CCfgItem_SysMaintainSet::Save()
+bool CCfgItem_SysMaintainSet::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->beginGroup(QLatin1String(GROUP));
-    settings->setValue(QStringLiteral("auto_login_next"), static_cast<int>(m_byAutoLogin));
-    settings->setValue(QStringLiteral("auto_start"), static_cast<int>(m_byAutoStart));
-    settings->setValue(QStringLiteral("restart_PC"), static_cast<int>(m_byRestartPC));
-    settings->setValue(QStringLiteral("lInterval_day"), m_nIntervalDay);
-    settings->setValue(QStringLiteral("reboot_time"), static_cast<qulonglong>(m_ullRebootTime));
-    settings->setValue(QStringLiteral("userName"), CFieldText::Read(m_szUserName));
+    settings.beginGroup(QLatin1String(GROUP));
+    settings.setValue(QStringLiteral("auto_login_next"), static_cast<int>(m_byAutoLogin));
+    settings.setValue(QStringLiteral("auto_start"), static_cast<int>(m_byAutoStart));
+    settings.setValue(QStringLiteral("restart_PC"), static_cast<int>(m_byRestartPC));
+    settings.setValue(QStringLiteral("lInterval_day"), m_nIntervalDay);
+    settings.setValue(QStringLiteral("reboot_time"), static_cast<qulonglong>(m_ullRebootTime));
+    settings.setValue(QStringLiteral("userName"), CFieldText::Read(m_szUserName));
     // A password in the clear left by an older save goes away.
-    settings->remove(QStringLiteral("password"));
-    settings->endGroup();
-    return CloseSettings(settings);
+    settings.remove(QStringLiteral("password"));
+    settings.endGroup();
+    return true;
 }
 
 bool CCfgItem_SysMaintainSet::UpdateData(const CConfigPack& pack)

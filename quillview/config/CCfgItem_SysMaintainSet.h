@@ -15,7 +15,7 @@ public:
     // "userName", "password" carrying node values.
     bool GetItemInfo(QDomDocument& doc) const override;
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     bool UpdateData(const CConfigPack& pack) override;
 
     // Fills the record from a GetItemInfo document; false when an element is missing (the

@@ -269,31 +269,28 @@ bool CCfgItem_TabPage::CreateDefaultPage()
     return true;
 }
 
-bool CCfgItem_TabPage::Save()
+bool CCfgItem_TabPage::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
     int written = 0;
     for (const auto& entry : m_PageMap) {
         const CItemInfo* pItemInfo = entry.second;
-        settings->beginGroup(QStringLiteral("PAGE_%1").arg(written));
-        settings->setValue(QStringLiteral("PageType"), pItemInfo->m_nPageType);
-        settings->setValue(QStringLiteral("ItemID"), pItemInfo->m_dwItemID);
-        settings->setValue(QStringLiteral("ItemName"), pItemInfo->m_strItemName);
-        settings->setValue(QStringLiteral("MonitorIndex"), pItemInfo->m_nMonitorIndex);
-        settings->setValue(QStringLiteral("PageDisplayState"), pItemInfo->m_nPageDisplayState);
-        settings->setValue(QStringLiteral("ViewDisplayState"), pItemInfo->m_dwViewDisplayState);
-        settings->setValue(QStringLiteral("rcViewTopWindow_Left"), pItemInfo->m_nLeft);
-        settings->setValue(QStringLiteral("rcViewTopWindow_Top"), pItemInfo->m_nTop);
-        settings->setValue(QStringLiteral("rcViewTopWindow_Right"), pItemInfo->m_nRight);
-        settings->setValue(QStringLiteral("rcViewTopWindow_Bottom"), pItemInfo->m_nBottom);
+        settings.beginGroup(QStringLiteral("PAGE_%1").arg(written));
+        settings.setValue(QStringLiteral("PageType"), pItemInfo->m_nPageType);
+        settings.setValue(QStringLiteral("ItemID"), pItemInfo->m_dwItemID);
+        settings.setValue(QStringLiteral("ItemName"), pItemInfo->m_strItemName);
+        settings.setValue(QStringLiteral("MonitorIndex"), pItemInfo->m_nMonitorIndex);
+        settings.setValue(QStringLiteral("PageDisplayState"), pItemInfo->m_nPageDisplayState);
+        settings.setValue(QStringLiteral("ViewDisplayState"), pItemInfo->m_dwViewDisplayState);
+        settings.setValue(QStringLiteral("rcViewTopWindow_Left"), pItemInfo->m_nLeft);
+        settings.setValue(QStringLiteral("rcViewTopWindow_Top"), pItemInfo->m_nTop);
+        settings.setValue(QStringLiteral("rcViewTopWindow_Right"), pItemInfo->m_nRight);
+        settings.setValue(QStringLiteral("rcViewTopWindow_Bottom"), pItemInfo->m_nBottom);
         const CPreviewPageInfo* pPreview = dynamic_cast<const CPreviewPageInfo*>(pItemInfo);
         if (IsPreviewPageType(pItemInfo->m_nPageType) && pPreview) {
             QV_ASSERT(pPreview->m_nDivideCount > 0);
-            settings->setValue(QStringLiteral("IsSolutionDWell"), pPreview->m_nIsSolutionDWell);
-            settings->setValue(QStringLiteral("SolutionDWellID"), pPreview->m_dwSolutionDWellID);
-            settings->setValue(QStringLiteral("DivideCount"), pPreview->m_nDivideCount);
+            settings.setValue(QStringLiteral("IsSolutionDWell"), pPreview->m_nIsSolutionDWell);
+            settings.setValue(QStringLiteral("SolutionDWellID"), pPreview->m_dwSolutionDWellID);
+            settings.setValue(QStringLiteral("DivideCount"), pPreview->m_nDivideCount);
             std::vector<tuint32> states;
             std::vector<tuint32> ids;
             for (int k = 0; k < pPreview->m_nDivideCount; ++k) {
@@ -303,14 +300,14 @@ bool CCfgItem_TabPage::Save()
                 ids.push_back(id);
                 states.push_back(static_cast<tuint32>(state));
             }
-            settings->setValue(QStringLiteral("SubItemState"), CCfgLE32Array::Pack(states));
-            settings->setValue(QStringLiteral("SubItemID"), CCfgLE32Array::Pack(ids));
+            settings.setValue(QStringLiteral("SubItemState"), CCfgLE32Array::Pack(states));
+            settings.setValue(QStringLiteral("SubItemID"), CCfgLE32Array::Pack(ids));
         }
-        settings->endGroup();
+        settings.endGroup();
         ++written;
     }
-    settings->setValue(QStringLiteral("PAGE_INFO/ItemNumber"), written);
-    return CloseSettings(settings);
+    settings.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), written);
+    return true;
 }
 
 bool CCfgItem_TabPage::UpdateData(const CConfigPack& pack)

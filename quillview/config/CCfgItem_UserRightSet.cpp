@@ -27,15 +27,12 @@ bool CCfgItem_UserRightSet::Load()
     return true;
 }
 
-bool CCfgItem_UserRightSet::Save()
+bool CCfgItem_UserRightSet::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->beginGroup(QStringLiteral("USER_RIGHT"));
-    settings->setValue(QStringLiteral("DefaultRight"), QString::number(m_dwDefaultRight));
-    settings->endGroup();
-    return CloseSettings(settings);
+    settings.beginGroup(QStringLiteral("USER_RIGHT"));
+    settings.setValue(QStringLiteral("DefaultRight"), QString::number(m_dwDefaultRight));
+    settings.endGroup();
+    return true;
 }
 
 bool CCfgItem_UserRightSet::UpdateData(const CConfigPack& pack)

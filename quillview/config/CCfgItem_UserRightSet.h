@@ -13,7 +13,7 @@ public:
     // Element "DefaultRight" with a child text node.
     bool GetItemInfo(QDomDocument& doc) const override;
     bool Load() override;
-    bool Save() override;
+    bool SaveTo(QSettings& settings) override;
     // Sends no notice.
     bool UpdateData(const CConfigPack& pack) override;
 

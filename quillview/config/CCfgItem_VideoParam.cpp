@@ -46,16 +46,13 @@ bool CCfgItem_VideoParam::Load()
     return true;
 }
 
-bool CCfgItem_VideoParam::Save()
+bool CCfgItem_VideoParam::SaveTo(QSettings& settings)
 {
-    std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings)
-        return false;
-    settings->setValue(QStringLiteral("VIDEO_PARAMETER/Video_Display_Proportion"),
+    settings.setValue(QStringLiteral("VIDEO_PARAMETER/Video_Display_Proportion"),
                        m_nDisplayProportion);
-    settings->setValue(QStringLiteral("VIDEO_PARAMETER/Video_Display_Title_Format"),
+    settings.setValue(QStringLiteral("VIDEO_PARAMETER/Video_Display_Title_Format"),
                        m_nTitleFormat);
-    return CloseSettings(settings);
+    return true;
 }
 
 bool CCfgItem_VideoParam::UpdateData(const CConfigPack& pack)

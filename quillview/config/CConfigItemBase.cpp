@@ -27,6 +27,15 @@ bool CConfigItemBase::LoadUserData()
     return false;
 }
 
+bool CConfigItemBase::Save()
+{
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    if (!settings)
+        return false;
+    const bool set = SaveTo(*settings);
+    return CloseSettings(settings) && set;
+}
+
 int CConfigItemBase::SetUserID(unsigned int dwUserID)
 {
     QV_ASSERT(dwUserID != 0);

@@ -28,7 +28,10 @@ public:
     virtual bool GetItemInfo(QDomDocument& doc) const = 0;
     virtual bool Load();
     virtual bool LoadUserData();
-    virtual bool Save() = 0;
+    // Writes the item's groups into its ini file alone; true when the file was written.
+    bool Save();
+    // Sets the item's groups in open settings of its ini file, which the caller writes.
+    virtual bool SaveTo(QSettings& settings) = 0;
     virtual bool UpdateData(const CConfigPack& pack) = 0;
 
     int SetUserID(unsigned int dwUserID);
@@ -39,11 +42,12 @@ public:
 
     static const char* const MODIFY_OPERATOR;
 
-protected:
     // The ini file as Qt ini settings with the UTF-8 codec; null when there is no path.
     std::unique_ptr<QSettings> OpenSettings() const;
     // Writes and closes the settings; true when the file was written.
     static bool CloseSettings(std::unique_ptr<QSettings>& settings);
+
+protected:
 
     // Calls every observer with the document while holding the observer lock.
     void SendNotice(QDomDocument& doc);

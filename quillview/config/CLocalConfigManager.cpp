@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QSettings>
 #include <QThread>
 
+#include <map>
 #include <memory>
 
 CLocalConfigManager::CLocalConfigManager() : m_pFactory(nullptr)
@@ -50,8 +52,19 @@ int CLocalConfigManager::LoadUserDataConfig()
 
 int CLocalConfigManager::SaveAllConfig()
 {
-    for (auto& entry : m_CfgItemMap)
-        entry.second->Save();
+    // Items sharing an ini file set their groups in one settings object, written once.
+    std::map<QString, std::unique_ptr<QSettings>> files;
+    for (auto& entry : m_CfgItemMap) {
+        CConfigItemBase* item = entry.second;
+        std::unique_ptr<QSettings>& settings = files[item->GetCfgFile()];
+        if (!settings)
+            settings = item->OpenSettings();
+        if (settings)
+            item->SaveTo(*settings);
+    }
+    for (auto& file : files)
+        if (file.second)
+            CConfigItemBase::CloseSettings(file.second);
     return 1;
 }
 

@@ -2,28 +2,27 @@
 
 #include "CAreaHelper.h"
 
-#include "funcpage/CFunPageShortcutManager.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluComboBoxTree.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
-#include "Lexa.h"
 #include "Tessel.h"
 
 #include <QAbstractItemView>
 #include <QHash>
 #include <QStandardItemModel>
 
+using UiText::Text;
+
 namespace {
 
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
+const FormRow::Columns kColumns = {0, 210, 220, 200, 430, 200, 26};
 
 } // namespace
 
@@ -33,16 +32,13 @@ AddAreaDlg::AddAreaDlg(QWidget* parent)
 {
     setMainTitle(Text("IDCS_ADD_AREA"));
     setChildTitle(Text("IDCS_ADD_AREA_ILLUSTRATE"));
-    m_pParentLabel = new QluLabel(Text("IDCS_PARENT_AREA"), m_pBodyWidget);
-    m_pParentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pParentLabel = FormRow::Label("IDCS_PARENT_AREA", m_pBodyWidget);
     m_pParentBox = new QluComboBoxTree(m_pBodyWidget);
     m_pParentBox->setObjectName(QStringLiteral("parentAreaBox"));
-    m_pNameLabel = new QluLabel(Text("IDCS_AREA_NAME"), m_pBodyWidget);
-    m_pNameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pNameLabel = FormRow::Label("IDCS_AREA_NAME", m_pBodyWidget);
     m_pNameEdit = new QluLineEdit(m_pBodyWidget);
     m_pNameEdit->setObjectName(QStringLiteral("areaNameEdit"));
-    m_pNameHint = new QluLabel(Text("IDCS_NAME_INFO"), m_pBodyWidget);
-    m_pNameHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pNameHint = FormRow::Hint("IDCS_NAME_INFO", m_pBodyWidget);
     m_pBodyWidget->setMinimumSize(800, 152);
 }
 
@@ -105,25 +101,19 @@ void AddAreaDlg::slot_Enter()
         return;
     const QStandardItem* parent = m_pParentBox->currentItem();
     const unsigned int parentID = parent ? parent->data(AREA_ID_ROLE).toUInt() : 0;
-    CreateConfigPack();
-    if (TESSEL_CreateArea(*GetConfigPack(), parentID, name.toUtf8().constData()) == 0) {
-        // The chosen parent went away meanwhile: nothing to store.
-        ReleaseConfigPack();
-        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
-        return;
-    }
-    ShowWaitWnd(Text("IDCS_SAVING_DATA"));
-    SaveConfig();
+    // A parent gone meanwhile appends nothing: the page goes back.
+    const QByteArray utf8 = name.toUtf8();
+    Commit("IDCS_SAVING_DATA", [&](CConfigPack& pack) {
+        TESSEL_CreateArea(pack, parentID, utf8.constData());
+        return true;
+    });
 }
 
 void AddAreaDlg::resizeEvent(QResizeEvent* event)
 {
     TitleLineViewBase::resizeEvent(event);
-    m_pParentLabel->setGeometry(0, 26, 210, 26);
-    m_pParentBox->setGeometry(220, 26, 200, 26);
-    m_pNameLabel->setGeometry(0, 66, 210, 26);
-    m_pNameEdit->setGeometry(220, 66, 200, 26);
-    m_pNameHint->setGeometry(430, 66, 200, 26);
+    FormRow(m_pParentLabel, m_pParentBox).Place(kColumns, 26);
+    FormRow(m_pNameLabel, m_pNameEdit, m_pNameHint).Place(kColumns, 66);
     m_pOKBtn->setGeometry(570, 150 + 120, 90, 30);
     m_pCancelBtn->setGeometry(430, 150 + 120, 90, 30);
 }

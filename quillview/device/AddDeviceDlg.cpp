@@ -13,14 +13,15 @@
 #include "funcpage/LinkButton.h"
 #include "config/CAppBasicConfig.h"
 #include "funcpage/WaitingDlg.h"
+#include "widgets/FormRow.h"
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/PortLineEdit.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluComboBoxTree.h"
-#include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CBufferData.h"
@@ -33,7 +34,6 @@
 #include "CSingleton.h"
 #include "CTypeCheck.h"
 #include "ConfigPackStruct.h"
-#include "Lexa.h"
 #include "Pylon.h"
 #include "StreamHeader.h"
 #include "Tessel.h"
@@ -48,16 +48,15 @@
 #include <cstring>
 #include <list>
 
+using UiText::Text;
+
 namespace {
 
 typedef CTypeCheck::CPUTypeCheck PUType;
 
 const int kRowPitch = 40;
 const int kTop = 20;
-const int kLabelWidth = 290;
-const int kFieldX = 300;
-const int kFieldWidth = 180;
-const int kHintX = 490;
+const FormRow::Columns kColumns = {0, 290, 300, 180, 490, 400, 28};
 const int kAreaRole = Qt::UserRole + 1; // 33
 const unsigned int kDefaultStreamItem = 0x2000A;
 const unsigned int kUserRightItem = 270;
@@ -66,22 +65,6 @@ const unsigned int kConnectLimitCode = 0x20000021;
 const int kNameBytes = 60;
 const int kUserBytes = 60;
 const int kPasswordBytes = 32;
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
-
-QLabel* RowLabel(const QString& text, QWidget* parent)
-{
-    QLabel* label = new QluLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel* HintLabel(const QString& text, QWidget* parent)
-{
-    QLabel* label = new QluLabel(text, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
 
 // The decimal value of a top-level element, searched from the start of the reply; false when
 // the element is missing or holds no number.
@@ -143,18 +126,18 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     setChildTitle(Text("IDCS_ADD_DEVICE_ILLUSTRATE"));
     QWidget* body = m_pBodyWidget;
 
-    m_pTypeLabel = RowLabel(Text("IDCS_DEVICE_TYPE"), body);
+    m_pTypeLabel = FormRow::Label("IDCS_DEVICE_TYPE", body);
     m_pTypeBox = new QluComboBox(body);
     m_pTypeBox->setObjectName(QStringLiteral("deviceTypeBox"));
     m_pAutoReport = new QluCheckBox(Text("IDCS_AUTO_REPORT"), body);
     m_pAutoReport->setObjectName(QStringLiteral("autoReportBox"));
 
-    m_pNameLabel = RowLabel(Text("IDCS_DEVICE_NAME"), body);
+    m_pNameLabel = FormRow::Label("IDCS_DEVICE_NAME", body);
     m_pNameEdit = new QluLineEdit(body);
     m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
-    m_pNameHint = HintLabel(Text("IDCS_NAME_INFO"), body);
+    m_pNameHint = FormRow::Hint("IDCS_NAME_INFO", body);
 
-    m_pNumberLabel = RowLabel(Text("IDCS_DEVICE_ID"), body);
+    m_pNumberLabel = FormRow::Label("IDCS_DEVICE_ID", body);
     m_pNumberEdit = new QluLineEdit(body);
     m_pNumberEdit->setObjectName(QStringLiteral("deviceNumberEdit"));
     m_pNumberEdit->setValidator(
@@ -171,25 +154,25 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     m_pAddressEdit = new QluLineEdit(body);
     m_pAddressEdit->setObjectName(QStringLiteral("addressEdit"));
 
-    m_pPortLabel = RowLabel(Text("IDCS_PORT"), body);
+    m_pPortLabel = FormRow::Label("IDCS_PORT", body);
     m_pPortEdit = new PortLineEdit(body);
     m_pPortEdit->setObjectName(QStringLiteral("portEdit"));
-    m_pPortHint = HintLabel(Text("IDCS_PORT_INFO"), body);
+    m_pPortHint = FormRow::Hint("IDCS_PORT_INFO", body);
 
-    m_pUserLabel = RowLabel(Text("IDCS_USER_NAME"), body);
+    m_pUserLabel = FormRow::Label("IDCS_USER_NAME", body);
     m_pUserEdit = new QluLineEdit(body);
     m_pUserEdit->setObjectName(QStringLiteral("userEdit"));
     m_pUserEdit->setMaxLength(kUserBytes);
-    m_pUserHint = HintLabel(Text("IDCS_USER_NAME_INFO"), body);
+    m_pUserHint = FormRow::Hint("IDCS_USER_NAME_INFO", body);
 
-    m_pPasswordLabel = RowLabel(Text("IDCS_PASSWORD"), body);
+    m_pPasswordLabel = FormRow::Label("IDCS_PASSWORD", body);
     m_pPasswordEdit = new QluLineEdit(body);
     m_pPasswordEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_pPasswordEdit->setEchoMode(QLineEdit::Password);
     m_pPasswordEdit->setMaxLength(kPasswordBytes);
-    m_pPasswordHint = HintLabel(Text("IDCS_PASSWORD_INFO").arg(kPasswordBytes), body);
+    m_pPasswordHint = FormRow::Hint(Text("IDCS_PASSWORD_INFO").arg(kPasswordBytes), body);
 
-    m_pAreaLabel = RowLabel(Text("IDCS_SELECT_AREA"), body);
+    m_pAreaLabel = FormRow::Label("IDCS_SELECT_AREA", body);
     m_pAreaBox = new QluComboBoxTree(body);
     m_pAreaBox->setObjectName(QStringLiteral("areaBox"));
     m_pAddAreaLink = new LinkButton(Text("IDCS_ADD_NEW_AREA"), QStringLiteral("CMDID_CREATE_AREA"),
@@ -711,8 +694,6 @@ unsigned char AddDeviceDlg::defaultRightFlag()
 
 void AddDeviceDlg::addDevice()
 {
-    CreateConfigPack();
-    ShowWaitWnd(Text("IDCS_UPDATA_DATA"));
     const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     const signed char right = static_cast<signed char>(defaultRightFlag());
     m_ReplyLock.Lock();
@@ -724,29 +705,29 @@ void AddDeviceDlg::addDevice()
     m_ReplyLock.Unlock();
     const QByteArray name = m_strName.toUtf8();
     const QByteArray address = m_strAddress.toUtf8();
-    if (m_dwPort != 0) {
-        QByteArray user = m_strUser.toUtf8();
-        QByteArray password = m_strPassword.toUtf8();
-        m_dwNodeId = TESSEL_CreateDev(
-            *GetConfigPack(), m_dwAreaId, type, name.constData(), address.constData(),
-            static_cast<unsigned short>(m_dwPort), user.constData(), password.constData(), streams,
-            channels, sensors, alarmOuts, ZORM_DEFINE::ULMO_STREAM_TYPE(streams > 2 ? 3 : 2),
-            nullptr, userId, right);
-        Wipe(user);
-        Wipe(password);
-    } else {
-        m_dwNodeId = TESSEL_CreateDev(*GetConfigPack(), m_dwAreaId, type, name.constData(),
-                                      address.constData(), userId, right);
-    }
-    Wipe(m_strPassword);
-    if (m_dwNodeId == 0) {
-        ReleaseConfigPack();
-        HiddenWaitWnd();
-        Vyre_MessageBox::Error(Text("IDCS_CREATE_DEVICE_FAIL"), this);
-        return;
-    }
-    setDevDefaultStream(m_dwNodeId);
-    SaveConfig();
+    Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+        if (m_dwPort != 0) {
+            QByteArray user = m_strUser.toUtf8();
+            QByteArray password = m_strPassword.toUtf8();
+            m_dwNodeId = TESSEL_CreateDev(
+                pack, m_dwAreaId, type, name.constData(), address.constData(),
+                static_cast<unsigned short>(m_dwPort), user.constData(), password.constData(),
+                streams, channels, sensors, alarmOuts,
+                ZORM_DEFINE::ULMO_STREAM_TYPE(streams > 2 ? 3 : 2), nullptr, userId, right);
+            Wipe(user);
+            Wipe(password);
+        } else {
+            m_dwNodeId = TESSEL_CreateDev(pack, m_dwAreaId, type, name.constData(),
+                                          address.constData(), userId, right);
+        }
+        Wipe(m_strPassword);
+        if (m_dwNodeId == 0) {
+            Vyre_MessageBox::Error(Text("IDCS_CREATE_DEVICE_FAIL"), this);
+            return false;
+        }
+        setDevDefaultStream(m_dwNodeId);
+        return true;
+    });
 }
 
 void AddDeviceDlg::setDevDefaultStream(unsigned int deviceId)
@@ -766,31 +747,25 @@ void AddDeviceDlg::setDevDefaultStream(unsigned int deviceId)
 void AddDeviceDlg::layoutRows()
 {
     auto row = [](int index) { return kTop + index * kRowPitch; };
-    auto place = [&](QWidget* label, QWidget* field, QWidget* hint, int y) {
-        if (label)
-            label->setGeometry(0, y, kLabelWidth, 28);
-        if (field)
-            field->setGeometry(kFieldX, y, kFieldWidth, 28);
-        if (hint)
-            hint->setGeometry(kHintX, y, 400, 28);
-    };
-    place(m_pTypeLabel, m_pTypeBox, m_pAutoReport, row(0));
-    place(m_pNameLabel, m_pNameEdit, m_pNameHint, row(1));
-    place(m_pNumberLabel, m_pNumberEdit, nullptr, row(2));
-    m_pAddressMode->setGeometry(kLabelWidth - 150, row(2), 150, 28);
-    place(nullptr, m_pIpEdit, nullptr, row(2));
-    place(nullptr, m_pAddressEdit, nullptr, row(2));
-    place(m_pPortLabel, m_pPortEdit, m_pPortHint, row(3));
-    place(m_pUserLabel, m_pUserEdit, m_pUserHint, row(4));
-    place(m_pPasswordLabel, m_pPasswordEdit, m_pPasswordHint, row(5));
+    FormRow(m_pTypeLabel, m_pTypeBox, m_pAutoReport).Place(kColumns, row(0));
+    FormRow(m_pNameLabel, m_pNameEdit, m_pNameHint).Place(kColumns, row(1));
+    // The device number, the address mode with its IP or address field share the third row.
+    FormRow(m_pNumberLabel, m_pNumberEdit).Place(kColumns, row(2));
+    m_pAddressMode->setGeometry(kColumns.labelWidth - 150, row(2), 150, 28);
+    FormRow(nullptr, m_pIpEdit).Place(kColumns, row(2));
+    FormRow(nullptr, m_pAddressEdit).Place(kColumns, row(2));
+    FormRow(m_pPortLabel, m_pPortEdit, m_pPortHint).Place(kColumns, row(3));
+    FormRow(m_pUserLabel, m_pUserEdit, m_pUserHint).Place(kColumns, row(4));
+    FormRow(m_pPasswordLabel, m_pPasswordEdit, m_pPasswordHint).Place(kColumns, row(5));
     const int shift = isAutoReport() ? 3 : 0;
     const int areaTop = row(6 - shift);
-    place(m_pAreaLabel, m_pAreaBox, m_pAddAreaLink, areaTop);
-    m_pAddAreaLink->setGeometry(kHintX, areaTop, 200, 28);
-    m_pBandwidth->setGeometry(kFieldX, row(7 - shift), 400, 28);
-    m_pSearchButton->setGeometry(kFieldX, row(8 - shift), kFieldWidth, 30);
-    m_pCancelBtn->setGeometry(kHintX + 10, row(8 - shift), 90, 30);
-    m_pOKBtn->setGeometry(kHintX + 110, row(8 - shift), 90, 30);
+    FormRow::Columns linkColumns = kColumns;
+    linkColumns.hintWidth = 200;
+    FormRow(m_pAreaLabel, m_pAreaBox, m_pAddAreaLink).Place(linkColumns, areaTop);
+    m_pBandwidth->setGeometry(kColumns.fieldX, row(7 - shift), 400, 28);
+    m_pSearchButton->setGeometry(kColumns.fieldX, row(8 - shift), kColumns.fieldWidth, 30);
+    m_pCancelBtn->setGeometry(kColumns.hintX + 10, row(8 - shift), 90, 30);
+    m_pOKBtn->setGeometry(kColumns.hintX + 110, row(8 - shift), 90, 30);
     m_pBodyWidget->setMinimumSize(1024, areaTop + 152);
 }
 

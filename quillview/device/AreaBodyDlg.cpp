@@ -10,6 +10,7 @@
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluScrollArea.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CIteratorBase.h"
@@ -21,14 +22,11 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 
+using UiText::Text;
+
 using namespace FUNC_PAGE_CMD_ID;
 
 namespace {
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
 
 CustomButton* ToolButton(const char* caption, const char* icon, const char* name, QWidget* parent)
 {

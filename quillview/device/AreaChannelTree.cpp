@@ -247,7 +247,7 @@ void AreaChannelTree::ApplyAdd(const Info& record)
     item->setData(0, NID_ROLE, record.dwNodeID);
     item->setData(0, TYPE_ROLE, record.dwNodeType);
     if (m_bCheckBox)
-        item->setCheckState(0, Qt::Unchecked);
+        item->setCheckState(0, m_NewItemState);
     if (dragEnabled())
         item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
     if (QTreeWidgetItem* parent = GetTreeItemByNodeID(record.dwParentID))

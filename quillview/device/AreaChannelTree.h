@@ -63,6 +63,8 @@ public:
     static unsigned int itemParentID(QTreeWidgetItem* item);
     static unsigned int itemNodeID(QTreeWidgetItem* item);
     static unsigned int itemNodeType(QTreeWidgetItem* item);
+    // The check state of items added from now on (with check boxes; unchecked by default).
+    void setNewItemCheckState(Qt::CheckState state) { m_NewItemState = state; }
     // Node ids of the checked items (areas included), in pre-order.
     QList<unsigned int> itemCheckList() const;
     // Takes the node out of every channel-group dwell and saves the local configuration.
@@ -115,6 +117,7 @@ private:
                                 bool fullName);
 
     const bool m_bCheckBox;
+    Qt::CheckState m_NewItemState = Qt::Unchecked;
     CLock m_PendingLock;
     std::list<_UI_node_info> m_Pending;
     QHash<unsigned int, QVector<QTreeWidgetItem*>> m_ItemsByID;

@@ -2,8 +2,8 @@
 
 #include "CAreaHelper.h"
 
-#include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
@@ -14,14 +14,7 @@
 
 #include <QDebug>
 
-namespace {
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
-
-} // namespace
+using UiText::Text;
 
 DeviceAreaDeleteDlg::DeviceAreaDeleteDlg(QWidget* parent)
     : TitleLineViewBase(parent, false)
@@ -49,15 +42,11 @@ void DeviceAreaDeleteDlg::slot_Enter()
         Vyre_MessageBox::Error(Text("IDCS_PROMPT_ONLY_DELETE_EMPTY_AREA"), this);
         return;
     }
-    CreateConfigPack();
-    if (!TESSEL_DeleteArea(*GetConfigPack(), m_dwAreaID)) {
-        // Already gone: nothing to store.
-        ReleaseConfigPack();
-        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
-        return;
-    }
-    ShowWaitWnd(Text("IDCS_DELETING_AREA"));
-    SaveConfig();
+    // An area already gone appends nothing: the page goes back.
+    Commit("IDCS_DELETING_AREA", [this](CConfigPack& pack) {
+        TESSEL_DeleteArea(pack, m_dwAreaID);
+        return true;
+    });
 }
 
 void DeviceAreaDeleteDlg::resizeEvent(QResizeEvent* event)

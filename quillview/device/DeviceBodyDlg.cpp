@@ -6,6 +6,7 @@
 #include "widgets/CheckBoxHeaderView.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluCheckBox.h"
+#include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
 
 #include "CIteratorBase.h"
@@ -24,6 +25,8 @@
 
 #include <arpa/inet.h>
 
+using UiText::Text;
+
 namespace {
 
 typedef CTypeCheck::CPUTypeCheck PUType;
@@ -32,8 +35,6 @@ const unsigned int kCreateDevice = 0x102021;
 const unsigned int kDeviceList = 0x102022;
 const unsigned int kChangeDevice = 0x102024;
 const unsigned int kDeleteDevice = 0x102025;
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 } // namespace
 

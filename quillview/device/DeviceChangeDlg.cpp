@@ -7,6 +7,7 @@
 #include "funcpage/LinkButton.h"
 #include "config/CAppBasicConfig.h"
 #include "user/RIGHT_TYPE_DEF.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CDebugLog.h"
@@ -22,9 +23,9 @@
 
 #include <functional>
 
-namespace {
+using UiText::Text;
 
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
+namespace {
 
 const char* const kChangeCommands[] = {
     "CMDID_CHANGE_DEVICE_NAME",     "CMDID_CHANGE_DEVICE_ADDRESS", "CMDID_CHANGE_DEVICE_PORT",

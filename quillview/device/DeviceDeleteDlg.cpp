@@ -6,6 +6,7 @@
 #include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "CDebugLog.h"
@@ -22,12 +23,12 @@
 #include <cstring>
 #include <list>
 
+using UiText::Text;
+
 namespace {
 
 const unsigned int kManualTriggerItem = 268;
 const unsigned int kManualTriggerBlock = 0x2000E;
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 } // namespace
 
@@ -89,16 +90,13 @@ void DeviceDeleteDlg::slot_Enter()
         slot_Cancel();
         return;
     }
-    CreateConfigPack();
-    ShowWaitWnd(Text("IDCS_DELETING_DEVICE_INFO"));
-    for (unsigned int id : m_DeleteIds)
-        TESSEL_DelDev(*GetConfigPack(), id);
-    m_SavingIds = m_DeleteIds;
-    // Nothing to store (the devices are gone already): back to the list as Cancel does.
-    if (SaveConfig() == 0) {
-        m_SavingIds.clear();
-        slot_Cancel();
-    }
+    // Devices gone already append nothing: back to the list as Cancel does.
+    const bool saving = Commit("IDCS_DELETING_DEVICE_INFO", [this](CConfigPack& pack) {
+        for (unsigned int id : m_DeleteIds)
+            TESSEL_DelDev(pack, id);
+        return true;
+    });
+    m_SavingIds = saving ? m_DeleteIds : QList<unsigned int>();
 }
 
 void DeviceDeleteDlg::slot_saved(unsigned long, long stored)

@@ -4,6 +4,7 @@
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluLineEdit.h"
+#include "widgets/UiText.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -13,11 +14,13 @@
 
 #include <arpa/inet.h>
 
+using UiText::Text;
+
 DeviceModifyAddressDlg::DeviceModifyAddressDlg(QWidget* parent) : DeviceModifyBaseDlg(parent)
 {
     setMainTitle(Text("IDCS_CHANGE_DEVICE_ADDRESS"));
     setChildTitle(Text("IDCS_CHANGE_DEVICE_ADDRESS_ILLUSTRATE"));
-    m_pLabel = RowLabel(Text("IDCS_DEVC_IP_ADDRESS"), m_pBodyWidget);
+    m_pLabel = FormRow::Label("IDCS_DEVC_IP_ADDRESS", m_pBodyWidget);
     m_pIpEdit = new MyIpAddrEdit(m_pBodyWidget);
     m_pIpEdit->setObjectName(QStringLiteral("ipEdit"));
     m_pDomainEdit = new QluLineEdit(m_pBodyWidget);
@@ -92,6 +95,11 @@ void DeviceModifyAddressDlg::slot_Enter()
     }
     const QByteArray text = address.toUtf8();
     const unsigned int id = m_dwNodeId;
-    Commit([&](CConfigPack& pack) { return TESSEL_ModifyDevIp(pack, id, text.constData()); },
-           "IDCS_UPDATA_DATA", true);
+    // A device gone meanwhile appends nothing: the page goes back. Once the stores hold the
+    // change the SDK logs in again with the stored values.
+    if (Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+            TESSEL_ModifyDevIp(pack, id, text.constData());
+            return true;
+        }))
+        DropConnectionOnceStored();
 }

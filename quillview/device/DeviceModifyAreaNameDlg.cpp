@@ -2,24 +2,23 @@
 
 #include "CAreaHelper.h"
 
-#include "funcpage/CFunPageShortcutManager.h"
 #include "user/RIGHT_TYPE_DEF.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
-#include "Lexa.h"
 #include "Tessel.h"
+
+using UiText::Text;
 
 namespace {
 
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
+const FormRow::Columns kColumns = {0, 210, 220, 180, 410, 200, 26};
 
 } // namespace
 
@@ -31,12 +30,10 @@ DeviceModifyAreaNameDlg::DeviceModifyAreaNameDlg(QWidget* parent)
     SetOpenRight(RIGHT_TYPE_DEF::SYSTEM_RIGHT_MONITOR_SPOT_MANAGE);
     setMainTitle(Text("IDCS_MODIFY_AREA_NAME_S"));
     setChildTitle(Text("IDCS_MODIFY_AREA_NAME_ILLUSTRATE"));
-    m_pNameLabel = new QluLabel(Text("IDCS_NEW_NAME"), m_pBodyWidget);
-    m_pNameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pNameLabel = FormRow::Label("IDCS_NEW_NAME", m_pBodyWidget);
     m_pNameEdit = new QluLineEdit(m_pBodyWidget);
     m_pNameEdit->setObjectName(QStringLiteral("areaNameEdit"));
-    m_pNameHint = new QluLabel(Text("IDCS_NAME_INFO"), m_pBodyWidget);
-    m_pNameHint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pNameHint = FormRow::Hint("IDCS_NAME_INFO", m_pBodyWidget);
     m_pBodyWidget->setMinimumSize(800, 152);
 }
 
@@ -60,23 +57,18 @@ void DeviceModifyAreaNameDlg::slot_Enter()
     QString name = m_pNameEdit->text();
     if (!CAreaHelper::AcceptAreaName(name, this, m_pNameEdit))
         return;
-    CreateConfigPack();
-    if (!TESSEL_ModifyAreaName(*GetConfigPack(), m_dwAreaID, name.toUtf8().constData())) {
-        // The area went away meanwhile: nothing to store.
-        ReleaseConfigPack();
-        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
-        return;
-    }
-    ShowWaitWnd(Text("IDCS_UPDATA_DATA"));
-    SaveConfig();
+    // An area gone meanwhile appends nothing: the page goes back.
+    const QByteArray utf8 = name.toUtf8();
+    Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+        TESSEL_ModifyAreaName(pack, m_dwAreaID, utf8.constData());
+        return true;
+    });
 }
 
 void DeviceModifyAreaNameDlg::resizeEvent(QResizeEvent* event)
 {
     TitleLineViewBase::resizeEvent(event);
-    m_pNameLabel->setGeometry(0, 36, 210, 26);
-    m_pNameEdit->setGeometry(220, 36, 180, 26);
-    m_pNameHint->setGeometry(410, 36, 200, 26);
+    FormRow(m_pNameLabel, m_pNameEdit, m_pNameHint).Place(kColumns, 36);
     m_pOKBtn->setGeometry(560, 150 + 120, 90, 30);
     m_pCancelBtn->setGeometry(430, 150 + 120, 90, 30);
 }

@@ -1,23 +1,26 @@
 #include "DeviceModifyBaseDlg.h"
 
 #include "CUpdateRSUCfg.h"
+
 #include "funcpage/CFunPageShortcutManager.h"
-#include "widgets/QluLabel.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
-#include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
-#include "Lexa.h"
 
 #include <QResizeEvent>
+
+using UiText::Text;
 
 namespace {
 
 const unsigned int kChangeDevice = 0x102024;
 const int kTop = 20;
 const int kPitch = 40;
+// The add-device page's columns.
+const FormRow::Columns kColumns = {0, 290, 300, 180, 490, 420, 28};
 
 } // namespace
 
@@ -28,8 +31,6 @@ DeviceModifyBaseDlg::DeviceModifyBaseDlg(QWidget* parent)
     connect(this, &CFuncPageWorkLayerWidget::SaveResult, this, &DeviceModifyBaseDlg::OnSaveAnswered,
             Qt::QueuedConnection);
 }
-
-QString DeviceModifyBaseDlg::Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 bool DeviceModifyBaseDlg::SetExeParam(unsigned int nodeId, _tagFunc_Page_Jump_Param param)
 {
@@ -57,16 +58,11 @@ void DeviceModifyBaseDlg::Refuse(const char* textId, const QString& arg)
     Vyre_MessageBox::Error(text, this);
 }
 
-void DeviceModifyBaseDlg::Commit(const std::function<bool(CConfigPack&)>& change,
-                                 const char* waitTextId, bool dropConnection)
+void DeviceModifyBaseDlg::DropConnectionOnceStored()
 {
-    CreateConfigPack();
-    change(*GetConfigPack());
-    ShowWaitWnd(Text(waitTextId));
-    // Dropped only once the stores hold the change: a drop now would let the device SDK log
-    // in again with the old values.
-    m_dwDropNodeId = dropConnection ? m_dwNodeId : 0;
-    SaveConfig();
+    // Not now: a drop before the stores hold the change would let the device SDK log in again
+    // with the old values.
+    m_dwDropNodeId = m_dwNodeId;
 }
 
 void DeviceModifyBaseDlg::OnSaveAnswered(unsigned long, long stored)
@@ -83,16 +79,9 @@ void DeviceModifyBaseDlg::OpenCommandPage()
                                                             _tagFunc_Page_Jump_Param());
 }
 
-QLabel* DeviceModifyBaseDlg::RowLabel(const QString& text, QWidget* parent)
+void DeviceModifyBaseDlg::AddRow(QWidget* label, QWidget* field, QWidget* hint, bool sameRow)
 {
-    QLabel* label = new QluLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-void DeviceModifyBaseDlg::AddRow(QLabel* label, QWidget* field, QWidget* hint, bool sameRow)
-{
-    m_Rows.append({label, field, hint, sameRow && !m_Rows.isEmpty()});
+    m_Rows.append({FormRow(label, field, hint), sameRow && !m_Rows.isEmpty()});
 }
 
 void DeviceModifyBaseDlg::resizeEvent(QResizeEvent* event)
@@ -102,12 +91,7 @@ void DeviceModifyBaseDlg::resizeEvent(QResizeEvent* event)
     for (const Row& row : m_Rows) {
         if (!row.sameRow)
             y += kPitch;
-        if (row.label)
-            row.label->setGeometry(0, y, 290, 28);
-        if (row.field)
-            row.field->setGeometry(300, y, 180, 28);
-        if (row.hint)
-            row.hint->setGeometry(490, y, 420, 28);
+        row.parts.Place(kColumns, y);
     }
     y += kPitch;
     // The buttons belong to the page, the rows to the body below the title band.

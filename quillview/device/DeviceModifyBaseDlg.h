@@ -1,18 +1,14 @@
 // What the pages that change one stored value of a device share: the device's node id from the
-// jump, a form of label / field / hint rows in the add-device page's columns, and the commit:
-// a fresh pack filled through libTessel, the wait box, the save cycle and, where the login
-// data changed, the drop of the device's transport connection once both stores have answered
-// that they hold the change (the device SDK then logs in again with the stored values); a
-// failed save drops nothing. GUI thread.
+// jump, a form of label / field / hint rows in the add-device page's columns, and, where the
+// login data changed, the drop of the device's transport connection once both stores have
+// answered that they hold the change (the device SDK then logs in again with the stored values);
+// a failed save drops nothing. A page saves through Commit. GUI thread.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
+#include "widgets/FormRow.h"
 
-#include <functional>
-
-class CConfigPack;
 class CLocalNode;
-class QLabel;
 
 class DeviceModifyBaseDlg : public TitleLineViewBase
 {
@@ -30,14 +26,12 @@ protected:
     // The device of the page, null when the id names no device (any more).
     bool HasDevice() const;
     void Refuse(const char* textId, const QString& arg = QString());
-    void Commit(const std::function<bool(CConfigPack&)>& change, const char* waitTextId,
-                bool dropConnection);
+    // After a Commit that started a save: the device's connection goes once the save has stored.
+    void DropConnectionOnceStored();
     void OpenCommandPage();
-    // A row of the form: label (right-aligned), field and hint (left-aligned, may be empty);
-    // with sameRow the widgets share the place of the row before (one of them shown).
-    void AddRow(QLabel* label, QWidget* field, QWidget* hint = nullptr, bool sameRow = false);
-    static QLabel* RowLabel(const QString& text, QWidget* parent);
-    static QString Text(const char* id);
+    // A row of the form: label (FormRow::Label), field and hint (FormRow::Hint), any may be
+    // null; with sameRow the widgets share the place of the row before (one of them shown).
+    void AddRow(QWidget* label, QWidget* field, QWidget* hint = nullptr, bool sameRow = false);
 
     void resizeEvent(QResizeEvent* event) override;
 
@@ -48,9 +42,7 @@ private:
     void OnSaveAnswered(unsigned long save, long stored);
 
     struct Row {
-        QLabel* label;
-        QWidget* field;
-        QWidget* hint;
+        FormRow parts;
         bool sameRow;
     };
     QList<Row> m_Rows;

@@ -2,12 +2,15 @@
 
 #include "CDeviceLookup.h"
 #include "widgets/QluLineEdit.h"
+#include "widgets/UiText.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Tessel.h"
 
 #include <QRegExpValidator>
+
+using UiText::Text;
 
 namespace {
 
@@ -29,7 +32,7 @@ DeviceModifyDevNumDlg::DeviceModifyDevNumDlg(QWidget* parent) : DeviceModifyBase
     m_pNumberEdit->setObjectName(QStringLiteral("deviceNumberEdit"));
     m_pNumberEdit->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("^([0-9])+$")), m_pNumberEdit));
-    AddRow(RowLabel(Text("IDCS_DEVICE_NUMBER"), m_pBodyWidget), m_pNumberEdit);
+    AddRow(FormRow::Label("IDCS_DEVICE_NUMBER", m_pBodyWidget), m_pNumberEdit);
     connect(m_pNumberEdit, &QLineEdit::textChanged, this,
             &DeviceModifyDevNumDlg::slot_checkDevNumber);
 }
@@ -74,6 +77,11 @@ void DeviceModifyDevNumDlg::slot_Enter()
     }
     const QByteArray text = number.toUtf8();
     const unsigned int id = m_dwNodeId;
-    Commit([&](CConfigPack& pack) { return TESSEL_ModifyDevSN(pack, id, text.constData()); },
-           "IDCS_UPDATA_DATA", true);
+    // A device gone meanwhile appends nothing: the page goes back. Once the stores hold the
+    // change the SDK logs in again with the stored values.
+    if (Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+            TESSEL_ModifyDevSN(pack, id, text.constData());
+            return true;
+        }))
+        DropConnectionOnceStored();
 }

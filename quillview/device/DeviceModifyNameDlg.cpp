@@ -2,10 +2,12 @@
 
 #include "CDeviceLookup.h"
 #include "config/CAppHelper.h"
-#include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
+#include "widgets/UiText.h"
 
 #include "Tessel.h"
+
+using UiText::Text;
 
 DeviceModifyNameDlg::DeviceModifyNameDlg(QWidget* parent) : DeviceModifyBaseDlg(parent)
 {
@@ -14,8 +16,8 @@ DeviceModifyNameDlg::DeviceModifyNameDlg(QWidget* parent) : DeviceModifyBaseDlg(
     m_pNameEdit = new QluLineEdit(m_pBodyWidget);
     m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_pNameEdit->setMaxLength(60);
-    AddRow(RowLabel(Text("IDCS_NEW_NAME"), m_pBodyWidget), m_pNameEdit,
-           new QluLabel(Text("IDCS_NAME_INFO"), m_pBodyWidget));
+    AddRow(FormRow::Label("IDCS_NEW_NAME", m_pBodyWidget), m_pNameEdit,
+           FormRow::Hint("IDCS_NAME_INFO", m_pBodyWidget));
 }
 
 void DeviceModifyNameDlg::LoadDevice(CLocalNode* device)
@@ -48,6 +50,9 @@ void DeviceModifyNameDlg::slot_Enter()
     }
     const QByteArray text = name.toUtf8();
     const unsigned int id = m_dwNodeId;
-    Commit([&](CConfigPack& pack) { return TESSEL_ModifyDevName(pack, id, text.constData()); },
-           "IDCS_UPDATA_DATA", false);
+    // A device gone meanwhile appends nothing: the page goes back.
+    Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+        TESSEL_ModifyDevName(pack, id, text.constData());
+        return true;
+    });
 }

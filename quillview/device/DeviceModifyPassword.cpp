@@ -1,14 +1,16 @@
 #include "DeviceModifyPassword.h"
 
 #include "CDeviceLookup.h"
-#include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
+#include "widgets/UiText.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Tessel.h"
 
 #include <cstring>
+
+using UiText::Text;
 
 namespace {
 
@@ -34,9 +36,9 @@ DeviceModifyPassword::DeviceModifyPassword(QWidget* parent) : DeviceModifyBaseDl
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(kPasswordBytes);
     }
-    AddRow(RowLabel(Text("IDCS_PASSWORD"), m_pBodyWidget), m_pPasswordEdit,
-           new QluLabel(Text("IDCS_PASSWORD_INFO").arg(kPasswordBytes), m_pBodyWidget));
-    AddRow(RowLabel(Text("IDCS_CONFIRM_PASSWORD"), m_pBodyWidget), m_pConfirmEdit);
+    AddRow(FormRow::Label("IDCS_PASSWORD", m_pBodyWidget), m_pPasswordEdit,
+           FormRow::Hint(Text("IDCS_PASSWORD_INFO").arg(kPasswordBytes), m_pBodyWidget));
+    AddRow(FormRow::Label("IDCS_CONFIRM_PASSWORD", m_pBodyWidget), m_pConfirmEdit);
 }
 
 void DeviceModifyPassword::LoadDevice(CLocalNode* device)
@@ -79,10 +81,13 @@ void DeviceModifyPassword::slot_Enter()
         return;
     }
     const unsigned int id = m_dwNodeId;
-    Commit([&](CConfigPack& pack) {
-               return TESSEL_ModifyDevLoginUserpwd(pack, id, password.constData());
-           },
-           "IDCS_UPDATING_PSW", true);
+    // A device gone meanwhile appends nothing: the page goes back. Once the stores hold the
+    // change the SDK logs in again with the stored values.
+    if (Commit("IDCS_UPDATING_PSW", [&](CConfigPack& pack) {
+            TESSEL_ModifyDevLoginUserpwd(pack, id, password.constData());
+            return true;
+        }))
+        DropConnectionOnceStored();
     Wipe(password);
     m_pPasswordEdit->clear();
     m_pConfirmEdit->clear();

@@ -2,11 +2,13 @@
 
 #include "CDeviceLookup.h"
 #include "widgets/PortLineEdit.h"
-#include "widgets/QluLabel.h"
+#include "widgets/UiText.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Tessel.h"
+
+using UiText::Text;
 
 DeviceModifyPortDlg::DeviceModifyPortDlg(QWidget* parent) : DeviceModifyBaseDlg(parent)
 {
@@ -14,8 +16,8 @@ DeviceModifyPortDlg::DeviceModifyPortDlg(QWidget* parent) : DeviceModifyBaseDlg(
     setChildTitle(Text("IDCS_CHANGE_DEVICE_PORT_ILLUSTRATE"));
     m_pPortEdit = new PortLineEdit(m_pBodyWidget);
     m_pPortEdit->setObjectName(QStringLiteral("portEdit"));
-    AddRow(RowLabel(Text("IDCS_NEW_PORT"), m_pBodyWidget), m_pPortEdit,
-           new QluLabel(Text("IDCS_PORT_INFO"), m_pBodyWidget));
+    AddRow(FormRow::Label("IDCS_NEW_PORT", m_pBodyWidget), m_pPortEdit,
+           FormRow::Hint("IDCS_PORT_INFO", m_pBodyWidget));
 }
 
 void DeviceModifyPortDlg::LoadDevice(CLocalNode* device)
@@ -48,8 +50,11 @@ void DeviceModifyPortDlg::slot_Enter()
         return;
     }
     const unsigned int id = m_dwNodeId;
-    Commit([&](CConfigPack& pack) {
-               return TESSEL_ModifyDevPort(pack, id, static_cast<unsigned short>(port));
-           },
-           "IDCS_UPDATA_DATA", true);
+    // A device gone meanwhile appends nothing: the page goes back. Once the stores hold the
+    // change the SDK logs in again with the stored values.
+    if (Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+            TESSEL_ModifyDevPort(pack, id, static_cast<unsigned short>(port));
+            return true;
+        }))
+        DropConnectionOnceStored();
 }

@@ -5,6 +5,7 @@
 #include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
 #include "widgets/QluCheckBox.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
@@ -15,6 +16,8 @@
 #include <QDebug>
 
 #include <list>
+
+using UiText::Text;
 
 namespace {
 

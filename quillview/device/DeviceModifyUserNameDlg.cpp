@@ -2,12 +2,14 @@
 
 #include "CDeviceLookup.h"
 #include "config/CAppHelper.h"
-#include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
+#include "widgets/UiText.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Tessel.h"
+
+using UiText::Text;
 
 DeviceModifyUserNameDlg::DeviceModifyUserNameDlg(QWidget* parent) : DeviceModifyBaseDlg(parent)
 {
@@ -16,8 +18,8 @@ DeviceModifyUserNameDlg::DeviceModifyUserNameDlg(QWidget* parent) : DeviceModify
     m_pUserEdit = new QluLineEdit(m_pBodyWidget);
     m_pUserEdit->setObjectName(QStringLiteral("userEdit"));
     m_pUserEdit->setMaxLength(60);
-    AddRow(RowLabel(Text("IDCS_ADD_USER_NAME"), m_pBodyWidget), m_pUserEdit,
-           new QluLabel(Text("IDCS_USER_NAME_INFO"), m_pBodyWidget));
+    AddRow(FormRow::Label("IDCS_ADD_USER_NAME", m_pBodyWidget), m_pUserEdit,
+           FormRow::Hint("IDCS_USER_NAME_INFO", m_pBodyWidget));
 }
 
 void DeviceModifyUserNameDlg::LoadDevice(CLocalNode* device)
@@ -47,8 +49,11 @@ void DeviceModifyUserNameDlg::slot_Enter()
     }
     const QByteArray text = user.toUtf8();
     const unsigned int id = m_dwNodeId;
-    Commit([&](CConfigPack& pack) {
-               return TESSEL_ModifyDevLoginUsername(pack, id, text.constData());
-           },
-           "IDCS_UPDATA_DATA", true);
+    // A device gone meanwhile appends nothing: the page goes back. Once the stores hold the
+    // change the SDK logs in again with the stored values.
+    if (Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+            TESSEL_ModifyDevLoginUsername(pack, id, text.constData());
+            return true;
+        }))
+        DropConnectionOnceStored();
 }

@@ -2,9 +2,9 @@
 
 #include "CAreaHelper.h"
 
-#include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
@@ -14,12 +14,9 @@
 
 #include <QTreeWidgetItem>
 
-namespace {
+using UiText::Text;
 
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
+namespace {
 
 bool IsChecked(const QTreeWidgetItem* item)
 {
@@ -232,18 +229,13 @@ std::vector<DeviceMonitorSpotAddDlg::Change> DeviceMonitorSpotAddDlg::Membership
 
 void DeviceMonitorSpotAddDlg::slot_Enter()
 {
-    CreateConfigPack();
     QList<unsigned int> right;
     for (QTreeWidgetItem* item : m_RightItems)
         right.append(item->data(0, m_nRole2).toUInt());
-    bool changed = false;
-    for (const Change& change : MembershipChanges(right, m_InitialMembers, m_dwAreaID))
-        changed = TESSEL_ChangeAreaOfChannel(*GetConfigPack(), change.first, change.second) || changed;
-    if (!changed) {
-        ReleaseConfigPack();
-        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
-        return;
-    }
-    ShowWaitWnd(Text("IDCS_UPDATA_DATA"));
-    SaveConfig();
+    // No membership changed: nothing to store, and the page goes back.
+    Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+        for (const Change& change : MembershipChanges(right, m_InitialMembers, m_dwAreaID))
+            TESSEL_ChangeAreaOfChannel(pack, change.first, change.second);
+        return true;
+    });
 }

@@ -5,25 +5,25 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "funcpage/LinkButton.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluComboBoxTree.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
-#include "Lexa.h"
 #include "Tessel.h"
 
 #include <QAbstractItemView>
 #include <QStandardItemModel>
 
+using UiText::Text;
+
 namespace {
 
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
+const FormRow::Columns kColumns = {0, 235, 245, 180, 455, 200, 26};
 
 QString LinkStyle(const char* colour)
 {
@@ -43,8 +43,7 @@ DeviceMonitorSpotChangeAreaDlg::DeviceMonitorSpotChangeAreaDlg(QWidget* parent)
 {
     setMainTitle(Text("IDCS_CHANGE_MP_AREA_S"));
     setChildTitle(Text("IDCS_CHAGE_SENSOR_AREA_ILLUSTRATE"));
-    m_pAreaLabel = new QluLabel(Text("IDCS_SELECT_AREA"), m_pBodyWidget);
-    m_pAreaLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pAreaLabel = FormRow::Label("IDCS_SELECT_AREA", m_pBodyWidget);
     m_pAreaBox = new QluComboBoxTree(m_pBodyWidget);
     m_pAreaBox->setObjectName(QStringLiteral("areaBox"));
     m_pAddAreaLink = new LinkButton(Text("IDCS_ADD_NEW_AREA"), QString(), m_pBodyWidget);
@@ -120,23 +119,18 @@ void DeviceMonitorSpotChangeAreaDlg::slot_Enter()
 {
     const QModelIndex index = m_pAreaBox->treeView()->currentIndex();
     const unsigned int chosen = index.isValid() ? index.data(m_nNidRole).toUInt() : 0;
-    CreateConfigPack();
-    if (chosen == 0 || chosen == m_dwCurAreaID ||
-        !TESSEL_ChangeAreaOfChannel(*GetConfigPack(), m_dwChannelID, chosen)) {
-        ReleaseConfigPack();
-        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
-        return;
-    }
-    ShowWaitWnd(Text("IDCS_REMOVING_MONITOR_POINT"));
-    SaveConfig();
+    // No area chosen, the same area, or the channel gone: nothing to store, the page goes back.
+    Commit("IDCS_REMOVING_MONITOR_POINT", [&](CConfigPack& pack) {
+        if (chosen != 0 && chosen != m_dwCurAreaID)
+            TESSEL_ChangeAreaOfChannel(pack, m_dwChannelID, chosen);
+        return true;
+    });
 }
 
 void DeviceMonitorSpotChangeAreaDlg::resizeEvent(QResizeEvent* event)
 {
     TitleLineViewBase::resizeEvent(event);
-    m_pAreaLabel->setGeometry(0, 36, 235, 26);
-    m_pAreaBox->setGeometry(245, 36, 180, 26);
-    m_pAddAreaLink->setGeometry(455, 36, 200, 26);
+    FormRow(m_pAreaLabel, m_pAreaBox, m_pAddAreaLink).Place(kColumns, 36);
     m_pOKBtn->setGeometry(530, 150 + 160, 90, 30);
     m_pCancelBtn->setGeometry(410, 150 + 160, 90, 30);
 }

@@ -2,9 +2,9 @@
 
 #include "CAreaHelper.h"
 
-#include "funcpage/CFunPageShortcutManager.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
@@ -12,14 +12,7 @@
 #include "Lexa.h"
 #include "Tessel.h"
 
-namespace {
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
-
-} // namespace
+using UiText::Text;
 
 DeviceMonitorSpotDeleteDlg::DeviceMonitorSpotDeleteDlg(QWidget* parent)
     : TitleLineViewBase(parent, false)
@@ -44,15 +37,11 @@ bool DeviceMonitorSpotDeleteDlg::SetExeParam(unsigned int channelId, _tagFunc_Pa
 
 void DeviceMonitorSpotDeleteDlg::slot_Enter()
 {
-    CreateConfigPack();
-    if (!TESSEL_ChangeAreaOfChannel(*GetConfigPack(), m_dwChannelID, 0)) {
-        // Already out of every area: nothing to store.
-        ReleaseConfigPack();
-        CFunPageShortcutManager::GetInstance()->RollbackGroup(GetRollbackGroup());
-        return;
-    }
-    ShowWaitWnd(Text("IDCS_REMOVING_MONITOR_POINT"));
-    SaveConfig();
+    // A channel already out of every area appends nothing: the page goes back.
+    Commit("IDCS_REMOVING_MONITOR_POINT", [this](CConfigPack& pack) {
+        TESSEL_ChangeAreaOfChannel(pack, m_dwChannelID, 0);
+        return true;
+    });
 }
 
 void DeviceMonitorSpotDeleteDlg::resizeEvent(QResizeEvent* event)

@@ -3,9 +3,11 @@
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CTypeCheck.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
 #include "widgets/Vyre_MessageBox.h"
 
@@ -15,6 +17,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QResizeEvent>
+
+using UiText::Text;
 
 std::atomic<DeviceSearchOnLiveDlg*> DeviceSearchOnLiveDlg::m_pInstance{nullptr};
 std::atomic<unsigned int> DeviceSearchOnLiveDlg::m_nSearchRun{0};
@@ -31,11 +35,6 @@ const char* const kCaptionIDs[6] = {"IDCS_DEVICE_TYPE",    "IDCS_MAC",         "
                                     "IDCS_DEVC_IP_ADDRESS", "IDCS_SUBNET_MASK", "IDCS_DATA_PORT"};
 const char* const kValueNames[6] = {"typeValue", "macValue",  "versionValue",
                                     "ipValue",   "maskValue", "portValue"};
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
 
 void SetRowTexts(QTreeWidgetItem* row, const _DEVICE_ONLIVE_INFO_& info)
 {
@@ -343,10 +342,10 @@ void DeviceSearchOnLiveDlg::resizeEvent(QResizeEvent* event)
         label->ensurePolished();
         caption = qMax(caption, label->fontMetrics().horizontalAdvance(label->text()) + 6);
     }
-    for (int i = 0; i < 6; ++i) {
-        m_pCaptions[i]->setGeometry(right, rowTops[i], caption, 24);
-        m_pValues[i]->setGeometry(right + caption + 8, rowTops[i], w - right - caption - 23, 24);
-    }
+    const FormRow::Columns columns = {right, caption, right + caption + 8,
+                                      w - right - caption - 23, 0, 0, 24};
+    for (int i = 0; i < 6; ++i)
+        FormRow(m_pCaptions[i], m_pValues[i]).Place(columns, rowTops[i]);
     m_pRefresh->setGeometry(15, h - 42, 90, 30);
     m_pQuit->setGeometry(w - 105, h - 42, 90, 30);
     m_pOk->setGeometry(w - 205, h - 42, 90, 30);

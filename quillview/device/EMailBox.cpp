@@ -1,6 +1,7 @@
 #include "EMailBox.h"
 
 #include "config/CAppHelper.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
@@ -93,10 +94,9 @@ void EMailBox::slot_cancel()
 void EMailBox::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
-    m_pNameLabel->setGeometry(10, 70, 120, 26);
-    m_pName->setGeometry(140, 70, 250, 26);
-    m_pAddressLabel->setGeometry(10, m_bShowName ? 115 : 90, 120, 26);
-    m_pAddress->setGeometry(140, m_bShowName ? 115 : 90, 250, 26);
+    const FormRow::Columns columns = {10, 120, 140, 250, 0, 0, 26};
+    FormRow(m_pNameLabel, m_pName).Place(columns, 70);
+    FormRow(m_pAddressLabel, m_pAddress).Place(columns, m_bShowName ? 115 : 90);
     m_pCancel->setGeometry(120, 180, 90, 30);
     m_pSave->setGeometry(240, 180, 90, 30);
 }

@@ -5,6 +5,7 @@
 
 #include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/QluLabel.h"
+#include "widgets/UiText.h"
 
 #include "Courier.h"
 #include "Lexa.h"
@@ -12,12 +13,9 @@
 #include <QDebug>
 #include <QResizeEvent>
 
-namespace {
+using UiText::Text;
 
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
+namespace {
 
 QWidget* Rule(QWidget* parent)
 {

@@ -1,6 +1,7 @@
 #include "MonitorSpotPTZAddPresetBox.h"
 
 #include "config/CAppHelper.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/Vyre_MessageBox.h"
@@ -58,8 +59,7 @@ void MonitorSpotPTZAddPresetBox::slot_cancel()
 void MonitorSpotPTZAddPresetBox::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
-    m_pLabel->setGeometry(10, 60, 110, 26);
-    m_pName->setGeometry(130, 60, 240, 26);
+    FormRow(m_pLabel, m_pName).Place({10, 110, 130, 240, 0, 0, 26}, 60);
     m_pCancel->setGeometry(120, 120, 90, 30);
     m_pOk->setGeometry(240, 120, 90, 30);
 }

@@ -1,6 +1,7 @@
 #include "TimeSectionInputBox.h"
 
 #include "TimeSectionInputWarningBox.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluDateTimeEdit.h"
 #include "widgets/QluPushButton.h"
 
@@ -63,10 +64,9 @@ void TimeSectionInputBox::slot_cancel()
 void TimeSectionInputBox::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
-    m_pBeginLabel->setGeometry(100, 70, 65, 25);
-    m_pBegin->setGeometry(170, 70, 150, 25);
-    m_pEndLabel->setGeometry(100, 110, 65, 25);
-    m_pEnd->setGeometry(170, 110, 150, 25);
+    const FormRow::Columns columns = {100, 65, 170, 150, 0, 0, 25};
+    FormRow(m_pBeginLabel, m_pBegin).Place(columns, 70);
+    FormRow(m_pEndLabel, m_pEnd).Place(columns, 110);
     m_pCancel->setGeometry(100, 170, 90, 30);
     m_pOk->setGeometry(220, 170, 90, 30);
 }

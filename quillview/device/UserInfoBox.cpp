@@ -1,11 +1,13 @@
 #include "UserInfoBox.h"
 
 #include "config/CAppHelper.h"
+#include "widgets/FormRow.h"
 #include "widgets/MyMacAddrEdit.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <Lexa.h>
@@ -13,16 +15,9 @@
 #include <QLabel>
 #include <QShowEvent>
 
+using UiText::Text;
+
 namespace DEVICE {
-
-namespace {
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
-
-} // namespace
 
 UserInfoBox::UserInfoBox(int deviceType, int nameLimit, int passwordLimit, QWidget* parent)
     : CustomDialog(parent)
@@ -175,15 +170,13 @@ void UserInfoBox::slot_cancel()
 void UserInfoBox::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
-    const int rows[5] = {60, 100, 140, 180, 260};
-    for (int i = 0; i < 5; ++i)
-        m_pLabels[i]->setGeometry(10, rows[i], 130, 26);
-    m_pName->setGeometry(150, rows[0], 220, 26);
-    m_pLevel->setGeometry(150, rows[1], 220, 26);
-    m_pPassword->setGeometry(150, rows[2], 220, 26);
-    m_pConfirm->setGeometry(150, rows[3], 220, 26);
+    const FormRow::Columns columns = {10, 130, 150, 220, 0, 0, 26};
+    FormRow(m_pLabels[0], m_pName).Place(columns, 60);
+    FormRow(m_pLabels[1], m_pLevel).Place(columns, 100);
+    FormRow(m_pLabels[2], m_pPassword).Place(columns, 140);
+    FormRow(m_pLabels[3], m_pConfirm).Place(columns, 180);
     m_pBind->setGeometry(150, 222, 220, 24);
-    m_pMac->setGeometry(150, rows[4], 220, 26);
+    FormRow(m_pLabels[4], m_pMac).Place(columns, 260);
     m_pCancel->setGeometry(110, 315, 90, 30);
     m_pOk->setGeometry(230, 315, 90, 30);
 }

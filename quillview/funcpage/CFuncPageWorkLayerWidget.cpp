@@ -1,60 +1,92 @@
 #include "CFuncPageWorkLayerWidget.h"
 
 #include "CFunPageShortcutManager.h"
+#include "CWorkerCall.h"
 #include "WaitingDlg.h"
-#include "shell/CHelperBase.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
-#include "CDatabaseManager.h"
-#include "CLocalOtherDataManager.h"
 #include "Lexa.h"
 
-std::atomic<int> CFuncPageWorkLayerWidget::s_nAnswerLimitMs(DEFAULT_ANSWER_LIMIT_MS);
-std::atomic<CHelperBase*> CFuncPageWorkLayerWidget::s_pLogHelper(nullptr);
-
-namespace {
-
-CSyncObservable<void*>* DatabaseFace()
-{
-    return CDatabaseManager::HasInstance() ? CDatabaseManager::GetInstance() : nullptr;
-}
-
-CSyncObservable<void*>* LocalDataFace()
-{
-    return CSingleton<CLocalOtherDataManager>::HasInstance()
-               ? CSingleton<CLocalOtherDataManager>::GetInstance()
-               : nullptr;
-}
-
-} // namespace
+#include <memory>
 
 CFuncPageWorkLayerWidget::CFuncPageWorkLayerWidget(QWidget* parent)
     : CFuncPageViewLayerWidget(parent), m_pConfigPack(nullptr), m_uRollbackGroup(0),
-      m_pWaitDlg(nullptr), m_nUpdateCount(0), m_bAllStored(true), m_bDatabaseAnswered(false),
-      m_nSaveNumber(0),
-      m_bWaiting(false)
+      m_pWaitDlg(nullptr), m_SaveCycle(true)
 {
-    connect(this, &CFuncPageWorkLayerWidget::SaveResult, this,
-            &CFuncPageWorkLayerWidget::slot_OnSaveResult, Qt::QueuedConnection);
-    m_AnswerTimer.setSingleShot(true);
-    connect(&m_AnswerTimer, &QTimer::timeout, this, &CFuncPageWorkLayerWidget::slot_AnswerTimeout);
+    connect(&m_SaveCycle, &CConfigSaveCycle::Answered, this, &CFuncPageWorkLayerWidget::SaveResult,
+            Qt::DirectConnection);
+    connect(&m_SaveCycle, &CConfigSaveCycle::Finished, this,
+            &CFuncPageWorkLayerWidget::slot_OnSaveResult);
 }
 
 CFuncPageWorkLayerWidget::~CFuncPageWorkLayerWidget()
 {
     // Before the page's parts go: no answer may reach a half-destroyed page.
-    LeaveManagers();
+    m_SaveCycle.Leave();
     delete m_pConfigPack;
 }
 
-void CFuncPageWorkLayerWidget::SetAnswerLimit(int ms) { s_nAnswerLimitMs = ms; }
+void CFuncPageWorkLayerWidget::SetAnswerLimit(int ms) { CConfigSaveCycle::SetAnswerLimit(ms); }
 
-void CFuncPageWorkLayerWidget::SetLogHelper(CHelperBase* helper) { s_pLogHelper = helper; }
+void CFuncPageWorkLayerWidget::SetLogHelper(CHelperBase* helper)
+{
+    CConfigSaveCycle::SetLogHelper(helper);
+}
 
 bool CFuncPageWorkLayerWidget::SetExeParam(unsigned int, _tagFunc_Page_Jump_Param param)
 {
     m_uRollbackGroup = static_cast<unsigned int>(param.dwReturnGroup);
+    return true;
+}
+
+void CFuncPageWorkLayerWidget::Update(void*, CSyncObservable<void*>*) {}
+
+bool CFuncPageWorkLayerWidget::Commit(const char* waitTextId,
+                                      const std::function<bool(CConfigPack&)>& fill)
+{
+    CreateConfigPack();
+    if (!fill(*m_pConfigPack)) {
+        ReleaseConfigPack();
+        HiddenWaitWnd();
+        return false;
+    }
+    if (m_pConfigPack->GetBlockBufLen() == 0) {
+        ReleaseConfigPack();
+        HiddenWaitWnd();
+        RollBack();
+        return false;
+    }
+    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
+    SaveConfig();
+    return true;
+}
+
+void CFuncPageWorkLayerWidget::CommitOnWorker(const char* waitTextId,
+                                              std::function<bool(CConfigPack&)> fill)
+{
+    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
+    CWorkerCall::Run(
+        this,
+        [fill] {
+            auto pack = std::make_shared<CConfigPack>();
+            if (!fill(*pack))
+                pack.reset();
+            return pack;
+        },
+        [this, waitTextId](const std::shared_ptr<CConfigPack>& pack) {
+            if (!pack || !CommitPack(waitTextId, *pack))
+                HiddenWaitWnd();
+        });
+}
+
+bool CFuncPageWorkLayerWidget::CommitPack(const char* waitTextId, const CConfigPack& pack)
+{
+    if (pack.GetBlockBufLen() == 0)
+        return false;
+    AdoptConfigPack(pack.GetSelfCopy());
+    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
+    SaveConfig();
     return true;
 }
 
@@ -95,61 +127,20 @@ void CFuncPageWorkLayerWidget::HiddenWaitWnd()
 
 unsigned int CFuncPageWorkLayerWidget::SaveConfig()
 {
-    if (!m_pConfigPack || m_pConfigPack->GetBlockBufLen() == 0) {
+    const unsigned int length = m_SaveCycle.Start(m_pConfigPack);
+    if (length == 0) {
         ReleaseConfigPack();
         HiddenWaitWnd();
-        return 0;
     }
-    const unsigned int length = m_pConfigPack->GetBlockBufLen();
-    CDatabaseManager* database = CDatabaseManager::GetInstance();
-    CLocalOtherDataManager* localData = CSingleton<CLocalOtherDataManager>::GetInstance();
-
-    ++m_nSaveNumber;
-    m_nUpdateCount = 0;
-    m_bAllStored = true;
-    m_bDatabaseAnswered = false;
-    m_bWaiting = true;
-    // Registered before the pack is handed on, so no answer can be missed.
-    database->CSyncObservable<void*>::AddObserver(this);
-    localData->CSyncObservable<void*>::AddObserver(this);
-    m_AnswerTimer.start(s_nAnswerLimitMs);
-    database->UpdateCfgData(m_pConfigPack, this);
-    localData->UpdateCfgData(m_pConfigPack, this);
     return length;
 }
 
-void CFuncPageWorkLayerWidget::Update(void* data, CSyncObservable<void*>* source)
+void CFuncPageWorkLayerWidget::slot_OnSaveResult(unsigned long, long dwRightParam)
 {
-    if (data != this)
-        return;
-    bool stored;
-    if (source == DatabaseFace()) {
-        stored = CDatabaseManager::IsAnswerSuccess();
-        source->DeleteObserver(this);
-        m_bDatabaseAnswered = true;
-        if (CHelperBase* log = s_pLogHelper.load())
-            log->AddLogSaveConfigOther(stored ? 1 : 0);
-    } else if (source == LocalDataFace()) {
-        stored = CLocalOtherDataManager::IsAnswerSuccess();
-        source->DeleteObserver(this);
-    } else {
-        return;
-    }
-    if (!stored)
-        m_bAllStored = false;
-    if (++m_nUpdateCount == 2)
-        emit SaveResult(m_nSaveNumber, m_bAllStored ? 1 : 0);
-}
-
-void CFuncPageWorkLayerWidget::slot_OnSaveResult(unsigned long dwLeftParam, long dwRightParam)
-{
-    // A save that ran out of time has been ended already.
-    if (!m_bWaiting || dwLeftParam != m_nSaveNumber)
-        return;
-    m_bWaiting = false;
-    m_AnswerTimer.stop();
     if (dwRightParam != 1) {
-        EndWithFailure();
+        HiddenWaitWnd();
+        ReleaseConfigPack();
+        Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVE_DATA_FAIL"), this);
         return;
     }
     if (m_pWaitDlg) {
@@ -158,34 +149,10 @@ void CFuncPageWorkLayerWidget::slot_OnSaveResult(unsigned long dwLeftParam, long
     }
     ReleaseConfigPack();
     // The page may be deleted within the rollback: nothing of it is touched afterwards.
+    RollBack();
+}
+
+void CFuncPageWorkLayerWidget::RollBack()
+{
     CFunPageShortcutManager::GetInstance()->RollbackGroup(m_uRollbackGroup);
-}
-
-void CFuncPageWorkLayerWidget::slot_AnswerTimeout()
-{
-    if (!m_bWaiting)
-        return;
-    LeaveManagers();
-    m_bWaiting = false;
-    ++m_nSaveNumber; // an answer already on its way finds the save ended
-    // The database's answer writes the log record; unless it came, the save is logged here.
-    CHelperBase* log = s_pLogHelper.load();
-    if (!m_bDatabaseAnswered && log)
-        log->AddLogSaveConfigOther(0);
-    EndWithFailure();
-}
-
-void CFuncPageWorkLayerWidget::EndWithFailure()
-{
-    HiddenWaitWnd();
-    ReleaseConfigPack();
-    Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVE_DATA_FAIL"), this);
-}
-
-void CFuncPageWorkLayerWidget::LeaveManagers()
-{
-    if (CSyncObservable<void*>* database = DatabaseFace())
-        database->DeleteObserver(this);
-    if (CSyncObservable<void*>* localData = LocalDataFace())
-        localData->DeleteObserver(this);
 }

@@ -10,9 +10,9 @@
 //   scroll area's widget, at least 1024 x 300, and the two buttons are its children too) and
 //   place them, and the two buttons, in your own resizeEvent after calling this one. The
 //   buttons start at OK (670, 240, 90, 30) and Cancel (550, 240, 90, 30).
-// - Override slot_Enter to check the input and save through the save cycle of
-//   CFuncPageWorkLayerWidget (CreateConfigPack, fill, ShowWaitWnd, SaveConfig); the completed
-//   save rolls the page's group back. The base slot_Enter and slot_Cancel roll back at once.
+// - Override slot_Enter to check the input and save with CFuncPageWorkLayerWidget::Commit;
+//   the completed save rolls the page's group back. The base slot_Enter and slot_Cancel roll
+//   back at once.
 // - Your own virtual operations come after slot_Cancel.
 // - Override SetExeParam to read the jump's node and parameter; call this class's first.
 //

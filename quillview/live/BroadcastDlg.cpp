@@ -13,6 +13,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CIteratorBase.h"
@@ -31,6 +32,8 @@
 #include <cmath>
 #include <vector>
 
+using UiText::Text;
+
 namespace {
 
 typedef MV_INTERACTION_DEF::event_notify_param Event;
@@ -40,11 +43,6 @@ const char kGreyText[] = "QLabel {background: rgba(0,0,0,0); color: #BBBBBB; fon
 const int kNameBytes = 128;
 const unsigned int kStateRequested = CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT;
 const unsigned int kStateOpened = CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED;
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
 
 // How many lines the label's text takes when wrapped at the width.
 int LineCount(QLabel* label, int width)

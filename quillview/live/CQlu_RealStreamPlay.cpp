@@ -178,7 +178,7 @@ void CQlu_RealStreamPlay::ClearAllStateImage() {}
 bool CQlu_RealStreamPlay::ConvertToBMPFile(const unsigned char* frame, int len,
                                            tagBITMAPINFOHEADER header, QString path)
 {
-    return WriteBMPFile(frame, len, header, path);
+    return WritePictureFile(frame, len, header, path);
 }
 
 bool CQlu_RealStreamPlay::DrawMotion(void*)
@@ -196,24 +196,10 @@ bool CQlu_RealStreamPlay::DrawMotion(void*)
 void CQlu_RealStreamPlay::OnDisplay(int, const FRAME_TYPE& frame, const FRAME_INFO& info,
                                     void* user)
 {
-    if (!frame.pData || frame.iLength <= 0)
-        return;
     CQlu_RealStreamPlay* self = static_cast<CQlu_RealStreamPlay*>(user);
-    // Lent to the observers for the call: no copy.
-    CDecodeFrameData decoded(frame.pData, frame.iLength, 0);
-    if (frame.bAudio) {
-        decoded.m_dwKind = CDecodeFrameData::KIND_AUDIO;
-        decoded.m_dwStreamID = self->m_dwAudioStreamID;
-    } else {
+    if (frame.pData && frame.iLength > 0 && !frame.bAudio)
         self->m_bPictureSinceClear = true;
-        decoded.m_dwKind = CDecodeFrameData::KIND_PICTURE;
-        decoded.m_dwStreamID = self->m_dwVideoStreamID;
-        decoded.m_BitmapHeader.biWidth = info.iWidth;
-        decoded.m_BitmapHeader.biHeight = info.iHeight;
-        decoded.m_BitmapHeader.biCompression = info.dwFormat;
-    }
-    decoded.m_ullTime = info.ullTime;
-    self->NotifyObserver(&decoded);
+    self->NotifyDecodedFrame(frame, info);
 }
 
 void CQlu_RealStreamPlay::OnDraw(int port, void* dc, void* user)

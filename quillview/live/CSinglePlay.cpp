@@ -124,8 +124,8 @@ bool CSinglePlay::ConvertToBMPFile(const unsigned char*, int, tagBITMAPINFOHEADE
     return false;
 }
 
-bool CSinglePlay::WriteBMPFile(const unsigned char* frame, int len,
-                               const tagBITMAPINFOHEADER& header, const QString& path)
+bool CSinglePlay::WritePictureFile(const unsigned char* frame, int len,
+                                   const tagBITMAPINFOHEADER& header, const QString& path)
 {
     if (path.isEmpty() || !frame || len <= 0)
         return false;
@@ -135,6 +135,26 @@ bool CSinglePlay::WriteBMPFile(const unsigned char* frame, int len,
     info.dwFormat = header.biCompression;
     return VESKO_ConvertToBMPFile(const_cast<unsigned char*>(frame), len, info,
                                   path.toUtf8().constData());
+}
+
+void CSinglePlay::NotifyDecodedFrame(const FRAME_TYPE& frame, const FRAME_INFO& info)
+{
+    if (!frame.pData || frame.iLength <= 0)
+        return;
+    // Lent to the observers for the call: no copy.
+    CDecodeFrameData decoded(frame.pData, frame.iLength, 0);
+    if (frame.bAudio) {
+        decoded.m_dwKind = CDecodeFrameData::KIND_AUDIO;
+        decoded.m_dwStreamID = m_dwAudioStreamID;
+    } else {
+        decoded.m_dwKind = CDecodeFrameData::KIND_PICTURE;
+        decoded.m_dwStreamID = m_dwVideoStreamID;
+        decoded.m_BitmapHeader.biWidth = info.iWidth;
+        decoded.m_BitmapHeader.biHeight = info.iHeight;
+        decoded.m_BitmapHeader.biCompression = info.dwFormat;
+    }
+    decoded.m_ullTime = info.ullTime;
+    NotifyObserver(&decoded);
 }
 
 void* CSinglePlay::GetDrawDC()

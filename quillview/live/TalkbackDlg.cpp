@@ -11,6 +11,7 @@
 #include "widgets/StretchImage.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -22,17 +23,14 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+using UiText::Text;
+
 namespace {
 
 const char kGreenCaption[] = "QLabel {background: rgba(0,0,0,0); color: #00DD00; font: 20px;}";
 const char kGreyText[] = "QLabel {background: rgba(0,0,0,0); color: #BBBBBB; font: 14px;}";
 // The longest device name the status line shows, in bytes with the terminator.
 const int kNameBytes = 64;
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
 
 } // namespace
 

@@ -8,6 +8,10 @@
 // The pane keeps no pointer to its controller: each operation asks the view manager for the
 // view's live controller and does nothing without one.
 //
+// The pane hands its jobs to helpers of its own (LivePane*): the split tool bar, the layout,
+// the mouse with drag and drop, the context menu and its actions, snapshots, the stream
+// events and the dwell clock. Its slots and observer calls forward to them.
+//
 // Threads: stream task events arrive on the SDK's threads and decoded frames on the media
 // library's decode threads; both are copied and handed to the user-interface thread through
 // queued signals as values (a picture as a shared handle), so a call still queued when the
@@ -26,16 +30,19 @@
 
 #include <QPoint>
 #include <QString>
-#include <QTimer>
 
-#include <map>
-#include <mutex>
+#include <memory>
 
 class CLivePreviewOPCtrl;
 class CTXBar;
+class LivePaneClock;
+class LivePaneLayout;
+class LivePaneMenus;
+class LivePaneMouse;
+class LivePaneSnapshots;
+class LivePaneStreamEvents;
+class LivePaneToolBar;
 class PTZCtrlDlg;
-class QAction;
-class QMenu;
 class TalkbackDlg;
 class ToolbarButton;
 class VideoGridSelectBox;
@@ -75,15 +82,21 @@ public:
     QWidget* VideoArea() const;
     VideoToolbar* ToolBar() const { return m_pToolbar; }
     ToolbarButton* SplitButton(int id) const;
-    ToolbarButton* CloseAllButton() const { return m_pCloseAll; }
-    VideoGridSelectBox* SplitBox() const { return m_pSplitBox; }
+    ToolbarButton* CloseAllButton() const;
+    VideoGridSelectBox* SplitBox() const;
     CTXBar* CellToolBar() const { return m_pTXBar; }
     PTZCtrlDlg* PTZPanel() const { return m_pPTZ; }
     TalkbackDlg* Talkback() const { return m_pTalkback; }
-    QString SnapFolder() const { return m_strSnapFolder; }
+    QString SnapFolder() const;
     // The pending snapshot of a cell; false when none was taken.
     bool GetSnapInfo(int cell, SnapInfo& info);
     unsigned int ViewID() const { return m_dwViewID; }
+    // The view's live controller; null while the view has none.
+    CLivePreviewOPCtrl* Controller() const;
+    bool IsFullScreen() const;
+    bool IsViewShown() const;
+    // The cell under a point of the pane; -1 for none.
+    int CellAt(const QPoint& panePoint) const;
 
     // The snapshot file of a picture of the channel taken at `time` (100-ns units since
     // 1601-01-01): the name made safe for one file of the folder.
@@ -135,40 +148,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    CLivePreviewOPCtrl* Controller() const;
-    bool IsFullScreen() const;
-    bool IsViewShown() const;
-    int CellAt(const QPoint& panePoint) const;
-    void ShowTXBar(int cell);
-    void UpdateTXBarAudioUnderCursor();
-    bool CheckCurSelChannelRight(unsigned long long mask, unsigned int& channel);
-    void AddStreamEntries(QMenu* menu, unsigned int channel, int currentType);
-    void HandleStreamEvent(const MV_INTERACTION_DEF::event_notify_param& event);
-    void FinishSnapshot(int cell);
-    // The result of a snapshot picture written on the worker.
-    void SnapshotWritten(bool ok, const QString& file);
-
     unsigned int m_dwViewID;
     VideoToolbar* m_pToolbar;
-    std::map<int, ToolbarButton*> m_Buttons;
-    ToolbarButton* m_pCloseAll;
-    VideoGridSelectBox* m_pSplitBox;
     CTXBar* m_pTXBar;
     PTZCtrlDlg* m_pPTZ;
     TalkbackDlg* m_pTalkback;
-    QAction* m_pSnapAction;
-    QAction* m_pClosePreviewAction;
-    QAction* m_pCameraConfigAction;
-    QAction* m_pTalkbackAction;
-    QAction* m_pPTZAction;
-    QAction* m_pCloseAudioAction;
-    QAction* m_pOpenAudioAction;
-    QTimer m_Timer;
-    QPoint m_PressPos;
-    bool m_bDragging;
-    bool m_bZooming;
-    QPoint m_LastZoomPos;
-    std::mutex m_SnapLock;
-    std::map<int, SnapInfo> m_SnapTable;
-    QString m_strSnapFolder;
+    std::unique_ptr<LivePaneToolBar> m_pToolBarJob;
+    std::unique_ptr<LivePaneLayout> m_pLayout;
+    std::unique_ptr<LivePaneMouse> m_pMouse;
+    std::unique_ptr<LivePaneMenus> m_pMenus;
+    std::unique_ptr<LivePaneSnapshots> m_pSnapshots;
+    std::unique_ptr<LivePaneStreamEvents> m_pStreamEvents;
+    std::unique_ptr<LivePaneClock> m_pClock;
 };

@@ -1,15 +1,213 @@
-// Placeholder until the playback subsystem lands: the playback stream controller; its observers
-// receive 772 to 788.
+// The process-wide owner of every single-channel playback activity against a device: record
+// searches (event streams), playback streams (file streams) and downloads (backup streams),
+// each an entry under its own id (600 upward, one counter for all kinds, never reused).
+//
+// A search's answer becomes the entry's data segments; a playback or download opens a device
+// stream at the right place inside them, its frames are relayed to every registered frame
+// receiver under the entry's id, and at the end of a segment the next one is opened by itself.
+// Every device request goes through the device source (CPB_DeviceStreamCtrl), created and
+// owned here. Playback events, to the observers (the pages):
+//   772 / 773  the device accepted / refused a playback stream (source stream id, node id,
+//              0xC02, error code): look the entry up with GetMainStream(first, third)
+//   778 / 779  the same for a download
+//   777        a search was deleted (search id, window)
+//   786        the records of a search for the time scale (window, address of the u64 day
+//              start, address of the _event_info_list, channel): valid during the call only
+//   787        a search found no records (window, channel, 1 playback search / 0 download)
+//   788        a search was answered (search task id, node id): call DeviceEventDataReach
+//              with it on the user-interface thread
+//
+// Threads: the device SDK's playback data thread calls StreamCapture (and switches segments
+// from there); its result threads send 772/773/778/779/788 through the device source. All else
+// runs on the user-interface thread. Locks, all recursive, in this order: the caller's own
+// (a view controller's window lock), the stream lock (the map and every entry; held for every
+// whole operation, the relay included), then the out-stream lock (frame receivers, held while
+// frames are relayed) or the observer lock (held while events are sent), then the device
+// source's locks. Receivers and observers must not wait for another thread inside a call.
 #pragma once
 
-#include "CSingleton.h"
+#include "CLockedObservable.h"
 #include "shell/MV_INTERACTION_DEF.h"
-#include "Observer.h"
 
-class CAppPlaybackStreamCtrl : public CObservable<MV_INTERACTION_DEF::event_notify_param>,
+#include "BaseTypes.h"
+#include "CLock.h"
+#include "CMarkupSTL.h"
+#include "CSingleton.h"
+#include "CStreamCaptureObserver.h"
+
+#include <list>
+#include <map>
+#include <vector>
+
+class CPB_DeviceStreamCtrl;
+class CPB_StreamCtrlBase;
+
+class CAppPlaybackStreamCtrl : public CLockedObservable<MV_INTERACTION_DEF::event_notify_param>,
+                               public CStreamCaptureObserver,
                                public CSingleton<CAppPlaybackStreamCtrl>
 {
+    friend class CSingleton<CAppPlaybackStreamCtrl>;
+
 public:
-    bool Ready() { return true; }
-    void UnReady() {}
+    enum : tuint32 {
+        FIRST_ID = 600,
+        // Kinds of entry.
+        FILE_STREAM = 100,
+        EVENT_STREAM = 101,
+        BACKUP_STREAM = 102,
+        // Data sources.
+        DATA_SOURCE_NONE = 0xC01,
+        DATA_SOURCE_DEVICE = 0xC02,
+        DATA_SOURCE_LOCAL = 0xC03,
+        DATA_SOURCE_ALL = 0xC05,
+        // Events sent here (the device source sends 772, 773, 778, 779 and 788).
+        EVENT_SEARCH_DELETED = 777,
+        EVENT_RECORDS = 786,
+        EVENT_NO_RECORDS = 787,
+    };
+
+    struct DataSegment {
+        tuint64 start;
+        tuint64 end;
+        tuint32 dataSource;
+    };
+
+    struct MainStreamInfo {
+        tuint32 dwMainStream = 0;
+        tuint32 nStreamType = 0;
+        tuint32 dwSourceStream = 0;
+        // File or backup stream: the search it plays. Search: a file or backup stream opened
+        // while it was pending.
+        tuint32 dwAttachStream = 0;
+        tuint32 dwChannel = 0;
+        int nWindow = -1;
+        bool bSuccess = false;
+        bool bNormalEnd = false;
+        // Search: not answered yet. File or backup stream: no source stream requested yet.
+        bool bPending = true;
+        // Search only: a playback search (records drawn, none reported) or a download's.
+        bool bNotifyPage = false;
+        bool bKeyFrame = false;
+        tuint32 dwEventTask = 0;
+        std::vector<DataSegment> Segments;
+        tuint32 dwDataSource = DATA_SOURCE_NONE;
+        int nSegmentIndex = -1;
+        CPB_StreamCtrlBase* pSource = nullptr;
+        tuint64 ullStart = 0;
+        tuint64 ullEnd = 0;
+        tuint32 dwTypeMask = 0;
+    };
+
+    ~CAppPlaybackStreamCtrl() override;
+
+    bool Initial() { return true; }
+    // Registers for the frames of every playback stream of the device SDK.
+    bool Ready();
+    bool Start() { return true; }
+    void Stop() {}
+    void UnReady();
+    // Forgets every entry, without device requests.
+    void Quit();
+
+    // Searches. Only data sources 0xC02 and 0xC05 are served; 0 when refused.
+    tuint32 CreateFindRecEventInfo(tuint32 channel, tuint64 start, tuint64 end, int window,
+                                   tuint32 typeMask, tuint32 dataSource);
+    // The same for a download: nothing drawn, an empty result reported with 0.
+    tuint32 CreateFindBackupEventInfo(tuint32 channel, tuint64 start, tuint64 end, int window,
+                                      tuint32 typeMask, tuint32 dataSource);
+    // Handles a search's answer (event 788's first parameter); user-interface thread.
+    void DeviceEventDataReach(tuint32 eventTaskId);
+    bool GetEventInfo(tuint32 id, CMarkupSTL& out, tuint32 dataSource);
+    // Drops a search (only a search) and sends 777.
+    bool DeleteEventStream(tuint32 id);
+
+    // Playback: prepared here, no frame flows before ExecuteTask. A stream over a search still
+    // pending gets its id at once and opens when the answer has been handled. 0 when refused.
+    tuint32 CreateFileStream(tuint32 channel, tuint64 start, tuint64 end, int window,
+                             tuint32 typeMask, tuint32 eventStreamId);
+    bool ExecuteTask(tuint32 id);
+    void DestroyStream(tuint32 id);
+    // Forgets any entry; the device source drops its record (no device request).
+    bool DeleteStreamTask(tuint32 id);
+    void Pause(tuint32 id);
+    void Resume(tuint32 id);
+    void NextFrame(tuint32) {}
+    // Tells the device which frame index was shown, so that it keeps sending.
+    void RefreshPlay(tuint32 id, tuint32 frameIndex);
+    bool StartupKeyframeStream(tuint32 id);
+    bool ResetKeyframeStream(tuint32 id);
+    // Moves on to the next segment of another data source; false when there is none.
+    bool RequestSwitchStream(tuint32 id);
+
+    // Downloads. The node must be a channel; 0 when refused.
+    tuint32 BackupStreamStart(tuint32 channel, tuint64 start, tuint64 end, int window,
+                              tuint32 typeMask, tuint32 eventStreamId);
+    // Stops the download and forgets it and its search.
+    bool BackupStreamStop(tuint32 id, bool flag);
+
+    // The entry itself, valid while nothing removes it (user-interface thread); null when none.
+    MainStreamInfo* GetMainStreamInfo(tuint32 id);
+    // The first entry (by id) on this source stream and data source; 0 when none.
+    tuint32 GetMainStream(tuint32 sourceStreamId, tuint32 dataSource);
+    bool GetNodeIDByStreamID(tuint32 id, tuint32& channel);
+    bool GetIndexByStreamID(tuint32 id, int& window);
+    tuint32 GetStreamType(tuint32 id);
+    tuint32 GetStreamDataSource(tuint32 id);
+    bool IsSuccessStream(tuint32 id);
+    bool SetStreamSuccess(tuint32 id, bool success);
+    bool IsStreamNormalEnd(tuint32 id);
+    bool SetStreamNormalEnd(tuint32 id);
+    bool IsKeyFrameStream(tuint32 id);
+    bool GetSegmentIndex(tuint32 id, int& index);
+    bool SetAttachStream(tuint32 id, tuint32 attachedId);
+    bool GetStreamTimeInfo(tuint32 id, tuint64& start, tuint64& end, tuint32& typeMask);
+
+    // Frame receivers (players, download writers): every relayed frame of every stream goes to
+    // each, on the SDK's playback data thread, under the out-stream lock.
+    void AddOutStreamObsever(CStreamCaptureObserver* observer);
+    void DelOutStreamObsever(CStreamCaptureObserver* observer);
+    bool HasOutStreamObsever(CStreamCaptureObserver* observer);
+
+    using CLockedObservable<MV_INTERACTION_DEF::event_notify_param>::NotifyObserver;
+    void NotifyObserver(tuint32 code, tuint32 first, tuint32 second);
+
+    // Frames of every playback stream of the device SDK (its playback data thread).
+    void StreamCapture(unsigned int sourceStreamId, const char* data, unsigned long length,
+                       unsigned int flag) override;
+
+    // The segment that a stream starting at `start` plays: the first that contains it, or the
+    // first that begins later (start moves up to its beginning); false when it lies after them
+    // all.
+    static bool ChooseSegment(const std::vector<DataSegment>& segments, tuint64& start,
+                              int& index);
+    // A playback's end: one that lies before the local day of `now` becomes the last segment's
+    // end, any other stays.
+    static tuint64 AdjustEnd(const std::vector<DataSegment>& segments, tuint64 end, tuint64 now);
+
+private:
+    CAppPlaybackStreamCtrl();
+
+    tuint32 CreateSearch(tuint32 channel, tuint64 start, tuint64 end, int window,
+                         tuint32 typeMask, tuint32 dataSource, bool notifyPage);
+    tuint32 OpenStream(tuint32 kind, tuint32 channel, tuint64 start, tuint64 end, int window,
+                       tuint32 typeMask, tuint32 eventStreamId);
+    // Stream lock held for all below.
+    MainStreamInfo* Find(tuint32 id);
+    tuint32 Insert(MainStreamInfo* entry);
+    void Erase(tuint32 id);
+    void CombineDataSources(MainStreamInfo* search);
+    void SendRecordEvents(const MainStreamInfo* search, tuint64 dayTime);
+    void OpenDeferred(MainStreamInfo* stream, const MainStreamInfo* search);
+    // Requests the source stream of a file or download entry from its start to its end.
+    tuint32 RequestSource(MainStreamInfo* stream, tuint64 start, tuint64 end, tuint32 typeMask);
+    // Closes the entry's source stream and opens one at the start of segment `index`.
+    void SwitchToSegment(MainStreamInfo* stream, int index);
+    void Relay(tuint32 mainStreamId, const char* data, unsigned long length, tuint32 flag);
+
+    std::map<tuint32, MainStreamInfo*> m_MainStreamInfoMap;
+    CLock m_StreamLock;
+    tuint32 m_dwNextID;
+    std::list<CStreamCaptureObserver*> m_OutStreamPlayList;
+    CLock m_OutStreamLock;
+    CPB_DeviceStreamCtrl* m_pDeviceSource;
 };

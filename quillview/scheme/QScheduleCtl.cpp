@@ -19,6 +19,13 @@ int Seconds(QTime time)
     return time.hour() * 3600 + time.minute() * 60;
 }
 
+// A typed end of 23:59 stands for the end of the day: the time box offers no 24:00.
+int EndSeconds(QTime time)
+{
+    const int seconds = Seconds(time);
+    return time.hour() == 23 && time.minute() == 59 ? kDaySeconds : seconds;
+}
+
 void FillRect(QPainter& painter, const QRect& rect, const QColor& colour)
 {
     painter.setPen(colour);
@@ -211,16 +218,14 @@ int QScheduleCtl::addVectorPt(int startSecond, int endSecond)
 
 int QScheduleCtl::addVectorPt(QTime start, QTime end)
 {
-    int last = Seconds(end);
-    if (end.hour() == 23 && end.minute() == 59)
-        last += 60;
-    return addVectorPt(Seconds(start), last);
+    return addVectorPt(Seconds(start), EndSeconds(end));
 }
 
 int QScheduleCtl::earseVectorPt(QTime start, QTime end)
 {
+    // Erasing up to 23:59 must not leave the day's last minute behind.
     const int from = xAt(Seconds(start));
-    const int to = xAt(Seconds(end));
+    const int to = xAt(EndSeconds(end));
     if (from < to) {
         ErasePixels(from, to);
         Changed();
@@ -319,16 +324,29 @@ void QScheduleCtl::paintEvent(QPaintEvent* event)
     }
 }
 
+void QScheduleCtl::setReadOnly(bool readOnly)
+{
+    m_bReadOnly = readOnly;
+    if (readOnly) {
+        unsetCursor();
+        m_bDragging = false;
+        m_ptPress = QPoint();
+        m_ptMove = QPoint();
+    }
+}
+
 void QScheduleCtl::enterEvent(QEvent* event)
 {
     QFrame::enterEvent(event);
+    if (m_bReadOnly)
+        return;
     const QPixmap picture(m_bErase ? QStringLiteral(":/skin/erase.png") : QStringLiteral(":/skin/brush.png"));
     setCursor(QCursor(picture, 0, picture.height() / 2));
 }
 
 void QScheduleCtl::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (m_bReadOnly || event->button() != Qt::LeftButton)
         return;
     m_ptPress = event->pos();
     m_bDragging = true;
@@ -336,7 +354,7 @@ void QScheduleCtl::mousePressEvent(QMouseEvent* event)
 
 void QScheduleCtl::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_bDragging)
+    if (m_bReadOnly || !m_bDragging)
         return;
     m_ptMove = event->pos();
     int from = 0;
@@ -347,7 +365,7 @@ void QScheduleCtl::mouseMoveEvent(QMouseEvent* event)
 
 void QScheduleCtl::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (m_bReadOnly || event->button() != Qt::LeftButton)
         return;
     m_bDragging = false;
     int o = m_ptPress.x();

@@ -26,12 +26,15 @@ public:
     void resizeItem(int width, int height);
     void setErase(bool erase) { m_bErase = erase; }
     bool isErase() const { return m_bErase; }
+    // A read-only bar ignores the mouse and keeps the normal cursor; it still paints.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_bReadOnly; }
 
     // Adds [start, end) by seconds when start < end; returns the number of sections.
     int addVectorPt(int startSecond, int endSecond);
     // The same by times of day; an end of 23:59 stands for 24:00.
     int addVectorPt(QTime start, QTime end);
-    // Erases the pixel range of the two times (23:59 is not widened).
+    // Erases the pixel range of the two times; an end of 23:59 erases to the end of the day.
     int earseVectorPt(QTime start, QTime end);
     void selectAll();
     void reverse();
@@ -77,6 +80,7 @@ private:
     QVector<tagPairPointAndTime> m_Sections;
     bool m_bDragging = false;
     bool m_bErase = false;
+    bool m_bReadOnly = false;
     int m_nUnit = 1;
     int m_nMargin = 0;
     int m_nRight = 0;

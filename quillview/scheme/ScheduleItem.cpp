@@ -2,7 +2,7 @@
 
 #include "QScheduleCtl.h"
 #include "ScheduleButton.h"
-#include "device/TimeSectionInputBox.h"
+#include "ScheduleWnd.h"
 
 #include <Lexa.h>
 
@@ -40,6 +40,13 @@ ScheduleItem::ScheduleItem(const QString& dayName, QWidget* parent)
     connect(m_pClear, &ScheduleButton::clicked, this, &ScheduleItem::slot_clearSchedule);
 }
 
+void ScheduleItem::setReadOnly(bool readOnly)
+{
+    m_pBar->setReadOnly(readOnly);
+    for (ScheduleButton* button : {m_pManualInput, m_pAll, m_pReverse, m_pClear})
+        button->setVisible(!readOnly);
+}
+
 QString ScheduleItem::sectionText() const
 {
     return m_pSections->text();
@@ -51,11 +58,12 @@ void ScheduleItem::resizeItem(int width, int height)
     m_pDayName->setGeometry(0, 10, 90, 40);
     m_pBar->resizeItem(width - 100, 40);
     m_pBar->setGeometry(85, 10, width - 100, 40);
-    // Right-aligned, each as wide as its text, 10 pixels apart.
-    const QFontMetrics metrics(m_pClear->font());
+    // Right-aligned, each as wide as its text, 10 pixels apart. The buttons' font comes from
+    // their style sheet, which applies once they are polished.
     int right = width - 30;
     for (ScheduleButton* button : {m_pClear, m_pReverse, m_pAll, m_pManualInput}) {
-        const int w = metrics.horizontalAdvance(button->text());
+        button->ensurePolished();
+        const int w = QFontMetrics(button->font()).horizontalAdvance(button->text());
         button->setGeometry(right - w, 60, w, 20);
         right -= w + 10;
     }
@@ -79,15 +87,14 @@ void ScheduleItem::slot_setTmpTime(const QString& text)
 void ScheduleItem::slot_manualInput()
 {
     const bool erase = m_pBar->isErase();
-    DEVICE::TimeSectionInputBox box(LANGUAGE_SRC_GetResourceString(
-                                        erase ? "IDCS_MANUAL_INPUT_DELETE_TIME" : "IDCS_MANUAL_INPUT_ADD_TIME"),
-                                    this);
-    if (box.exec() != QDialog::Accepted)
+    QTime begin;
+    QTime end;
+    if (!ScheduleWnd::askTimeSection(erase, this, begin, end))
         return;
     if (erase)
-        m_pBar->earseVectorPt(box.getBeginTime(), box.getEndTime());
+        m_pBar->earseVectorPt(begin, end);
     else
-        m_pBar->addVectorPt(box.getBeginTime(), box.getEndTime());
+        m_pBar->addVectorPt(begin, end);
 }
 
 void ScheduleItem::slot_allSchedule()

@@ -17,6 +17,8 @@ public:
     ScheduleItem(const QString& dayName, QWidget* parent);
 
     void resizeItem(int width, int height);
+    // Read-only: the bar ignores the mouse and the four buttons are hidden.
+    void setReadOnly(bool readOnly);
     QScheduleCtl* bar() const { return m_pBar; }
     QString sectionText() const;
 

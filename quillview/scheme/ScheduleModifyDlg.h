@@ -1,18 +1,29 @@
-// Placeholder until the schemes subsystem lands: the page registered as CMDID_CHANGE_SCHEDULE,
-// shown as a plain page of its base.
+// The command menu of one schedule: its name in the description box and links to the rename
+// page, the time-section page and the schedule list.
 #pragma once
 
 #include "funcpage/TaskBlackViewBase.h"
 
-#include "Lexa.h"
+#include <QList>
+
+class LinkButton;
 
 class ScheduleModifyDlg : public TaskBlackViewBase
 {
+    Q_OBJECT
 public:
-    explicit ScheduleModifyDlg(QWidget* parent)
-        : TaskBlackViewBase(QStringLiteral("CMDID_CHANGE_SCHEDULE"), parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_SCHEDULE"));
-        setChildTitle(QString());
-    }
+    explicit ScheduleModifyDlg(QWidget* parent = nullptr);
+
+    bool SetExeParam(unsigned int scheduleId, _tagFunc_Page_Jump_Param param) override;
+
+public slots:
+    void slot_CMDIDSel(const QString& commandName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    unsigned int m_dwItemID;
+    QList<LinkButton*> m_Links;
 };

@@ -1,16 +1,24 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHANGE_SCHEDULE_TIMESECTION, shown as a plain page of its base.
+// Replaces the week of one schedule: the page shows the stored sections merged per day and
+// saves the whole edited week (at least one section) through libTessel and the page save
+// cycle. A schedule gone meanwhile is not saved.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "ScheduleWeekPageBase.h"
 
-#include "Lexa.h"
-
-class ScheduleModifyTimeSectionDlg : public TitleLineViewBase
+class ScheduleModifyTimeSectionDlg : public ScheduleWeekPageBase
 {
+    Q_OBJECT
 public:
-    explicit ScheduleModifyTimeSectionDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_SCHEDULE_TIME"));
-    }
+    explicit ScheduleModifyTimeSectionDlg(QWidget* parent = nullptr);
+
+    bool SetExeParam(unsigned int scheduleId, _tagFunc_Page_Jump_Param param) override;
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    unsigned int m_dwScheduleID;
 };

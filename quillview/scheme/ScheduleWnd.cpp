@@ -2,8 +2,13 @@
 
 #include "QScheduleCtl.h"
 #include "ScheduleItem.h"
+#include "device/TimeSectionInputBox.h"
 
+#include <Almanac.h>
+#include <DatabaseRecords.h>
 #include <Lexa.h>
+
+#include <QDialog>
 
 ScheduleWnd::ScheduleWnd(QWidget* parent)
     : QWidget(parent)
@@ -18,6 +23,46 @@ ScheduleWnd::ScheduleWnd(QWidget* parent)
 ScheduleItem* ScheduleWnd::row(int day) const
 {
     return day >= 0 && day < m_Rows.size() ? m_Rows[day] : nullptr;
+}
+
+void ScheduleWnd::setReadOnly(bool readOnly)
+{
+    for (ScheduleItem* item : m_Rows)
+        item->setReadOnly(readOnly);
+}
+
+void ScheduleWnd::loadSections(
+    const std::list<CONFIGPACK_STRUCT::_schedule_time_section>& sections)
+{
+    clear();
+    for (const CONFIGPACK_STRUCT::_schedule_time_section& section : sections) {
+        if (section.weekDay > 6 || section.startTime > 86400 || section.endTime > 86400)
+            continue;
+        addScheduleTimeSection(static_cast<int>(section.weekDay),
+                               static_cast<unsigned int>(section.startTime),
+                               static_cast<unsigned int>(section.endTime));
+    }
+}
+
+bool ScheduleWnd::loadSchedule(unsigned int scheduleID)
+{
+    CSchItemIterator schedule(scheduleID);
+    std::list<CONFIGPACK_STRUCT::_schedule_time_section> sections;
+    const bool found = schedule.GetNext() && schedule.GetSchTimeSection(sections);
+    loadSections(sections);
+    return found;
+}
+
+QVector<SCHE_TIME_SECTION> ScheduleWnd::readSections() const
+{
+    QVector<SCHE_TIME_SECTION> records;
+    for (int day = 0; day < m_Rows.size(); ++day) {
+        QVector<tagPairPointAndTime> pairs;
+        getScheduleTimeSection(day, pairs);
+        for (int i = 0; i + 1 < pairs.size(); i += 2)
+            records.append(SCHE_TIME_SECTION{day, pairs[i].time, pairs[i + 1].time});
+    }
+    return records;
 }
 
 void ScheduleWnd::resizeItem(int width, int height)
@@ -77,4 +122,24 @@ int ScheduleWnd::addScheduleTimeSection(int day, unsigned int start, unsigned in
     if (item == nullptr)
         return 0;
     return item->bar()->addVectorPt(static_cast<int>(start), static_cast<int>(end));
+}
+
+bool ScheduleWnd::askTimeSection(bool erase, QWidget* parent, QTime& begin, QTime& end)
+{
+    DEVICE::TimeSectionInputBox box(LANGUAGE_SRC_GetResourceString(
+                                        erase ? "IDCS_MANUAL_INPUT_DELETE_TIME" : "IDCS_MANUAL_INPUT_ADD_TIME"),
+                                    parent);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    begin = box.getBeginTime();
+    end = box.getEndTime();
+    return true;
+}
+
+QString ScheduleWnd::modeButtonStyle(bool addButton, bool active)
+{
+    // Slices of the 128-pixel mode sprites: x 32-64 pressed, 64-96 normal.
+    return QStringLiteral("QPushButton { border-image:url(:/skin/%1) %2}")
+        .arg(addButton ? QStringLiteral("Btn_Sch_Add_Section.png") : QStringLiteral("Btn_Sch_Erase_Section.png"),
+             active ? QStringLiteral("0 64 0 32") : QStringLiteral("0 32 0 64"));
 }

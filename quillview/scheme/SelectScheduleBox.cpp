@@ -1,12 +1,12 @@
 #include "SelectScheduleBox.h"
 
-#include "device/TimeSectionInputBox.h"
 #include "ScheduleButton.h"
 #include "ScheduleWnd.h"
 #include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include <Almanac.h>
 #include <Lexa.h>
@@ -16,22 +16,9 @@
 
 #include <list>
 
+using UiText::Text;
+
 namespace DEVICE {
-
-namespace {
-
-// Slices of the 128-pixel mode sprites: x 32-64 pressed, 64-96 normal.
-const char kAddPressed[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Add_Section.png) 0 64 0 32}";
-const char kAddNormal[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Add_Section.png) 0 32 0 64}";
-const char kErasePressed[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Erase_Section.png) 0 64 0 32}";
-const char kEraseNormal[] = "QPushButton { border-image:url(:/skin/Btn_Sch_Erase_Section.png) 0 32 0 64}";
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
-
-} // namespace
 
 SelectScheduleBox::SelectScheduleBox(QWidget* parent)
     : CustomDialog(parent)
@@ -116,25 +103,25 @@ void SelectScheduleBox::getSchedule(WeekSchedule& week)
 void SelectScheduleBox::slot_addSchedule()
 {
     m_bAddMode = true;
-    m_pAddButton->setStyleSheet(QLatin1String(kAddPressed));
-    m_pEraseButton->setStyleSheet(QLatin1String(kEraseNormal));
+    m_pAddButton->setStyleSheet(ScheduleWnd::modeButtonStyle(true, true));
+    m_pEraseButton->setStyleSheet(ScheduleWnd::modeButtonStyle(false, false));
     m_pGrid->setEarse(false);
 }
 
 void SelectScheduleBox::slot_eraseSchedule()
 {
     m_bAddMode = false;
-    m_pAddButton->setStyleSheet(QLatin1String(kAddNormal));
-    m_pEraseButton->setStyleSheet(QLatin1String(kErasePressed));
+    m_pAddButton->setStyleSheet(ScheduleWnd::modeButtonStyle(true, false));
+    m_pEraseButton->setStyleSheet(ScheduleWnd::modeButtonStyle(false, true));
     m_pGrid->setEarse(true);
 }
 
 void SelectScheduleBox::slot_manualInput()
 {
-    TimeSectionInputBox input(Text(m_bAddMode ? "IDCS_MANUAL_INPUT_ADD_TIME" : "IDCS_MANUAL_INPUT_DELETE_TIME"),
-                              this);
-    if (input.exec() == QDialog::Accepted)
-        m_pGrid->manualInput(input.getBeginTime(), input.getEndTime());
+    QTime begin;
+    QTime end;
+    if (ScheduleWnd::askTimeSection(!m_bAddMode, this, begin, end))
+        m_pGrid->manualInput(begin, end);
 }
 
 void SelectScheduleBox::slot_allSelect()
@@ -157,18 +144,7 @@ void SelectScheduleBox::slot_selectSchedule()
     auto* action = qobject_cast<QAction*>(sender());
     if (action == nullptr)
         return;
-    const unsigned int id = action->data().toUInt();
-    m_pGrid->clear();
-    CSchItemIterator schedule(id);
-    if (!schedule.HasNext())
-        return;
-    schedule.GetNext();
-    std::list<CONFIGPACK_STRUCT::_schedule_time_section> sections;
-    schedule.GetSchTimeSection(sections);
-    for (const CONFIGPACK_STRUCT::_schedule_time_section& section : sections)
-        m_pGrid->addScheduleTimeSection(static_cast<int>(section.weekDay),
-                                        static_cast<unsigned int>(section.startTime),
-                                        static_cast<unsigned int>(section.endTime));
+    m_pGrid->loadSchedule(action->data().toUInt());
 }
 
 void SelectScheduleBox::slot_enter()

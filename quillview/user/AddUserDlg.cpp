@@ -3,13 +3,14 @@
 #include "UserAccountRules.h"
 #include "UserDlgWidgets.h"
 
-#include "funcpage/CWorkerCall.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPlainTextEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/QluRadioButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
@@ -20,18 +21,15 @@
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 
-#include <memory>
+using UiText::Text;
 
 namespace {
 
-QString Text(const char* id) { return UserDlgWidgets::Text(id); }
-
-QluLabel* Hint(const QString& text, QWidget* parent)
-{
-    auto* label = new QluLabel(text, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
+// The text rows, the rows of two choices, the lock box and the description.
+const FormRow::Columns kTexts = {0, 275, 293, 198, 503, 290, 28};
+const FormRow::Columns kChoices = {0, 275, 293, 180, 480, 180, 24};
+const FormRow::Columns kLock = {0, 0, 293, 250, 0, 0, 24};
+const FormRow::Columns kDescription = {0, 275, 293, 450, 0, 0, 80, 28, 0};
 
 QluLineEdit* Edit(const char* name, int maxLength, QWidget* parent)
 {
@@ -50,17 +48,17 @@ AddUserDlg::AddUserDlg(QWidget* parent) : TitleLineViewBase(parent, true)
     QWidget* body = m_pBodyWidget;
     body->setMinimumSize(1024, 462);
 
-    m_pNameLabel = UserDlgWidgets::FieldLabel("IDCS_ADD_USER_NAME", body);
+    m_pNameLabel = FormRow::Label("IDCS_ADD_USER_NAME", body);
     m_pNameEdit = Edit("nameEdit", UserAccountRules::MaxNameChars, body);
-    m_pNameHint = Hint(Text("IDCS_USER_NAME_INFO"), body);
-    m_pPasswordLabel = UserDlgWidgets::FieldLabel("IDCS_PASSWORD", body);
+    m_pNameHint = FormRow::Hint("IDCS_USER_NAME_INFO", body);
+    m_pPasswordLabel = FormRow::Label("IDCS_PASSWORD", body);
     m_pPasswordEdit = UserDlgWidgets::PasswordEdit("passwordEdit", body);
     m_pPasswordHint =
-        Hint(Text("IDCS_PASSWORD_INFO").arg(UserDlgWidgets::MaxPasswordLength), body);
-    m_pConfirmLabel = UserDlgWidgets::FieldLabel("IDCS_CONFIRM_PASSWORD", body);
+        FormRow::Hint(Text("IDCS_PASSWORD_INFO").arg(UserDlgWidgets::MaxPasswordLength), body);
+    m_pConfirmLabel = FormRow::Label("IDCS_CONFIRM_PASSWORD", body);
     m_pConfirmEdit = UserDlgWidgets::PasswordEdit("confirmEdit", body);
 
-    m_pTypeLabel = UserDlgWidgets::FieldLabel("IDCS_ACCOUNT_TYPE", body);
+    m_pTypeLabel = FormRow::Label("IDCS_ACCOUNT_TYPE", body);
     m_pAdminRadio = new QluRadioButton(Text("IDCS_ADMINISTRATOR"), body);
     m_pAdminRadio->setObjectName(QStringLiteral("adminRadio"));
     m_pOperatorRadio = new QluRadioButton(Text("IDCS_OPERATOR"), body);
@@ -69,7 +67,7 @@ AddUserDlg::AddUserDlg(QWidget* parent) : TitleLineViewBase(parent, true)
     typeGroup->addButton(m_pAdminRadio);
     typeGroup->addButton(m_pOperatorRadio);
 
-    m_pRightLabel = UserDlgWidgets::FieldLabel("IDCS_INITIAL_PERMISSION", body);
+    m_pRightLabel = FormRow::Label("IDCS_INITIAL_PERMISSION", body);
     m_pDefaultRightRadio = new QluRadioButton(Text("IDCS_DEFAULT_PERMISSION"), body);
     m_pDefaultRightRadio->setObjectName(QStringLiteral("defaultRightRadio"));
     m_pNoRightRadio = new QluRadioButton(Text("IDCS_NO_ANY_PERMISSION"), body);
@@ -81,20 +79,20 @@ AddUserDlg::AddUserDlg(QWidget* parent) : TitleLineViewBase(parent, true)
     m_pLockCheck = new QluCheckBox(Text("IDCS_LOCK_ACCOUNT"), body);
     m_pLockCheck->setObjectName(QStringLiteral("lockCheck"));
 
-    m_pEmailLabel = UserDlgWidgets::FieldLabel("IDCS_EMAIL", body);
+    m_pEmailLabel = FormRow::Label("IDCS_EMAIL", body);
     m_pEmailEdit = Edit("emailEdit", UserAccountRules::MaxEmailChars, body);
     m_pEmailEdit->setValidator(
         new QRegularExpressionValidator(UserAccountRules::EmailPattern(), m_pEmailEdit));
-    m_pEmailHint = Hint(Text("IDCS_EMAIL_LEN_LIMIT"), body);
-    m_pPhoneLabel = UserDlgWidgets::FieldLabel("IDCS_TELEPHONE", body);
+    m_pEmailHint = FormRow::Hint("IDCS_EMAIL_LEN_LIMIT", body);
+    m_pPhoneLabel = FormRow::Label("IDCS_TELEPHONE", body);
     m_pPhoneEdit = Edit("phoneEdit", UserAccountRules::MaxPhoneChars, body);
     m_pPhoneEdit->setValidator(
         new QRegularExpressionValidator(UserAccountRules::PhonePattern(), m_pPhoneEdit));
-    m_pPhoneHint = Hint(Text("IDCS_PHONE_LEN_LIMIT"), body);
-    m_pDescriptionLabel = UserDlgWidgets::FieldLabel("IDCS_ACCOUNT_DESCRIPTION", body);
+    m_pPhoneHint = FormRow::Hint("IDCS_PHONE_LEN_LIMIT", body);
+    m_pDescriptionLabel = FormRow::Label("IDCS_ACCOUNT_DESCRIPTION", body);
     m_pDescriptionEdit = new QluPlainTextEdit(body);
     m_pDescriptionEdit->setObjectName(QStringLiteral("descriptionEdit"));
-    m_pDescriptionHint = Hint(Text("IDCS_DESCRIPTION_INFO"), body);
+    m_pDescriptionHint = FormRow::Hint("IDCS_DESCRIPTION_INFO", body);
     connect(m_pDescriptionEdit, &QPlainTextEdit::textChanged, this,
             &AddUserDlg::slot_checkAccountDescription);
 }
@@ -156,55 +154,28 @@ void AddUserDlg::slot_Enter()
     const signed char administrator = m_pAdminRadio->isChecked() ? 1 : 0;
     const signed char locked = m_pLockCheck->isChecked() ? 1 : 0;
     const signed char defaultRights = m_pDefaultRightRadio->isChecked() ? 1 : 0;
-    ShowWaitWnd(Text("IDCS_SAVING_DATA"));
     // The password's stored form costs a key derivation: the pack is filled on a worker.
-    CWorkerCall::Run(
-        this,
-        [=] {
-            auto pack = std::make_shared<CConfigPack>();
-            TESSEL_CreateUser(*pack, nameUtf8.constData(), password.constData(), administrator,
-                              locked, email.constData(), phone.constData(),
-                              description.constData(), defaultRights);
-            return pack;
-        },
-        [this](const std::shared_ptr<CConfigPack>& pack) {
-            AdoptConfigPack(pack->GetSelfCopy());
-            SaveConfig();
-        });
+    CommitOnWorker("IDCS_SAVING_DATA", [=](CConfigPack& pack) {
+        TESSEL_CreateUser(pack, nameUtf8.constData(), password.constData(), administrator, locked,
+                          email.constData(), phone.constData(), description.constData(),
+                          defaultRights);
+        return true;
+    });
 }
 
 void AddUserDlg::resizeEvent(QResizeEvent* event)
 {
     TitleLineViewBase::resizeEvent(event);
-    struct Line
-    {
-        int y;
-        QWidget* label;
-        QWidget* input;
-        QWidget* hint;
-    };
-    const Line lines[] = {
-        {30, m_pNameLabel, m_pNameEdit, m_pNameHint},
-        {70, m_pPasswordLabel, m_pPasswordEdit, m_pPasswordHint},
-        {110, m_pConfirmLabel, m_pConfirmEdit, nullptr},
-        {250, m_pEmailLabel, m_pEmailEdit, m_pEmailHint},
-        {290, m_pPhoneLabel, m_pPhoneEdit, m_pPhoneHint},
-    };
-    for (const Line& line : lines) {
-        line.label->setGeometry(0, line.y, 275, 28);
-        line.input->setGeometry(293, line.y, 198, 28);
-        if (line.hint)
-            line.hint->setGeometry(503, line.y, 290, 28);
-    }
-    m_pTypeLabel->setGeometry(0, 150, 275, 24);
-    m_pAdminRadio->setGeometry(293, 150, 180, 24);
-    m_pOperatorRadio->setGeometry(480, 150, 180, 24);
-    m_pRightLabel->setGeometry(0, 180, 275, 24);
-    m_pDefaultRightRadio->setGeometry(293, 180, 180, 24);
-    m_pNoRightRadio->setGeometry(480, 180, 180, 24);
-    m_pLockCheck->setGeometry(293, 210, 250, 24);
-    m_pDescriptionLabel->setGeometry(0, 330, 275, 28);
-    m_pDescriptionEdit->setGeometry(293, 330, 450, 80);
+    FormRow(m_pNameLabel, m_pNameEdit, m_pNameHint).Place(kTexts, 30);
+    FormRow(m_pPasswordLabel, m_pPasswordEdit, m_pPasswordHint).Place(kTexts, 70);
+    FormRow(m_pConfirmLabel, m_pConfirmEdit).Place(kTexts, 110);
+    FormRow(m_pTypeLabel, m_pAdminRadio, m_pOperatorRadio).Place(kChoices, 150);
+    FormRow(m_pRightLabel, m_pDefaultRightRadio, m_pNoRightRadio).Place(kChoices, 180);
+    FormRow(nullptr, m_pLockCheck).Place(kLock, 210);
+    FormRow(m_pEmailLabel, m_pEmailEdit, m_pEmailHint).Place(kTexts, 250);
+    FormRow(m_pPhoneLabel, m_pPhoneEdit, m_pPhoneHint).Place(kTexts, 290);
+    FormRow(m_pDescriptionLabel, m_pDescriptionEdit).Place(kDescription, 330);
+    // The hint stands beside the text's lower end.
     m_pDescriptionHint->setGeometry(760, 380, 200, 28);
     m_pOKBtn->setGeometry(775, 430, 90, 32);
     m_pCancelBtn->setGeometry(655, 430, 90, 32);

@@ -6,6 +6,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/DescriptionLabel.h"
 #include "funcpage/LinkButton.h"
+#include "widgets/UiText.h"
 
 #include "Warden.h"
 
@@ -13,9 +14,9 @@
 #include <QFontMetrics>
 #include <QResizeEvent>
 
-namespace {
+using UiText::Text;
 
-QString Text(const char* id) { return UserDlgWidgets::Text(id); }
+namespace {
 
 const char* const kLinkCommands[] = {
     "CMDID_CHANGE_USER_ACCOUNT_NAME",  "CMDID_CHANGE_USER_ACCOUNT_PWD",

@@ -6,10 +6,12 @@
 
 #include "Database/CDatabaseManager.h"
 #include "Database/CUserInfoItem.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CConfigPack.h>
@@ -22,21 +24,29 @@
 #include <cstring>
 #include <list>
 
+using UiText::Text;
+
 using W = UserDlgWidgets;
+
+namespace {
+
+const FormRow::Columns kColumns = {0, 130, 145, 220, 0, 0, 26};
+
+} // namespace
 
 FindPWDDlg::FindPWDDlg(QString userName, QWidget* parent)
     : CustomDialog(parent)
     , m_strUserName(userName)
 {
-    m_pQuestionLabel = W::FieldLabel("IDCS_QUESTION", this);
+    m_pQuestionLabel = FormRow::Label("IDCS_QUESTION", this);
     m_pQuestion = new QluComboBox(this);
     m_pQuestion->setObjectName(QStringLiteral("questionCombo"));
-    m_pAnswerLabel = W::FieldLabel("IDCS_ANSWER", this);
+    m_pAnswerLabel = FormRow::Label("IDCS_ANSWER", this);
     m_pAnswer = new QluLineEdit(this);
     m_pAnswer->setObjectName(QStringLiteral("answerEdit"));
-    m_pNewLabel = W::FieldLabel("IDCS_NEW_PSW", this);
+    m_pNewLabel = FormRow::Label("IDCS_NEW_PSW", this);
     m_pNew = W::PasswordEdit("newPasswordEdit", this);
-    m_pConfirmLabel = W::FieldLabel("IDCS_CONFIRM_PASSWORD", this);
+    m_pConfirmLabel = FormRow::Label("IDCS_CONFIRM_PASSWORD", this);
     m_pConfirm = W::PasswordEdit("confirmEdit", this);
     m_pRetrieve = W::Button("IDCS_RETRIEVE_PSW", "retrieveButton", this, true);
     m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
@@ -53,7 +63,7 @@ FindPWDDlg::FindPWDDlg(QString userName, QWidget* parent)
         m_pQuestion->setCurrentIndex(0);
 
     resize(515, 310);
-    setTitle(W::Text("IDCS_RETRIEVE_PSW"));
+    setTitle(Text("IDCS_RETRIEVE_PSW"));
     m_pAnswer->setFocus();
     connect(m_pRetrieve, &QluPushButton::clicked, this, &FindPWDDlg::slot_findPassword);
     connect(m_pCancel, &QluPushButton::clicked, this, &FindPWDDlg::slot_cancel);
@@ -69,19 +79,19 @@ void FindPWDDlg::slot_findPassword()
         m_pQuestion->currentText(), m_pAnswer->text());
     if (pair == 0) {
         delay.Failed();
-        Vyre_MessageBox::Error(W::Text("IDCS_PROMPT_PSW_FAIL_ANSWER_WRONG"), this);
+        Vyre_MessageBox::Error(Text("IDCS_PROMPT_PSW_FAIL_ANSWER_WRONG"), this);
         return;
     }
     delay.Succeeded();
     if (m_pNew->text() != m_pConfirm->text()) {
-        Vyre_MessageBox::Error(W::Text("IDCS_PROMPT_PSW_FAIL_TWICE_DIF"), this);
+        Vyre_MessageBox::Error(Text("IDCS_PROMPT_PSW_FAIL_TWICE_DIF"), this);
         return;
     }
     if (!ResetSuperUserPWD(m_pNew->text())) {
-        Vyre_MessageBox::Error(W::Text("IDCS_PROMPT_PSW_FAIL_SAVE"), this);
+        Vyre_MessageBox::Error(Text("IDCS_PROMPT_PSW_FAIL_SAVE"), this);
         return;
     }
-    Vyre_MessageBox::Information(W::Text("IDCS_PROMPT_PSW_SUCCESS_USE_NEW"), this);
+    Vyre_MessageBox::Information(Text("IDCS_PROMPT_PSW_SUCCESS_USE_NEW"), this);
     accept();
 }
 
@@ -116,13 +126,10 @@ bool FindPWDDlg::ResetSuperUserPWD(QString newPassword)
 void FindPWDDlg::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
-    const int rows[] = {75, 110, 155, 190};
-    QluLabel* labels[] = {m_pQuestionLabel, m_pAnswerLabel, m_pNewLabel, m_pConfirmLabel};
-    QWidget* fields[] = {m_pQuestion, m_pAnswer, m_pNew, m_pConfirm};
-    for (int i = 0; i < 4; ++i) {
-        labels[i]->setGeometry(0, rows[i], 130, 26);
-        fields[i]->setGeometry(145, rows[i], 220, 26);
-    }
+    FormRow(m_pQuestionLabel, m_pQuestion).Place(kColumns, 75);
+    FormRow(m_pAnswerLabel, m_pAnswer).Place(kColumns, 110);
+    FormRow(m_pNewLabel, m_pNew).Place(kColumns, 155);
+    FormRow(m_pConfirmLabel, m_pConfirm).Place(kColumns, 190);
     // The retrieve button is wider: its caption is the dialog's title.
     m_pCancel->setGeometry(130, 240, 100, 32);
     m_pRetrieve->setGeometry(245, 240, 140, 32);

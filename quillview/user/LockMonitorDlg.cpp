@@ -9,6 +9,7 @@
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CSingleton.h>
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
+
+using UiText::Text;
 
 using W = UserDlgWidgets;
 
@@ -31,7 +34,7 @@ LockMonitorDlg::LockMonitorDlg(QWidget* parent)
         W::AccountName(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID()));
 
     resize(420, 235);
-    setTitle(W::Text("IDCS_LOGIN"));
+    setTitle(Text("IDCS_LOGIN"));
     m_Rows.Password()->setFocus();
     connect(m_pLogin, &QluPushButton::clicked, this, &LockMonitorDlg::slot_login);
 }
@@ -44,7 +47,7 @@ void LockMonitorDlg::slot_login()
         return;
     const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     const QString password = m_Rows.Password()->text();
-    W::ShowWaitBox(m_pWaitBox, this, W::Text("IDCS_LOGIN_THE_SYSTEM"));
+    W::ShowWaitBox(m_pWaitBox, this, Text("IDCS_LOGIN_THE_SYSTEM"));
     CWorkerCall::Run(
         this, [users, userId, password] { return users->CheckUserPwd(userId, password); },
         [this](bool right) {
@@ -57,7 +60,7 @@ void LockMonitorDlg::slot_login()
                 return;
             }
             delay.Failed();
-            Vyre_MessageBox::Error(W::Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
+            Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
         });
 }
 

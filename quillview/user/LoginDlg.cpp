@@ -10,6 +10,7 @@
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CSingleton.h>
@@ -20,6 +21,8 @@
 
 #include <list>
 
+using UiText::Text;
+
 using W = UserDlgWidgets;
 
 LoginDlg::LoginDlg(QWidget* parent)
@@ -27,16 +30,16 @@ LoginDlg::LoginDlg(QWidget* parent)
     , m_Rows(this, true)
     , m_pWaitBox(nullptr)
 {
-    m_pAutoLogin = new QluCheckBox(W::Text("IDCS_AUTO_LOGIN"), this);
+    m_pAutoLogin = new QluCheckBox(Text("IDCS_AUTO_LOGIN"), this);
     m_pAutoLogin->hide();
-    m_pRememberPassword = new QluCheckBox(W::Text("IDCS_REMEMBER_PASSWORD"), this);
+    m_pRememberPassword = new QluCheckBox(Text("IDCS_REMEMBER_PASSWORD"), this);
     m_pRememberPassword->hide();
     m_pSeparator = W::Separator(this);
     m_pLogin = W::Button("IDCS_LOGIN", "loginButton", this, true);
     m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
 
     resize(420, 270);
-    setTitle(W::Text("IDCS_LOGIN"));
+    setTitle(Text("IDCS_LOGIN"));
 
     connect(m_pLogin, &QluPushButton::clicked, this, &LoginDlg::slot_login);
     connect(m_pCancel, &QluPushButton::clicked, this, &LoginDlg::reject);
@@ -60,7 +63,7 @@ void LoginDlg::slot_login()
 {
     const QString name = m_Rows.Name()->currentText();
     if (name.isEmpty()) {
-        Vyre_MessageBox::Error(W::Text("IDCS_LOGIN_INVALID_USER"), this);
+        Vyre_MessageBox::Error(Text("IDCS_LOGIN_INVALID_USER"), this);
         return;
     }
     COnlineUserManager* users = CSingleton<COnlineUserManager>::GetInstance();
@@ -69,7 +72,7 @@ void LoginDlg::slot_login()
         return;
 
     const QString password = m_Rows.Password()->text();
-    W::ShowWaitBox(m_pWaitBox, this, W::Text("IDCS_LOGIN_THE_SYSTEM"));
+    W::ShowWaitBox(m_pWaitBox, this, Text("IDCS_LOGIN_THE_SYSTEM"));
     CWorkerCall::Run(
         this,
         [users, name, password] {
@@ -120,7 +123,7 @@ bool LoginDlg::UserLoginChecking(QString name, USER_LOGIN_ERROR_CODE code, unsig
     case USER_LOGIN_PASSWORD_ERROR:
         if (level == CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN &&
             CSingleton<CAppBasicConfig>::GetInstance()->HasPWDProtection()) {
-            if (Vyre_MessageBox::Choice(W::Text("IDCS_LOGIN_FAIL_REASON_P_ERROR"), this) ==
+            if (Vyre_MessageBox::Choice(Text("IDCS_LOGIN_FAIL_REASON_P_ERROR"), this) ==
                 Vyre_MessageBox::Yes) {
                 FindPWDDlg recovery(name, this);
                 recovery.exec();
@@ -144,7 +147,7 @@ bool LoginDlg::UserLoginChecking(QString name, USER_LOGIN_ERROR_CODE code, unsig
     default:
         return false;
     }
-    Vyre_MessageBox::Error(W::Text(message), this);
+    Vyre_MessageBox::Error(Text(message), this);
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "widgets/StretchImage.h"
 #include "widgets/CustomButton.h"
+#include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
 #include "widgets/Vyre_MessageBox.h"
 
@@ -18,11 +19,11 @@
 #include <QIcon>
 #include <QResizeEvent>
 
+using UiText::Text;
+
 namespace {
 
 const unsigned long long kSpotBits = 0x3F;
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 CustomButton* ToolButton(const char* icon, const char* textId, const char* name, QWidget* parent)
 {

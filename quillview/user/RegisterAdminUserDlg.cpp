@@ -3,10 +3,12 @@
 #include "CAppBasicConfig.h"
 #include "UserDlgWidgets.h"
 
+#include "widgets/FormRow.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CSingleton.h>
@@ -14,7 +16,15 @@
 #include <QApplication>
 #include <QResizeEvent>
 
+using UiText::Text;
+
 using W = UserDlgWidgets;
+
+namespace {
+
+const FormRow::Columns kColumns = {0, 140, 170, 220, 0, 0, 26};
+
+} // namespace
 
 const char* const RegisterAdminUserDlg::QUESTION_IDS[13] = {
     "IDCS_MOTHER_BIRTHDAY",
@@ -35,33 +45,33 @@ const char* const RegisterAdminUserDlg::QUESTION_IDS[13] = {
 RegisterAdminUserDlg::RegisterAdminUserDlg(QWidget* parent)
     : CustomDialog(parent)
 {
-    m_pNameLabel = W::FieldLabel("IDCS_USER_NAME", this);
+    m_pNameLabel = FormRow::Label("IDCS_USER_NAME", this);
     m_pName = new QluLineEdit(this);
     m_pName->setObjectName(QStringLiteral("nameEdit"));
     m_pName->setMaxLength(MaxNameLength);
-    m_pPasswordLabel = W::FieldLabel("IDCS_PASSWORD", this);
+    m_pPasswordLabel = FormRow::Label("IDCS_PASSWORD", this);
     m_pPassword = W::PasswordEdit("passwordEdit", this);
-    m_pConfirmLabel = W::FieldLabel("IDCS_CONFIRM_PASSWORD", this);
+    m_pConfirmLabel = FormRow::Label("IDCS_CONFIRM_PASSWORD", this);
     m_pConfirm = W::PasswordEdit("confirmEdit", this);
-    m_pPrompt = new QluLabel(W::Text("IDCS_PROMPT_REGISTER_INFO"), this);
+    m_pPrompt = new QluLabel(Text("IDCS_PROMPT_REGISTER_INFO"), this);
     m_pPrompt->setObjectName(QStringLiteral("promptLabel"));
     m_pPrompt->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pPrompt->setWordWrap(true);
-    m_pQuestion1Label = W::FieldLabel("IDCS_QUESTION_ONE", this);
+    m_pQuestion1Label = FormRow::Label("IDCS_QUESTION_ONE", this);
     m_pQuestion1 = QuestionCombo("question1Combo", 0);
-    m_pAnswer1Label = W::FieldLabel("IDCS_ANSWER", this);
+    m_pAnswer1Label = FormRow::Label("IDCS_ANSWER", this);
     m_pAnswer1 = new QluLineEdit(this);
     m_pAnswer1->setObjectName(QStringLiteral("answer1Edit"));
-    m_pQuestion2Label = W::FieldLabel("IDCS_QUESTION_TWO", this);
+    m_pQuestion2Label = FormRow::Label("IDCS_QUESTION_TWO", this);
     m_pQuestion2 = QuestionCombo("question2Combo", 1);
-    m_pAnswer2Label = W::FieldLabel("IDCS_ANSWER", this);
+    m_pAnswer2Label = FormRow::Label("IDCS_ANSWER", this);
     m_pAnswer2 = new QluLineEdit(this);
     m_pAnswer2->setObjectName(QStringLiteral("answer2Edit"));
     m_pRegister = W::Button("IDCS_REGISTER", "registerButton", this, true);
     m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
 
     resize(520, 470);
-    setTitle(W::Text("IDCS_REGISTER_SUPER_USER"));
+    setTitle(Text("IDCS_REGISTER_SUPER_USER"));
     m_pName->setFocus();
     connect(m_pRegister, &QluPushButton::clicked, this, &RegisterAdminUserDlg::slot_register);
     connect(m_pCancel, &QluPushButton::clicked, this, &RegisterAdminUserDlg::slot_cancel);
@@ -73,7 +83,7 @@ QluComboBox* RegisterAdminUserDlg::QuestionCombo(const char* objectName, int sel
     combo->setObjectName(QLatin1String(objectName));
     combo->setEditable(false);
     for (const char* id : QUESTION_IDS)
-        combo->addItem(W::Text(id));
+        combo->addItem(Text(id));
     combo->setCurrentIndex(selected);
     return combo;
 }
@@ -81,11 +91,11 @@ QluComboBox* RegisterAdminUserDlg::QuestionCombo(const char* objectName, int sel
 void RegisterAdminUserDlg::slot_register()
 {
     if (m_pName->text().isEmpty()) {
-        Vyre_MessageBox::Error(W::Text("IDCS_LOGIN_INVALID_USER"), this);
+        Vyre_MessageBox::Error(Text("IDCS_LOGIN_INVALID_USER"), this);
         return;
     }
     if (m_pConfirm->text() != m_pPassword->text()) {
-        Vyre_MessageBox::Error(W::Text("IDCS_PASSWORD_NOT_SAME"), this);
+        Vyre_MessageBox::Error(Text("IDCS_PASSWORD_NOT_SAME"), this);
         return;
     }
     // Each answer costs one slow hash.
@@ -109,21 +119,13 @@ void RegisterAdminUserDlg::slot_cancel()
 void RegisterAdminUserDlg::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
-    const struct
-    {
-        QluLabel* label;
-        QWidget* field;
-        int y;
-    } rows[] = {
-        {m_pNameLabel, m_pName, 70},        {m_pPasswordLabel, m_pPassword, 110},
-        {m_pConfirmLabel, m_pConfirm, 150}, {m_pQuestion1Label, m_pQuestion1, 240},
-        {m_pAnswer1Label, m_pAnswer1, 280}, {m_pQuestion2Label, m_pQuestion2, 320},
-        {m_pAnswer2Label, m_pAnswer2, 360},
-    };
-    for (const auto& row : rows) {
-        row.label->setGeometry(0, row.y, 140, 26);
-        row.field->setGeometry(170, row.y, 220, 26);
-    }
+    FormRow(m_pNameLabel, m_pName).Place(kColumns, 70);
+    FormRow(m_pPasswordLabel, m_pPassword).Place(kColumns, 110);
+    FormRow(m_pConfirmLabel, m_pConfirm).Place(kColumns, 150);
+    FormRow(m_pQuestion1Label, m_pQuestion1).Place(kColumns, 240);
+    FormRow(m_pAnswer1Label, m_pAnswer1).Place(kColumns, 280);
+    FormRow(m_pQuestion2Label, m_pQuestion2).Place(kColumns, 320);
+    FormRow(m_pAnswer2Label, m_pAnswer2).Place(kColumns, 360);
     // Never past the right border, where the text would be cut.
     m_pPrompt->setGeometry(50, 185, qMin(500, event->size().width() - 70), 52);
     m_pCancel->setGeometry(160, 410, 90, 32);

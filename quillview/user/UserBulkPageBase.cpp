@@ -4,12 +4,15 @@
 #include "UserDlgWidgets.h"
 
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
 
 #include <QResizeEvent>
 #include <QStringList>
+
+using UiText::Text;
 
 UserBulkPageBase::UserBulkPageBase(QWidget* parent, const char* titleId,
                                    const char* childTitleId, const char* waitTextId,
@@ -19,7 +22,7 @@ UserBulkPageBase::UserBulkPageBase(QWidget* parent, const char* titleId,
 {
     m_pBodyWidget->setMinimumSize(1024, isDelete ? 87 : 89);
     setMainTitle(UserDlgWidgets::UnfilledTitle(titleId));
-    setChildTitle(UserDlgWidgets::Text(childTitleId));
+    setChildTitle(Text(childTitleId));
 }
 
 _tagFunc_Page_Jump_Param UserBulkPageBase::ListParam(const UserIdList& list)
@@ -49,27 +52,23 @@ bool UserBulkPageBase::SetExeParam(unsigned int value, _tagFunc_Page_Jump_Param 
         m_UserIDList.push_back(id);
         names << UserDlgWidgets::AccountName(id);
     }
-    setMainTitle(UserDlgWidgets::Text(m_szTitleId).arg(names.join(QStringLiteral(";"))));
+    setMainTitle(Text(m_szTitleId).arg(names.join(QStringLiteral(";"))));
     return true;
 }
 
 void UserBulkPageBase::slot_Enter()
 {
     if (!UserAccountRules::MayManageAccounts()) {
-        Vyre_MessageBox::Error(UserDlgWidgets::Text("IDCS_NO_ACCOUNT_PERMISSION"), this);
+        Vyre_MessageBox::Error(Text("IDCS_NO_ACCOUNT_PERMISSION"), this);
         return;
     }
-    CreateConfigPack();
-    for (unsigned int id : m_UserIDList)
-        if (MayActOn(id))
-            m_pfnPackCall(*GetConfigPack(), id);
-    if (GetConfigPack()->GetBlockBufLen() == 0) {
-        ReleaseConfigPack();
-        TitleLineViewBase::slot_Enter();
-        return;
-    }
-    ShowWaitWnd(UserDlgWidgets::Text(m_szWaitTextId));
-    SaveConfig();
+    // No user left to act on: nothing to store, and the page goes back.
+    Commit(m_szWaitTextId, [this](CConfigPack& pack) {
+        for (unsigned int id : m_UserIDList)
+            if (MayActOn(id))
+                m_pfnPackCall(pack, id);
+        return true;
+    });
 }
 
 void UserBulkPageBase::resizeEvent(QResizeEvent* event)

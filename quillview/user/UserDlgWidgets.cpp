@@ -2,21 +2,17 @@
 
 #include "CPasswordRetryDelay.h"
 
-#include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 #include "funcpage/WaitingDlg.h"
 
-#include <Lexa.h>
 #include <Warden.h>
 
 #include <QRegularExpression>
 
-QString UserDlgWidgets::Text(const char* stringId)
-{
-    return LANGUAGE_SRC_GetResourceString(stringId);
-}
+using UiText::Text;
 
 QString UserDlgWidgets::UnfilledTitle(const char* stringId)
 {
@@ -27,13 +23,6 @@ QString UserDlgWidgets::UnfilledTitle(const char* stringId)
     while (title.endsWith(QLatin1Char(':')) || title.endsWith(QChar(0xFF1A)))
         title = title.left(title.size() - 1).trimmed();
     return title;
-}
-
-QluLabel* UserDlgWidgets::FieldLabel(const char* stringId, QWidget* parent)
-{
-    auto* label = new QluLabel(Text(stringId), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
 }
 
 QluLineEdit* UserDlgWidgets::PasswordEdit(const char* objectName, QWidget* parent)

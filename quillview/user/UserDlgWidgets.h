@@ -1,7 +1,7 @@
-// What the login, registration, recovery, lock and password dialogs build alike: the texts by
-// string id, right-aligned field labels, password fields, the separator strip, the wait box
-// shown while a password is checked or changed, and the refusal of a password attempt while the
-// wait after wrong passwords runs.
+// What the login, registration, recovery, lock and password dialogs build alike: password
+// fields, named buttons, the separator strip, the wait box shown while a password is checked or
+// changed, and the refusal of a password attempt while the wait after wrong passwords runs.
+// Labels and texts come from FormRow and UiText.
 #pragma once
 
 #include <QString>
@@ -9,7 +9,6 @@
 class CPasswordRetryDelay;
 class QDialog;
 class QWidget;
-class QluLabel;
 class QluLineEdit;
 class QluPushButton;
 
@@ -19,12 +18,9 @@ public:
     // Passwords of local users have at most 16 characters.
     static constexpr int MaxPasswordLength = 16;
 
-    static QString Text(const char* stringId);
     // A title format ("Change the name of user %1") shown while nobody fills it in (before an
     // opening, after a refused one): its placeholders left out, never shown raw.
     static QString UnfilledTitle(const char* stringId);
-    // A label of the text, right-aligned and vertically centred.
-    static QluLabel* FieldLabel(const char* stringId, QWidget* parent);
     // A password-echo field of at most 16 characters, named for tests and the style sheet.
     static QluLineEdit* PasswordEdit(const char* objectName, QWidget* parent);
     // A push button of the text, named for tests; the default button when isDefault.

@@ -10,6 +10,7 @@
 #include "widgets/StretchImage.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluCheckBox.h"
+#include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
 
 #include "Warden.h"
@@ -20,11 +21,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
-namespace {
-
-QString Text(const char* id) { return UserDlgWidgets::Text(id); }
-
-} // namespace
+using UiText::Text;
 
 UserManagerBodyDlg::UserManagerBodyDlg(QWidget* parent)
     : ModifyBodyViewBase(QStringLiteral("CMDID_CREATE_USER_ACCOUNT"), parent)

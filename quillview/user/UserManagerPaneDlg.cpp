@@ -5,6 +5,7 @@
 #include "UserRightTexts.h"
 
 #include "widgets/CheckBoxTreeWidget.h"
+#include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
 
 #include "CIteratorBase.h"
@@ -14,11 +15,11 @@
 
 #include <QResizeEvent>
 
+using UiText::Text;
+
 namespace {
 
 const int kHeaderHeight = 24;
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 const QString kTreeStyle = QStringLiteral(
     "CheckBoxTreeWidget{ background-color: rgb(45, 55, 66); border: 1px solid rgb(89,90,90);  }");

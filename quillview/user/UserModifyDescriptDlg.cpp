@@ -3,9 +3,11 @@
 #include "UserAccountRules.h"
 #include "UserDlgWidgets.h"
 
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluPlainTextEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "Tessel.h"
@@ -13,15 +15,23 @@
 
 #include <QResizeEvent>
 
+using UiText::Text;
+
+namespace {
+
+const FormRow::Columns kColumns = {0, 240, 250, 400, 0, 0, 150, 30, 0};
+
+} // namespace
+
 UserModifyDescriptDlg::UserModifyDescriptDlg(QWidget* parent)
     : UserModifyPageBase(parent, "IDCS_CHANG_ACCOUNT_DESCRIPTION_S",
                          "IDCS_CHANG_ACCOUNT_DESCRIPTION_ILLUSTRATE", GUARD_ANY_USER)
 {
     m_pBodyWidget->setMinimumSize(1024, 232);
-    m_pLabel = UserDlgWidgets::FieldLabel("IDCS_ACCOUNT_DESCRIPTION", m_pBodyWidget);
+    m_pLabel = FormRow::Label("IDCS_ACCOUNT_DESCRIPTION", m_pBodyWidget);
     m_pEdit = new QluPlainTextEdit(m_pBodyWidget);
     m_pEdit->setObjectName(QStringLiteral("descriptionEdit"));
-    m_pHint = new QluLabel(UserDlgWidgets::Text("IDCS_DESCRIPTION_INFO"), m_pBodyWidget);
+    m_pHint = FormRow::Hint("IDCS_DESCRIPTION_INFO", m_pBodyWidget);
     connect(m_pEdit, &QPlainTextEdit::textChanged, this,
             [this] { UserAccountRules::HoldDescriptionLength(m_pEdit); });
 }
@@ -49,8 +59,8 @@ void UserModifyDescriptDlg::slot_Enter()
 void UserModifyDescriptDlg::resizeEvent(QResizeEvent* event)
 {
     UserModifyPageBase::resizeEvent(event);
-    m_pLabel->setGeometry(0, 25, 240, 30);
-    m_pEdit->setGeometry(250, 25, 400, 150);
+    FormRow(m_pLabel, m_pEdit).Place(kColumns, 25);
+    // The hint stands under the text's right end.
     m_pHint->setGeometry(672, 142, 250, 30);
     m_pOKBtn->setGeometry(640, 200, 90, 32);
     m_pCancelBtn->setGeometry(515, 200, 90, 32);

@@ -2,6 +2,7 @@
 
 #include "UserAccountRules.h"
 
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
@@ -10,6 +11,12 @@
 #include "Warden.h"
 
 #include <QResizeEvent>
+
+namespace {
+
+const FormRow::Columns kColumns = {0, 255, 265, 250, 0, 0, 26, 30, -1};
+
+} // namespace
 
 UserModifyEmailDlg::UserModifyEmailDlg(QWidget* parent)
     : UserModifyPatternDlg(parent, {"IDCS_CHANG_USER_EMAIL_S", "IDCS_CHANG_USER_EMAIL_ILLUSTRATE", "IDCS_EMAIL", "emailEdit", UserAccountRules::MaxEmailChars,
@@ -21,8 +28,7 @@ UserModifyEmailDlg::UserModifyEmailDlg(QWidget* parent)
 void UserModifyEmailDlg::resizeEvent(QResizeEvent* event)
 {
     UserModifyPatternDlg::resizeEvent(event);
-    m_pLabel->setGeometry(0, 49, 255, 30);
-    m_pEdit->setGeometry(265, 50, 250, 26);
+    FormRow(m_pLabel, m_pEdit).Place(kColumns, 50);
     m_pOKBtn->setGeometry(575, 117, 90, 32);
     m_pCancelBtn->setGeometry(455, 117, 90, 32);
 }

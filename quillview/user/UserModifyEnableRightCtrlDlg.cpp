@@ -3,12 +3,15 @@
 #include "UserDlgWidgets.h"
 
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "Tessel.h"
 #include "Warden.h"
 
 #include <QResizeEvent>
+
+using UiText::Text;
 
 UserModifyEnableRightCtrlDlg::UserModifyEnableRightCtrlDlg(QWidget* parent)
     : UserModifyPageBase(parent, "IDCS_OPEN_CLOSE_ACCOUNT_PERMISSION_S_S", "IDCS_OPEN_CLOSE_ACCOUNT_PERMISSION_ILLUSTRATE", GUARD_NOT_SUPER_ADMIN)
@@ -18,7 +21,7 @@ UserModifyEnableRightCtrlDlg::UserModifyEnableRightCtrlDlg(QWidget* parent)
 
 QStringList UserModifyEnableRightCtrlDlg::TitleArgs(CUserNode* user) const
 {
-    return {UserDlgWidgets::Text(user->IsEnableRightCtrl() ? "IDCS_CLOSE" : "IDCS_OPEN"),
+    return {Text(user->IsEnableRightCtrl() ? "IDCS_CLOSE" : "IDCS_OPEN"),
             UserModifyPageBase::TitleArgs(user).value(0)};
 }
 

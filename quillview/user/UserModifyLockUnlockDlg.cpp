@@ -3,12 +3,15 @@
 #include "UserDlgWidgets.h"
 
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "Tessel.h"
 #include "Warden.h"
 
 #include <QResizeEvent>
+
+using UiText::Text;
 
 UserModifyLockUnlockDlg::UserModifyLockUnlockDlg(QWidget* parent)
     : UserModifyPageBase(parent, "IDCS_LOCK_UNLOCK_ACCOUNT_S_S", "IDCS_LOCK_UNLOCK_ACCOUNT_ILLUSTRATE", GUARD_NOT_SUPER_ADMIN)
@@ -18,7 +21,7 @@ UserModifyLockUnlockDlg::UserModifyLockUnlockDlg(QWidget* parent)
 
 QStringList UserModifyLockUnlockDlg::TitleArgs(CUserNode* user) const
 {
-    return {UserDlgWidgets::Text(user->IsLock() ? "IDCS_UNLOCK" : "IDCS_LOCK"),
+    return {Text(user->IsLock() ? "IDCS_UNLOCK" : "IDCS_LOCK"),
             UserModifyPageBase::TitleArgs(user).value(0)};
 }
 

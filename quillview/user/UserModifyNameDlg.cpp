@@ -3,9 +3,11 @@
 #include "UserAccountRules.h"
 #include "UserDlgWidgets.h"
 
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "Tessel.h"
@@ -13,16 +15,24 @@
 
 #include <QResizeEvent>
 
+using UiText::Text;
+
+namespace {
+
+const FormRow::Columns kColumns = {0, 220, 231, 198, 438, 300, 26, 30, -1};
+
+} // namespace
+
 UserModifyNameDlg::UserModifyNameDlg(QWidget* parent)
     : UserModifyPageBase(parent, "IDCS_CHANGE_USER_ACCOUNT_NAME_S",
                          "IDCS_CHANGE_USER_ACCOUNT_NAME_ILLUSTRATE", GUARD_ANY_USER)
 {
     m_pBodyWidget->setMinimumSize(1024, 162);
-    m_pLabel = UserDlgWidgets::FieldLabel("IDCS_ADD_USER_NAME", m_pBodyWidget);
+    m_pLabel = FormRow::Label("IDCS_ADD_USER_NAME", m_pBodyWidget);
     m_pEdit = new QluLineEdit(m_pBodyWidget);
     m_pEdit->setObjectName(QStringLiteral("nameEdit"));
     m_pEdit->setMaxLength(UserAccountRules::MaxNameChars);
-    m_pHint = new QluLabel(UserDlgWidgets::Text("IDCS_USER_NAME_INFO"), m_pBodyWidget);
+    m_pHint = FormRow::Hint("IDCS_USER_NAME_INFO", m_pBodyWidget);
 }
 
 void UserModifyNameDlg::LoadUser(CUserNode* user)
@@ -59,9 +69,7 @@ void UserModifyNameDlg::slot_Enter()
 void UserModifyNameDlg::resizeEvent(QResizeEvent* event)
 {
     UserModifyPageBase::resizeEvent(event);
-    m_pLabel->setGeometry(0, 39, 220, 30);
-    m_pEdit->setGeometry(231, 40, 198, 26);
-    m_pHint->setGeometry(438, 39, 300, 30);
+    FormRow(m_pLabel, m_pEdit, m_pHint).Place(kColumns, 40);
     m_pOKBtn->setGeometry(530, 130, 90, 32);
     m_pCancelBtn->setGeometry(412, 130, 90, 32);
 }

@@ -3,17 +3,20 @@
 #include "UserAccountRules.h"
 #include "UserDlgWidgets.h"
 
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
 #include "Warden.h"
+
+using UiText::Text;
 
 UserModifyPageBase::UserModifyPageBase(QWidget* parent, const char* titleId,
                                        const char* childTitleId, Guard guard)
     : TitleLineViewBase(parent, true), m_dwUserID(0), m_szTitleId(titleId), m_eGuard(guard)
 {
     setMainTitle(UserDlgWidgets::UnfilledTitle(titleId));
-    setChildTitle(UserDlgWidgets::Text(childTitleId));
+    setChildTitle(Text(childTitleId));
 }
 
 QStringList UserModifyPageBase::TitleArgs(CUserNode* user) const
@@ -25,7 +28,7 @@ QStringList UserModifyPageBase::TitleArgs(CUserNode* user) const
 
 void UserModifyPageBase::ShowError(const char* textId)
 {
-    Vyre_MessageBox::Error(UserDlgWidgets::Text(textId), this);
+    Vyre_MessageBox::Error(Text(textId), this);
 }
 
 bool UserModifyPageBase::MayAct(unsigned int userId)
@@ -56,7 +59,7 @@ bool UserModifyPageBase::SetExeParam(unsigned int userId, _tagFunc_Page_Jump_Par
     LoadUser(user);
     // All arguments in one go: a name holding "%2" stays as it is.
     const QStringList args = TitleArgs(user);
-    const QString format = UserDlgWidgets::Text(m_szTitleId);
+    const QString format = Text(m_szTitleId);
     setMainTitle(args.size() >= 2 ? format.arg(args.at(0), args.at(1)) : format.arg(args.value(0)));
     return true;
 }
@@ -68,9 +71,11 @@ void UserModifyPageBase::SaveChange(const std::function<void(CConfigPack&, CUser
     CUserNode* user = users.GetNext();
     if (!user || !MayAct(m_dwUserID))
         return;
-    CConfigPack pack;
-    fill(pack, user);
-    Save(pack, waitTextId);
+    // A change that appends nothing keeps the page where it is.
+    Commit(waitTextId, [&](CConfigPack& pack) {
+        fill(pack, user);
+        return pack.GetBlockBufLen() != 0;
+    });
 }
 
 void UserModifyPageBase::SavePack(const CConfigPack& pack, const char* waitTextId)
@@ -80,14 +85,5 @@ void UserModifyPageBase::SavePack(const CConfigPack& pack, const char* waitTextI
         if (!users.GetNext() || !MayAct(m_dwUserID))
             return;
     }
-    Save(pack, waitTextId);
-}
-
-void UserModifyPageBase::Save(const CConfigPack& pack, const char* waitTextId)
-{
-    if (pack.GetBlockBufLen() == 0)
-        return;
-    AdoptConfigPack(pack.GetSelfCopy());
-    ShowWaitWnd(UserDlgWidgets::Text(waitTextId));
-    SaveConfig();
+    CommitPack(waitTextId, pack);
 }

@@ -5,7 +5,8 @@
 // Who may act is asked when the page opens and again at OK: a user allowed to manage
 // accounts, and for the lock and rights-control pages never on the super administrator. A
 // refusal shows IDCS_NO_ACCOUNT_PERMISSION and saves nothing. A user that is gone at opening
-// leaves fields and title as they were; at OK it makes the page save nothing and stay.
+// leaves fields and title as they were; at OK it makes the page save nothing and stay; a
+// change the user store no longer takes (fill appends nothing) takes the page back.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
@@ -45,8 +46,8 @@ protected:
 
     // Whether the page may act on the user now; shows the refusal.
     bool MayAct(unsigned int userId);
-    // At OK: re-checks, then fills one new pack with `fill` for the user and saves it with
-    // the wait text; nothing is saved when the user is gone or fill appends nothing.
+    // At OK: re-checks, then commits one new pack filled by `fill` for the user with the wait
+    // text (CFuncPageWorkLayerWidget::Commit); nothing is saved when the user is gone.
     void SaveChange(const std::function<void(CConfigPack&, CUserNode*)>& fill,
                     const char* waitTextId);
     // At OK, for a pack filled beforehand: the same re-checks, then the page saves a copy of it.

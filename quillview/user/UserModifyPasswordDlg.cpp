@@ -4,9 +4,11 @@
 #include "UserDlgWidgets.h"
 
 #include "funcpage/CWorkerCall.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 
 #include "CConfigPack.h"
 #include "Tessel.h"
@@ -14,19 +16,26 @@
 
 #include <QResizeEvent>
 
+using UiText::Text;
+
+namespace {
+
+const FormRow::Columns kColumns = {0, 305, 315, 180, 505, 250, 26, 30, -2};
+
+} // namespace
+
 UserModifyPasswordDlg::UserModifyPasswordDlg(QWidget* parent)
     : UserModifyPageBase(parent, "IDCS_CHANG_PSW_S", "IDCS_CHANG_PSW_ILLUSTRATE",
                          GUARD_OWN_OR_MANAGER)
 {
     m_pBodyWidget->setMinimumSize(1024, 192);
-    m_pCurrentLabel = UserDlgWidgets::FieldLabel("IDCS_CURRENT_PSW", m_pBodyWidget);
+    m_pCurrentLabel = FormRow::Label("IDCS_CURRENT_PSW", m_pBodyWidget);
     m_pCurrentEdit = UserDlgWidgets::PasswordEdit("currentPasswordEdit", m_pBodyWidget);
-    m_pNewLabel = UserDlgWidgets::FieldLabel("IDCS_NEW_PSW", m_pBodyWidget);
+    m_pNewLabel = FormRow::Label("IDCS_NEW_PSW", m_pBodyWidget);
     m_pNewEdit = UserDlgWidgets::PasswordEdit("newPasswordEdit", m_pBodyWidget);
-    m_pHint = new QluLabel(
-        UserDlgWidgets::Text("IDCS_PASSWORD_INFO").arg(UserDlgWidgets::MaxPasswordLength),
-        m_pBodyWidget);
-    m_pConfirmLabel = UserDlgWidgets::FieldLabel("IDCS_CONFIRM_PASSWORD", m_pBodyWidget);
+    m_pHint = FormRow::Hint(Text("IDCS_PASSWORD_INFO").arg(UserDlgWidgets::MaxPasswordLength),
+                            m_pBodyWidget);
+    m_pConfirmLabel = FormRow::Label("IDCS_CONFIRM_PASSWORD", m_pBodyWidget);
     m_pConfirmEdit = UserDlgWidgets::PasswordEdit("confirmEdit", m_pBodyWidget);
 }
 
@@ -51,7 +60,7 @@ void UserModifyPasswordDlg::slot_Enter()
     const QByteArray current = m_pCurrentEdit->text().toUtf8();
     const QByteArray fresh = m_pNewEdit->text().toUtf8();
     const bool confirmed = m_pNewEdit->text() == m_pConfirmEdit->text();
-    ShowWaitWnd(UserDlgWidgets::Text("IDCS_UPDATA_DATA"));
+    ShowWaitWnd(Text("IDCS_UPDATA_DATA"));
     CWorkerCall::Run(
         this,
         [userId, current, fresh, confirmed] {
@@ -84,13 +93,9 @@ void UserModifyPasswordDlg::FinishCheck(const PasswordWork& work)
 void UserModifyPasswordDlg::resizeEvent(QResizeEvent* event)
 {
     UserModifyPageBase::resizeEvent(event);
-    m_pCurrentLabel->setGeometry(0, 18, 305, 30);
-    m_pCurrentEdit->setGeometry(315, 20, 180, 26);
-    m_pNewLabel->setGeometry(0, 63, 305, 30);
-    m_pNewEdit->setGeometry(315, 65, 180, 26);
-    m_pHint->setGeometry(505, 63, 250, 30);
-    m_pConfirmLabel->setGeometry(0, 108, 305, 30);
-    m_pConfirmEdit->setGeometry(315, 110, 180, 26);
+    FormRow(m_pCurrentLabel, m_pCurrentEdit).Place(kColumns, 20);
+    FormRow(m_pNewLabel, m_pNewEdit, m_pHint).Place(kColumns, 65);
+    FormRow(m_pConfirmLabel, m_pConfirmEdit).Place(kColumns, 110);
     m_pOKBtn->setGeometry(570, 160, 90, 32);
     m_pCancelBtn->setGeometry(455, 160, 90, 32);
 }

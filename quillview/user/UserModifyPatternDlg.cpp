@@ -3,6 +3,7 @@
 #include "UserAccountRules.h"
 #include "UserDlgWidgets.h"
 
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 
@@ -15,7 +16,7 @@ UserModifyPatternDlg::UserModifyPatternDlg(QWidget* parent, const Field& field)
     : UserModifyPageBase(parent, field.titleId, field.childTitleId, GUARD_ANY_USER),
       m_Field(field)
 {
-    m_pLabel = UserDlgWidgets::FieldLabel(field.labelId, m_pBodyWidget);
+    m_pLabel = FormRow::Label(field.labelId, m_pBodyWidget);
     m_pEdit = new QluLineEdit(m_pBodyWidget);
     m_pEdit->setObjectName(QLatin1String(field.objectName));
     m_pEdit->setMaxLength(field.maxLength);

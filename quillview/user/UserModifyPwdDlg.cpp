@@ -4,12 +4,13 @@
 #include "COnlineUserManager.h"
 #include "UserDlgWidgets.h"
 
-#include "Database/CDatabaseManager.h"
-#include "config/CLocalOtherDataManager.h"
 #include "funcpage/CWorkerCall.h"
+#include "funcpage/WaitingDlg.h"
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include <CConfigPack.h>
@@ -20,58 +21,53 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+using UiText::Text;
+
 using W = UserDlgWidgets;
+
+namespace
+{
+
+const FormRow::Columns kColumns = {0, 140, 160, 180, 0, 0, 26};
+
+const QSize WAIT_BOX_SIZE(450, 200);
+
+} // namespace
 
 UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     : CustomDialog(parent)
     , m_dwUserID(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID())
-    , m_pDatabase(nullptr)
-    , m_pOtherData(nullptr)
-    , m_nReports(0)
-    , m_bAllStored(true)
-    , m_nSaveNumber(0)
+    , m_SaveCycle(false)
     , m_nSuccessPauseMs(DEFAULT_SUCCESS_PAUSE_MS)
     , m_pWaitDlg(nullptr)
 {
-    m_pUserLabel = W::FieldLabel("IDCS_CURRENT_USER", this);
+    m_pUserLabel = FormRow::Label("IDCS_CURRENT_USER", this);
     m_pUser = new QluLineEdit(this);
     m_pUser->setObjectName(QStringLiteral("userEdit"));
     m_pUser->setEnabled(false);
-    m_pCurrentLabel = W::FieldLabel("IDCS_CURRENT_PSW", this);
+    m_pCurrentLabel = FormRow::Label("IDCS_CURRENT_PSW", this);
     m_pCurrent = W::PasswordEdit("currentPasswordEdit", this);
-    m_pNewLabel = W::FieldLabel("IDCS_NEW_PSW", this);
+    m_pNewLabel = FormRow::Label("IDCS_NEW_PSW", this);
     m_pNew = W::PasswordEdit("newPasswordEdit", this);
-    m_pConfirmLabel = W::FieldLabel("IDCS_CONFIRM_PASSWORD", this);
+    m_pConfirmLabel = FormRow::Label("IDCS_CONFIRM_PASSWORD", this);
     m_pConfirm = W::PasswordEdit("confirmEdit", this);
     m_pOk = W::Button("IDCS_OK", "okButton", this, true);
     m_pCancel = W::Button("IDCS_CANCEL", "cancelButton", this);
     m_pUser->setText(W::AccountName(m_dwUserID));
 
     resize(450, 300);
-    setTitle(W::Text("IDCS_CHANGE_PWD"));
+    setTitle(Text("IDCS_CHANGE_PWD"));
     m_pCurrent->setFocus();
-    m_AnswerTimer.setSingleShot(true);
-    m_AnswerTimer.setInterval(DEFAULT_ANSWER_LIMIT_MS);
-    connect(&m_AnswerTimer, &QTimer::timeout, this, &UserModifyPwdDlg::AnswerTimeout);
     connect(m_pOk, &QluPushButton::clicked, this, &UserModifyPwdDlg::slot_enter);
     connect(m_pCancel, &QluPushButton::clicked, this, &UserModifyPwdDlg::reject);
+    connect(&m_SaveCycle, &CConfigSaveCycle::Finished, this,
+            [this](unsigned long, long stored) { OnResponseMsg(stored == 1); });
 }
 
 UserModifyPwdDlg::~UserModifyPwdDlg()
 {
     // Before the members go: no report may reach a half-destroyed dialog.
-    Unregister();
-}
-
-void UserModifyPwdDlg::Unregister()
-{
-    // A store that is gone has dropped its observers already.
-    if (m_pDatabase && CSingleton<CDatabaseManager>::HasInstance())
-        static_cast<CSyncObservable<void*>*>(CSingleton<CDatabaseManager>::GetInstance())
-            ->DeleteObserver(this);
-    if (m_pOtherData && CSingleton<CLocalOtherDataManager>::HasInstance())
-        static_cast<CSyncObservable<void*>*>(CSingleton<CLocalOtherDataManager>::GetInstance())
-            ->DeleteObserver(this);
+    m_SaveCycle.Leave();
 }
 
 void UserModifyPwdDlg::slot_enter()
@@ -89,7 +85,7 @@ void UserModifyPwdDlg::slot_enter()
     const QString current = m_pCurrent->text();
     const QString fresh = m_pNew->text();
     const bool changes = current != fresh && fresh == m_pConfirm->text();
-    ShowWaitWnd(W::Text("IDCS_UPDATING_PSW"));
+    ShowWaitWnd(Text("IDCS_UPDATING_PSW"));
     CWorkerCall::Run(
         this,
         [userId, current, fresh, changes] {
@@ -111,7 +107,7 @@ void UserModifyPwdDlg::FinishCheck(const PasswordWork& work)
 {
     if (!work.verified) {
         m_pWaitDlg->hide();
-        Vyre_MessageBox::Error(W::Text("IDCS_ORIGINAL_PSW_ERROR"), this);
+        Vyre_MessageBox::Error(Text("IDCS_ORIGINAL_PSW_ERROR"), this);
         return;
     }
     if (m_pCurrent->text() == m_pNew->text()) {
@@ -121,7 +117,7 @@ void UserModifyPwdDlg::FinishCheck(const PasswordWork& work)
     }
     if (!work.pack) {
         m_pWaitDlg->hide();
-        Vyre_MessageBox::Error(W::Text("IDCS_PASSWORD_NOT_SAME"), this);
+        Vyre_MessageBox::Error(Text("IDCS_PASSWORD_NOT_SAME"), this);
         return;
     }
     SaveConfig(*work.pack);
@@ -129,70 +125,38 @@ void UserModifyPwdDlg::FinishCheck(const PasswordWork& work)
 
 void UserModifyPwdDlg::ShowWaitWnd(const QString& text)
 {
-    W::ShowWaitBox(m_pWaitDlg, this, text);
+    if (!m_pWaitDlg) {
+        m_pWaitDlg = new WaitingDlg(this);
+        m_pWaitDlg->setObjectName(QStringLiteral("waitBox"));
+        m_pWaitDlg->setModal(true);
+        m_pWaitDlg->resize(WAIT_BOX_SIZE);
+    }
+    m_pWaitDlg->setWaitText(text);
+    m_pWaitDlg->move(mapToGlobal(
+        QPoint((width() - WAIT_BOX_SIZE.width()) / 2, (height() - WAIT_BOX_SIZE.height()) / 2)));
+    m_pWaitDlg->show();
 }
 
 void UserModifyPwdDlg::SaveConfig(CConfigPack& pack)
 {
-    CDatabaseManager* database = CSingleton<CDatabaseManager>::GetInstance();
-    CLocalOtherDataManager* otherData = CSingleton<CLocalOtherDataManager>::GetInstance();
-    m_pDatabase = static_cast<CSyncObservable<void*>*>(database);
-    m_pOtherData = static_cast<CSyncObservable<void*>*>(otherData);
-    m_nReports = 0;
-    m_bAllStored = true;
-    ++m_nSaveNumber;
-    m_pDatabase->AddObserver(this);
-    m_pOtherData->AddObserver(this);
-    m_AnswerTimer.start();
-    database->UpdateCfgData(&pack, this);
-    otherData->UpdateCfgData(&pack, this);
+    m_SaveCycle.Start(&pack);
 }
 
-void UserModifyPwdDlg::Update(void* sender, CSyncObservable<void*>* source)
-{
-    if (sender != this || (source != m_pDatabase && source != m_pOtherData))
-        return;
-    const bool stored = source == m_pDatabase ? CDatabaseManager::IsAnswerSuccess()
-                                              : CLocalOtherDataManager::IsAnswerSuccess();
-    source->DeleteObserver(this);
-    if (!stored)
-        m_bAllStored = false;
-    if (++m_nReports == 2) {
-        m_nReports = 0;
-        const unsigned int save = m_nSaveNumber;
-        const bool success = m_bAllStored;
-        QMetaObject::invokeMethod(
-            this,
-            [this, save, success] {
-                // A save that ran out of time has been ended already.
-                if (save == m_nSaveNumber)
-                    OnResponseMsg(success);
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void UserModifyPwdDlg::AnswerTimeout()
-{
-    Unregister();
-    ++m_nSaveNumber; // a report already on its way finds the save ended
-    OnResponseMsg(false);
-}
+void UserModifyPwdDlg::Update(void*, CSyncObservable<void*>*) {}
 
 void UserModifyPwdDlg::OnResponseMsg(bool success)
 {
-    m_AnswerTimer.stop();
     if (!success) {
         if (m_pWaitDlg)
             m_pWaitDlg->hide();
-        Vyre_MessageBox::Error(W::Text("IDCS_DEVC_SAVE_DATA_FAIL"), this);
+        Vyre_MessageBox::Error(Text("IDCS_DEVC_SAVE_DATA_FAIL"), this);
         return;
     }
     if (!m_pWaitDlg || !m_pWaitDlg->isVisible()) {
         Finish();
         return;
     }
-    ShowWaitWnd(W::Text("IDCS_DATA_UPDATE_SUCCESS"));
+    m_pWaitDlg->setWaitText(Text("IDCS_DATA_UPDATE_SUCCESS"));
     QTimer::singleShot(m_nSuccessPauseMs, this, &UserModifyPwdDlg::Finish);
 }
 
@@ -206,21 +170,10 @@ void UserModifyPwdDlg::Finish()
 void UserModifyPwdDlg::resizeEvent(QResizeEvent* event)
 {
     CustomDialog::resizeEvent(event);
-    const struct
-    {
-        QluLabel* label;
-        QluLineEdit* field;
-        int y;
-    } rows[] = {
-        {m_pUserLabel, m_pUser, 60},
-        {m_pCurrentLabel, m_pCurrent, 105},
-        {m_pNewLabel, m_pNew, 150},
-        {m_pConfirmLabel, m_pConfirm, 195},
-    };
-    for (const auto& row : rows) {
-        row.label->setGeometry(0, row.y, 140, 26);
-        row.field->setGeometry(160, row.y, 180, 26);
-    }
+    FormRow(m_pUserLabel, m_pUser).Place(kColumns, 60);
+    FormRow(m_pCurrentLabel, m_pCurrent).Place(kColumns, 105);
+    FormRow(m_pNewLabel, m_pNew).Place(kColumns, 150);
+    FormRow(m_pConfirmLabel, m_pConfirm).Place(kColumns, 195);
     // Cancel left of OK, as in the program's other dialogs.
     m_pCancel->setGeometry(200, 240, 90, 32);
     m_pOk->setGeometry(320, 240, 90, 32);

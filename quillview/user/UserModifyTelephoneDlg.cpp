@@ -2,6 +2,7 @@
 
 #include "UserAccountRules.h"
 
+#include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
@@ -10,6 +11,12 @@
 #include "Warden.h"
 
 #include <QResizeEvent>
+
+namespace {
+
+const FormRow::Columns kColumns = {0, 235, 245, 200, 0, 0, 26, 30, -1};
+
+} // namespace
 
 UserModifyTelephoneDlg::UserModifyTelephoneDlg(QWidget* parent)
     : UserModifyPatternDlg(parent, {"IDCS_CHANGE_USER_TELEPHONE_S", "IDCS_CHANGE_USER_TELEPHONE_ILLUSTREATE", "IDCS_TELEPHONE", "phoneEdit", UserAccountRules::MaxPhoneChars,
@@ -21,8 +28,7 @@ UserModifyTelephoneDlg::UserModifyTelephoneDlg(QWidget* parent)
 void UserModifyTelephoneDlg::resizeEvent(QResizeEvent* event)
 {
     UserModifyPatternDlg::resizeEvent(event);
-    m_pLabel->setGeometry(0, 39, 235, 30);
-    m_pEdit->setGeometry(245, 40, 200, 26);
+    FormRow(m_pLabel, m_pEdit).Place(kColumns, 40);
     m_pOKBtn->setGeometry(550, 105, 90, 32);
     m_pCancelBtn->setGeometry(425, 105, 90, 32);
 }

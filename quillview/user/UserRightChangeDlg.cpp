@@ -8,6 +8,7 @@
 
 #include "widgets/QluPushButton.h"
 #include "widgets/ShortCutWnd.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
@@ -16,11 +17,7 @@
 
 #include <QResizeEvent>
 
-namespace {
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
-
-} // namespace
+using UiText::Text;
 
 UserRightChangeDlg::UserRightChangeDlg(QWidget* parent)
     : TitleViewBase(parent, false), m_dwUserID(0)
@@ -94,15 +91,13 @@ void UserRightChangeDlg::slot_Enter()
             TitleViewBase::slot_Enter();
         return;
     }
-    CreateConfigPack();
     m_pSystemPage->saveCurrRight();
-    if (!ConvertDataToPack()) {
-        ReleaseConfigPack();
-        TitleViewBase::slot_Enter();
-        return;
-    }
-    ShowWaitWnd(Text("IDCS_SAVING_DATA"));
-    SaveConfig();
+    // No right changed, or the user became the super administrator: nothing to store, and the
+    // page goes back.
+    Commit("IDCS_SAVING_DATA", [this](CConfigPack&) {
+        ConvertDataToPack();
+        return true;
+    });
 }
 
 void UserRightChangeDlg::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,7 @@
 #include "UserRightTexts.h"
 
+#include "widgets/UiText.h"
+
 #include "RIGHT_TYPE_DEF.h"
 
 #include "Lexa.h"
@@ -7,11 +9,11 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+using UiText::Text;
+
 using namespace RIGHT_TYPE_DEF;
 
 namespace {
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 const UserRightTexts::Row kMaskTextOrder[] = {
     {"IDCS_LIVE_PREVIEW", MONITOR_SPOT_RIGHT_LIVE, false},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <list>
 #include <string>
 #include <vector>
@@ -236,6 +237,48 @@ TEST_F(AlmanacTest, ObserversHearTheirRegistrationAndEachChange)
     SCHE_DeleteObserver(&recorder);
     Apply<_schedule_name>({Name(3, "c")}, NCFG_ITEM_SCHEDULE_NAME, OPERATOR_ADD);
     EXPECT_EQ(recorder.updates, 2);
+}
+
+// The local weekday now (0 Sunday).
+unsigned int Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    return static_cast<unsigned int>(local.tm_wday);
+}
+
+// The gate of motion and sensor alarms: whole days decide, so the answer is the same all day;
+// a check that straddles midnight is taken again.
+TEST_F(AlmanacTest, PresentMomentIsInTheSectionsOfItsWeekday)
+{
+    Apply<_schedule_name>({Name(1, "today"), Name(2, "other days"), Name(3, "empty"),
+                           Name(4, "gone")},
+                          NCFG_ITEM_SCHEDULE_NAME, OPERATOR_ADD);
+    for (;;) {
+        const unsigned int today = Today();
+        std::list<_schedule_time_section> sections = {Section(1, today, 0, 86400),
+                                                      Section(4, today, 0, 86400)};
+        for (unsigned int day = 0; day < 7; ++day)
+            if (day != today)
+                sections.push_back(Section(2, day, 0, 86400));
+        Apply(sections, NCFG_ITEM_SCHEDULE_TIME_SECTION, OPERATOR_MODIFY);
+        Apply<tuint32>({4}, NCFG_ITEM_SCHEDULE_NAME, OPERATOR_DELETE);
+
+        const bool inToday = SCHE_IsInSchedule(1);
+        const bool inOtherDays = SCHE_IsInSchedule(2);
+        const bool inEmpty = SCHE_IsInSchedule(3);
+        const bool inDeleted = SCHE_IsInSchedule(4);
+        const bool inUnknown = SCHE_IsInSchedule(77);
+        if (Today() != today)
+            continue;
+        EXPECT_TRUE(inToday);
+        EXPECT_FALSE(inOtherDays);
+        EXPECT_FALSE(inEmpty);
+        EXPECT_FALSE(inDeleted);
+        EXPECT_FALSE(inUnknown);
+        break;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ConfigTestSupport.h"
 
+#include "CAppHelper.h"
 #include "CCfgItemIterator.h"
 #include "CCfgItem_AlarmPreviewSet.h"
 #include "CCfgItem_BasicSetting.h"
@@ -17,8 +18,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <typeinfo>
 
@@ -36,7 +40,7 @@ public:
     bool GetItemInfo(QDomDocument&) const override { return false; }
     bool Load() override { return Record("load"); }
     bool LoadUserData() override { return Record("user"); }
-    bool Save() override { return Record("save"); }
+    bool SaveTo(QSettings&) override { return Record("save"); }
     bool UpdateData(const CConfigPack&) override { return Record("update"); }
 
 private:
@@ -78,6 +82,8 @@ std::vector<std::string> Expected(const char* what)
 
 TEST(LocalConfigManagerOrderTest, EveryOperationVisitsTheItemsInAscendingIdOrder)
 {
+    QTemporaryDir dir;
+    CAppHelper::SetApplicationDir(dir.path());
     RecordingFactory factory;
     CLocalConfigManager* manager = CSingleton<CLocalConfigManager>::GetInstance();
     ASSERT_EQ(0, manager->Initial(&factory));
@@ -106,6 +112,7 @@ TEST(LocalConfigManagerOrderTest, EveryOperationVisitsTheItemsInAscendingIdOrder
     manager->Quit();
     EXPECT_EQ(Expected("destroy"), factory.m_log);
     CSingleton<CLocalConfigManager>::ReleaseInstance();
+    CAppHelper::SetApplicationDir(QString());
 }
 
 TEST(LocalConfigManagerOrderTest, WithoutFactoryNothingIsCreatedOrVisited)
@@ -221,6 +228,39 @@ TEST_F(LocalConfigManagerTest, SaveAllConfigWritesEveryItemsGroups)
         ASSERT_TRUE(ini.contains(it.key()));
         EXPECT_EQ(it.value(), ini.value(it.key()));
     }
+}
+
+// The twelve items share "AppBasicCfg.ini": one save of them all replaces the file once.
+TEST_F(LocalConfigManagerTest, SaveAllConfigWritesTheFileOnce)
+{
+    Manager()->LoadConfig();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(m_pAppDir->path()).constData(),
+                                  IN_MOVED_TO | IN_CLOSE_WRITE),
+              0);
+    const auto writes = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t length = 0;
+        while ((length = ::read(watch, buffer, sizeof(buffer))) > 0)
+            for (char* at = buffer; at < buffer + length;) {
+                const inotify_event* event = reinterpret_cast<const inotify_event*>(at);
+                // Qt's save writes a temporary file and renames it over the ini file.
+                if (event->len && (event->mask & IN_MOVED_TO) &&
+                    QString::fromLocal8Bit(event->name) == QLatin1String("AppBasicCfg.ini"))
+                    ++count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return count;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "new file" : "file present");
+        EXPECT_EQ(1, Manager()->SaveAllConfig());
+        EXPECT_EQ(1, writes());
+    }
+    ::close(watch);
+    EXPECT_EQ(QStringLiteral("5"), ReadIniWithPython(IniPath()).value("PAGE_INFO/ItemNumber"));
 }
 
 TEST_F(LocalConfigManagerTest, IniFileIsReadableByItsOwnerOnly)

@@ -477,7 +477,7 @@ TEST_F(DbTest, MasksChooseTheColumnsOfWhereAndSetTexts)
              area.m_dwMask = 0x2;
              return area.GetMaskConditonString();
          },
-         "WHERE Node_ID= ? #1"},
+         "WHERE Node_ID=? #1"},
         {"area SET has no key term",
          [&] {
              area.m_dwMask = 0x7;
@@ -525,7 +525,7 @@ TEST_F(DbTest, MasksChooseTheColumnsOfWhereAndSetTexts)
              group.m_dwMask = 1;
              return group.GetMaskConditonString();
          },
-         "WHERE STROAGE_ID= ? #1"},
+         "WHERE STROAGE_ID=? #1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,7 @@
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
 #include "live/CLivePreview.h"
 #include "live/CPlayerManager.h"
-#include "live/CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "config/CAppBasicConfig.h"
 
 #include "CConfigPack.h"

@@ -9,15 +9,20 @@
 #include "scheme/SelectScheduleBox.h"
 #include "device/TimeSectionInputBox.h"
 #include "scheme/QScheduleCtl.h"
+#include "scheme/ScheduleButton.h"
 #include "scheme/ScheduleItem.h"
+#include "scheme/ScheduleSelectLocalDlg.h"
 #include "scheme/ScheduleWnd.h"
+#include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/QluDateTimeEdit.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"
 
 #include <QAction>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <cstring>
@@ -119,8 +124,11 @@ TEST_F(DayBarTest, SectionsByTimeMergeEraseAndInvert)
              b.earseVectorPt(QTime(8, 30), QTime(9, 30));
          },
          "08:00-08:29,09:29-10:00"},
-        {"erasing 00:00-23:59 leaves the last pixel of the day",
-         [](QScheduleCtl& b) { b.selectAll(); b.earseVectorPt(QTime(0, 0), QTime(23, 59)); }, "23:58-24:00"},
+        {"erasing 00:00-23:59 leaves nothing (the day's last pixel used to stay)",
+         [](QScheduleCtl& b) { b.selectAll(); b.earseVectorPt(QTime(0, 0), QTime(23, 59)); }, ""},
+        {"erasing up to 23:59 ends the section where the erase starts",
+         [](QScheduleCtl& b) { b.addVectorPt(At(8), At(24)); b.earseVectorPt(QTime(20, 0), QTime(23, 59)); },
+         "08:00-20:00"},
         {"inverting an empty day fills it", [](QScheduleCtl& b) { b.reverse(); }, "00:00-24:00"},
         {"inverting a full day empties it", [](QScheduleCtl& b) { b.selectAll(); b.reverse(); }, ""},
         {"inverting gives the gaps",
@@ -360,6 +368,162 @@ TEST_F(ScheduleBoxTest, TheModeButtonsSwitchEveryRowAndTheManualInputTitle)
     EXPECT_FALSE(box.grid()->row(4)->bar()->isErase());
     QTest::mouseClick(box.findChild<QWidget*>("okButton"), Qt::LeftButton);
     EXPECT_EQ(QDialog::Accepted, box.result());
+}
+
+TEST_F(DayBarTest, AReadOnlyBarIgnoresTheMouse)
+{
+    EXPECT_FALSE(m_pBar->isReadOnly());
+    m_pBar->setReadOnly(true);
+    Drag(m_pBar->xAt(At(8)), m_pBar->xAt(At(10)));
+    EXPECT_EQ("", Sections(*m_pBar));
+    // Edits by the program still show.
+    m_pBar->addVectorPt(At(8), At(10));
+    m_pBar->setErase(true);
+    Drag(m_pBar->xAt(At(8)), m_pBar->xAt(At(9)));
+    EXPECT_EQ("08:00-10:00", Sections(*m_pBar));
+    m_pBar->setReadOnly(false);
+    Drag(m_pBar->xAt(At(8)), m_pBar->xAt(At(9)));
+    EXPECT_EQ("09:00-10:00", Sections(*m_pBar));
+}
+
+TEST_F(ScheduleBoxTest, TheWeekEditorLoadsStoredSectionsMergedAndReadsThemBack)
+{
+    ScheduleWnd week(nullptr);
+    week.resizeItem(880, 85);
+    // Out of order and overlapping on Monday; an end of day on Saturday.
+    Store(7, "Mixed", {{1, At(9), At(12)}, {3, At(1), At(2)}, {1, At(8), At(10)}, {6, At(22), 86400}});
+    week.allSelect();
+    EXPECT_TRUE(week.loadSchedule(7));
+    const QVector<SCHE_TIME_SECTION> records = week.readSections();
+    ASSERT_EQ(3, records.size());
+    const int expected[3][3] = {{1, At(8), At(12)}, {3, At(1), At(2)}, {6, At(22), 86400}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i][0], records[i].weekday);
+        EXPECT_EQ(expected[i][1], records[i].start);
+        EXPECT_EQ(expected[i][2], records[i].end);
+    }
+    EXPECT_EQ(QString::fromUtf8("22:00～23:59"), week.row(6)->sectionText());
+
+    // A schedule that is gone leaves an empty week, which reads as no records.
+    EXPECT_FALSE(week.loadSchedule(99));
+    EXPECT_TRUE(week.readSections().isEmpty());
+    // A typed 23:59 end reads out as the end of the day.
+    week.manualInput(QTime(20, 0), QTime(23, 59));
+    EXPECT_EQ(86400, week.readSections().front().end);
+}
+
+TEST_F(ScheduleBoxTest, AReadOnlyWeekHidesTheRowButtonsAndIgnoresTheMouse)
+{
+    ScheduleWnd week(nullptr);
+    week.resizeItem(880, 85);
+    week.setReadOnly(true);
+    week.show();
+    QScheduleCtl* bar = week.row(2)->bar();
+    sendMouse(bar, QEvent::MouseButtonPress, QPoint(bar->xAt(At(8)), 20), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(bar, QEvent::MouseButtonRelease, QPoint(bar->xAt(At(9)), 20), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(week.readSections().isEmpty());
+    for (ScheduleButton* button : week.row(2)->findChildren<ScheduleButton*>())
+        EXPECT_FALSE(button->isVisible()) << button->text().toStdString();
+    week.setReadOnly(false);
+    EXPECT_EQ(4, week.row(2)->findChildren<ScheduleButton*>().size());
+    for (ScheduleButton* button : week.row(2)->findChildren<ScheduleButton*>())
+        EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+}
+
+namespace {
+
+// The picker's tree: "name*" for a checked schedule, in list order.
+QString PickerList(ScheduleSelectLocalDlg& picker)
+{
+    auto* tree = picker.findChild<CheckBoxTreeWidget*>("scheduleTree");
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        names << item->text(0) + (item->checkState(0) == Qt::Checked ? "*" : "");
+    }
+    return names.join(",");
+}
+
+QTreeWidgetItem* PickerItem(ScheduleSelectLocalDlg& picker, int row)
+{
+    return picker.findChild<CheckBoxTreeWidget*>("scheduleTree")->topLevelItem(row);
+}
+
+void ClickPickerItem(ScheduleSelectLocalDlg& picker, int row, bool onCheckBox)
+{
+    auto* tree = picker.findChild<CheckBoxTreeWidget*>("scheduleTree");
+    QTreeWidgetItem* item = tree->topLevelItem(row);
+    if (onCheckBox)
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    emit tree->itemClicked(item, 0);
+}
+
+} // namespace
+
+TEST_F(ScheduleBoxTest, ThePickerOffersOneChoiceAndFollowsTheStore)
+{
+    Store(4, "Workdays", {{1, At(8), At(18)}});
+    Store(9, "Night", {{0, At(0), At(6)}});
+    {
+        ScheduleSelectLocalDlg picker(9, nullptr);
+        EXPECT_EQ(Text("IDCS_SELECT_SCHEDULE"), picker.title());
+        EXPECT_EQ("Workdays,Night*", PickerList(picker));
+        EXPECT_EQ(PickerItem(picker, 1),
+                  picker.findChild<CheckBoxTreeWidget*>("scheduleTree")->currentItem());
+        auto* preview = picker.findChild<ScheduleWnd*>("weekPreview");
+        EXPECT_EQ(At(6), preview->readSections().front().end);
+
+        // Choosing another schedule by its text, then clearing it by its check box.
+        ClickPickerItem(picker, 0, false);
+        EXPECT_EQ("Workdays*,Night", PickerList(picker));
+        EXPECT_EQ(4u, picker.m_dwScheduleID);
+        ClickPickerItem(picker, 0, true);
+        EXPECT_EQ("Workdays,Night", PickerList(picker));
+        EXPECT_EQ(0u, picker.m_dwScheduleID);
+        EXPECT_TRUE(preview->readSections().isEmpty());
+        ClickPickerItem(picker, 0, true);
+        EXPECT_EQ(4u, picker.m_dwScheduleID);
+
+        // Deleted elsewhere while open: gone from the list, and the choice with it.
+        CConfigPack pack;
+        pack.AddListItemInfo(std::list<tuint32>{4u}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_SCHEDULE_NAME,
+                             CONFIGPACK_STRUCT::OPERATOR_DELETE, 0u);
+        SCHE_UpdateInfo(&pack);
+        EXPECT_EQ("Night", PickerList(picker));
+        EXPECT_EQ(0u, picker.m_dwScheduleID);
+        Store(12, "Weekend", {{6, At(0), 86400}});
+        EXPECT_EQ("Night,Weekend", PickerList(picker));
+        QTimer::singleShot(0, &picker, [&picker] {
+            QTest::mouseClick(picker.findChild<QluPushButton*>("okButton"), Qt::LeftButton);
+        });
+        EXPECT_EQ(QDialog::Accepted, picker.exec());
+        EXPECT_EQ(0u, picker.m_dwScheduleID);
+        EXPECT_EQ(0, picker.m_iCreateSchedule);
+    }
+    const struct
+    {
+        unsigned int opened;
+        const char* button;
+        int result;
+        unsigned int id;
+        int create;
+    } cases[] = {
+        {9, "okButton", QDialog::Accepted, 9, 0},
+        {77, "okButton", QDialog::Accepted, 0, 0}, // an id no schedule has
+        {9, "cancelButton", QDialog::Rejected, 9, 0},
+        {9, "createButton", QDialog::Accepted, 9, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opened) + " " + c.button);
+        ScheduleSelectLocalDlg picker(c.opened, nullptr);
+        QTimer::singleShot(0, &picker, [&picker, &c] {
+            QTest::mouseClick(picker.findChild<QPushButton*>(c.button), Qt::LeftButton);
+        });
+        EXPECT_EQ(c.result, picker.exec());
+        EXPECT_EQ(c.id, picker.m_dwScheduleID);
+        EXPECT_EQ(c.create, picker.m_iCreateSchedule);
+    }
 }
 
 TEST(TimeSectionInputBox, OnlyABeginBeforeTheEndIsAccepted)

@@ -23,6 +23,9 @@
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "device/AddAreaDlg.h"
 #include "device/AddDeviceDlg.h"
+#include "system/LocalLogViewTopWnd.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/VistaTreeWidget.h"
 #include "funcpage/LinkButton.h"
 #include "app/CAppEntry.h"
 #include "shell/CFrameTabCtrl.h"
@@ -39,6 +42,7 @@
 
 #include "CSimDevice.h"
 #include "DatabaseRecords.h"
+#include "Ledger.h"
 #include "Lexa.h"
 
 #include <QAbstractItemView>
@@ -610,6 +614,21 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_TRUE(WaitForUI([&] { return !pane->Talkback()->isVisible(); }, 5000));
     boxes.Take(); // a machine without a microphone is told so
 
+    // ---- the local log: what this session did, listed by a search ----
+    OpenTab(CViewElement::VIEW_TYPE_LOG);
+    LocalLogViewTopWnd* logPage = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (logPage = Shown<LocalLogViewTopWnd>(m_pWindow)) != nullptr; },
+                          5000));
+    QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
+    QStringList contents;
+    for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
+        contents << logPage->logList()->topLevelItem(i)->text(4);
+    for (const char* id : {"IDCS_LOGIN_SUCCESS", "IDCS_REQUEST_LIVE", "IDCS_DEVICE_ONLINE"})
+        EXPECT_TRUE(contents.contains(Text(id))) << id << ": " << contents.join('|').toStdString();
+    EXPECT_TRUE(logPage->button("IDCS_EXPORT")->isEnabled());
+    m_Shots.Take("local_log");
+    EXPECT_EQ(QStringList(), boxes.Take());
+
     // ---- lock the screen, unlock it with the password ----
     bool lockAsked = false, unlocked = false;
     whenMessageBoxShown([&](QWidget* box) {
@@ -684,4 +703,19 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << file.toStdString();
         EXPECT_FALSE(ini.readAll().contains(kPassword)) << file.toStdString();
     }
+
+    // The local log beside the program, owner-only, closed by the logout and the shutdown.
+    const QString systemLog = AppFile("SystemLog.dat");
+    EXPECT_EQ(QFile::permissions(systemLog) & 0x0077, QFileDevice::Permissions());
+    ASSERT_TRUE(LOG_Initial(systemLog.toUtf8().constData(),
+                            AppFile("AbnormalLog.dat").toUtf8().constData(), 4609));
+    std::list<ULMO_LOG_DEF::_alarm_log_info> records;
+    LOG_QueryRecord(0xFFFFFFF0u, 0, 0xFFFFFFFEu, 0, records);
+    LOG_Quit();
+    ASSERT_GE(records.size(), 4u);
+    EXPECT_EQ(0x22u, records.back().dwType) << "the shutdown is the last record";
+    const auto logout = std::find_if(records.begin(), records.end(),
+                                     [](const auto& r) { return r.dwType == 0x12u; });
+    ASSERT_NE(records.end(), logout) << "no logout";
+    EXPECT_STREQ(kAdmin, logout->szUserName);
 }

@@ -8,7 +8,7 @@
 #include "LiveWindowTestSupport.h"
 
 #include "CCfgItemFactory_MC.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "shell/CMonitorViewManager.h"
 
 #include <QTemporaryDir>

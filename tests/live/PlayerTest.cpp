@@ -2,7 +2,7 @@
 // their events, one sound at a time, start-together groups.
 #include "CPlayerManager.h"
 #include "CQlu_RealStreamPlay.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "LiveTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -241,11 +241,11 @@ TEST_F(PlayerManagerTest, PlayerIdsStartAt889AndAreNeverGivenOutAgain)
     EXPECT_EQ(891, Create(-1, kTarnNVR));
     EXPECT_EQ(892, Create(-1, kObelIPC));
 
-    // Device types and play types the factory has no player for file nothing.
+    // Device types the factory has no player for file nothing.
     const struct {
         unsigned int devType;
         unsigned int playType;
-    } refused[] = {{kHikvisionDVR, 1}, {kDahuaDVR, 1}, {0x104, 1}, {kObelDVR, 2}, {kObelDVR, 3}};
+    } refused[] = {{kHikvisionDVR, 1}, {kDahuaDVR, 1}, {0x104, 1}, {kHikvisionDVR, 2}};
     for (const auto& r : refused) {
         SCOPED_TRACE(std::to_string(r.devType) + "/" + std::to_string(r.playType));
         int id = -7;

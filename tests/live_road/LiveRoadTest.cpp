@@ -8,7 +8,7 @@
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CPlayerManager.h"
 #include "CQlu_RealStreamPlay.h"
-#include "CStreamCtrlConcreteFactory.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "Courier.h"
 #include "LiveTestSupport.h"
 

@@ -410,8 +410,13 @@ TEST_F(StreamTest, DroppedConnectionEndsRunningStreams)
     ASSERT_TRUE(ConnectDevice());
     const unsigned int live
         = Open(PYLON_RequestOpenLiveStream(kDevice + 1, 1, 0, nullptr, &m_results));
+    // An hour of manual recording without a picture limit: the device waits for
+    // acknowledgements that never come, so the playback is still running when the line drops.
+    devsim::CSimDeviceConfig config = m_sim->GetConfig();
+    config.playbackFrameLimit = 0;
+    m_sim->SetConfig(config);
     const unsigned int play
-        = Open(PYLON_PlaybackControlPlay(kDevice + 1, 0, 0, 0, 0, nullptr, 1, &m_results));
+        = Open(PYLON_PlaybackControlPlay(kDevice + 1, 1, 0, 3600, 0, nullptr, 1, &m_results));
     ASSERT_NE(0u, live);
     ASSERT_NE(0u, play);
     ASSERT_TRUE(m_live.WaitFrames(live, 2));

@@ -42,6 +42,11 @@ public:
     void FillPack()
     {
         CreateConfigPack();
+        AppendLogDays(*GetConfigPack());
+    }
+
+    static void AppendLogDays(CConfigPack& pack)
+    {
         _tagLocal_Log_Maintian_Param days = {30};
         NCFG_ITEM_HEAD head;
         std::memset(&head, 0, sizeof(head));
@@ -50,7 +55,7 @@ public:
         head.operatorType = OPERATOR_MODIFY;
         head.subLen = sizeof(days);
         head.len = sizeof(days);
-        GetConfigPack()->SetConfigBlockByItem(head, reinterpret_cast<const char*>(&days));
+        pack.SetConfigBlockByItem(head, reinterpret_cast<const char*>(&days));
     }
 };
 
@@ -305,6 +310,52 @@ TEST_F(SaveCycle, EachSaveWritesOneLogRecordWithItsResult)
     CFuncPageWorkLayerWidget::SetAnswerLimit(100);
     ASSERT_TRUE(save(3, true)) << "the database never answered";
     EXPECT_EQ((std::vector<int>{1, 0, 0}), log.Results());
+}
+
+TEST_F(SaveCycle, CommitStaysGoesBackOrSavesAsTheFillSays)
+{
+    const struct
+    {
+        const char* name;
+        bool accept;
+        bool append;
+        bool started;
+        int results; // completed saves
+        int hidden;  // times the page left by a rollback
+    } cases[] = {
+        {"a refusal stays and keeps nothing", false, false, false, 0, 0},
+        {"a refusal after appending stays and saves nothing", false, true, false, 0, 0},
+        {"nothing to store goes back at once", true, false, false, 0, 1},
+        {"a change is saved, then the page goes back", true, true, true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_nResults = 0;
+        RecordingCommand* first = nullptr;
+        RecordingCommand* page = nullptr;
+        OpenPageInGroup(first, page);
+        const int hiddenBefore = page->hidden;
+        const bool started = m_pPage->Commit("IDCS_SAVING_DATA", [&](CConfigPack& pack) {
+            if (c.append)
+                SavePage::AppendLogDays(pack);
+            return c.accept;
+        });
+        EXPECT_EQ(c.started, started);
+        if (started) {
+            EXPECT_TRUE(m_pPage->IsSaving());
+            EXPECT_TRUE(m_pPage->GetWaitWnd()->isVisible());
+            EXPECT_EQ(LANGUAGE_SRC_GetResourceString("IDCS_SAVING_DATA"),
+                      m_pPage->GetWaitWnd()->waitText());
+            ASSERT_TRUE(
+                waitFor([&] { return !m_pPage->IsSaving() && page->hidden > hiddenBefore; }));
+        }
+        EXPECT_FALSE(m_pPage->IsSaving());
+        EXPECT_EQ(nullptr, m_pPage->GetConfigPack());
+        EXPECT_TRUE(!m_pPage->GetWaitWnd() || !m_pPage->GetWaitWnd()->isVisible());
+        EXPECT_EQ(c.results, m_nResults.load());
+        EXPECT_EQ(c.hidden, page->hidden - hiddenBefore);
+        DropGroup();
+    }
 }
 
 TEST(WaitingDlg, NoKeyClosesIt)

@@ -239,7 +239,7 @@ TEST(SkinResources, PicturesOfPagesStillToComeAreThere)
         "broadcast_dvr.png", "PTZCtrl_First_Floor_BK.png", "PTZ_Ctrl_Direction_BK.png",
         "PTZ_Speed_Slider_BK.png", "PTZ_Focus.png", "PTZ_Iris.png", "PTZ_Zoom.png", "PTZ_List_BK.png",
         "PTZ_List_Header_Mid.png", "FrameBottom.bmp", "FrameL.png", "FrameR.png", "FrameMiddle.png",
-        "FrameLTop.png", "FrameRTop.png",
+        "FrameLTop.png", "FrameRTop.png", "outputWndTM.png", "btn_clear_list.png",
     };
     for (const char* n : names) {
         SCOPED_TRACE(n);

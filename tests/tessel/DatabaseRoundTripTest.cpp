@@ -326,4 +326,73 @@ TEST_F(DatabaseRoundTripTest, PacksAreStoredAppliedAndLoadedAgain)
     EXPECT_TRUE(WARDEN_VerifyPassword(adminID, ""));
 }
 
+// What a rule observer hears: "+source/kind/target" and "-..." for each rule.
+class CRuleRecorder : public CTrigggerUpdate
+{
+public:
+    void AddAlarmTrigger(CTriggerNode* rule) override { Note('+', rule); }
+    void DelAlarmTrigger(CTriggerNode* rule) override { Note('-', rule); }
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        std::vector<std::string> out;
+        out.swap(m_Calls);
+        return out;
+    }
+
+private:
+    void Note(char sign, CTriggerNode* rule)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Calls.push_back(sign + std::to_string(rule->GetNodeID()) + "/" +
+                          std::to_string(rule->GetTriggerType()) + "/" +
+                          std::to_string(rule->GetTriggerNodeID()));
+    }
+    std::mutex m_Lock;
+    std::vector<std::string> m_Calls;
+};
+
+TEST_F(DatabaseRoundTripTest, AlarmTriggerRulesAreStoredReportedAndLoadedAgain)
+{
+    {
+        CDatabaseManager first;
+        first.Initial(4609, QString::fromStdString(m_DbPath));
+        ASSERT_TRUE(first.CreateDefaultInfo("admin", ""));
+    }
+    CRuleRecorder rules;
+    BELFRY_AddTriggerUpdateObserver(&rules);
+    StartDatabase();
+    const std::string server = One("SELECT SERVERS_ID FROM T_OTHER_SERVERS WHERE NODE_TYPE=11;");
+
+    CConfigPack add;
+    ASSERT_TRUE(TESSEL_CreateAlarmTrigger(add, 5001, 2, 3, 0, 0));
+    ASSERT_TRUE(TESSEL_CreateAlarmTrigger(add, 5001, 2, 2, 5101, 0));
+    Save(add);
+    EXPECT_EQ(rules.Take(), (std::vector<std::string>{"+5001/3/0", "+5001/2/5101"}));
+    EXPECT_EQ(Rows("SELECT ADU_NODE_ID, NODE_ID, ALARM_TYPE, TRIGGER_TYPE, TRIGGER_INFO_1, "
+                   "TRIGGER_INFO_2 FROM T_ALARM_TRIGGER ORDER BY TRIGGER_TYPE;"),
+              (std::vector<std::string>{server + "|5001|2|2|5101|0", server + "|5001|2|3|0|0"}));
+
+    unsigned int soundRule = 0;
+    {
+        CAlarmTriggerIterator it(5001, ULMO_ALARM_SENSOR, ZORM_DEFINE::ALARM_TRIGGER_AUDIO, 0, 0);
+        ASSERT_TRUE(it.HasNext());
+        soundRule = it.GetNext()->GetAlarmGroupID();
+    }
+    CConfigPack del;
+    ASSERT_TRUE(TESSEL_DelAlarmTrigger(del, soundRule));
+    Save(del);
+    EXPECT_EQ(rules.Take(), std::vector<std::string>{"-5001/3/0"});
+    EXPECT_EQ(One("SELECT COUNT(*) FROM T_ALARM_TRIGGER;"), "1");
+
+    // The next start reports the rule that is left to an observer registered before it.
+    StopDatabase();
+    QuitLibraries();
+    StartLibraries();
+    BELFRY_AddTriggerUpdateObserver(&rules);
+    StartDatabase();
+    EXPECT_EQ(rules.Take(), std::vector<std::string>{"+5001/2/5101"});
+    BELFRY_DelTriggerUpdateObserver(&rules);
+}
+
 } // namespace

@@ -163,6 +163,42 @@ TEST_F(RightsTest, CheckFollowsLevelsAndMasks)
     }
 }
 
+// The alarm outputs ask whether a channel is among the user's rights at all.
+TEST_F(RightsTest, NodeRightMeansAnyEffectiveBit)
+{
+    ApplyUsers({User(10, "root", LEVEL_SUPER), User(11, "boss", LEVEL_ADMIN),
+                User(12, "guard", LEVEL_OPERATOR)});
+    // The administrator holds playback on area 1000 but nothing below area 1001; the
+    // operator holds only the PTZ bit on channel 2003.
+    ApplyRights({Right(11, 1000, 0x4), Right(11, 1001, 0), Right(12, 2003, 0x1)});
+
+    struct Case
+    {
+        const char* name;
+        unsigned int user;
+        unsigned int node;
+        bool has;
+    };
+    const Case cases[] = {
+        {"super administrator holds every node", 10, 2001, true},
+        {"super administrator holds a node outside the tree", 10, 9999, true},
+        {"inherited bit from the top area", 11, 2003, true},
+        {"zero-mask area hides the node", 11, 2001, false},
+        {"zero-mask area hides the device's free channel", 11, 2002, false},
+        {"one bit of its own", 12, 2003, true},
+        {"no entry anywhere above", 12, 2001, false},
+        {"sensor of a device without rights", 12, 2010, false},
+        {"node outside the tree", 12, 9999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUserIterator it(c.user);
+        const CUserNode* user = it.GetNext();
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->HasNodeRight(c.node), c.has);
+    }
+}
+
 TEST_F(RightsTest, ExactlyOneLevelTestHolds)
 {
     ApplyUsers({User(10, "root", LEVEL_SUPER), User(11, "boss", LEVEL_ADMIN),

@@ -355,5 +355,47 @@ TEST_F(StoreTest, SnapshotsStayValidWhileAnotherThreadApplies)
     EXPECT_GT(checks, 0);
 }
 
+// The log page reads names on the GUI thread while its export reads them on a worker; both
+// must see every steady user whole while a third thread changes the others.
+TEST_F(StoreTest, TwoReaderThreadsIterateWhileUsersChange)
+{
+    ApplyUsers({User(1, "first", LEVEL_ADMIN), User(2, "second", LEVEL_OPERATOR)});
+    std::atomic<bool> done(false);
+    std::thread writer([&] {
+        for (int n = 0; n < 200; ++n) {
+            ApplyUsers({User(10 + n % 4, "temp" + std::to_string(n), LEVEL_OPERATOR)},
+                       n % 2 ? OPERATOR_DELETE : OPERATOR_ADD);
+        }
+        done = true;
+    });
+    auto reader = [&done](std::atomic<int>& seen) {
+        while (!done || seen < 20) {
+            CAllUserIterator all;
+            int steady = 0;
+            while (all.HasUser()) {
+                char name[128] = {0};
+                all.GetNext()->GetAccountName(name, sizeof(name));
+                steady += std::string(name) == "first" || std::string(name) == "second";
+            }
+            CUserIterator one(2);
+            ASSERT_TRUE(one.HasUser());
+            char name[128] = {0};
+            one.GetNext()->GetAccountName(name, sizeof(name));
+            ASSERT_STREQ(name, "second");
+            ASSERT_EQ(steady, 2);
+            ++seen;
+        }
+    };
+    std::atomic<int> seenA(0);
+    std::atomic<int> seenB(0);
+    std::thread a([&] { reader(seenA); });
+    std::thread b([&] { reader(seenB); });
+    writer.join();
+    a.join();
+    b.join();
+    EXPECT_GE(seenA, 20);
+    EXPECT_GE(seenB, 20);
+}
+
 } // namespace
 } // namespace warden_test

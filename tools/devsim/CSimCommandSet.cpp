@@ -5,17 +5,9 @@
 #include "CSimSession.h"
 #include "SimFileTime.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace devsim {
-
-namespace {
-
-const uint64_t kTicksPerSecond = 10000000ULL;
-const int kPicturesPerSecond = 25;
-
-} // namespace
 
 CSimCommandSet::CSimCommandSet(CSimDevice& device) : m_Device(device)
 {
@@ -27,16 +19,13 @@ CSimCommandSet::CSimCommandSet(CSimDevice& device) : m_Device(device)
         m_Device.SetHandler(command, bind(&CSimCommandSet::OpenStream));
     for (uint32_t command : {CMD_LIVE_STOP, CMD_TALK_STOP, CMD_BROADCAST_STOP})
         m_Device.SetHandler(command, bind(&CSimCommandSet::CloseStream));
-    for (uint32_t command : {CMD_PLAYBACK_START, CMD_BACKUP_START})
-        m_Device.SetHandler(command, bind(&CSimCommandSet::StartPlayback));
     for (uint32_t command :
          {CMD_PLAYBACK_PAUSE, CMD_PLAYBACK_RESUME, CMD_PLAYBACK_STOP, CMD_BACKUP_STOP,
-          CMD_KEY_FRAMES_ON, CMD_KEY_FRAMES_OFF, CMD_FRAME_INDEX})
+          CMD_KEY_FRAMES_ON, CMD_KEY_FRAMES_OFF})
         m_Device.SetHandler(command, bind(&CSimCommandSet::ControlPlayback));
     m_Device.SetHandler(CMD_CONFIG_GET, bind(&CSimCommandSet::ConfigDocument));
     m_Device.SetHandler(CMD_PTZ_PRESETS, bind(&CSimCommandSet::PtzList));
     m_Device.SetHandler(CMD_PTZ_CRUISES, bind(&CSimCommandSet::PtzList));
-    m_Device.SetHandler(CMD_EVENT_SEARCH, bind(&CSimCommandSet::EventSearch));
     m_Device.SetHandler(CMD_LOG_SEARCH, bind(&CSimCommandSet::LogSearch));
     m_Device.SetHandler(CMD_DISK_INFO, bind(&CSimCommandSet::DiskInfo));
     // Recorded by the device and acknowledged: talk audio from the client, saved documents,
@@ -103,36 +92,6 @@ void CSimCommandSet::CloseStream(CSimSession& session, const CSimPacket& packet)
     Acknowledge(session, packet);
 }
 
-void CSimCommandSet::StartPlayback(CSimSession& session, const CSimPacket& packet)
-{
-    const std::vector<unsigned char>& p = packet.payload;
-    if (p.size() < static_cast<size_t>(kPlaybackHeadLength)
-        || p.size() < kPlaybackHeadLength + static_cast<size_t>(p[18]) * kPlaybackItemLength) {
-        session.ReplyError(packet, ERR_BAD_REQUEST);
-        return;
-    }
-    const CSimDeviceConfig config = m_Device.GetConfig();
-    const uint64_t start = Get64(&p[0]);
-    const uint64_t end = Get64(&p[8]);
-    CSimStreamSpec spec;
-    std::memcpy(spec.task, packet.extension, kExtGUIDLength);
-    for (size_t i = 0; i < p[18]; ++i)
-        spec.channels.push_back(Get32(&p[kPlaybackHeadLength + i * kPlaybackItemLength]));
-    spec.dataCommand = CMD_PLAYBACK_DATA;
-    spec.streamType = 1;
-    spec.clip = m_Device.GetClip(1);
-    spec.frameRate = config.frameRate;
-    long frames = config.playbackFrameLimit;
-    if (end > start && (end - start) < static_cast<uint64_t>(frames) / kPicturesPerSecond + 1)
-        frames = static_cast<long>((end - start) * kPicturesPerSecond);
-    spec.frameLimit = std::max(frames, 1L);
-    spec.endCommand = CMD_PLAYBACK_END;
-    spec.endCode = config.playbackEndCode;
-    spec.startTime = kFileTimeUnixEpoch + start * kTicksPerSecond; // the range is in seconds
-    Acknowledge(session, packet);
-    m_Device.StartTask(session, spec);
-}
-
 void CSimCommandSet::ControlPlayback(CSimSession& session, const CSimPacket& packet)
 {
     switch (packet.command) {
@@ -149,7 +108,7 @@ void CSimCommandSet::ControlPlayback(CSimSession& session, const CSimPacket& pac
         m_Device.KeyFramesOnly(packet.extension, packet.command == CMD_KEY_FRAMES_ON);
         break;
     default:
-        break; // frame indexes are only recorded
+        break;
     }
     Acknowledge(session, packet);
 }
@@ -179,27 +138,6 @@ void CSimCommandSet::PtzList(CSimSession& session, const CSimPacket& packet)
         text = presets ? "<presets><item index=\"1\">preset 1</item></presets>"
                        : "<cruises><item index=\"1\">cruise 1</item></cruises>";
     Answer(session, packet, text);
-}
-
-void CSimCommandSet::EventSearch(CSimSession& session, const CSimPacket& packet)
-{
-    const std::vector<unsigned char>& p = packet.payload;
-    if (p.size() < static_cast<size_t>(kPlaybackHeadLength)
-        || p.size() < kPlaybackHeadLength + static_cast<size_t>(p[18]) * kPlaybackItemLength) {
-        session.ReplyError(packet, ERR_BAD_REQUEST);
-        return;
-    }
-    // u32 count, then per channel one event: u32 channel, u32 record type, u64 start, u64 end.
-    std::vector<unsigned char> reply(4 + static_cast<size_t>(p[18]) * 24, 0);
-    Put32(reply.data(), p[18]);
-    for (size_t i = 0; i < p[18]; ++i) {
-        unsigned char* event = &reply[4 + i * 24];
-        Put32(event, Get32(&p[kPlaybackHeadLength + i * kPlaybackItemLength]));
-        Put32(event + 4, Get16(&p[16]));
-        Put64(event + 8, Get64(&p[0]));
-        Put64(event + 16, Get64(&p[8]));
-    }
-    session.Reply(packet, PACKET_SUCCESS, reply.data(), reply.size());
 }
 
 void CSimCommandSet::LogSearch(CSimSession& session, const CSimPacket& packet)

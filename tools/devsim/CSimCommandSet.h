@@ -1,7 +1,8 @@
-// The commands a simulated device serves besides the login: streams (live, talk, broadcast),
-// playback and backup with their controls, configuration documents, PTZ, device control,
-// colour, time, alarm outputs, device log, disk information and record events. Installs one
-// handler per command id on its device; every request is answered when it wants a reply.
+// The commands a simulated device serves besides the login and the recorded-video commands
+// (CSimPlaybackCommands): streams (live, talk, broadcast), the controls of playback and backup,
+// configuration documents, PTZ, device control, colour, time, alarm outputs, device log and
+// disk information. Installs one handler per command id on its device; every request is
+// answered when it wants a reply.
 #pragma once
 
 #include "CSimPacket.h"
@@ -22,11 +23,9 @@ public:
 private:
     void OpenStream(CSimSession& session, const CSimPacket& packet);
     void CloseStream(CSimSession& session, const CSimPacket& packet);
-    void StartPlayback(CSimSession& session, const CSimPacket& packet);
     void ControlPlayback(CSimSession& session, const CSimPacket& packet);
     void ConfigDocument(CSimSession& session, const CSimPacket& packet);
     void PtzList(CSimSession& session, const CSimPacket& packet);
-    void EventSearch(CSimSession& session, const CSimPacket& packet);
     void LogSearch(CSimSession& session, const CSimPacket& packet);
     void DiskInfo(CSimSession& session, const CSimPacket& packet);
     // An empty success reply, when the request wants one.

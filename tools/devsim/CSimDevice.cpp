@@ -1,6 +1,7 @@
 #include "CSimDevice.h"
 
 #include "CSimCommandSet.h"
+#include "CSimPlaybackCommands.h"
 #include "CSimSession.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ CSimDevice::CSimDevice(const CSimDeviceConfig& config)
         session.Reply(packet, PACKET_SUCCESS, nullptr, 0);
     };
     m_Commands.reset(new CSimCommandSet(*this));
+    m_Playback.reset(new CSimPlaybackCommands(*this));
 }
 
 CSimDevice::~CSimDevice()
@@ -480,6 +482,16 @@ bool CSimDevice::KeyFramesOnly(const unsigned char* task, bool on)
     if (it == m_Tasks.end())
         return false;
     it->second->KeyFramesOnly(on);
+    return true;
+}
+
+bool CSimDevice::AcknowledgeTask(const unsigned char* task, uint32_t sendIndex)
+{
+    std::lock_guard<std::mutex> guard(m_TaskLock);
+    auto it = m_Tasks.find(std::string(reinterpret_cast<const char*>(task), kExtGUIDLength));
+    if (it == m_Tasks.end())
+        return false;
+    it->second->Acknowledge(sendIndex);
     return true;
 }
 

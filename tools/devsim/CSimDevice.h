@@ -6,6 +6,7 @@
 #include "CSimDeviceConfig.h"
 #include "CSimLiveShares.h"
 #include "CSimPacket.h"
+#include "CSimRecordings.h"
 #include "CSimStreamTask.h"
 
 #include <chrono>
@@ -20,6 +21,7 @@
 namespace devsim {
 
 class CSimCommandSet;
+class CSimPlaybackCommands;
 class CSimSession;
 
 // A request the device received: its command, the task GUID and target of its extension (zeros
@@ -113,10 +115,13 @@ public:
     bool StopTask(const unsigned char* task);
     bool PauseTask(const unsigned char* task, bool paused);
     bool KeyFramesOnly(const unsigned char* task, bool on);
+    bool AcknowledgeTask(const unsigned char* task, uint32_t sendIndex);
     size_t RunningTasks() const;
     // Blocks sent by every task so far, ended ones included.
     uint64_t BlocksSent() const;
     std::shared_ptr<const CSimClip> GetClip(uint8_t streamType) const;
+    // What searches find and playbacks send, by channel index.
+    CSimRecordings& Recordings() { return m_Recordings; }
 
     // Called by sessions.
     void HandlePacket(CSimSession& session, const CSimPacket& packet);
@@ -146,11 +151,14 @@ private:
     std::shared_ptr<const CSimClip> m_ClipH264;
     std::shared_ptr<const CSimClip> m_ClipH265;
 
+    // Before the tasks, whose schedules read it.
+    CSimRecordings m_Recordings;
     mutable std::mutex m_TaskLock; // after m_Lock when both are held
     std::map<std::string, std::unique_ptr<CSimStreamTask>> m_Tasks;
     CSimLiveShares m_LiveShares; // under the task lock
     uint64_t m_EndedBlocks = 0;
     std::unique_ptr<CSimCommandSet> m_Commands;
+    std::unique_ptr<CSimPlaybackCommands> m_Playback;
 
     uint16_t m_wPort;
     int m_ListenFd;

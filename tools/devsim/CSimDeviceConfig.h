@@ -49,10 +49,15 @@ struct CSimDeviceConfig {
     // Live pictures per stream before the device ends it with liveEndCode; 0: endless.
     long liveFrameLimit = 0;
     uint32_t liveEndCode = 0;
-    // Pictures of a playback or backup: one per 40 ms of the asked range, at most this many;
-    // then the task ends with playbackEndCode.
-    long playbackFrameLimit = 100;
+    // Playback and backup send the recorded pictures of the asked range and types (one per
+    // 40 ms of each recording, see CSimRecordings), at most playbackFrameLimit of them when it
+    // is not 0; then the task ends with playbackEndCode. A playback sends at most
+    // playbackAckWindow pictures beyond the last one the client acknowledged; a backup is not
+    // paced. A playbackRefuseCode other than 0 refuses every playback and backup with it.
+    long playbackFrameLimit = 0;
     uint32_t playbackEndCode = 0;
+    uint32_t playbackAckWindow = 64;
+    uint32_t playbackRefuseCode = 0;
     // The device sends talk audio on an open talk or broadcast stream.
     bool talkAudio = true;
     // Folder of configuration replies ("<command>.xml", see CSimConfigReplies); empty: the

@@ -3,6 +3,7 @@
 #include "CSimSession.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace devsim {
 
@@ -72,6 +73,17 @@ void CSimStreamTask::KeyFramesOnly(bool on)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_bKeyOnly = on;
+}
+
+void CSimStreamTask::Acknowledge(uint32_t sendIndex)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        // Acknowledgements of several players may come in any order: the newest one counts.
+        if (static_cast<int32_t>(sendIndex + 1 - m_NextUnacknowledged) > 0)
+            m_NextUnacknowledged = sendIndex + 1;
+    }
+    m_Wake.notify_all();
 }
 
 std::vector<unsigned char> CSimStreamTask::VideoBlock(const CSimStreamSpec& spec, uint32_t channel,
@@ -144,38 +156,64 @@ bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, 
     return m_Session.Send(packet);
 }
 
+bool CSimStreamTask::WaitToSend(uint32_t sendIndex,
+                                const std::chrono::steady_clock::time_point* due, bool& keyOnly)
+{
+    std::unique_lock<std::mutex> guard(m_Lock);
+    m_Wake.wait(guard, [&] {
+        return m_bStop ||
+               (!m_bPaused &&
+                (m_Spec.ackWindow == 0 || static_cast<int32_t>(sendIndex - m_NextUnacknowledged) <
+                                              static_cast<int32_t>(m_Spec.ackWindow)));
+    });
+    if (due)
+        m_Wake.wait_until(guard, *due, [this] { return m_bStop; });
+    keyOnly = m_bKeyOnly;
+    return !m_bStop;
+}
+
+bool CSimStreamTask::IsKeyUnit(long unit) const
+{
+    if (!m_Spec.clip)
+        return unit % 25 == 0;
+    return m_Spec.clip->Units()[static_cast<size_t>(unit) % m_Spec.clip->Units().size()].key;
+}
+
+void CSimStreamTask::SendEnd()
+{
+    CSimPacket end;
+    end.command = m_Spec.endCommand;
+    end.sequence = kNoReplySequence;
+    end.hasExtension = true;
+    std::memcpy(end.extension, m_Spec.task, kExtGUIDLength);
+    end.payload.resize(4);
+    Put32(end.payload.data(), m_Spec.endCode);
+    m_Session.Send(end);
+}
+
 void CSimStreamTask::Run()
 {
+    if (m_Spec.schedule) {
+        RunRecorded();
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     const auto period = m_Spec.frameRate > 0 ? std::chrono::microseconds(1000000 / m_Spec.frameRate)
                                              : std::chrono::microseconds(0);
     auto due = Clock::now();
     uint32_t sendIndex = 0;
     bool completed = false;
-    const size_t units = m_Spec.clip ? m_Spec.clip->Units().size() : 25;
     for (long unit = 0;; ++unit) {
         if (m_Spec.frameLimit > 0 && unit >= m_Spec.frameLimit) {
             completed = true;
             break;
         }
         bool keyOnly = false;
-        {
-            std::unique_lock<std::mutex> guard(m_Lock);
-            m_Wake.wait(guard, [this] { return m_bStop || !m_bPaused; });
-            if (period.count() > 0)
-                m_Wake.wait_until(guard, due, [this] { return m_bStop; });
-            if (m_bStop)
-                break;
-            keyOnly = m_bKeyOnly;
-        }
+        if (!WaitToSend(sendIndex, period.count() > 0 ? &due : nullptr, keyOnly))
+            break;
         due += period;
-        if (keyOnly && !m_Spec.audio) {
-            const bool key = m_Spec.clip
-                ? m_Spec.clip->Units()[static_cast<size_t>(unit) % units].key
-                : unit % 25 == 0;
-            if (!key)
-                continue;
-        }
+        if (keyOnly && !m_Spec.audio && !IsKeyUnit(unit))
+            continue;
         const uint64_t time = m_Spec.startTime + static_cast<uint64_t>(unit) * kFrameStep;
         bool sent = true;
         for (uint32_t channel : m_Spec.channels)
@@ -184,16 +222,38 @@ void CSimStreamTask::Run()
             break;
         m_FramesSent += m_Spec.channels.size();
     }
-    if (completed && m_Spec.endCommand) {
-        CSimPacket end;
-        end.command = m_Spec.endCommand;
-        end.sequence = kNoReplySequence;
-        end.hasExtension = true;
-        std::memcpy(end.extension, m_Spec.task, kExtGUIDLength);
-        end.payload.resize(4);
-        Put32(end.payload.data(), m_Spec.endCode);
-        m_Session.Send(end);
+    if (completed && m_Spec.endCommand)
+        SendEnd();
+    m_bFinished = true;
+}
+
+void CSimStreamTask::RunRecorded()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto period = m_Spec.frameRate > 0 ? std::chrono::microseconds(1000000 / m_Spec.frameRate)
+                                             : std::chrono::microseconds(0);
+    auto due = Clock::now();
+    uint32_t sendIndex = 0;
+    bool completed = false;
+    for (long blocks = 0;; ++blocks) {
+        CSimPlaybackSchedule::Block block;
+        if ((m_Spec.frameLimit > 0 && blocks >= m_Spec.frameLimit) ||
+            !m_Spec.schedule->Next(block)) {
+            completed = true;
+            break;
+        }
+        bool keyOnly = false;
+        if (!WaitToSend(sendIndex, period.count() > 0 ? &due : nullptr, keyOnly))
+            break;
+        due += period;
+        if (keyOnly && !IsKeyUnit(block.unit))
+            continue;
+        if (!SendFrame(block.nodeID, sendIndex++, block.unit, block.time))
+            break;
+        ++m_FramesSent;
     }
+    if (completed && m_Spec.endCommand)
+        SendEnd();
     m_bFinished = true;
 }
 

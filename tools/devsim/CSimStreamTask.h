@@ -1,12 +1,15 @@
 // One stream a simulated device sends on a connection: live video of a channel, talk audio,
 // or the recordings of a playback or backup (one or several channels), as stream-frame blocks
 // inside data commands that want no reply. Runs its own thread; paced at the frame rate
-// (0 = as fast as the connection takes); playback can pause and skip to key frames only.
+// (0 = as fast as the connection takes) or by the client's acknowledged send index; playback
+// can pause and skip to key frames only.
 #pragma once
 
 #include "CSimClip.h"
+#include "CSimPlaybackSchedule.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,6 +33,11 @@ struct CSimStreamSpec
     uint32_t endCommand = 0; // sent after the last frame when not 0
     uint32_t endCode = 0;
     uint64_t startTime = 0; // frame time of the first frame, 100-ns units
+    // Recorded pictures: channel, time and clip picture of every block come from the schedule
+    // instead of the running clock, and the stream ends when it runs out.
+    std::shared_ptr<CSimPlaybackSchedule> schedule;
+    // Not 0: at most this many blocks are sent and not yet acknowledged (by send index).
+    uint32_t ackWindow = 0;
 };
 
 class CSimStreamTask
@@ -45,6 +53,8 @@ public:
     void Stop();
     void Pause(bool paused);
     void KeyFramesOnly(bool on);
+    // The client has shown the block with this send index (0x808).
+    void Acknowledge(uint32_t sendIndex);
 
     CSimSession& Session() const { return m_Session; }
     const CSimStreamSpec& Spec() const { return m_Spec; }
@@ -61,7 +71,14 @@ public:
 
 private:
     void Run();
+    void RunRecorded();
+    // Waits until a block may go (not paused, inside the acknowledged window, due at `due`
+    // when given); false when stopped. keyOnly receives the key-frames-only state.
+    bool WaitToSend(uint32_t sendIndex, const std::chrono::steady_clock::time_point* due,
+                    bool& keyOnly);
+    bool IsKeyUnit(long unit) const;
     bool SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time);
+    void SendEnd();
 
     CSimSession& m_Session;
     CSimStreamSpec m_Spec;
@@ -70,6 +87,7 @@ private:
     bool m_bStop = false;
     bool m_bPaused = false;
     bool m_bKeyOnly = false;
+    uint32_t m_NextUnacknowledged = 0; // the block after the last one acknowledged
     std::atomic<uint64_t> m_FramesSent{0};
     std::atomic<bool> m_bFinished{false};
     std::thread m_Thread;

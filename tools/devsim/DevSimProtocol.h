@@ -107,7 +107,8 @@ const int kExtTargetOffset = 20;
 const int kStreamValueLength = 8;
 
 // Playback start and controls: u64 start, u64 end, u16 record-type mask, u8 item count, u8 0,
-// then items of 8 bytes: u32 channel node id, u8 7, u8 channel index, u8 1, u8 flag.
+// then items of 8 bytes: u32 channel node id, u8 7, u8 channel index, u8 1, u8 flag. A record
+// search has the same head; its items are u32 channel node id, u8 channel index, 3 bytes 0.
 const int kPlaybackHeadLength = 20;
 const int kPlaybackItemLength = 8;
 

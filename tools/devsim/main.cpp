@@ -2,10 +2,13 @@
 //   devsim --port N --devices K --channels C [--kind 0|2|3|4] [--user U] [--password P]
 //          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR]
 // Device i listens on 127.0.0.1, port N + i. Runs until interrupted. Without --h264/--h265 the
-// clips made at build time in devsim_clips/ beside the program are played.
+// clips made at build time in devsim_clips/ beside the program are played. Alarm commands are
+// read from standard input (CSimAlarmScript.h; "help" lists them).
+#include "CSimAlarmScript.h"
 #include "CSimDevice.h"
 
 #include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,8 +121,14 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::vector<devsim::CSimDevice*> served;
+    for (auto& sim : sims)
+        served.push_back(sim.get());
+    devsim::CSimAlarmScript alarms(served, stdout, [] { kill(getpid(), SIGTERM); });
+    alarms.Start(STDIN_FILENO);
     while (!g_stop)
         pause();
+    alarms.Stop();
     for (auto& sim : sims)
         sim->Stop();
     return 0;

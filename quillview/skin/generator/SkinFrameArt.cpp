@@ -264,6 +264,11 @@ void addPageBackgrounds(SkinCatalog& c)
         p.fillRect(QRect(0, 0, 64, 1), QColor(84, 100, 116));
     }
     c.add(QStringLiteral("viewTop.png"), top);
+    // The log page: the plate behind a chosen type toggle, and the strip over the user filter.
+    c.add(QStringLiteral("LogSelect.png"), SkinArt::panelImage(64, 20, QRectF(0.5, 0.5, 63, 19),
+                                                               QColor(52, 108, 160), QColor(38, 84, 128),
+                                                               QColor(70, 130, 186), 4));
+    c.add(QStringLiteral("LogStatic.png"), SkinArt::gradient(64, 34, QColor(46, 54, 62), QColor(34, 40, 47)));
     c.add(QStringLiteral("funcPaneView.png"), SkinArt::gradient(64, 64, QColor(25, 31, 37), SkinArt::Window));
 
     for (const auto& [name, tint] : {std::pair<const char*, QColor>{"TaskPane.png", QColor(32, 40, 48)},
@@ -438,6 +443,15 @@ void addStrips(SkinCatalog& c)
         p.fillRect(QRect(0, 32, 16, 1), QColor(10, 13, 16));
     }
     c.add(QStringLiteral("MenuMiddle.png"), menu);
+
+    // The tool strip of the real-time alarm list, stretched over its width.
+    QImage alarmTools = SkinArt::gradient(16, 35, QColor(52, 63, 75), QColor(30, 37, 45));
+    {
+        QPainter p(&alarmTools);
+        p.fillRect(QRect(0, 0, 16, 1), QColor(255, 255, 255, 30));
+        p.fillRect(QRect(0, 34, 16, 1), QColor(10, 13, 16));
+    }
+    c.add(QStringLiteral("outputWndTM.png"), alarmTools);
 
     QImage header = SkinArt::canvas(40, 24);
     {

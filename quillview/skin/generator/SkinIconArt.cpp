@@ -195,6 +195,7 @@ void addSmallIcons(SkinCatalog& c)
     }
     c.add(QStringLiteral("camera_disconnect.png"), off);
     c.add(QStringLiteral("group.png"), glyphIcon(20, 20, Glyph::Folder, QColor(130, 204, 150), 2.0));
+    c.add(QStringLiteral("user.png"), glyphIcon(16, 16, Glyph::Person, QColor(150, 200, 240), 1.6));
     c.add(QStringLiteral("scheme.png"), glyphIcon(20, 20, Glyph::Matrix, QColor(192, 156, 232), 2.0));
     c.add(QStringLiteral("broadcast_ipc.png"), glyphIcon(20, 20, Glyph::Camera, device, 2.0));
     c.add(QStringLiteral("broadcast_dvr.png"), glyphIcon(20, 20, Glyph::Recorder, device, 2.0));
@@ -215,6 +216,7 @@ void addSmallIcons(SkinCatalog& c)
         {"btn_set_account_right.png", Glyph::ShieldCheck, QColor(220, 224, 228)},
         {"btn_resotre_default_perssion.png", Glyph::Restore, QColor(220, 224, 228)},
         {"btn_clear_permission.png", Glyph::ShieldCross, QColor(220, 224, 228)},
+        {"btn_clear_list.png", Glyph::Close, QColor(220, 224, 228)},
     };
     for (const auto& b : buttons)
         c.add(QString::fromLatin1(b.name), glyphIcon(22, 22, b.glyph, b.color, 2.0));
@@ -504,11 +506,25 @@ void addAreaPage(SkinCatalog& c)
         c.add(QString::fromLatin1(t.name), tile(48, t.hue, t.glyph));
 }
 
+// The schedule pages: the tool strip, the tree item and the menu page's description tile.
+void addSchedulePages(SkinCatalog& c)
+{
+    c.add(QStringLiteral("Btn_Create_Schedule.png"),
+          markedIcon(Glyph::Document, Glyph::Plus, QColor(120, 206, 130)));
+    c.add(QStringLiteral("Btn_Change_Schedule.png"),
+          markedIcon(Glyph::Document, Glyph::Dot, QColor(150, 200, 240)));
+    c.add(QStringLiteral("Btn_Delete_Schedule.png"),
+          markedIcon(Glyph::Document, Glyph::Minus, QColor(236, 118, 106)));
+    c.add(QStringLiteral("Schedule.png"), glyphIcon(20, 20, Glyph::Document, QColor(150, 200, 240), 2.0));
+    c.add(QStringLiteral("Schedule_Description.ico"), tile(48, QColor(62, 120, 190), Glyph::Document));
+}
+
 } // namespace
 
 void addIconPictures(SkinCatalog& catalog)
 {
     addSchedule(catalog);
+    addSchedulePages(catalog);
     addAreaPage(catalog);
     addAppIcons(catalog);
     addSmallIcons(catalog);

@@ -1,0 +1,87 @@
+#include "LivePaneLayout.h"
+
+#include "CLivePreviewOPCtrl.h"
+#include "CTXBar.h"
+#include "CVideoDisplayWndManager.h"
+#include "Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "widgets/VideoToolbar.h"
+
+#include <QCursor>
+#include <QPainter>
+
+LivePaneLayout::LivePaneLayout(Vyre_LiveVideoDisplayAndFuncUI& pane) : m_Pane(pane) {}
+
+void LivePaneLayout::Resize()
+{
+    using Pane = Vyre_LiveVideoDisplayAndFuncUI;
+    const int width = m_Pane.width();
+    const int height = m_Pane.height();
+    if (m_Pane.IsFullScreen()) {
+        m_Pane.VideoArea()->setGeometry(0, 0, width, height);
+    } else {
+        m_Pane.VideoArea()->setGeometry(0, 0, width, height - Pane::TOOLBAR_HEIGHT);
+        m_Pane.ToolBar()->setGeometry(0, height - Pane::TOOLBAR_HEIGHT, width,
+                                      Pane::TOOLBAR_HEIGHT);
+    }
+    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    if (!ctrl)
+        return;
+    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
+    grid->OnSize();
+    if (grid->GetRegionCellCount() < 10 || grid->IsRegionCellMaxMode())
+        ctrl->ResetAllStream();
+    if (m_Pane.CellToolBar()->isVisible() && grid->GetCurSel() >= 0)
+        ShowCellToolBar(grid->GetCurSel());
+}
+
+void LivePaneLayout::PaintSelection()
+{
+    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    if (!ctrl)
+        return;
+    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
+    const int cell = grid->GetCurSel();
+    if (cell < 0)
+        return;
+    QRect rect;
+    grid->GetRegionCellRect(cell, rect);
+    if (rect.isNull())
+        return;
+    QPainter painter(&m_Pane);
+    painter.fillRect(rect.translated(m_Pane.VideoArea()->pos()).adjusted(-2, -2, 2, 2), Qt::green);
+}
+
+void LivePaneLayout::ShowCellToolBar(int cell)
+{
+    if (cell == -1)
+        return;
+    CTXBar* bar = m_Pane.CellToolBar();
+    if (!m_Pane.window()->isActiveWindow() && !bar->isActiveWindow())
+        return;
+    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    if (!ctrl)
+        return;
+    QRect rect;
+    ctrl->GetVideoDisplayWndManager()->GetRegionCellRect(cell, rect);
+    const QPoint topLeft = m_Pane.VideoArea()->mapToGlobal(rect.topLeft());
+    const QRect global(topLeft, rect.size());
+    bar->setGeometry(global.left(), global.bottom() - 29, global.width(), 30);
+    bar->show();
+    bar->lower();
+    bar->setBoundingRect(global);
+}
+
+void LivePaneLayout::UpdateAudioUnderCursor()
+{
+    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    if (!ctrl)
+        return;
+    const int cell = m_Pane.CellAt(m_Pane.mapFromGlobal(QCursor::pos()));
+    if (cell < 0)
+        return;
+    CLivePreviewOPCtrl::CLivePreviewIterator it(ctrl, static_cast<short>(cell));
+    if (!it.HasNext())
+        return;
+    const unsigned int pos = it.GetNext();
+    m_Pane.CellToolBar()->SetAudioBtnState(it.IsAudioOpened(pos));
+}

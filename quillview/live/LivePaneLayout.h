@@ -1,0 +1,25 @@
+// Where the parts of a live pane go: the cells above the split tool bar (the whole pane in
+// full screen), the green frame around the selected cell, and the cell tool bar along the
+// bottom of a cell. A resize also lets the grid lay out its cells and asks the controller for
+// the streams that fit the new cell sizes. GUI thread.
+#pragma once
+
+class Vyre_LiveVideoDisplayAndFuncUI;
+
+class LivePaneLayout
+{
+public:
+    explicit LivePaneLayout(Vyre_LiveVideoDisplayAndFuncUI& pane);
+
+    // From the pane's resizeEvent, after the base's.
+    void Resize();
+    // From the pane's paintEvent, after the base's.
+    void PaintSelection();
+    // Shows the cell tool bar over the bottom of the cell while the window is active.
+    void ShowCellToolBar(int cell);
+    // The cell tool bar's audio button follows the cell under the pointer.
+    void UpdateAudioUnderCursor();
+
+private:
+    Vyre_LiveVideoDisplayAndFuncUI& m_Pane;
+};

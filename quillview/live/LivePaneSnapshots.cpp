@@ -1,0 +1,201 @@
+#include "LivePaneSnapshots.h"
+
+#include "config/CAppHelper.h"
+
+#include "CDecodeFrameData.h"
+#include "CLivePreviewOPCtrl.h"
+#include "CSinglePlay.h"
+#include "CVideoDisplayWndManager.h"
+#include "LiveEventMetaType.h"
+#include "funcpage/CWorkerCall.h"
+#include "widgets/AlertMessageBox.h"
+#include "widgets/UiText.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include "CCfgItemIterator.h"
+#include "CCfgItem_PathSet.h"
+#include "CCfgItem_SnapFrameCount.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "CTypeCheck.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+
+#include <cstring>
+
+using UiText::Text;
+
+namespace {
+
+const unsigned int kSnapCountItem = 264;
+const unsigned int kPathItem = 266;
+
+// The configuration item's document; false when the item is not there.
+bool ItemDocument(unsigned int itemId, QDomDocument& doc)
+{
+    CCfgItemIterator items(itemId);
+    CConfigItemBase* item = items.HasNext() ? items.GetNext() : nullptr;
+    return item && item->GetItemInfo(doc);
+}
+
+} // namespace
+
+LivePaneSnapshots::LivePaneSnapshots(Vyre_LiveVideoDisplayAndFuncUI& pane) : m_Pane(pane) {}
+
+CSyncObserver<CDecodeFrameData*>* LivePaneSnapshots::Observer()
+{
+    return static_cast<CSyncObserver<CDecodeFrameData*>*>(&m_Pane);
+}
+
+QString LivePaneSnapshots::FileName(const QString& folder, const QString& channelName,
+                                    unsigned long long time)
+{
+    // A device names its channels: no folder step, control character or hidden name from it.
+    QString name = channelName;
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    const qint64 ms = static_cast<qint64>(time / 10000ULL) - 11644473600000LL;
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(ms);
+    QString dir = folder;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    const QString suffix = when.toString(QStringLiteral("_yyyy_MM_dd_hh_mm_ss_")) +
+                           QString::asprintf("%.3d", static_cast<int>(((ms % 1000) + 1000) % 1000)) +
+                           QStringLiteral(".bmp");
+    // A long name (or one of invalid UTF-8, each byte of which takes three) is cut, not refused.
+    return dir + CAppHelper::FitFileName(dir, name, suffix);
+}
+
+bool LivePaneSnapshots::GetSnapInfo(int cell, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo& info)
+{
+    std::lock_guard<std::mutex> lock(m_SnapLock);
+    auto it = m_SnapTable.find(cell);
+    if (it == m_SnapTable.end())
+        return false;
+    info = it->second;
+    return true;
+}
+
+void LivePaneSnapshots::Snap()
+{
+    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    if (!ctrl)
+        return;
+    const int cell = ctrl->GetVideoDisplayWndManager()->GetCurSel();
+    if (cell < 0)
+        return;
+    int count = 0;
+    QDomDocument doc;
+    if (ItemDocument(kSnapCountItem, doc)) {
+        _tagSnap_Frame_Num record = {0};
+        if (CCfgItem_SnapFrameCount::xmlExplain(record, doc))
+            count = static_cast<int>(record.dwSnapNum);
+    }
+    QDomDocument paths;
+    if (ItemDocument(kPathItem, paths)) {
+        _tagPath_Info record;
+        std::memset(&record, 0, sizeof(record));
+        CCfgItem_PathSet::xmlExplain(record, paths);
+        m_strSnapFolder = QString::fromUtf8(record.szCapturePath);
+    }
+    // A fresh account may have no picture folder yet: the default one is made, a folder the
+    // user chose is not (it may be a drive that is not there).
+    if (!m_strSnapFolder.isEmpty() && !QFileInfo(m_strSnapFolder).exists()
+        && QDir::cleanPath(m_strSnapFolder) == QDir::cleanPath(CCfgItem_PathSet::DefaultCaptureFolder()))
+        QDir().mkpath(m_strSnapFolder);
+    if (m_strSnapFolder.isEmpty() || !QFileInfo(m_strSnapFolder).isDir()) {
+        Vyre_MessageBox::Error(Text("IDCS_SNAP_PATH_ERROR"), nullptr);
+        return;
+    }
+    if (!m_strSnapFolder.endsWith(QLatin1Char('/')))
+        m_strSnapFolder += QLatin1Char('/');
+    ctrl->DeleteObserver(cell, Observer());
+    const unsigned int stream = ctrl->AddObserver(cell, Observer());
+    CLiveVideoOPCtrl::_Preview_Image_info_ info;
+    const unsigned int channel = ctrl->GetImageInfo(cell, info) ? info.dwNodeID : 0;
+    std::lock_guard<std::mutex> lock(m_SnapLock);
+    Vyre_LiveVideoDisplayAndFuncUI::SnapInfo& entry = m_SnapTable[cell];
+    entry.dwStreamID = stream;
+    entry.nLeft = count;
+    entry.dwChannelID = channel;
+    entry.bDone = false;
+}
+
+void LivePaneSnapshots::TakeFrame(CDecodeFrameData* frame)
+{
+    if (!frame || frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
+        return;
+    int cell = -1;
+    bool last = false;
+    unsigned int channel = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_SnapLock);
+        for (auto& entry : m_SnapTable) {
+            if (entry.second.bDone || entry.second.dwStreamID != frame->m_dwStreamID)
+                continue;
+            cell = entry.first;
+            last = entry.second.nLeft <= 1;
+            --entry.second.nLeft;
+            // Frames that come before the registration ends on the GUI thread are not taken.
+            entry.second.bDone = last;
+            channel = entry.second.dwChannelID;
+            break;
+        }
+    }
+    if (cell < 0)
+        return;
+    // Copied outside the lock: a picture of 1080p is some megabytes.
+    emit m_Pane.sig_SnapPic(CopyDecodedPicture(*frame), channel, cell);
+    if (last)
+        QMetaObject::invokeMethod(&m_Pane, [this, cell] { Finish(cell); }, Qt::QueuedConnection);
+}
+
+void LivePaneSnapshots::Finish(int cell)
+{
+    if (CLivePreviewOPCtrl* ctrl = m_Pane.Controller())
+        ctrl->DeleteObserver(cell, Observer());
+}
+
+void LivePaneSnapshots::SavePicture(const QSharedPointer<CDecodeFrameData>& copy,
+                                    unsigned int channel, int cell)
+{
+    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    if (!copy || !ctrl)
+        return;
+    QString name;
+    {
+        COneNodeIterator nodes(channel);
+        CLocalNode* node = nodes.GetNode();
+        if (!node || !CTypeCheck::IsChannel_s(node->GetNodeType()))
+            return;
+        char buffer[129] = {0};
+        node->GetNodeFullName(buffer, 128);
+        name = QString::fromUtf8(buffer);
+    }
+    const QString file = FileName(m_strSnapFolder, name, copy->m_ullTime);
+    // The picture belongs to the cell's player: a cell closed meanwhile writes nothing.
+    if (static_cast<int>(ctrl->GetVideoDisplayWndManager()->GetItemData(cell)) <= 0) {
+        Written(false, file);
+        return;
+    }
+    // Converting and writing (about 6 MB at 1080p) happen on a worker, under no lock.
+    CWorkerCall::Run(
+        &m_Pane,
+        [copy, file] {
+            return CSinglePlay::WritePictureFile(copy->GetFrameData(), copy->GetFrameDataLen(),
+                                                 copy->m_BitmapHeader, file);
+        },
+        [this, file](bool ok) { Written(ok, file); });
+}
+
+void LivePaneSnapshots::Written(bool ok, const QString& file)
+{
+    AlertMessageBox::message(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file
+                                : Text("IDCS_SNAP_FAILURE"));
+}

@@ -1,0 +1,47 @@
+// Snapshots of a live pane's cells. Snap registers the pane as a decoded-frame observer of the
+// selected cell's player, for as many pictures as the snapshot setting asks; each picture is
+// copied on the decode thread (outside the table's lock), handed to the GUI thread through the
+// pane's queued sig_SnapPic as a shared handle and written as a BMP file named after the channel
+// and the picture's time into the capture folder, on a worker; after the last one the pane
+// leaves the player. A missing folder refuses the snapshot with an error.
+//
+// Threads: Snap, SavePicture and Finish on the GUI thread; TakeFrame on the media library's
+// decode threads; the file is converted and written on the worker pool.
+#pragma once
+
+#include "Vyre_LiveVideoDisplayAndFuncUI.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+#include <map>
+#include <mutex>
+
+class CDecodeFrameData;
+
+class LivePaneSnapshots
+{
+public:
+    explicit LivePaneSnapshots(Vyre_LiveVideoDisplayAndFuncUI& pane);
+
+    void Snap();
+    void TakeFrame(CDecodeFrameData* frame);
+    // On the GUI thread: has the copy written on a worker and says how that went.
+    void SavePicture(const QSharedPointer<CDecodeFrameData>& copy, unsigned int channel, int cell);
+
+    bool GetSnapInfo(int cell, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo& info);
+    QString Folder() const { return m_strSnapFolder; }
+
+    static QString FileName(const QString& folder, const QString& channelName,
+                            unsigned long long time);
+
+private:
+    void Finish(int cell);
+    void Written(bool ok, const QString& file);
+    CSyncObserver<CDecodeFrameData*>* Observer();
+
+    Vyre_LiveVideoDisplayAndFuncUI& m_Pane;
+    std::mutex m_SnapLock;
+    std::map<int, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo> m_SnapTable;
+    QString m_strSnapFolder;
+};

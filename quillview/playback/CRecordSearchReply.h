@@ -1,0 +1,38 @@
+// What both playback stream controllers make of a record search: the search result document
+// built from the device's reply (24-byte records: u32 channel node id, u16 record type, 2
+// bytes unused, u64 start, u64 end; little endian; a remainder under 24 bytes is ignored), the
+// recorded stretches of the reply, the list of one day's recordings that event 786 carries, and
+// the device error code of a refused open.
+//
+// The document: root "EventItem" with "ItemCount", then one "Element" per record in reply
+// order with "NodeID", "Type", "StartTime" and "EndTime" in decimal (times in Unix seconds).
+#pragma once
+
+#include "CEventStreamTask.h"
+#include "shell/MV_INTERACTION_DEF.h"
+
+#include "BaseTypes.h"
+#include "CMarkupSTL.h"
+
+#include <vector>
+
+class CBufferData;
+
+class CRecordSearchReply
+{
+public:
+    static constexpr int RECORD_LENGTH = 24;
+    // The code reported for a refusal whose reply holds no error code.
+    static constexpr tuint32 GENERIC_REFUSAL = 0x20000002;
+
+    // The document and the stretches (in reply order) of a reply; false for a reply without
+    // one whole record.
+    static bool Build(const unsigned char* data, int length, CMarkupSTL& document,
+                      std::vector<PlaybackTimeSection>& sections);
+    // The recordings of the document, clamped into [dayStart, dayEnd] and given as seconds of
+    // that local day, in document order.
+    static void ReadDay(const CMarkupSTL& document, tuint64 dayStart, tuint64 dayEnd,
+                        MV_INTERACTION_DEF::_event_info_list& out);
+    // The first u32 of a failure reply, or GENERIC_REFUSAL when it holds fewer than 4 bytes.
+    static tuint32 RefusalCode(const CBufferData* reply);
+};

@@ -1,0 +1,43 @@
+// The playback tests' fixture: one simulated recorder (kRecorder, with the build's H.264 clip)
+// logged in by the device SDK, both playback stream controllers registered for its frames, the
+// player manager started with the program's factory, the page stand-in listening, and logs of
+// the controllers' and the player manager's events.
+#pragma once
+
+#include "playback/CStreamCtrlConcreteFactory.h"
+#include "LiveTestSupport.h"
+#include "PlaybackTestSupport.h"
+
+#include "CSimDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace playback_test {
+
+class CPlaybackFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static const int kChannels = 4;
+
+    unsigned int Channel(int index) const { return kRecorder + 1 + static_cast<unsigned int>(index); }
+    devsim::CSimRecordings& Recordings() { return m_sim->Recordings(); }
+    // The simulator's playback opens (0x803) so far: start and end of each.
+    std::vector<std::pair<unsigned long long, unsigned long long>> PlaybackStarts();
+
+    std::unique_ptr<devsim::CSimDevice> m_sim;
+    live_test::CLiveRig m_rig;
+    CStreamCtrlConcreteFactory m_factory;
+    live_test::CEventLog m_events;     // of the playback stream controller
+    live_test::CEventLog m_syncEvents; // of the synchronised one
+    live_test::CEventLog m_playerEvents;
+    CFrameLog m_frames;
+    std::unique_ptr<CPageStandIn> m_page;
+};
+
+} // namespace playback_test

@@ -1,0 +1,378 @@
+#include "LogTestSupport.h"
+
+#include "system/LocalLogUserDlg.h"
+#include "system/LocalLogViewTopWnd.h"
+#include "system/LogBoard.h"
+#include "system/LogItemTextDlg.h"
+#include "system/OptionButton.h"
+#include "system/WriteLogThread.h"
+#include "widgets/CheckBoxTreeWidget.h"
+#include "widgets/QluDateTimeEdit.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/VistaTreeWidget.h"
+
+#include "Lexa.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+QString Text(const char* id)
+{
+    return LANGUAGE_SRC_GetResourceString(id);
+}
+
+// The page with its dialogs answered by the test.
+class Page : public LocalLogViewTopWnd
+{
+public:
+    Page() : LocalLogViewTopWnd(nullptr) { resize(1280, 800); }
+
+    QStringList errors;
+    QString path;
+    bool replace = false;
+    int replaceAsked = 0;
+
+protected:
+    QString askExportPath(const QString&) override { return path; }
+    bool confirmReplace(const QString&) override
+    {
+        ++replaceAsked;
+        return replace;
+    }
+    void showError(const QString& text) override { errors << text; }
+};
+
+class LogPage : public log_test::LogTest
+{
+protected:
+    void SetUp() override
+    {
+        log_test::LogTest::SetUp();
+        m_base = QDateTime::currentDateTime().toSecsSinceEpoch() - 3600;
+    }
+
+    std::unique_ptr<Page> MakePage()
+    {
+        auto page = std::make_unique<Page>();
+        QCoreApplication::processEvents();
+        page->startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(m_base - 10));
+        page->endEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(m_base + 1000));
+        return page;
+    }
+
+    void AddRows(int n, unsigned int code = 0x401)
+    {
+        for (int i = 0; i < n; ++i)
+            LOG_AddOperateLogRecord(code, 8, "adam", 4609, 0, 1, m_base + i);
+    }
+
+    static void WaitExport(Page& page)
+    {
+        for (int i = 0; i < 2000 && page.exportRunning(); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(page.exportRunning());
+    }
+
+    static QStringList ReadLines(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        EXPECT_EQ(lines.takeLast(), QString());
+        return lines;
+    }
+
+    qint64 m_base = 0;
+};
+
+TEST_F(LogPage, SearchSpanIsCheckedBeforeTheResultIsCleared)
+{
+    AddRows(3);
+    auto page = MakePage();
+    page->slot_searchLog();
+    ASSERT_EQ(page->resultRows().size(), 4u - 1u);
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(m_base);
+    struct Case {
+        qint64 span;
+        const char* error; // null: accepted
+    } cases[] = {
+        {604800, nullptr}, {0, nullptr}, {604801, "IDCS_PROMPT_SEARCH_ONE_WEEK_LOG"},
+        {-1, "IDCS_PROMPT_INQUIRE_START_END_TIME"},
+    };
+    for (const Case& c : cases) {
+        page->errors.clear();
+        page->startEdit()->setDateTime(start);
+        page->endEdit()->setDateTime(start.addSecs(c.span));
+        const size_t before = page->resultRows().size();
+        page->slot_searchLog();
+        if (c.error == nullptr) {
+            EXPECT_TRUE(page->errors.isEmpty()) << c.span;
+        } else {
+            EXPECT_EQ(page->errors, QStringList{Text(c.error)}) << c.span;
+            EXPECT_EQ(page->resultRows().size(), before) << "a refused span keeps the rows";
+        }
+    }
+}
+
+TEST_F(LogPage, MotionAloneNeedsAChannelButSensorAlarmsDoNot)
+{
+    auto page = MakePage();
+    // Sub types of a non-operator: login 0x10, motion 0x40, sensor 0x80, ...
+    OptionButton* motion = nullptr;
+    OptionButton* sensor = nullptr;
+    for (OptionButton* b : page->childBoard()->subButtons()) {
+        if (b->mask() == 0x40)
+            motion = b;
+        if (b->mask() == 0x80)
+            sensor = b;
+    }
+    ASSERT_TRUE(motion && sensor);
+    QTest::mouseClick(motion, Qt::LeftButton);
+    EXPECT_EQ(page->childBoard()->getSelectMask(), 0x40u);
+    page->slot_searchLog();
+    EXPECT_EQ(page->errors, QStringList{Text("IDCS_SELECT_MP")});
+
+    page->errors.clear();
+    QTest::mouseClick(motion, Qt::LeftButton);
+    QTest::mouseClick(sensor, Qt::LeftButton);
+    EXPECT_EQ(page->childBoard()->getSelectMask(), 0x80u);
+    LOG_AddAlarmLogRecord(0x80, 900, 770);
+    page->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    page->slot_searchLog();
+    EXPECT_TRUE(page->errors.isEmpty());
+    EXPECT_EQ(page->resultRows().size(), 1u);
+}
+
+TEST_F(LogPage, BoardMasksFollowTheUserLevel)
+{
+    struct Case {
+        unsigned int user;
+        tuint32 mainMask;
+        bool userFilter;
+    } cases[] = {{8, 0x1FC00 | 0x40010 | 0x1C0, true}, {7, 0x1FC00 | 0x10, false},
+                 {99, 0x1FC00, true}};
+    for (const Case& c : cases) {
+        Login(c.user);
+        auto page = MakePage();
+        EXPECT_EQ(page->mainBoard()->getSelectMask(), c.mainMask) << c.user;
+        EXPECT_EQ(page->childBoard()->getSelectMask(), c.mainMask) << c.user;
+        EXPECT_EQ(page->isOperator(), c.user == 7);
+        EXPECT_EQ(!page->userFilter()->isHidden(), c.userFilter) << c.user;
+    }
+}
+
+TEST_F(LogPage, AnOperatorSeesOnlyTheirOwnRows)
+{
+    LOG_AddOperateLogRecord(0x401, 7, "olga", 4609, 0, 1, m_base);
+    LOG_AddOperateLogRecord(0x401, 8, "adam", 4609, 0, 1, m_base + 1);
+    LOG_AddLoginLogRecord(0x11, 8, "adam", 4609);
+    Login(7);
+    auto page = MakePage();
+    page->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    page->slot_searchLog();
+    auto rows = page->resultRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().dwUserID, 7u);
+}
+
+TEST_F(LogPage, ABroadcastShowsAsOneRow)
+{
+    for (unsigned int device : {21u, 22u, 23u})
+        LOG_AddOperateLogRecord(0x10005, 8, "adam", 4609, device, 1, m_base);
+    auto page = MakePage();
+    page->slot_searchLog();
+    ASSERT_EQ(page->resultRows().size(), 1u);
+    auto groups = page->groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.begin()->second.size(), 3u);
+}
+
+TEST_F(LogPage, PagesOf64RowsWithTheirLabelAndButtons)
+{
+    AddRows(65, 0x8001);
+    auto page = MakePage();
+    page->slot_searchLog();
+    ASSERT_EQ(page->resultRows().size(), 65u);
+    EXPECT_EQ(page->pageLabel()->text(), Text("IDCS_CURRENT_PAGE_ALL_D_D_D").arg(1).arg(2).arg(65));
+    EXPECT_EQ(page->logList()->topLevelItemCount(), 64);
+    EXPECT_TRUE(page->button("IDCS_NEXT_PAGE")->isEnabled());
+    EXPECT_TRUE(page->button("IDCS_LAST_PAGE")->isEnabled());
+    EXPECT_FALSE(page->button("IDCS_FIRST_PAGE")->isEnabled());
+    QTest::mouseClick(page->button("IDCS_NEXT_PAGE"), Qt::LeftButton);
+    ASSERT_EQ(page->logList()->topLevelItemCount(), 1);
+    EXPECT_EQ(page->logList()->topLevelItem(0)->text(0), "65");
+    EXPECT_EQ(page->logList()->topLevelItem(0)->text(4),
+              Text("IDCS_SAVE_SYSTEM_CONFIG") + ": " + Text("IDCS_SUCCESS"));
+    EXPECT_FALSE(page->button("IDCS_NEXT_PAGE")->isEnabled());
+    EXPECT_TRUE(page->button("IDCS_PREVIOUS_PAGE")->isEnabled());
+}
+
+TEST_F(LogPage, ExportWritesEveryRowOwnerOnlyWithOneLinePerRow)
+{
+    AddRows(130);
+    auto page = MakePage();
+    page->slot_searchLog();
+    ASSERT_EQ(page->resultRows().size(), 130u);
+    page->path = m_dir.filePath("a.log");
+    page->slot_exportLog();
+    EXPECT_FALSE(page->button("IDCS_EXPORT")->isEnabled());
+    WaitExport(*page);
+    EXPECT_TRUE(page->button("IDCS_EXPORT")->isEnabled());
+    const QString written = m_dir.filePath("a.log.txt");
+    const QStringList lines = ReadLines(written);
+    ASSERT_EQ(lines.size(), 131);
+    EXPECT_TRUE(lines[0].endsWith('\t'));
+    EXPECT_TRUE(lines[0].startsWith(Text("IDCS_INDEX") + "\t"));
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split('\t');
+        ASSERT_EQ(fields.size(), 7) << i;
+        EXPECT_EQ(fields[0], QString::number(i));
+    }
+    // A field with a tab or a line break must not split its row.
+    EXPECT_EQ(WriteLogThread::line({"1", "a\tb", "c\nd\r"}), "1\ta b\tc d ");
+    struct stat st {};
+    ASSERT_EQ(::stat(written.toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(page->errors.isEmpty());
+}
+
+TEST_F(LogPage, ExportFileNames)
+{
+    AddRows(2);
+    auto page = MakePage();
+    page->slot_searchLog();
+    struct Case {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"a.TXT", "a.TXT"}, {"b", "b.txt"}, {"c.csv", "c.csv.txt"}, {"d.txt", "d.txt"}};
+    for (const Case& c : cases) {
+        page->path = m_dir.filePath(c.chosen);
+        page->slot_exportLog();
+        WaitExport(*page);
+        EXPECT_TRUE(QFile::exists(m_dir.filePath(c.written))) << c.chosen;
+    }
+    // The dialog asked about "e.log", not about the "e.log.txt" written in its place.
+    QFile old(m_dir.filePath("e.log.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("keep");
+    old.close();
+    page->path = m_dir.filePath("e.log");
+    page->replace = false;
+    page->slot_exportLog();
+    WaitExport(*page);
+    EXPECT_EQ(page->replaceAsked, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("keep"));
+    old.close();
+
+    page->path = m_dir.filePath("dir/");
+    page->slot_exportLog();
+    EXPECT_EQ(page->errors, QStringList{Text("IDCS_PROMPT_EMPTY_PATH")});
+    page->errors.clear();
+    page->path = m_dir.filePath("missing/f.txt");
+    page->slot_exportLog();
+    WaitExport(*page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->errors, QStringList{Text("IDCS_OPEN_FILE_FAILED")});
+}
+
+TEST_F(LogPage, LogBoardReturnsToAllWhenEveryToggleIsCleared)
+{
+    qRegisterMetaType<tuint32>("tuint32");
+    LogBoard board(nullptr);
+    board.addSubButton("a", 0x10);
+    board.addSubButton("b", 0x20);
+    QSignalSpy spy(&board, &LogBoard::sig_sendMask);
+    QTest::mouseClick(board.subButtons()[0], Qt::LeftButton);
+    QTest::mouseClick(board.subButtons()[1], Qt::LeftButton);
+    QTest::mouseClick(board.subButtons()[0], Qt::LeftButton);
+    QTest::mouseClick(board.subButtons()[1], Qt::LeftButton);
+    QList<tuint32> masks;
+    for (const auto& args : spy)
+        masks << args[0].value<tuint32>();
+    EXPECT_EQ(masks, (QList<tuint32>{0x10, 0x30, 0x20, 0x30}));
+    EXPECT_TRUE(board.allButton()->isSelect());
+    board.removeAllButton();
+    board.addSubButton("c", 0x400);
+    board.addSubButton("d", 0x800);
+    spy.clear();
+    QTest::mouseClick(board.subButtons()[1], Qt::LeftButton);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].value<tuint32>(), 0x800u);
+}
+
+TEST_F(LogPage, UserFilterChecksEveryoneFirstAndNewUsersLater)
+{
+    LocalLogUserDlg dlg(nullptr);
+    QCoreApplication::processEvents();
+    std::set<unsigned int> users;
+    dlg.GetSelectedUser(users);
+    EXPECT_EQ(users, (std::set<unsigned int>{7, 8}));
+    dlg.slot_reverseAllButton();
+    users.clear();
+    dlg.GetSelectedUser(users);
+    EXPECT_TRUE(users.empty());
+    dlg.slot_selectAllButton();
+    warden_test::ApplyUsers({warden_test::User(9, "nina", warden_test::LEVEL_OPERATOR)});
+    QCoreApplication::processEvents();
+    users.clear();
+    dlg.GetSelectedUser(users);
+    EXPECT_EQ(users, (std::set<unsigned int>{7, 8}));
+    EXPECT_EQ(dlg.userList()->topLevelItemCount(), 3);
+}
+
+TEST_F(LogPage, DetailAndAbnormalLogAsTheOperatorSeesThem)
+{
+    AddRows(3, 0x8001);
+    LOG_AddAbnormalLogRecord(12, "decoder", "vesko", "frame lost");
+    MessageLog messages;
+    auto page = MakePage();
+    page->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    page->show();
+    page->slot_searchLog();
+    ASSERT_EQ(page->logList()->topLevelItemCount(), 3);
+
+    QString detail;
+    whenModalShown([&detail](QWidget* box) {
+        if (auto* dlg = qobject_cast<LogItemTextDlg*>(box))
+            detail = dlg->text();
+        box->close();
+    });
+    page->slot_logListDoubleClieked(page->logList()->topLevelItem(1));
+    EXPECT_TRUE(detail.startsWith(Text("IDCS_INDEX") + " : 2\n")) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(Text("IDCS_CONTENT") + " : " + Text("IDCS_SAVE_SYSTEM_CONFIG")
+                                + ": " + Text("IDCS_SUCCESS") + "\n"));
+
+    // A look at the page with its rows: styled, not blank.
+    const QImage shot = page->grab().toImage();
+    shot.save(QString(QV_TEST_BINARY_DIR) + "/tests/local_log_page.png");
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+    EXPECT_TRUE(messages.styleProblems().isEmpty()) << messages.styleProblems().join("; ").toStdString();
+
+    page->startEdit()->setDateTime(QDateTime::currentDateTime().addSecs(-60));
+    QTest::keyClick(page.get(), Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(page->logList()->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = page->logList()->topLevelItem(0);
+    EXPECT_EQ(row->text(1), Text("IDCS_EXECPTION_LOG"));
+    EXPECT_EQ(row->text(4), "frame lost");
+    EXPECT_EQ(row->text(5), "decoder");
+    EXPECT_EQ(row->text(6), "vesko : 12");
+    EXPECT_FALSE(page->button("IDCS_EXPORT")->isEnabled()) << "the abnormal log is never exported";
+}
+
+} // namespace
