@@ -179,14 +179,16 @@ void MonitorSpotFuncItemWnd::Update(MV_INTERACTION_DEF::event_notify_param event
 {
     const unsigned int shown = m_dwNodeID.load();
     if (event.dwEvent == EVENT_OPEN_FAILED && shown != 0 && event.ullParam3 == shown)
-        QMetaObject::invokeMethod(this, "slot_OpenChStreamFail", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MonitorSpotFuncItemWnd::slot_OpenChStreamFail,
+                                  Qt::QueuedConnection);
 }
 
 void MonitorSpotFuncItemWnd::UpdateState(signed char, unsigned int, unsigned int nodeId, signed char state)
 {
     const unsigned int shown = m_dwNodeID.load();
     if (state == 0 && shown != 0 && nodeId == shown)
-        QMetaObject::invokeMethod(this, "slot_OpenChStreamFail", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MonitorSpotFuncItemWnd::slot_OpenChStreamFail,
+                                  Qt::QueuedConnection);
 }
 
 void MonitorSpotFuncItemWnd::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,6 @@
 // Placeholder until the playback subsystem lands: the main page of a playback view, with its
-// time scale and video pane. The slots take the view window's queued signals and delete what
-// they carry.
+// time scale and video pane. The slots take the view window's queued signals, whose
+// arguments are values.
 #pragma once
 
 #include "PlaybackTimeSlider.h"
@@ -9,6 +9,7 @@
 
 #include "BaseTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 class PlaybackViewTopWnd : public CFuncPageViewLayerWidget
@@ -28,15 +29,9 @@ public slots:
     void slot_SynTimerTimeout() {}
     void slot_PlayBackErrorMsg(tuint32) {}
     void slot_NoSearchEventData(int) {}
-    void slot_StringMsg(QString* text) { delete text; }
-    void slot_ProcessRequestResult(tuint32, tuint_ptr record)
-    {
-        delete[] reinterpret_cast<tuint32*>(record);
-    }
-    void slot_UpdateTimeByFrame(int, tuint_ptr record)
-    {
-        delete[] reinterpret_cast<unsigned char*>(record);
-    }
+    void slot_StringMsg(QString) {}
+    void slot_ProcessRequestResult(tuint32, QByteArray) {}
+    void slot_UpdateTimeByFrame(int, QByteArray) {}
     void slot_NotifyDeviceEventDataReach(tuint32, tuint32) {}
 
 private:

@@ -6,6 +6,9 @@
 
 #include "app/CAppEntry.h"
 #include "app/CFrameStatusBar.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "live/CAppPTZCtrl.h"
+#include "live/CStreamLocalStorageManager.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
 #include "app/MainWindow.h"
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -103,13 +107,47 @@ TEST(LifeCycle, TheStepsRunInTheirOrderAroundTheFirstRun)
          "CAudioDeviceManager::DeleteObserver"},
         {"SaveAllViewState", "CDecodeProc::ReleaseDecode", "PYLON_Quit",
          "CMonitorViewManager::Quit", "CLocalConfigManager::SaveAllConfig",
-         "CLocalOtherDataManager::Quit", "CAppLogCtrl::Quit", "LANGUAGE_SRC_Quit",
-         "CPlayerManager::Quit", "ReleaseSingletons"},
+         "CLocalOtherDataManager::Quit", "CAppLogCtrl::Quit", "CPlayerManager::Quit",
+         "ReleaseSingletons", "LANGUAGE_SRC_Quit", "ReleaseLastSingletons"},
     };
     std::vector<std::string> expected;
     for (const auto& phase : phases)
         expected.insert(expected.end(), phase.begin(), phase.end());
     EXPECT_EQ(expected, g_steps);
+}
+
+// A window inside the main window that reads a text and looks for the PTZ controller as it goes.
+class CLastUser : public QWidget
+{
+public:
+    CLastUser(QWidget* parent, QString& text, bool& ptz) : QWidget(parent), m_text(text), m_ptz(ptz) {}
+    ~CLastUser() override
+    {
+        m_text = LANGUAGE_SRC_GetResourceString("IDCS_USER_NAME");
+        m_ptz = CSingleton<CAppPTZCtrl>::HasInstance();
+    }
+
+private:
+    QString& m_text;
+    bool& m_ptz;
+};
+
+TEST(LifeCycle, TheWindowsInsideGoBeforeTheTextsAndTheLastSingletons)
+{
+    QString text;
+    bool ptz = false;
+    {
+        StartedClient client;
+        CAppPTZCtrl::GetInstance();
+        new CLastUser(client.window(), text, ptz);
+        ASSERT_TRUE(client.Close());
+    }
+    EXPECT_FALSE(text.isEmpty()) << "the language was quit before the window's children went";
+    EXPECT_TRUE(ptz);
+    EXPECT_FALSE(CSingleton<CAppPTZCtrl>::HasInstance());
+    EXPECT_FALSE(CSingleton<CFunPageShortcutManager>::HasInstance());
+    EXPECT_FALSE(CSingleton<CExImportDataManager>::HasInstance());
+    EXPECT_FALSE(CSingleton<CStreamLocalStorageManager>::HasInstance());
 }
 
 TEST(LifeCycle, QuitStopsWhatRunsWhenTheWindowGoesWithoutClosing)
@@ -228,7 +266,6 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
 {
     TempAppDir app;
     widgetTestApp();
-    CExImportDataManager* imports = CExImportDataManager::GetInstance();
     const struct
     {
         const char* name;
@@ -240,6 +277,8 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A main window releases the import manager as it goes.
+        CExImportDataManager* imports = CExImportDataManager::GetInstance();
         const QString file = app.file(QStringLiteral("export.dat"));
         QFile::remove(file);
         if (c.fileExists) {
@@ -263,9 +302,15 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
 
         MainWindow window;
         _IMPORT_INFO_ info;
+        // Fixed: the second the result stays on the start-up screen slept the GUI thread.
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
         window.ImportSysData(info);
+        if (c.fileExists) {
+            EXPECT_TRUE(served) << "no event was served while the result was shown";
+        }
         _IMPORT_INFO_ after;
-        EXPECT_EQ(c.keptAfterStart, imports->GetResumeCfg(after));
+        EXPECT_EQ(c.keptAfterStart, CExImportDataManager::GetInstance()->GetResumeCfg(after));
     }
     RestoreTestLanguage();
 }
