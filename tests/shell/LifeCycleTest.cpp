@@ -228,7 +228,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
 {
     TempAppDir app;
     widgetTestApp();
-    CExImportDataManager* imports = CExImportDataManager::GetInstance();
+    CExImportDataManager imports;
     const struct
     {
         const char* name;
@@ -251,7 +251,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
         request.nFlag = 1;
         request.strPath = file;
         request.strUserName = QStringLiteral("admin");
-        ASSERT_TRUE(imports->WriteResumeCfg(request));
+        ASSERT_TRUE(imports.WriteResumeCfg(request));
         const QFileInfo stored(CExImportDataManager::RequestFilePath());
         EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner,
                   stored.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
@@ -265,7 +265,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
         _IMPORT_INFO_ info;
         window.ImportSysData(info);
         _IMPORT_INFO_ after;
-        EXPECT_EQ(c.keptAfterStart, imports->GetResumeCfg(after));
+        EXPECT_EQ(c.keptAfterStart, imports.GetResumeCfg(after));
     }
     RestoreTestLanguage();
 }
