@@ -20,7 +20,7 @@ const FormRow::Columns kColumns = {0, 255, 265, 200, 0, 0, 28};
 
 } // namespace
 
-LogMaintainDlg::LogMaintainDlg(QWidget* parent) : TitleViewBase(parent, false), m_nStoredDays(7)
+LogMaintainDlg::LogMaintainDlg(QWidget* parent) : TitleViewBase(parent, true), m_nStoredDays(7)
 {
     setMainTitle(Text("IDCS_LOG_MAINTENANCE"));
     setChildTitle(Text("IDCS_LOG_MAINTENANCE_ILLUSTRATE"));

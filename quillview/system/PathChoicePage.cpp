@@ -17,7 +17,7 @@ const FormRow::Columns kColumns = {0, 255, 265, 400, 675, 100, 28};
 } // namespace
 
 PathChoicePage::PathChoicePage(QWidget* parent, const Texts& texts)
-    : TitleLineViewBase(parent, false)
+    : TitleLineViewBase(parent, true)
 {
     setMainTitle(Text(texts.mainTitle));
     setChildTitle(Text(texts.childTitle));

@@ -21,7 +21,7 @@ const FormRow::Columns kColumns = {0, 255, 265, 200, 0, 0, 28};
 } // namespace
 
 SetCaptureDefaultNumberDlg::SetCaptureDefaultNumberDlg(QWidget* parent)
-    : TitleLineViewBase(parent, false), m_dwStoredCount(5)
+    : TitleLineViewBase(parent, true), m_dwStoredCount(5)
 {
     setMainTitle(Text("IDCS_SNAP_SET"));
     setChildTitle(Text("IDCS_SNAP_SET_ILLUSTRATE"));

@@ -35,7 +35,7 @@ const FormRow::Columns kColumns = {0, 255, 265, 300, 0, 0, 28};
 } // namespace
 
 SystemManualTriggerCmdDlg::SystemManualTriggerCmdDlg(QWidget* parent)
-    : TitleLineViewBase(parent, false)
+    : TitleLineViewBase(parent, true)
 {
     setMainTitle(Text("IDCS_MANUALLY_TRIGGER_ALARM_OUT"));
     setChildTitle(Text("IDCS_MANUALLY_TRIGGER_ALARM_OUT_ILLUSTRATE"));

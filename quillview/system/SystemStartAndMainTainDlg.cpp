@@ -32,7 +32,7 @@ const int INTERVALS[] = {5, 7, 10, 15, 20, 25, 30};
 } // namespace
 
 SystemStartAndMainTainDlg::SystemStartAndMainTainDlg(QWidget* parent)
-    : TitleViewBase(parent, false), m_nStoredInterval(INTERVALS[0])
+    : TitleViewBase(parent, true), m_nStoredInterval(INTERVALS[0])
 {
     setMainTitle(Text("IDCS_SYSTEM_START_MAINTENANCE_SET"));
     setChildTitle(Text("IDCS_SYSTEM_START_MAINTENANCE_SET_ILLUSTRATE"));

@@ -26,7 +26,7 @@ const FormRow::Columns kColumns = {0, 255, 265, 200, 475, 200, 28};
 } // namespace
 
 VideoFrameAndTitleDisplayDlg::VideoFrameAndTitleDisplayDlg(QWidget* parent)
-    : TitleViewBase(parent, false)
+    : TitleViewBase(parent, true)
 {
     setMainTitle(Text("IDCS_VIDEO_SCREEN_CONFIG"));
     setChildTitle(Text("IDCS_VIDEO_SCREEN_CONFIG_ILLUSTRATE"));
