@@ -100,10 +100,10 @@ public:
 
     // The loaded body (after a CheckFile that gave 271).
     const CConfigPack& Body() const { return m_Body; }
-
-private:
     // The first block's payload of the item in the loaded body; false when there is none.
     bool Payload(int itemId, QByteArray& payload) const;
+
+private:
 
     CConfigPack m_Body;
 };

@@ -159,10 +159,7 @@ TEST(ConfigImport, AnExportComesBackWholeAtTheNextStart)
     ImportAtStart(client, database, info);
     EXPECT_EQ(before, Dump(database));
     QByteArray basic;
-    CBlockInfoIterator blocks(exported.Body(), Manager::ITEM_BASIC_CFG);
-    ASSERT_TRUE(blocks.HasNext());
-    const CConfigPack::_data_block_info block = blocks.GetNext();
-    basic = QByteArray(block.pData + sizeof(NCFG_ITEM_HEAD), block.dataLen - static_cast<int>(sizeof(NCFG_ITEM_HEAD)));
+    ASSERT_TRUE(exported.Payload(Manager::ITEM_BASIC_CFG, basic));
     EXPECT_EQ(basic, ReadFile(Manager::SourceFilePath(Manager::ITEM_BASIC_CFG)));
     _IMPORT_INFO_ after;
     EXPECT_FALSE(Manager().GetResumeCfg(after)) << "a successful import clears the request";
@@ -179,12 +176,7 @@ TEST(ConfigImport, AFailedImportChangesNothing)
     Manager exported;
     ASSERT_EQ(Manager::IMPORT_SUCCESS, exported.CheckFile(good));
     QByteArray stored;
-    {
-        CBlockInfoIterator nested(exported.Body(), Manager::ITEM_DATABASE);
-        ASSERT_TRUE(nested.HasNext());
-        const CConfigPack::_data_block_info block = nested.GetNext();
-        stored = QByteArray(block.pData + sizeof(NCFG_ITEM_HEAD), block.dataLen - static_cast<int>(sizeof(NCFG_ITEM_HEAD)));
-    }
+    ASSERT_TRUE(exported.Payload(Manager::ITEM_DATABASE, stored));
     ASSERT_TRUE(client.Close());
 
     // Files that pass or fail the check, each with other contents for the three files.

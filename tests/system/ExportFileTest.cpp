@@ -130,10 +130,9 @@ TEST_F(ExportFileTest, AnExportHoldsTheFourItemsInOrderAndIsOwnerOnly)
     Manager check;
     EXPECT_EQ(Manager::IMPORT_SUCCESS, check.CheckFile(path));
     CConfigPack stored;
-    CBlockInfoIterator nested(check.Body(), Manager::ITEM_DATABASE);
-    ASSERT_TRUE(nested.HasNext());
-    const CConfigPack::_data_block_info block = nested.GetNext();
-    ASSERT_EQ(0, stored.SetConfigBlockByID(block.pData + HEAD_LEN, block.dataLen - HEAD_LEN));
+    QByteArray nested;
+    ASSERT_TRUE(check.Payload(Manager::ITEM_DATABASE, nested));
+    ASSERT_EQ(0, stored.SetConfigBlockByID(nested.constData(), nested.size()));
     std::list<CConfigPack::_data_block_info> users;
     stored.GetItemBlockInfoList(static_cast<int>(CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO), users);
     EXPECT_EQ(1u, users.size()) << "the users as the store keeps them";
