@@ -257,22 +257,22 @@ bool MainWindow::Initial()
 
 bool MainWindow::ImportSysData(_IMPORT_INFO_& info)
 {
-    CExImportDataManager* imports = CExImportDataManager::GetInstance();
-    if (!imports->GetResumeCfg(info))
+    CExImportDataManager imports;
+    if (!imports.GetResumeCfg(info))
         return true;
     if (!QFileInfo::exists(info.strPath)) {
         // A request whose file is gone would be tried at every start.
         DEBUG_ABNORMAL(QStringLiteral("pending configuration import dropped: %1 no longer exists\n")
                            .arg(info.strPath).toUtf8().constData());
-        imports->WriteResumeCfg(_IMPORT_INFO_());
+        imports.WriteResumeCfg(_IMPORT_INFO_());
         return true;
     }
     Vyre_StartupScreen::startStartup(Text("IDCS_LOADING_PLEASE_WAIT"));
     Vyre_StartupScreen::showMessage(Text("IDCS_IMPORTING_DATA"));
-    const int result = imports->ImportData(info.strPath);
+    const int result = imports.ImportData(info.strPath);
     if (result == CExImportDataManager::IMPORT_SUCCESS)
-        imports->WriteResumeCfg(_IMPORT_INFO_());
-    Vyre_StartupScreen::showMessage(imports->GetResultMsgByErrorCode(result));
+        imports.WriteResumeCfg(_IMPORT_INFO_());
+    Vyre_StartupScreen::showMessage(CExImportDataManager::GetResultMsgByErrorCode(result));
     // The result stays on the start-up screen for a second; the GUI thread serves its events
     // meanwhile instead of sleeping.
     QEventLoop pause;

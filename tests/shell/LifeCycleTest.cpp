@@ -266,6 +266,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
 {
     TempAppDir app;
     widgetTestApp();
+    CExImportDataManager imports;
     const struct
     {
         const char* name;
@@ -290,7 +291,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
         request.nFlag = 1;
         request.strPath = file;
         request.strUserName = QStringLiteral("admin");
-        ASSERT_TRUE(imports->WriteResumeCfg(request));
+        ASSERT_TRUE(imports.WriteResumeCfg(request));
         const QFileInfo stored(CExImportDataManager::RequestFilePath());
         EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner,
                   stored.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
@@ -310,7 +311,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
             EXPECT_TRUE(served) << "no event was served while the result was shown";
         }
         _IMPORT_INFO_ after;
-        EXPECT_EQ(c.keptAfterStart, CExImportDataManager::GetInstance()->GetResumeCfg(after));
+        EXPECT_EQ(c.keptAfterStart, imports.GetResumeCfg(after));
     }
     RestoreTestLanguage();
 }
