@@ -8,9 +8,8 @@
 #include "CLocalNode.h"
 #include "Lexa.h"
 
-#include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QKeyEvent>
+#include <QIcon>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -99,9 +98,27 @@ bool CAreaHelper::FindInAreaTree(unsigned int nodeID, QString& fullName, unsigne
 
 void CAreaHelper::ChooseComboItem(QluComboBoxTree* combo, const QModelIndex& index)
 {
-    QAbstractItemView* view = combo->treeView();
-    view->setCurrentIndex(index);
-    for (QObject* target : {static_cast<QObject*>(view), static_cast<QObject*>(view->viewport())})
-        QCoreApplication::postEvent(
-            target, new QKeyEvent(QEvent::ShortcutOverride, Qt::Key_Enter, Qt::NoModifier, QString()));
+    combo->selectIndex(index);
+}
+
+QHash<unsigned int, QStandardItem*> CAreaHelper::AppendAreaItems(QluComboBoxTree* combo, int idRole)
+{
+    QHash<unsigned int, QStandardItem*> items;
+    const QIcon home(QStringLiteral(":/skin/home.png"));
+    CAreaTreeNLRIterator nodes;
+    while (nodes.HasNext()) {
+        const CLocalNode* node = nodes.GetNext();
+        if (!node->IsArea())
+            continue;
+        char name[128] = {};
+        node->GetNodeName(name, sizeof(name));
+        auto* item = new QStandardItem(home, QString::fromUtf8(name));
+        item->setData(node->GetNodeID(), idRole);
+        if (QStandardItem* parent = items.value(node->GetAreaParentNodeID()))
+            parent->appendRow(item);
+        else
+            combo->model()->appendRow(item);
+        items.insert(node->GetNodeID(), item);
+    }
+    return items;
 }

@@ -2,10 +2,12 @@
 // the area name rules and the choice of an item in a tree combo box.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class QluComboBoxTree;
 class QModelIndex;
+class QStandardItem;
 class QWidget;
 
 class CAreaHelper
@@ -30,7 +32,10 @@ public:
     // Finds the node in the area tree: its full name and the area it hangs under. False for a
     // node outside the area tree (both left as they were).
     static bool FindInAreaTree(unsigned int nodeID, QString& fullName, unsigned int* parentID = nullptr);
-    // Makes the index the current index of the drop-down tree and posts the key events that
-    // make the combo box take it as its current item.
+    // Makes the index the current item of the tree combo box.
     static void ChooseComboItem(QluComboBoxTree* combo, const QModelIndex& index);
+    // Appends every area of the tree to the combo box's model in tree order, each under its
+    // parent area's item (else at the top), with the home icon, the area's name and its id in
+    // idRole; answers the items by area id.
+    static QHash<unsigned int, QStandardItem*> AppendAreaItems(QluComboBoxTree* combo, int idRole);
 };
