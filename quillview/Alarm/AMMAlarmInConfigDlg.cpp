@@ -2,6 +2,8 @@
 
 #include "CSensorLinkRows.h"
 
+#include "device/CAreaHelper.h"
+
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "widgets/CheckBoxTreeWidget.h"
@@ -61,16 +63,6 @@ VistaTreeWidget* LinkList(const char* name, QWidget* parent)
     list->setRootIsDecorated(false);
     list->hide();
     return list;
-}
-
-QString NodeText(const CLocalNode* node, bool full)
-{
-    char name[128] = {};
-    if (full)
-        node->GetNodeFullName(name, sizeof(name));
-    else
-        node->GetNodeName(name, sizeof(name));
-    return QString::fromUtf8(name);
 }
 
 bool IsAreaID(unsigned int nodeId)
@@ -239,7 +231,7 @@ void AMMAlarmInConfigDlg::initAlarmInInfo(unsigned int sensorId)
     {
         COneNodeIterator it(sensorId);
         if (it.GetNode() != nullptr && it.GetNode()->IsAlarmIn())
-            fullName = NodeText(it.GetNode(), true);
+            fullName = CAreaHelper::NodeText(it.GetNode(), true);
     }
     SetLinkLabels(fullName);
     CAlarmTriggerIterator rules(sensorId, ULMO_ALARM_SENSOR);
@@ -343,7 +335,7 @@ AMMAlarmInConfigDlg::_NodeUpdateInfo AMMAlarmInConfigDlg::Entry(const CLocalNode
     info.dwNodeID = node->GetNodeID();
     info.dwParentID = parent;
     // Areas show their own name, sensors and channels their full name.
-    info.strName = NodeText(node, !node->IsArea());
+    info.strName = CAreaHelper::NodeText(node, !node->IsArea());
     info.nOperator = operation;
     info.dwNodeType = node->GetNodeType();
     return info;
@@ -484,7 +476,7 @@ void AMMAlarmInConfigDlg::ModifyTreeItem(const _NodeUpdateInfo& info)
         if (ItemID(m_pSensorTree->currentItem()) == info.dwNodeID) {
             COneNodeIterator it(info.dwNodeID);
             if (it.GetNode() != nullptr)
-                SetLinkLabels(NodeText(it.GetNode(), true));
+                SetLinkLabels(CAreaHelper::NodeText(it.GetNode(), true));
         }
         if (info.dwNodeType == CHANNEL_TYPE) {
             for (VistaTreeWidget* list : {m_pLiveList, m_pRecordList}) {

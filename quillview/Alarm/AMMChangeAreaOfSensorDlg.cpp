@@ -41,11 +41,8 @@ bool SensorParent(unsigned int sensorId, unsigned int& parent, QString* fullName
     if (node == nullptr || !node->IsAlarmIn())
         return false;
     parent = node->GetAreaParentNodeID();
-    if (fullName) {
-        char name[128] = {};
-        node->GetNodeFullName(name, sizeof(name));
-        *fullName = QString::fromUtf8(name);
-    }
+    if (fullName)
+        *fullName = CAreaHelper::NodeText(node, true);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "AMMRenameSensorDlg.h"
 
+#include "device/CAreaHelper.h"
 #include "config/CAppHelper.h"
 #include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
@@ -45,9 +46,7 @@ bool AMMRenameSensorDlg::SetExeParam(unsigned int sensorId, _tagFunc_Page_Jump_P
     {
         COneNodeIterator it(sensorId);
         if (const CLocalNode* node = it.GetNode()) {
-            char text[128] = {};
-            node->GetNodeName(text, sizeof(text));
-            name = QString::fromUtf8(text);
+            name = CAreaHelper::NodeText(node, false);
             m_pNameEdit->setText(name);
             m_pNameEdit->selectAll();
             m_pNameEdit->setFocus();

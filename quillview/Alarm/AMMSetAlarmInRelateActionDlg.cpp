@@ -3,6 +3,7 @@
 #include "CSensorLinkRows.h"
 
 #include "device/AMMAddRelateMonitorSpotBox.h"
+#include "device/CAreaHelper.h"
 #include "funcpage/PageTitleStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluCheckBox.h"
@@ -137,11 +138,8 @@ bool AMMSetAlarmInRelateActionDlg::SetExeParam(unsigned int sensorId, _tagFunc_P
     m_dwSensorID = sensorId;
     {
         COneNodeIterator it(sensorId);
-        if (it.GetNode() != nullptr && it.GetNode()->IsAlarmIn()) {
-            char name[128] = {};
-            it.GetNode()->GetNodeFullName(name, sizeof(name));
-            setMainTitle(Text("IDCS_CHANGE_SENSOR_ALARM_TRIGGER_S").arg(QString::fromUtf8(name)));
-        }
+        if (it.GetNode() != nullptr && it.GetNode()->IsAlarmIn())
+            setMainTitle(Text("IDCS_CHANGE_SENSOR_ALARM_TRIGGER_S").arg(CAreaHelper::NodeText(it.GetNode(), true)));
     }
     const bool sensor = GetAlarmTriggerInfo(sensorId);
     if (sensor) {

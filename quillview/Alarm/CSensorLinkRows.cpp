@@ -1,5 +1,7 @@
 #include "CSensorLinkRows.h"
 
+#include "device/CAreaHelper.h"
+
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 
@@ -17,9 +19,7 @@ QString CSensorLinkRows::AreaNameOf(unsigned int nodeId)
     COneNodeIterator area(parent);
     if (area.GetNode() == nullptr || !area.GetNode()->IsArea())
         return QString();
-    char name[128] = {};
-    area.GetNode()->GetNodeName(name, sizeof(name));
-    return QString::fromUtf8(name);
+    return CAreaHelper::NodeText(area.GetNode(), false);
 }
 
 QTreeWidgetItem* CSensorLinkRows::AddItemToList(QTreeWidget* list, unsigned int channelId)
@@ -30,9 +30,7 @@ QTreeWidgetItem* CSensorLinkRows::AddItemToList(QTreeWidget* list, unsigned int 
         const CLocalNode* node = it.GetNode();
         if (node == nullptr || !node->IsChannel())
             return nullptr;
-        char name[128] = {};
-        node->GetNodeFullName(name, sizeof(name));
-        fullName = QString::fromUtf8(name);
+        fullName = CAreaHelper::NodeText(node, true);
     }
     auto* item = new QTreeWidgetItem(list);
     item->setText(0, fullName);

@@ -16,9 +16,13 @@ namespace {
 QString ReadName(unsigned int nodeID, bool full)
 {
     COneNodeIterator it(nodeID);
-    const CLocalNode* node = it.GetNode();
-    if (node == nullptr)
-        return QString();
+    return it.GetNode() ? CAreaHelper::NodeText(it.GetNode(), full) : QString();
+}
+
+} // namespace
+
+QString CAreaHelper::NodeText(const CLocalNode* node, bool full)
+{
     char name[128] = {};
     if (full)
         node->GetNodeFullName(name, sizeof(name));
@@ -26,8 +30,6 @@ QString ReadName(unsigned int nodeID, bool full)
         node->GetNodeName(name, sizeof(name));
     return QString::fromUtf8(name);
 }
-
-} // namespace
 
 QString CAreaHelper::NodeFullName(unsigned int nodeID)
 {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+class CLocalNode;
 class QluComboBoxTree;
 class QModelIndex;
 class QStandardItem;
@@ -20,6 +21,8 @@ public:
     // as UTF-8 from a 128-byte buffer; empty for a node that does not exist.
     static QString NodeFullName(unsigned int nodeID);
     static QString NodeName(unsigned int nodeID);
+    // The same read from a node the caller holds.
+    static QString NodeText(const CLocalNode* node, bool full);
     // True when the area holds no sub-area and no channel (or no longer exists).
     static bool IsEmptyArea(unsigned int areaID);
     // Trims the name and cuts it to AREA_NAME_BYTES whole characters; returns the string id of
