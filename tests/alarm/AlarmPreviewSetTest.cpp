@@ -1,10 +1,12 @@
-// The alarm preview settings page against the program's local configuration: what OK stores,
+// The cell an alarmed channel takes in the alarm preview grid; the alarm preview settings page
+// against the program's local configuration: what OK stores,
 // what it keeps as loaded, that an unchanged save sends no change notice, and the block it
 // writes.
 #include "../device/DevicePageRig.h"
 
 #include "../widgets/WidgetTestSupport.h"
 
+#include "Alarm/CAlarmPreviewOPCtrl.h"
 #include "Alarm/CAlarmPreviewSettings.h"
 #include "Alarm/UpdateAlarmPreviewSetDlg.h"
 #include "config/CLocalConfigManager.h"
@@ -21,6 +23,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 using namespace device_test;
 
@@ -87,6 +91,7 @@ TEST_F(AlarmPreviewSet, SavesItsTwoChoicesAndKeepsTheRestAsLoaded)
     EXPECT_TRUE(m_pPage->autoPopBox()->isChecked());
     // No item holds 6: the list keeps its item, the first time "1".
     EXPECT_EQ(m_pPage->countBox()->currentText(), QStringLiteral("1"));
+    EXPECT_GT(Shot(m_pPage.get(), "alarm_preview_settings"), 10);
 
     OpenAndOk();
     EXPECT_TRUE(Same(Stored(), {1, 0, 2, 1, 7}));
@@ -145,6 +150,32 @@ TEST(AlarmPreviewSettingsBlock, IsOneModifyRecordOfTwentyBytes)
     EXPECT_EQ(destination, 0u);
     const tint32 expected[5] = {1, 0, -1, 9, 5};
     EXPECT_EQ(std::memcmp(blocks.front().pData + sizeof(head), expected, sizeof(expected)), 0);
+}
+
+TEST(AlarmPreviewCells, FreeCellsFirstThenTakenOverInTurn)
+{
+    std::map<int, bool> attached = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}};
+    int last = -1;
+    auto open = [&](int cells) {
+        const int cell = CAlarmPreviewOPCtrl::ChooseCell(attached, cells, last);
+        attached[cell] = true;
+        return cell;
+    };
+    // Records 4 and 5 lie beyond the four cells: never free.
+    EXPECT_EQ((std::vector<int>{open(4), open(4), open(4), open(4), open(4), open(4)}),
+              (std::vector<int>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(last, 1);
+    // Cell 3 closed: it is free, the counter stays; the next takeover goes on after it.
+    attached[3] = false;
+    EXPECT_EQ(open(4), 3);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(open(4), 2);
+    EXPECT_EQ(open(4), 3);
+    EXPECT_EQ(open(4), 0);
+    // The grid shrank below the counter: it wraps to 0.
+    last = 3;
+    EXPECT_EQ(open(1), 0);
+    EXPECT_EQ(last, 0);
 }
 
 } // namespace
