@@ -1,5 +1,7 @@
 #include "MonitorSpotFuncItemWnd.h"
 
+#include "funcpage/PageTitleStyle.h"
+
 #include "MonitorSpotLinkBoard.h"
 #include "NodeInfoHelper.h"
 
@@ -19,12 +21,7 @@ namespace {
 
 QWidget* Rule(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #465768, stop:0.6 #465768, "
-        "stop:1 transparent);"));
-    return line;
+    return PageTitleStyle::SectionRule(new QWidget(parent));
 }
 
 } // namespace

@@ -521,11 +521,29 @@ void addSchedulePages(SkinCatalog& c)
 
 } // namespace
 
+// The sensor pages: the sensor item, the sensor list's tool strip and the linkage page's
+// buttons of its preview and record channel lists.
+void addSensorPages(SkinCatalog& c)
+{
+    const QColor add(120, 206, 130);
+    const QColor remove(236, 118, 106);
+    const QColor change(150, 200, 240);
+    c.add(QStringLiteral("sensor.png"), glyphIcon(20, 20, Glyph::Bell, QColor(232, 186, 96), 2.0));
+    c.add(QStringLiteral("btn_add_remove_sensor.png"), markedIcon(Glyph::Bell, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_set_alarm_relate.png"), markedIcon(Glyph::Bell, Glyph::Camera, change));
+    c.add(QStringLiteral("btn_change_area_of_sensor.png"), markedIcon(Glyph::Bell, Glyph::ArrowRight, change));
+    c.add(QStringLiteral("btn_add_preview_camera.png"), markedIcon(Glyph::Camera, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_remove_preview_camera.png"), markedIcon(Glyph::Camera, Glyph::Minus, remove));
+    c.add(QStringLiteral("btn_add_record_camera.png"), markedIcon(Glyph::Film, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_remove_record_camera.png"), markedIcon(Glyph::Film, Glyph::Minus, remove));
+}
+
 void addIconPictures(SkinCatalog& catalog)
 {
     addSchedule(catalog);
     addSchedulePages(catalog);
     addAreaPage(catalog);
+    addSensorPages(catalog);
     addAppIcons(catalog);
     addSmallIcons(catalog);
     addToolBars(catalog);
