@@ -83,7 +83,9 @@ void DwellCreatePage::resizeEvent(QResizeEvent* event)
     m_pNameHint->setGeometry(575, 20, qMax(100, w - 575), 28);
     m_pDwellLabel->setGeometry(0, 60, 255, 28);
     m_pDwellBox->setGeometry(275, 60, 160, 28);
-    m_pTree->setGeometry(275, 100, qMax(280, w - 550), qMax(100, h - 160));
-    m_pOKBtn->setGeometry(qMax(375, w - 275), h - 45, 90, 30);
-    m_pCancelBtn->setGeometry(qMax(275, w - 375), h - 45, 90, 30);
+    m_pTree->setGeometry(275, 100, qMax(280, w - 550), qMax(100, h - 165));
+    // The buttons belong to the page, below the body's tree.
+    const int treeRight = 275 + m_pTree->width();
+    m_pOKBtn->setGeometry(treeRight - 90, height() - 45, 90, 30);
+    m_pCancelBtn->setGeometry(treeRight - 200, height() - 45, 90, 30);
 }

@@ -71,7 +71,8 @@ void DwellMenuPage::resizeEvent(QResizeEvent* event)
     TaskBlackViewBase::resizeEvent(event);
     const int ys[4] = {20, 50, 80, 160};
     for (int i = 0; i < m_Links.size(); ++i)
-        m_Links[i]->setGeometry(50, ys[i], i == 3 ? 400 : 250, 20);
-    m_pDescription->setGeometry(300, 40, 300, m_pDescription->boxHeight());
+        m_Links[i]->setGeometry(50, ys[i], i == 3 ? 400 : 300, 20);
+    // Right of the links, whose texts run longer in some languages.
+    m_pDescription->setGeometry(380, 40, 300, m_pDescription->boxHeight());
     m_pContentWidget->setMinimumSize(800, 160);
 }
