@@ -8,5 +8,12 @@
 class ChangeChannelGroupDwellTimeDlg : public DwellTimePage
 {
 public:
-    explicit ChangeChannelGroupDwellTimeDlg(QWidget* parent) : DwellTimePage(DWELL_ITEM_TYPE_GROUP, "IDCS_MP_DWELL_TIME_S", "IDCS_MP_DWELL_TIME_ILLUSTRATE", "IDCS_DWELL_TIME_INTERVAL", parent) {}
+    explicit ChangeChannelGroupDwellTimeDlg(QWidget* parent)
+        : DwellTimePage(DWELL_ITEM_TYPE_GROUP,
+                       "IDCS_MP_DWELL_TIME_S",
+                       "IDCS_MP_DWELL_TIME_ILLUSTRATE",
+                       "IDCS_DWELL_TIME_INTERVAL",
+                       parent)
+    {
+    }
 };

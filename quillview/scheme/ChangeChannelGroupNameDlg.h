@@ -8,5 +8,11 @@
 class ChangeChannelGroupNameDlg : public DwellRenamePage
 {
 public:
-    explicit ChangeChannelGroupNameDlg(QWidget* parent) : DwellRenamePage(DWELL_ITEM_TYPE_GROUP, "IDCS_CHANGE_MP_GROUP_NAME_S", "IDCS_CHANGE_MP_GROUP_NAME_ILLUSTRATE", parent) {}
+    explicit ChangeChannelGroupNameDlg(QWidget* parent)
+        : DwellRenamePage(DWELL_ITEM_TYPE_GROUP,
+                         "IDCS_CHANGE_MP_GROUP_NAME_S",
+                         "IDCS_CHANGE_MP_GROUP_NAME_ILLUSTRATE",
+                         parent)
+    {
+    }
 };

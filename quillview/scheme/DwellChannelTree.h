@@ -1,6 +1,6 @@
 // The area tree offered by the channel-group pages: areas (":/skin/home.png") nested as in the
-// node tree, each holding the channels it holds itself or through its devices (":/skin/camera.png"),
-// so every channel is offered once, under its nearest area. Channels in no area are not offered.
+// node tree, each holding the channels it holds itself or through its devices
+// (":/skin/camera.png"), so every channel is offered once, under its nearest area. Channels in no area are not offered.
 // Built detached in one walk of the node tree, with a map from area id to entry; the caller
 // adds the roots to its tree (check states are set before, see CheckBoxTreeWidget).
 //

@@ -39,7 +39,8 @@ DwellListPage::DwellListPage(const Texts& texts, QWidget* parent)
         const char* name;
         void (DwellListPage::*handler)();
     } specs[] = {
-        {&m_pCreateBtn, texts.createText, texts.createIcon, "createButton", &DwellListPage::slot_create},
+        {&m_pCreateBtn, texts.createText, texts.createIcon, "createButton",
+         &DwellListPage::slot_create},
         {&m_pChangeBtn, "IDCS_BTN_CHANGE", ":/skin/btn_change.png", "changeButton",
          &DwellListPage::slot_change},
         {&m_pDeleteBtn, "IDCS_BTN_DELETE", ":/skin/btn_delete.png", "deleteButton",
@@ -64,7 +65,8 @@ DwellListPage::DwellListPage(const Texts& texts, QWidget* parent)
                               LANGUAGE_SRC_GetResourceString(texts.column1)});
     m_pList->setColumnWidth(0, texts.width0);
     m_pList->setColumnWidth(1, texts.width1);
-    connect(m_pList, &QTreeWidget::currentItemChanged, this, &DwellListPage::slot_currentItemChanged);
+    connect(m_pList, &QTreeWidget::currentItemChanged, this,
+            &DwellListPage::slot_currentItemChanged);
 }
 
 QTreeWidgetItem* DwellListPage::AddChildRow(QTreeWidgetItem* row, const QString& text0,

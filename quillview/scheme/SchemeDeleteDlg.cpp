@@ -9,5 +9,6 @@ SchemeDeleteDlg::SchemeDeleteDlg(QWidget* parent)
 void SchemeDeleteDlg::AddRelationRemovals(CConfigPack& pack, const CDwellStore::Item& item)
 {
     for (unsigned int groupId : item.m_ItemList)
-        CDwellStore::AddRelateBlock(pack, item.m_dwItemID, groupId, CONFIGPACK_STRUCT::OPERATOR_DELETE);
+        CDwellStore::AddRelateBlock(pack, item.m_dwItemID, groupId,
+                                    CONFIGPACK_STRUCT::OPERATOR_DELETE);
 }

@@ -8,5 +8,12 @@
 class SchemeModifyDwellTimeDlg : public DwellTimePage
 {
 public:
-    explicit SchemeModifyDwellTimeDlg(QWidget* parent) : DwellTimePage(DWELL_ITEM_TYPE_SOLUTION, "IDCS_CHANGE_SCHEME_DWELL_TIME_S", "IDCS_CHANGE_SCHEME_DWELL_TIME_ILLUSTRATE", "IDCS_CYCLE_TIME", parent) {}
+    explicit SchemeModifyDwellTimeDlg(QWidget* parent)
+        : DwellTimePage(DWELL_ITEM_TYPE_SOLUTION,
+                       "IDCS_CHANGE_SCHEME_DWELL_TIME_S",
+                       "IDCS_CHANGE_SCHEME_DWELL_TIME_ILLUSTRATE",
+                       "IDCS_CYCLE_TIME",
+                       parent)
+    {
+    }
 };

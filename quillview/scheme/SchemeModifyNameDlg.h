@@ -8,5 +8,11 @@
 class SchemeModifyNameDlg : public DwellRenamePage
 {
 public:
-    explicit SchemeModifyNameDlg(QWidget* parent) : DwellRenamePage(DWELL_ITEM_TYPE_SOLUTION, "IDCS_CHANGE_SCHEME_NAME", "IDCS_CHANGE_SCHEME_NAME_ILLUSTRATE", parent) {}
+    explicit SchemeModifyNameDlg(QWidget* parent)
+        : DwellRenamePage(DWELL_ITEM_TYPE_SOLUTION,
+                         "IDCS_CHANGE_SCHEME_NAME",
+                         "IDCS_CHANGE_SCHEME_NAME_ILLUSTRATE",
+                         parent)
+    {
+    }
 };
