@@ -6,6 +6,7 @@
 
 #include <Lexa.h>
 
+#include <QIcon>
 #include <QTreeWidgetItem>
 
 AddSchemeDlg::AddSchemeDlg(QWidget* parent)
@@ -18,11 +19,12 @@ void AddSchemeDlg::reloadData()
 {
     m_MemberItems.clear();
     m_pTree->clear();
-    QTreeWidgetItem* all = DwellChannelTree::NewEntry(
-        LANGUAGE_SRC_GetResourceString("IDCS_ALL_GROUP"), ":/skin/group.png", 0);
+    const QIcon icon(QStringLiteral(":/skin/group.png"));
+    QTreeWidgetItem* all =
+        DwellChannelTree::NewEntry(LANGUAGE_SRC_GetResourceString("IDCS_ALL_GROUP"), icon, 0);
     for (const CDwellStore::Item& group : CDwellStore::All(DWELL_ITEM_TYPE_GROUP)) {
         QTreeWidgetItem* entry =
-            DwellChannelTree::NewEntry(group.m_strItemName, ":/skin/group.png", group.m_dwItemID);
+            DwellChannelTree::NewEntry(group.m_strItemName, icon, group.m_dwItemID);
         entry->setData(0, Qt::UserRole, group.m_dwItemID);
         all->addChild(entry);
         m_MemberItems << entry;

@@ -14,11 +14,12 @@ QString DwellChannelTree::FullName(const CLocalNode* node)
     return QString::fromUtf8(name);
 }
 
-QTreeWidgetItem* DwellChannelTree::NewEntry(const QString& text, const char* icon, unsigned int id)
+QTreeWidgetItem* DwellChannelTree::NewEntry(const QString& text, const QIcon& icon,
+                                            unsigned int id)
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
-    item->setIcon(0, QIcon(QLatin1String(icon)));
+    item->setIcon(0, icon);
     item->setData(0, IdRole, id);
     item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
     return item;
@@ -28,6 +29,9 @@ DwellChannelTree::Fill DwellChannelTree::Build(const QSet<unsigned int>& chosen,
                                                QTreeWidgetItem* chosenRoot)
 {
     Fill fill;
+    // One icon object a picture: made per entry, the icons cost more than the rest of the fill.
+    const QIcon areaIcon(QStringLiteral(":/skin/home.png"));
+    const QIcon channelIcon(QStringLiteral(":/skin/camera.png"));
     QHash<unsigned int, QTreeWidgetItem*> areaEntries;
     // A device's channels belong to the area that holds the device.
     QHash<unsigned int, QTreeWidgetItem*> deviceAreas;
@@ -44,7 +48,7 @@ DwellChannelTree::Fill DwellChannelTree::Build(const QSet<unsigned int>& chosen,
             QTreeWidgetItem* parent = areaEntries.value(parentId);
             if (parent == nullptr && parentId != 0)
                 continue;
-            QTreeWidgetItem* entry = NewEntry(FullName(node), ":/skin/home.png", id);
+            QTreeWidgetItem* entry = NewEntry(FullName(node), areaIcon, id);
             entry->setData(0, AreaRole, parentId);
             entry->setData(0, TypeRole, node->GetNodeType());
             if (parent)
@@ -60,7 +64,7 @@ DwellChannelTree::Fill DwellChannelTree::Build(const QSet<unsigned int>& chosen,
             if (area == nullptr || fill.offered.contains(id))
                 continue;
             const unsigned int areaId = area->data(0, IdRole).toUInt();
-            QTreeWidgetItem* entry = NewEntry(FullName(node), ":/skin/camera.png", id);
+            QTreeWidgetItem* entry = NewEntry(FullName(node), channelIcon, id);
             entry->setData(0, AreaRole, areaId);
             entry->setData(0, TypeRole, node->GetNodeType());
             entry->setData(0, ReturnRole, areaId);

@@ -14,6 +14,7 @@
 #include <QString>
 
 class CLocalNode;
+class QIcon;
 class QTreeWidgetItem;
 
 class DwellChannelTree
@@ -41,6 +42,6 @@ public:
 
     // The node's full name (a channel: device name, "_", channel name) as UTF-8.
     static QString FullName(const CLocalNode* node);
-    // An unchecked entry with the text, icon and role-34 id.
-    static QTreeWidgetItem* NewEntry(const QString& text, const char* icon, unsigned int id);
+    // An unchecked entry with the text, icon and id.
+    static QTreeWidgetItem* NewEntry(const QString& text, const QIcon& icon, unsigned int id);
 };

@@ -7,6 +7,7 @@
 #include <CConfigPack.h>
 #include <Lexa.h>
 
+#include <QIcon>
 #include <QTreeWidgetItem>
 
 DwellMemberPage::DwellMemberPage(int type, const char* title, const char* subtitle,
@@ -35,7 +36,8 @@ bool DwellMemberPage::SetExeParam(unsigned int id, _tagFunc_Page_Jump_Param para
     if (!CDwellStore::Find(m_nType, id, item))
         return true;
     setMainTitle(LANGUAGE_SRC_GetResourceString(m_pTitle).arg(item.m_strItemName));
-    QTreeWidgetItem* root = DwellChannelTree::NewEntry(item.m_strItemName, m_pRootIcon, id);
+    QTreeWidgetItem* root = DwellChannelTree::NewEntry(item.m_strItemName,
+                                                       QIcon(QLatin1String(m_pRootIcon)), id);
     m_RightParents << root;
     const QSet<unsigned int> members(item.m_ItemList.begin(), item.m_ItemList.end());
     m_Offered = FillCandidates(members, root);

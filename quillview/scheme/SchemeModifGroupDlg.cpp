@@ -5,6 +5,7 @@
 
 #include <Lexa.h>
 
+#include <QIcon>
 #include <QTreeWidgetItem>
 
 SchemeModifGroupDlg::SchemeModifGroupDlg(QWidget* parent)
@@ -17,12 +18,13 @@ QSet<unsigned int> SchemeModifGroupDlg::FillCandidates(const QSet<unsigned int>&
                                                        QTreeWidgetItem* rightRoot)
 {
     QSet<unsigned int> offered;
-    QTreeWidgetItem* all = DwellChannelTree::NewEntry(
-        LANGUAGE_SRC_GetResourceString("IDCS_ALL_GROUP"), ":/skin/group.png", 0);
+    const QIcon icon(QStringLiteral(":/skin/group.png"));
+    QTreeWidgetItem* all =
+        DwellChannelTree::NewEntry(LANGUAGE_SRC_GetResourceString("IDCS_ALL_GROUP"), icon, 0);
     m_LeftParents << all;
     for (const CDwellStore::Item& group : CDwellStore::All(DWELL_ITEM_TYPE_GROUP)) {
         QTreeWidgetItem* entry =
-            DwellChannelTree::NewEntry(group.m_strItemName, ":/skin/group.png", group.m_dwItemID);
+            DwellChannelTree::NewEntry(group.m_strItemName, icon, group.m_dwItemID);
         entry->setData(0, DwellChannelTree::ReturnRole, 0u);
         offered.insert(group.m_dwItemID);
         if (members.contains(group.m_dwItemID)) {
