@@ -145,6 +145,8 @@ void addAppIcons(SkinCatalog& c)
     c.add(QStringLiteral("TipInfo.ico"), badge(32, QColor(52, 150, 220), Glyph::Info));
     c.add(QStringLiteral("user_des.ico"), tile(48, QColor(62, 120, 190), Glyph::PersonEdit));
     c.add(QStringLiteral("ecoder_des.ico"), tile(48, QColor(62, 120, 190), Glyph::Recorder));
+    c.add(QStringLiteral("scheme_des.ico"), tile(48, QColor(62, 120, 190), Glyph::Matrix));
+    c.add(QStringLiteral("ch_group_des.ico"), tile(48, QColor(62, 120, 190), Glyph::Folder));
 
     const struct
     {
@@ -211,6 +213,8 @@ void addSmallIcons(SkinCatalog& c)
         {"btn_remove_resource.png", Glyph::Minus, QColor(236, 118, 106)},
         {"btn_create_account.png", Glyph::PersonAdd, QColor(220, 224, 228)},
         {"btn_create_dev.png", Glyph::Plus, QColor(220, 224, 228)},
+        {"btn_create_scheme.png", Glyph::Matrix, QColor(192, 156, 232)},
+        {"btn_create_camera_group.png", Glyph::Folder, QColor(130, 204, 150)},
         {"btn_change.png", Glyph::PersonEdit, QColor(220, 224, 228)},
         {"btn_delete.png", Glyph::PersonRemove, QColor(220, 224, 228)},
         {"btn_set_account_right.png", Glyph::ShieldCheck, QColor(220, 224, 228)},
