@@ -168,7 +168,6 @@ MainWindow::~MainWindow()
     LANGUAGE_SRC_Quit();
     Step("ReleaseLastSingletons");
     CFunPageShortcutManager::ReleaseInstance();
-    CExImportDataManager::ReleaseInstance();
     CStreamLocalStorageManager::ReleaseInstance();
     CAppPTZCtrl::ReleaseInstance();
 }

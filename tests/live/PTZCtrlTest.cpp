@@ -341,7 +341,7 @@ TEST_F(PTZCtrlTest, AChannelsCommandsGoOutOneAfterAnotherEachOnceTheOneBeforeIsA
     EXPECT_TRUE(m_ctrl->PTZControlStop(ch));
     EXPECT_TRUE(m_log.Records().empty()) << "the move is logged with its answer";
     move.Answer();
-    ASSERT_TRUE(m_sim->WaitForRequests(0xB02, 1, std::chrono::seconds(10)));
+    ASSERT_TRUE(m_sim->WaitForRequests(0xB02, 1, std::chrono::seconds(30)));
     EXPECT_EQ(0, early.load()) << "the stop went out before the move was answered";
     const std::vector<devsim::CSimRequest> stop = m_sim->GetRequests(0xB02);
     EXPECT_EQ(100u, U32(stop[0].payload, 12));

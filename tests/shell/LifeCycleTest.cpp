@@ -146,7 +146,6 @@ TEST(LifeCycle, TheWindowsInsideGoBeforeTheTextsAndTheLastSingletons)
     EXPECT_TRUE(ptz);
     EXPECT_FALSE(CSingleton<CAppPTZCtrl>::HasInstance());
     EXPECT_FALSE(CSingleton<CFunPageShortcutManager>::HasInstance());
-    EXPECT_FALSE(CSingleton<CExImportDataManager>::HasInstance());
     EXPECT_FALSE(CSingleton<CStreamLocalStorageManager>::HasInstance());
 }
 
@@ -278,8 +277,6 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A main window releases the import manager as it goes.
-        CExImportDataManager* imports = CExImportDataManager::GetInstance();
         const QString file = app.file(QStringLiteral("export.dat"));
         QFile::remove(file);
         if (c.fileExists) {
