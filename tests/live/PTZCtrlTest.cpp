@@ -299,6 +299,12 @@ public:
     {
         return [this](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
             std::lock_guard<std::mutex> guard(m_mutex);
+            // The simulator counts a request before its handler runs, so the answer may
+            // have been asked for already.
+            if (answered) {
+                session.Reply(packet, devsim::PACKET_SUCCESS, nullptr, 0);
+                return;
+            }
             m_pSession = &session;
             m_packet = packet;
         };
@@ -321,10 +327,7 @@ private:
 // Fixed: every command went out on the caller's thread (the window's) and its answer was never
 // looked at: a refusal was logged as a success, and two requests of a channel could overtake
 // each other on the SDK's workers once made asynchronous.
-// Disabled: in 2 of 3 whole-suite runs on a loaded machine the stop never went out after the
-// move's answer (no 0xB02 within 30 s), though it passes alone; the queue's hand-over after an
-// answer is still to be examined.
-TEST_F(PTZCtrlTest, DISABLED_AChannelsCommandsGoOutOneAfterAnotherEachOnceTheOneBeforeIsAnswered)
+TEST_F(PTZCtrlTest, AChannelsCommandsGoOutOneAfterAnotherEachOnceTheOneBeforeIsAnswered)
 {
     const unsigned int ch = m_recorder.Channel(0);
     CDeferredMoveAnswer move;
@@ -354,8 +357,13 @@ TEST_F(PTZCtrlTest, DISABLED_AChannelsCommandsGoOutOneAfterAnotherEachOnceTheOne
     EXPECT_TRUE(logged[0].ok);
 
     // A refusal is a failure, logged and announced with the device's error.
+    // Only the cruise stop is refused: the stop above may still be on its way through the
+    // simulator, which counts a request before it answers it.
     m_sim->SetHandler(0xB02, [](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-        session.ReplyError(packet, 0x20000045);
+        if (packet.payload.size() >= 16 && U32(packet.payload, 12) == 104)
+            session.ReplyError(packet, 0x20000045);
+        else
+            session.Reply(packet, devsim::PACKET_SUCCESS, nullptr, 0);
     });
     m_ctrl->PTZControlCruiseStop(ch);
     ASSERT_TRUE(failures.WaitCount(CAppPTZCtrl::EVENT_COMMAND_FAILED, 1));
