@@ -162,16 +162,19 @@ void Vyre_LiveChannelUI::UpdateState(signed char, unsigned int nodeType, unsigne
 
 void Vyre_LiveChannelUI::SetLook(QTreeWidgetItem* item, unsigned int nodeType, bool connected)
 {
-    const QColor light(192, 193, 194);
+    // Made once and shared: an icon made from a file per item decodes the picture again for
+    // each item, which dominated a fill of thousands of channels.
+    static const QIcon area(QStringLiteral(":/skin/home.png"));
+    static const QIcon camera(QStringLiteral(":/skin/camera.png"));
+    static const QIcon cameraOff(QStringLiteral(":/skin/camera_disconnect.png"));
+    static const QBrush light(QColor(192, 193, 194));
+    static const QBrush grey(Qt::gray);
     if (CTypeCheck::IsArea_s(nodeType)) {
-        item->setIcon(0, QIcon(QStringLiteral(":/skin/home.png")));
-        item->setForeground(0, QBrush(light));
-    } else if (connected) {
-        item->setIcon(0, QIcon(QStringLiteral(":/skin/camera.png")));
-        item->setForeground(0, QBrush(light));
+        item->setIcon(0, area);
+        item->setForeground(0, light);
     } else {
-        item->setIcon(0, QIcon(QStringLiteral(":/skin/camera_disconnect.png")));
-        item->setForeground(0, QBrush(Qt::gray));
+        item->setIcon(0, connected ? camera : cameraOff);
+        item->setForeground(0, connected ? light : grey);
     }
 }
 

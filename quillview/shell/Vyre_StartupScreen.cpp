@@ -3,7 +3,8 @@
 #include "CAppHelper.h"
 
 #include <QDebug>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 Vyre_StartupScreen* Vyre_StartupScreen::m_startupScreen = nullptr;
 QString Vyre_StartupScreen::m_strProgramPath;
@@ -62,10 +63,24 @@ void Vyre_StartupScreen::setMessage(const QString& text)
 {
     if (!m_pProcess || m_pProcess->state() != QProcess::Running)
         return;
+    WaitForLinePause();
     m_pProcess->write(text.toUtf8() + '\n');
-    if (m_nLinePauseMs > 0)
-        QThread::msleep(static_cast<unsigned long>(m_nLinePauseMs));
+    m_LineShown.start();
     m_pProcess->waitForBytesWritten(m_nWaitLimitMs);
+}
+
+void Vyre_StartupScreen::WaitForLinePause()
+{
+    if (!m_LineShown.isValid())
+        return;
+    const qint64 left = m_nLinePauseMs - m_LineShown.elapsed();
+    if (left <= 0)
+        return;
+    // The start-up work since the last line counts towards its time on screen; what is left
+    // is waited with the GUI thread serving its events.
+    QEventLoop pause;
+    QTimer::singleShot(static_cast<int>(left), &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Vyre_StartupScreen::stop()

@@ -6,6 +6,7 @@
 // program only writes a warning; its lines are dropped. GUI thread only.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
 
@@ -20,8 +21,8 @@ public:
     static void endStartup();
     static Vyre_StartupScreen* current() { return m_startupScreen; }
 
-    // For tests: another program path, the pause after each line (500 ms by default) and the
-    // limit of each wait for the program (30 s by default).
+    // For tests: another program path, the least time a line stays before the next one or
+    // "quit" (500 ms by default) and the limit of each wait for the program (30 s by default).
     static void setProgramPath(const QString& path);
     static void setLinePause(int ms);
     static void setWaitLimit(int ms);
@@ -38,7 +39,11 @@ private slots:
     void slot_error(QProcess::ProcessError error);
 
 private:
+    // Waits until the last line has been on screen for the line pause.
+    void WaitForLinePause();
+
     QProcess* m_pProcess;
+    QElapsedTimer m_LineShown;
     static Vyre_StartupScreen* m_startupScreen;
     static QString m_strProgramPath;
     static int m_nLinePauseMs;

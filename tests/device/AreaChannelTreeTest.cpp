@@ -45,14 +45,6 @@ QString Dump(const QTreeWidget& tree)
     return top.join(",");
 }
 
-bool ShowsPicture(QTreeWidgetItem* item, const char* path)
-{
-    const QImage expected(QString::fromLatin1(path));
-    const QIcon icon = item->icon(0);
-    return !icon.isNull() && icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
-                                 expected.convertToFormat(QImage::Format_ARGB32);
-}
-
 // Runs a notice on another thread, as the node manager or the transport would.
 void OnWorker(const std::function<void()>& notice)
 {
@@ -119,10 +111,10 @@ TEST_F(AreaChannelTreeTest, TheFirstFillShowsAreasAndTheirChannelsAfterTheEventL
     EXPECT_EQ(m_Office, AreaChannelTree::itemParentID(channel));
     EXPECT_EQ(m_Recorder.channels[0], AreaChannelTree::itemNodeID(channel));
     EXPECT_EQ(0x81u, AreaChannelTree::itemNodeType(channel));
-    EXPECT_TRUE(ShowsPicture(channel, ":/skin/camera_disconnect.png"));
+    EXPECT_TRUE(itemShowsPicture(channel, ":/skin/camera_disconnect.png"));
     EXPECT_EQ(QColor(Qt::gray), channel->foreground(0).color());
     QTreeWidgetItem* hall = tree.GetTreeItemByNodeID(m_Hall);
-    EXPECT_TRUE(ShowsPicture(hall, ":/skin/home.png"));
+    EXPECT_TRUE(itemShowsPicture(hall, ":/skin/home.png"));
     EXPECT_EQ(QColor(192, 193, 194), hall->foreground(0).color());
     EXPECT_EQ(0x82u, AreaChannelTree::itemNodeType(hall));
     EXPECT_EQ(nullptr, tree.GetTreeItemByNodeID(m_Recorder.channels[2]));
@@ -266,7 +258,7 @@ TEST_F(AreaChannelTreeTest, ConnectionNoticesOfChannelsSetTheirLook)
         SCOPED_TRACE(c.name);
         OnWorker([&] { tree->UpdateState(1, c.type, c.node, c.state); });
         QCoreApplication::processEvents();
-        EXPECT_TRUE(ShowsPicture(item, c.picture));
+        EXPECT_TRUE(itemShowsPicture(item, c.picture));
         EXPECT_EQ(c.colour, item->foreground(0).color());
     }
 }
@@ -354,16 +346,16 @@ TEST(AreaChannelTreeRoad, AChannelShowsConnectedOnceTheSdkHasLoggedInToItsRecord
         QCoreApplication::processEvents();
         QTreeWidgetItem* item = tree.GetTreeItemByNodeID(recorder.Channel(0));
         ASSERT_NE(nullptr, item);
-        EXPECT_TRUE(ShowsPicture(item, ":/skin/camera_disconnect.png"));
+        EXPECT_TRUE(itemShowsPicture(item, ":/skin/camera_disconnect.png"));
         // The recorder comes up; the SDK logs in and the transport reports its channel.
         devsim::CSimDeviceConfig config;
         config.channels = 1;
         devsim::CSimDevice sim(config);
         ASSERT_TRUE(sim.Start(recorder.port));
-        EXPECT_TRUE(waitFor([&] { return ShowsPicture(item, ":/skin/camera.png"); }));
+        EXPECT_TRUE(waitFor([&] { return itemShowsPicture(item, ":/skin/camera.png"); }));
         EXPECT_EQ(QColor(192, 193, 194), item->foreground(0).color());
         sim.Stop();
-        EXPECT_TRUE(waitFor([&] { return ShowsPicture(item, ":/skin/camera_disconnect.png"); }));
+        EXPECT_TRUE(waitFor([&] { return itemShowsPicture(item, ":/skin/camera_disconnect.png"); }));
     }
     rig.Shutdown();
 }

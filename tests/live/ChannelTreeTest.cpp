@@ -10,6 +10,7 @@
 #include "Vyre_LiveChannelUI.h"
 #include "Vyre_LiveSchemeUI.h"
 #include "widgets/VistaTreeWidget.h"
+#include "WidgetTestSupport.h"
 
 #include "CCfgItem_DWellSolution.h"
 #include "CConfigPack.h"
@@ -20,6 +21,7 @@
 #include <QTreeWidgetItem>
 
 #include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,31 @@ TEST_F(ChannelTreeTest, FirstFillShowsAreasAndTheirChannels)
     EXPECT_EQ(QStringLiteral("recorder 1000_camera 1"), Item(1001)->text(0));
     EXPECT_TRUE(Item(1001)->flags() & Qt::ItemIsDragEnabled);
     EXPECT_EQ(1001u, Item(1001)->data(0, Qt::UserRole).toUInt());
+}
+
+TEST_F(ChannelTreeTest, LooksFollowTheConnectionState)
+{
+    ASSERT_TRUE(Until([&] { return Item(1003) != nullptr; }));
+    EXPECT_TRUE(itemShowsPicture(Item(500), ":/skin/home.png"));
+    EXPECT_EQ(QColor(192, 193, 194), Item(500)->foreground(0).color());
+    const QColor light(192, 193, 194);
+    const QColor grey(Qt::gray);
+    const QColor other = Item(1003)->foreground(0).color();
+    struct Case {
+        signed char state;
+        const char* picture;
+        QColor colour;
+    };
+    // Any state but 0 is connected; the notices come from the transport's threads.
+    for (const Case& c : {Case{1, ":/skin/camera.png", light},
+                          Case{0, ":/skin/camera_disconnect.png", grey},
+                          Case{2, ":/skin/camera.png", light}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        std::thread([&] { m_panel->UpdateState(0, 0x81, 1002, c.state); }).join();
+        ASSERT_TRUE(Until([&] { return itemShowsPicture(Item(1002), c.picture); }));
+        EXPECT_EQ(c.colour, Item(1002)->foreground(0).color());
+    }
+    EXPECT_EQ(other, Item(1003)->foreground(0).color()) << "another channel changed";
 }
 
 TEST_F(ChannelTreeTest, TreeFollowsAddRenameMoveAndDelete)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,32 @@ TEST_F(StartupScreen, EachTextIsOneLineAndTheEndIsQuit)
     EXPECT_EQ(QByteArray("Logging in...\n") + QString::fromUtf8("正在导入配置").toUtf8()
                   + QByteArray("\nquit\n"),
               Log(program));
+}
+
+// Fixed: each line slept its pause on the GUI thread, after the line, "quit" included.
+TEST_F(StartupScreen, ALineStaysItsPauseWhileTheGuiThreadServesEvents)
+{
+    const int pause = 300;
+    const QString program = Install(m_Dir.path(), RECORDER);
+    Vyre_StartupScreen::setProgramPath(program);
+    Vyre_StartupScreen::setLinePause(pause);
+    QElapsedTimer shown;
+    shown.start();
+    Vyre_StartupScreen::startStartup(QStringLiteral("Logging in..."));
+    bool served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    Vyre_StartupScreen::endStartup();
+    EXPECT_GE(shown.elapsed(), pause) << "the line was not on screen for its pause";
+    EXPECT_TRUE(served) << "the GUI thread slept through the pause";
+    EXPECT_EQ(QByteArray("Logging in...\nquit\n"), Log(program));
+
+    // Work that outlasts the pause leaves nothing to wait for.
+    Vyre_StartupScreen::startStartup(QStringLiteral("Loading"));
+    QThread::msleep(pause + 50);
+    served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    Vyre_StartupScreen::endStartup();
+    EXPECT_FALSE(served) << "waited although the line had been shown long enough";
 }
 
 TEST_F(StartupScreen, WithoutAScreenNothingHappens)

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QIcon>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -108,4 +111,13 @@ void sendMouse(QWidget* widget, int type, const QPoint& local, Qt::MouseButton b
     QMouseEvent event(QEvent::Type(type), QPointF(local), QPointF(widget->mapToGlobal(local)), button,
                       buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+bool itemShowsPicture(QTreeWidgetItem* item, const char* path)
+{
+    const QImage expected(QString::fromLatin1(path));
+    const QIcon icon = item->icon(0);
+    return !icon.isNull()
+        && icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32)
+               == expected.convertToFormat(QImage::Format_ARGB32);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QApplication;
+class QTreeWidgetItem;
 class QWidget;
 
 // Created on first use: offscreen, "Lucida Grande" at 13 pixels, English texts from the
@@ -41,3 +42,6 @@ public:
 // A mouse event with explicit global position, as the window system delivers it.
 void sendMouse(QWidget* widget, int type, const QPoint& local, Qt::MouseButton button,
                Qt::MouseButtons buttons);
+
+// Whether the item's icon in column 0 draws the picture at `path` (a resource path).
+bool itemShowsPicture(QTreeWidgetItem* item, const char* path);

@@ -288,8 +288,11 @@ bool CDecodeEngine::BeginDecodeVideo(const _frame_extension_info& ext)
     }
     // Frames still held elsewhere live on until their holders release them.
     ReleasePool();
+    // The decoder writes a pool frame before it goes out as a picture (a unit without one goes
+    // out as an empty kind), so the pictures' bytes are not cleared first: clearing eleven
+    // of them delayed the first picture.
     for (CDecodeFrame*& frame : m_pool) {
-        frame = new CDecodeFrame(nullptr, static_cast<int>(m_outHeader.biSizeImage));
+        frame = new CDecodeFrame(nullptr, static_cast<int>(m_outHeader.biSizeImage), false);
         if (!frame->m_pData) {
             ReleasePool();
             m_pVideoDecoder->DecodeEnd();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-CDecodeFrame::CDecodeFrame(const unsigned char* src, int len)
+CDecodeFrame::CDecodeFrame(const unsigned char* src, int len, bool zeroFill)
     : m_iDataLen(0), m_pData(nullptr), m_dwSeqIndex(0), m_ullRecordTime(0), m_ullDisplayTime(0),
       m_dwKind(0)
 {
@@ -17,7 +17,7 @@ CDecodeFrame::CDecodeFrame(const unsigned char* src, int len)
     m_iDataLen = len;
     if (src)
         std::memcpy(m_pData, src, static_cast<size_t>(len));
-    else
+    else if (zeroFill)
         std::memset(m_pData, 0, static_cast<size_t>(len));
 }
 

@@ -18,9 +18,9 @@ enum {
 class CDecodeFrame
 {
 public:
-    // len bytes, copied from src or zero-filled when src is null; one reference. When the bytes
-    // cannot be allocated the frame holds none (m_iDataLen 0).
-    CDecodeFrame(const unsigned char* src, int len);
+    // len bytes, copied from src or, when src is null, zero-filled unless zeroFill is false;
+    // one reference. When the bytes cannot be allocated the frame holds none (m_iDataLen 0).
+    CDecodeFrame(const unsigned char* src, int len, bool zeroFill = true);
     ~CDecodeFrame();
     CDecodeFrame(const CDecodeFrame&) = delete;
     CDecodeFrame& operator=(const CDecodeFrame&) = delete;
