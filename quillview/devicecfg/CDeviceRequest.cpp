@@ -48,6 +48,14 @@ QString CDeviceRequest::Skeleton(const QStringList& sections, bool commonHeader)
     return doc.GetXml();
 }
 
+QString CDeviceRequest::ForNode(unsigned int node, const QString& corvale, const QString& skeleton, int& deviceType)
+{
+    if (!IsCorvale(node))
+        return skeleton;
+    deviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
+    return corvale;
+}
+
 QString CDeviceRequest::TitleWithName(const char* stringId, unsigned int node)
 {
     const QString text = UiText::Text(stringId);

@@ -24,6 +24,9 @@ public:
     // The skeleton form: a device_config_info root (with the common header when asked) holding
     // the empty elements of sections; "a/b" adds b below a.
     static QString Skeleton(const QStringList& sections, bool commonHeader);
+    // The request for the node: corvale for a Corvale recorder, whose device type is then 2
+    // from the start; skeleton for any other device (deviceType left as it is).
+    static QString ForNode(unsigned int node, const QString& corvale, const QString& skeleton, int& deviceType);
     // The text of the title's string id with %1 replaced by the node's name; the plain text
     // when the node is gone.
     static QString TitleWithName(const char* stringId, unsigned int node);

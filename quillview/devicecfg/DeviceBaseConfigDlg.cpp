@@ -82,13 +82,8 @@ bool DeviceBaseConfigDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Para
     m_dwNodeID = node;
     m_nDeviceType = -1;
     setMainTitle(CDeviceRequest::TitleWithName("IDCS_CHANGE_DEVICE_BASIC_CONFIG_S", node));
-    QString request;
-    if (CDeviceRequest::IsCorvale(node)) {
-        request = CDeviceRequest::CorvaleQuery("queryBasicCfg");
-        m_nDeviceType = CXmlParse::DEVICE_TYPE_NVR;
-    } else {
-        request = SetRequestParamer();
-    }
+    const QString corvale = CDeviceRequest::CorvaleQuery("queryBasicCfg");
+    QString request = CDeviceRequest::ForNode(node, corvale, SetRequestParamer(), m_nDeviceType);
     GetConfig(node, request);
     return true;
 }

@@ -95,13 +95,8 @@ bool DeviceDDNSConfigDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Para
     m_dwNodeID = node;
     setMainTitle(CDeviceRequest::TitleWithName("IDCS_DEVC_CHANGE_DEVICE_DDNS_CONFIG_S", node));
     m_nDeviceType = -1;
-    QString request;
-    if (CDeviceRequest::IsCorvale(node)) {
-        request = CDeviceRequest::CorvaleQuery("queryDDNSCfg");
-        m_nDeviceType = CXmlParse::DEVICE_TYPE_NVR;
-    } else {
-        request = SetRequestParamer();
-    }
+    const QString corvale = CDeviceRequest::CorvaleQuery("queryDDNSCfg");
+    QString request = CDeviceRequest::ForNode(node, corvale, SetRequestParamer(), m_nDeviceType);
     GetConfig(node, request);
     return true;
 }

@@ -148,13 +148,9 @@ bool DeviceEmailConfigDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Par
     m_dwNodeID = node;
     setMainTitle(CDeviceRequest::TitleWithName("IDCS_DEVC_CHANGE_DEVICE_EMAIL_CONFIG_S", node));
     m_nDeviceType = -1;
-    QString request;
-    if (CDeviceRequest::IsCorvale(node)) {
-        request = CDeviceRequest::CorvaleQuery("queryEmailCfg", {QStringLiteral("sender"), QStringLiteral("receiver")});
-        m_nDeviceType = CXmlParse::DEVICE_TYPE_NVR;
-    } else {
-        request = SetRequestParamer();
-    }
+    const QString corvale =
+        CDeviceRequest::CorvaleQuery("queryEmailCfg", {QStringLiteral("sender"), QStringLiteral("receiver")});
+    QString request = CDeviceRequest::ForNode(node, corvale, SetRequestParamer(), m_nDeviceType);
     GetConfig(node, request);
     return true;
 }
@@ -261,7 +257,8 @@ void DeviceEmailConfigDlg::SetCells(QTreeWidgetItem* item, const QString& name, 
 void DeviceEmailConfigDlg::Relabel()
 {
     for (int row = 0; row < m_pReceivers->topLevelItemCount(); ++row)
-        m_pReceivers->topLevelItem(row)->setText(0, QStringLiteral("%1%2").arg(Text("IDCS_DEVC_EMAIL_RECEIVER")).arg(row + 1));
+        m_pReceivers->topLevelItem(row)->setText(
+            0, QStringLiteral("%1%2").arg(Text("IDCS_DEVC_EMAIL_RECEIVER")).arg(row + 1));
 }
 
 bool DeviceEmailConfigDlg::IsEmailExist(const QString& address) const

@@ -72,13 +72,8 @@ bool DeviceModifyNetworkConfigDlg::SetExeParam(unsigned int node, _tagFunc_Page_
     m_dwNodeID = node;
     m_nDeviceType = -1;
     setMainTitle(CDeviceRequest::TitleWithName("IDCS_DEVC_DEVICE_NET_CONFIG", node));
-    QString request;
-    if (CDeviceRequest::IsCorvale(node)) {
-        request = CDeviceRequest::CorvaleQuery("queryNetCfg");
-        m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-    } else {
-        request = SetRequestParamer();
-    }
+    const QString corvale = CDeviceRequest::CorvaleQuery("queryNetCfg");
+    QString request = CDeviceRequest::ForNode(node, corvale, SetRequestParamer(), m_nDeviceType);
     GetConfig(node, request);
     return true;
 }

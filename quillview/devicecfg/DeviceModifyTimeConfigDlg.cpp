@@ -248,13 +248,8 @@ bool DeviceModifyTimeConfigDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jum
     m_nDeviceType = -1;
     m_dwNodeID = node;
     setMainTitle(CDeviceRequest::TitleWithName("IDCS_DEVC_CHANGE_DEVICE_TIME", node));
-    QString request;
-    if (CDeviceRequest::IsCorvale(node)) {
-        request = CDeviceRequest::CorvaleQuery("queryTimeCfg");
-        m_nDeviceType = CXmlParse::DEVICE_TYPE_NVR;
-    } else {
-        request = SetRequestParamer();
-    }
+    const QString corvale = CDeviceRequest::CorvaleQuery("queryTimeCfg");
+    QString request = CDeviceRequest::ForNode(node, corvale, SetRequestParamer(), m_nDeviceType);
     GetConfig(node, request);
     return true;
 }

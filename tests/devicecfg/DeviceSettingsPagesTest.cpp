@@ -584,8 +584,11 @@ TEST_F(DeviceSettingsPagesTest, ManualCalibrationWaitsForTheDeviceAndReportsItsF
             Click(box, "saveButton");
         });
         Click(&page, "calibrateButton");
-        ASSERT_TRUE(WaitLong([&] { return CWorkerCall::Pending() == 0 && Sim().GetRequests(0x914).size() == sets + 1; }));
-        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == (c.code ? 1 : 0) && !(page.GetWaitWnd() && page.GetWaitWnd()->isVisible()); }));
+        ASSERT_TRUE(WaitLong(
+            [&] { return CWorkerCall::Pending() == 0 && Sim().GetRequests(0x914).size() == sets + 1; }));
+        ASSERT_TRUE(WaitLong([&] {
+            return boxes.boxes() == (c.code ? 1 : 0) && !(page.GetWaitWnd() && page.GetWaitWnd()->isVisible());
+        }));
         if (c.code) {
             EXPECT_EQ(QStringList{CErrorCodeString::GetErrorCodeString(c.code)}, boxes.texts());
         }
