@@ -14,6 +14,7 @@
 #include "widgets/VistaTreeWidget.h"
 #include "widgets/Vyre_MessageBox.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QTreeWidgetItem>
@@ -93,8 +94,8 @@ DeviceEmailConfigDlg::DeviceEmailConfigDlg(QWidget* parent) : DeviceBaseDlg(pare
 
     setMainTitle(Text("IDCS_DEVC_CHANGE_DEVICE_EMAIL_CONFIG_S"));
     setChildTitle(Text("IDCS_DEVC_CHANGE_DEVICE_EMAIL_CONFIG_ILLUSTRATE"));
-    initGeometry();
     initStyleSheet();
+    initGeometry();
     connect(m_pAdd, &QluPushButton::clicked, this, &DeviceEmailConfigDlg::slot_addReceiver);
     connect(m_pModify, &QluPushButton::clicked, this, &DeviceEmailConfigDlg::slot_modReceiver);
     connect(m_pDelete, &QluPushButton::clicked, this, &DeviceEmailConfigDlg::slot_delReceiver);
@@ -117,8 +118,13 @@ void DeviceEmailConfigDlg::initGeometry()
     }
     m_pPasswordLabel->setGeometry(100, 220, 100, 26);
     m_pPassword->setGeometry(230, 220, 180, 26);
-    m_pAttachment->setGeometry(0, 280, 100, 26);
-    m_pAuthentication->setGeometry(130, 280, 100, 26);
+    // At least as wide as their texts, so no language clips them.
+    auto width = [](QluCheckBox* box) {
+        box->ensurePolished();
+        return qMax(100, QFontMetrics(box->font()).horizontalAdvance(box->text()) + 30);
+    };
+    m_pAttachment->setGeometry(0, 280, width(m_pAttachment), 26);
+    m_pAuthentication->setGeometry(qMax(130, width(m_pAttachment) + 10), 280, width(m_pAuthentication), 26);
     m_pReceiverCaption->setGeometry(100, 320, 400, 26);
     m_pReceivers->setGeometry(100, 350, 500, 180);
     m_pAdd->setGeometry(100, 540, 70, 26);

@@ -268,6 +268,8 @@ TEST_F(DeviceSettingsPagesTest, BasicPageShowsTheRowsOfTheDeviceKindAndSavesWhat
         ASSERT_EQ(10, users->count());
         EXPECT_EQ(QStringLiteral("5"), users->currentText());
         EXPECT_EQ(c.usersEnabled, users->isEnabled());
+        const char* shot = c.kind == 0 ? "basic_page_recorder" : c.kind == 2 ? "basic_page_camera" : "basic_page_corvale";
+        EXPECT_GT(Shot(&page, shot), 20);
 
         // 40 two-byte characters against a limit of 32 bytes: cut to 16, never inside one.
         name->setText(QString(40, QChar(0xE9)));
@@ -336,6 +338,7 @@ TEST_F(DeviceSettingsPagesTest, NetworkPageKeepsDhcpFieldsAndWritesEmptyAddresse
     for (const char* name : {"addressEdit", "submaskEdit", "gatewayEdit", "dns1Edit", "dns2Edit"})
         EXPECT_FALSE(Child<MyIpAddrEdit>(&page, name)->isEnabled()) << name;
     EXPECT_EQ(QStringLiteral("10.0.0.9"), address->text());
+    EXPECT_GT(Shot(&page, "network_page_dhcp"), 20);
 
     // Static enables the fields, DHCP disables them again; their texts stay.
     QTest::mouseClick(Child<QluRadioButton>(&page, "staticRadio"), Qt::LeftButton, {}, QPoint(5, 10));
@@ -642,6 +645,7 @@ TEST_F(DeviceSettingsPagesTest, DdnsPageEnablesWhatTheProtocolUsesAndSavesTheNew
 
         server->setText(QStringLiteral("dyn.example.com"));
         domain->setText(QStringLiteral("gate.example.com"));
+        EXPECT_GT(Shot(&page, "ddns_page"), 20);
         Refused(&page, "IDCS_USER_NAME_EMPTY");
         user->setText(QStringLiteral("owner"));
         password->setText(QStringLiteral("s3cret "));
@@ -746,6 +750,7 @@ TEST_F(EmailPageTest, ReceiversAreLabelledByPositionAndKeepTheirIds)
     AddReceiver(page, QStringLiteral("Cy"), QStringLiteral("cy@example.org"));
     ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 3; }));
     EXPECT_EQ(8, Ids(list).last());
+    EXPECT_GT(Shot(&page, "email_page"), 20);
     // Only letter case differs: another address.
     AddReceiver(page, QStringLiteral("Dee"), QStringLiteral("ANN@example.org"));
     ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 4; }));
@@ -853,6 +858,8 @@ TEST_F(DeviceSettingsPagesTest, DisksPageShowsSizesInGigabytesAndRefreshesFromOn
         {"2", "usb", "1024.00", "2.00", Text("IDCS_DEVC_UNFORMAT"), Text("IDCS_DEVC_REDUNDANCY"),
          Text("IDCS_DEVC_THIS_DEVICE")},
     };
+    ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 2; }));
+    EXPECT_GT(Shot(&page, "disks_page"), 20);
     for (int refresh = 0; refresh < 2; ++refresh) {
         SCOPED_TRACE(refresh);
         ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 2; }));
