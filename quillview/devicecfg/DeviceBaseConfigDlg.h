@@ -1,16 +1,58 @@
-// Placeholder until the remote device configuration subsystem lands: the page registered as
-// CMDID_DEVICE_BASIC_CONFIG, shown as a plain page of its base.
+// The device page of a device's basic settings: name, device id, video format, network users,
+// output resolution, permission check and recording overwrite. Registered as
+// CMDID_DEVICE_BASIC_CONFIG and opened for a device node; the request cycle is the base's.
 #pragma once
 
 #include "devicecfg/DeviceBaseDlg.h"
+#include "widgets/FormRow.h"
 
-#include "Lexa.h"
+class PortLineEdit;
+class QluCheckBox;
+class QluComboBox;
+class QluLineEdit;
 
 class DeviceBaseConfigDlg : public DeviceBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceBaseConfigDlg(QWidget* parent) : DeviceBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_DEVICE_BASIC_CONFIG"));
-    }
+    explicit DeviceBaseConfigDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param) override;
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void GetConfigInfo() override;
+
+private:
+    QString SetRequestParamer();
+    void initGeometry();
+    void initDVRGeometry();
+    void initIPCGeomotry();
+    void initStyleSheet();
+    // Rows at their places for the DVR layout, without changing their visibility.
+    void PlaceRows();
+    void HideUnplacedRows();
+    // Writes the video format choice; false when the user declined the change.
+    bool WriteVideoFormat();
+    // Writes the device id, only while its row is shown.
+    void WriteDeviceID();
+
+    QluLineEdit* m_pNameEdit;
+    PortLineEdit* m_pIdEdit;
+    QluComboBox* m_pVideoFormat;
+    QluComboBox* m_pUsers;
+    QluComboBox* m_pOutput;
+    QluCheckBox* m_pPermission;
+    QluCheckBox* m_pRecycle;
+    FormRow m_NameRow;
+    FormRow m_IdRow;
+    FormRow m_VideoFormatRow;
+    FormRow m_UsersRow;
+    FormRow m_OutputRow;
+
+    int m_nNameMaxLen;
+    int m_nVideoFormat;
+    int m_nResolution;
 };

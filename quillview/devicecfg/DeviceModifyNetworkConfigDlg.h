@@ -1,16 +1,44 @@
-// Placeholder until the remote device configuration subsystem lands: the page registered as
-// CMDID_DEVICE_NETWORK_CONFIG, shown as a plain page of its base.
+// The device page of a device's network settings: HTTP and server ports, static address or
+// DHCP, address, subnet mask, gateway and two DNS servers. Registered as
+// CMDID_DEVICE_NETWORK_CONFIG and opened for a device node; the request cycle is the base's.
 #pragma once
 
 #include "devicecfg/DeviceBaseDlg.h"
+#include "widgets/FormRow.h"
 
-#include "Lexa.h"
+#include <vector>
+
+class MyIpAddrEdit;
+class PortLineEdit;
+class QButtonGroup;
+class QluRadioButton;
 
 class DeviceModifyNetworkConfigDlg : public DeviceBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceModifyNetworkConfigDlg(QWidget* parent) : DeviceBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_DEVICE_NETWORK_CONFIG"));
-    }
+    explicit DeviceModifyNetworkConfigDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param) override;
+
+protected slots:
+    void slot_Enter() override;
+    void slot_radioClicked(int id);
+
+protected:
+    void GetConfigInfo() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString SetRequestParamer();
+    void EnableAddresses(bool enabled);
+
+    PortLineEdit* m_pHttpPort;
+    PortLineEdit* m_pServerPort;
+    QluRadioButton* m_pStatic;
+    QluRadioButton* m_pAuto;
+    QButtonGroup* m_pModeGroup;
+    // Address, subnet mask, gateway, DNS 1, DNS 2.
+    MyIpAddrEdit* m_pAddress[5];
+    std::vector<FormRow> m_Rows;
 };

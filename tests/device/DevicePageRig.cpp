@@ -25,6 +25,7 @@
 #include "widgets/Vyre_MessageBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -322,6 +323,11 @@ void CBoxWatch::Poll()
         if (!label->text().isEmpty() && label->alignment() == (Qt::AlignLeft | Qt::AlignTop))
             texts << label->text();
     ++boxes;
+    if (escape) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &key);
+        return;
+    }
     box->accept();
 }
 

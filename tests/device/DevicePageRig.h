@@ -39,6 +39,8 @@ public:
 
     QStringList texts;
     int boxes = 0;
+    // Answer with Escape (cancel, else no) instead of the box's default button.
+    bool escape = false;
 
 private:
     void Poll();
@@ -58,6 +60,7 @@ public:
     QString Dir() const { return m_Dir.path(); }
     // Answers every message box while the rig lives.
     const CBoxWatch& Boxes() const { return *m_pBoxes; }
+    CBoxWatch& BoxWatch() { return *m_pBoxes; }
     QString DatabasePath() const;
 
     // A super administrator, or an operator with the system rights and node rights given

@@ -72,7 +72,8 @@ TEST(LanguageTexts, ScanFindsIdsOnlyInSources)
     // Ids are split in this file so that the scan of the real tree does not see them.
     CLanguageFixtureDir tree;
     tree.Write("mod/A.cpp", "QString a = text(\"IDCS" "_KNOWN\"); text(\"IDCS" "_MISSING_1\");\n");
-    tree.Write("mod/sub/B.h", "// IDCS" "_MISSING_2 and IDCS" "_MISSING_1\n");
+    tree.Write("mod/sub/B.h", "// IDCS" "_MISSING_2 and IDCS" "_MISSING_1.\n");
+    tree.Write("mod/E.cpp", "text(\"IDCS" "_MONTH.\");\n");
     tree.Write("mod/C.txt", "IDCS" "_IN_TEXT_FILE\n");
     tree.Write("mod/D.cpp", "MY_IDCS" "_PREFIXED IDCS" "_lower IDCS" "_ text(\"IDCS" "_\" + x);\n");
     tree.Write("build/gen.cpp", "IDCS" "_IN_BUILD\n");
@@ -93,6 +94,7 @@ TEST(LanguageTexts, ScanFindsIdsOnlyInSources)
         QStringLiteral("IDCS" "_IN_TEST (tests/mod/T.cpp)"),
         QStringLiteral("IDCS" "_MISSING_1 (mod/A.cpp)"),
         QStringLiteral("IDCS" "_MISSING_2 (mod/sub/B.h)"),
+        QStringLiteral("IDCS" "_MONTH. (mod/E.cpp)"),
     };
     EXPECT_EQ(expected, unknown) << unknown.join(QStringLiteral(", ")).toStdString();
 }

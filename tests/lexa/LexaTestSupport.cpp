@@ -35,7 +35,8 @@ bool IsBuildTree(const QFileInfo& dir)
 void CollectIds(const QDir& root, const QDir& dir, const QStringList& skipped,
                 QMap<QString, QString>& firstUse)
 {
-    static const QRegularExpression idPattern(QStringLiteral("\\bIDCS_[A-Z0-9_]+\\b"));
+    // A quoted id may end in a period ("IDCS_JAN."); elsewhere a period ends the sentence.
+    static const QRegularExpression idPattern(QStringLiteral("\\bIDCS_[A-Z0-9_]+(?:\\.(?=\")|\\b)"));
     const QFileInfoList entries = dir.entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo& entry : entries) {
