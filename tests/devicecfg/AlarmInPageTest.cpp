@@ -10,8 +10,10 @@
 #include "scheme/SelectScheduleBox.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
+#include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
+#include "widgets/VistaTreeWidget.h"
 
 #include <QTest>
 
@@ -380,4 +382,48 @@ TEST_F(AlarmInPageTest, PtzActionsAreKeptPerChannel)
     EXPECT_EQ(4, saved.at(0).number);
     EXPECT_EQ(2, saved.at(1).sel);
     EXPECT_EQ(3, saved.at(1).number);
+}
+
+TEST_F(AlarmInPageTest, ACameraChoosesItsMailReceiversAndSwitchingMailOffClearsThem)
+{
+    const unsigned int camera = AddDevice(2, 1, 1, 1);
+    Open(camera);
+    VistaTreeWidget* receivers = Find<VistaTreeWidget>("receivers");
+    ASSERT_TRUE(receivers->isVisible());
+    EXPECT_FALSE(Find<QluPushButton>("record")->isVisible());
+    ASSERT_EQ(1, receivers->topLevelItemCount());
+    QTreeWidgetItem* guard = receivers->topLevelItem(0);
+    EXPECT_EQ(QStringLiteral("guard@example.org"), guard->text(0));
+    EXPECT_EQ(Qt::Unchecked, guard->checkState(0));
+    // The header box ticks and selects every receiver; selecting all ticks the header box.
+    Find<QluCheckBox>("receiversAll")->setChecked(true);
+    EXPECT_EQ(Qt::Checked, guard->checkState(0));
+    EXPECT_TRUE(guard->isSelected());
+    receivers->clearSelection();
+    EXPECT_EQ(Qt::Unchecked, guard->checkState(0));
+    EXPECT_FALSE(Find<QluCheckBox>("receiversAll")->isChecked());
+    guard->setSelected(true);
+    EXPECT_TRUE(Find<QluCheckBox>("receiversAll")->isChecked());
+
+    Find<QluCheckBox>("email")->setChecked(true);
+    Find<QluCheckBox>("picture")->setChecked(true);
+    Find<QluLineEdit>("subject")->setMaxLength(1000);
+    Find<QluLineEdit>("subject")->setText(QString(300, QLatin1Char('a')));
+    Save();
+    _EMAIL_TRIGGER_INFO_ mail = OnDevice(0).email;
+    EXPECT_TRUE(mail.enable);
+    EXPECT_TRUE(mail.attachment);
+    EXPECT_EQ(QString(64, QLatin1Char('a')), mail.title); // the device's title limit
+    EXPECT_EQ((std::list<int>{0}), mail.email_list);
+
+    Open(camera);
+    EXPECT_EQ(Qt::Checked, Find<VistaTreeWidget>("receivers")->topLevelItem(0)->checkState(0));
+    Find<QluCheckBox>("email")->setChecked(false);
+    Save();
+    mail = OnDevice(0).email;
+    EXPECT_FALSE(mail.enable);
+    EXPECT_FALSE(mail.attachment);
+    EXPECT_TRUE(mail.title.isEmpty());
+    EXPECT_TRUE(mail.context.isEmpty());
+    EXPECT_TRUE(mail.email_list.empty());
 }

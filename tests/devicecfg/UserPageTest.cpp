@@ -291,3 +291,20 @@ TEST_F(UserPageTest, ProtectedRowsAndTheLimitOfRows)
     QTest::mouseClick(Find<QluPushButton>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(0u, Saves());
 }
+
+TEST_F(UserPageTest, ASecondOkSendsTheSameChangesAndDeletesNoAccount)
+{
+    const unsigned int device = AddDevice();
+    ASSERT_TRUE(Open(device));
+    ASSERT_TRUE(AddUser(QStringLiteral("guard")));
+    const size_t saves = Saves();
+    QTest::mouseClick(Find<QluPushButton>("okButton"), Qt::LeftButton);
+    QTest::mouseClick(Find<QluPushButton>("okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitLong([&] { return !m_pPage->isVisible(); }));
+    ASSERT_EQ(saves + 2, Saves());
+    EXPECT_EQ((QStringList{"1:guard"}), Block("addusers"));
+    EXPECT_TRUE(Block("deleteusers").isEmpty());
+    const _USER_INFO_ users = OnDeviceUsers();
+    EXPECT_EQ(1u, users.users.count(0)) << "admin deleted";
+    EXPECT_EQ(1u, users.users.count(1));
+}
