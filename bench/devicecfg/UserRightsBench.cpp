@@ -1,8 +1,8 @@
 // devicecfg_rights_bench: the rights tree of the device users page for 30 rights x 64
-// channels (1,951 check-box items): fill it, and change the row (show another account's
-// rights, shown on screen). Each step is the median of several rounds, printed beside the same
-// items in a plain QTreeWidget (filled with their states; the row change sets every item's
-// state with the signals off).
+// channels (1,951 check-box items): fill it, and change the row (store the ticks into the
+// account left, show the next account's rights; on screen). Each step is the median of several
+// rounds, printed beside the same items in a plain QTreeWidget (filled with their states; the
+// row change reads every item's state and sets it again with the signals off).
 // Usage: devicecfg_rights_bench [rounds]; without a display it runs offscreen.
 #include "devicecfg/DeviceUserManageDlg.h"
 #include "widgets/CheckBoxTreeWidget.h"
@@ -71,10 +71,18 @@ void PlainFill(QTreeWidget* tree)
     top->setExpanded(true);
 }
 
-void PlainShow(QTreeWidget* tree, const _USER_ITEM_INFO_& user)
+void PlainShow(QTreeWidget* tree, _USER_ITEM_INFO_& left, const _USER_ITEM_INFO_& user)
 {
     const QSignalBlocker block(tree);
     QTreeWidgetItem* top = tree->topLevelItem(0);
+    for (int r = 0; r < top->childCount(); ++r) {
+        quint64 mask = 0;
+        QTreeWidgetItem* right = top->child(r);
+        for (int c = 0; c < right->childCount(); ++c)
+            if (right->child(c)->checkState(0) == Qt::Checked)
+                mask |= quint64(1) << c;
+        left.ChRightMap[r].chmask = mask;
+    }
     for (int r = 0; r < top->childCount(); ++r) {
         const quint64 mask = user.ChRightMap.at(r).chmask;
         QTreeWidgetItem* right = top->child(r);
@@ -93,7 +101,7 @@ struct Steps
 Steps Round(bool ours)
 {
     const std::list<_RIGHT_ITEM_> rights = Rights();
-    const _USER_ITEM_INFO_ users[2] = {User(0), User(1)};
+    _USER_ITEM_INFO_ users[2] = {User(0), User(1)};
     Steps s;
     if (ours) {
         CheckBoxTreeWidget tree;
@@ -102,8 +110,10 @@ Steps Round(bool ours)
         s.fill = Ms([&] { DeviceUserManageDlg::FillRightTree(&tree, rights, kChannels); });
         QApplication::processEvents();
         s.change = Ms([&] {
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < 10; ++i) {
+                DeviceUserManageDlg::StoreRights(&tree, rights, users[(i + 1) % 2], kChannels);
                 DeviceUserManageDlg::ShowRights(&tree, rights, users[i % 2], kChannels);
+            }
             QApplication::processEvents();
         }) / 10;
     } else {
@@ -114,7 +124,7 @@ Steps Round(bool ours)
         QApplication::processEvents();
         s.change = Ms([&] {
             for (int i = 0; i < 10; ++i)
-                PlainShow(&tree, users[i % 2]);
+                PlainShow(&tree, users[(i + 1) % 2], users[i % 2]);
             QApplication::processEvents();
         }) / 10;
     }

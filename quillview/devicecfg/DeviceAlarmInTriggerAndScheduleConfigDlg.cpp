@@ -298,7 +298,7 @@ void DeviceAlarmInTriggerAndScheduleConfigDlg::initGeometry()
         m_pBuzzer->setGeometry(340, y + 90, 200, 30);
         m_pEmail->setGeometry(340, y + 135, 200, 30);
         if (m_bSmsShown) {
-            m_pSms->setGeometry(340, y + 180, 200, 30);
+            m_pSms->setGeometry(300, y + 180, 200, 30);
             m_nCursor += 45;
         }
         m_nCursor += 180;

@@ -101,11 +101,11 @@ void DeviceExceptionAlarmConfigDlg::initGeometry()
     m_pBodyWidget->setMinimumSize(1024, 330);
 }
 
-void DeviceExceptionAlarmConfigDlg::PlaceEmail(bool freeSpaceShown)
+void DeviceExceptionAlarmConfigDlg::PlaceEmail(bool freeSpaceShown, int belowFreeSpace)
 {
     m_pFreeSpaceLabel->setVisible(freeSpaceShown);
     m_pFreeSpace->setVisible(freeSpaceShown);
-    m_pEmail->setGeometry(365, freeSpaceShown ? 235 : 185, 200, 30);
+    m_pEmail->setGeometry(365, freeSpaceShown ? belowFreeSpace : 185, 200, 30);
 }
 
 bool DeviceExceptionAlarmConfigDlg::SetExeParam(unsigned int nodeId, _tagFunc_Page_Jump_Param param)
@@ -168,7 +168,6 @@ void DeviceExceptionAlarmConfigDlg::GetConfigInfo()
         const int index = m_pFreeSpace->findData(sel.toInt());
         m_pFreeSpace->setCurrentIndex(index >= 0 ? index : 0);
     }
-    PlaceEmail(DevicePageTexts::Present(sel));
 
     // The first kind added becomes current and is shown.
     for (int kind = 0; kind < kKindCount; ++kind) {
@@ -176,6 +175,7 @@ void DeviceExceptionAlarmConfigDlg::GetConfigInfo()
         if (m_XmlParse.GetAbnormalItemInfo(Element(kind), info))
             m_pKind->addItem(Text(kKinds[kind].label), kind);
     }
+    PlaceEmail(DevicePageTexts::Present(sel), 225);
     m_pBodyWidget->show();
 }
 
@@ -202,7 +202,7 @@ void DeviceExceptionAlarmConfigDlg::InitOtherAlarmRes(int kind)
                 m_pFreeSpace->setCurrentIndex(index);
         }
     }
-    PlaceEmail(freeSpace);
+    PlaceEmail(freeSpace, 235);
 
     m_pEmail->setVisible(DevicePageTexts::Present(info.email));
     m_pEmail->setChecked(info.email == QLatin1String("on"));

@@ -46,7 +46,8 @@ private:
     void SetOtherAlarmRes(int kind);
     void SetAlarmOutInfo(unsigned long long mask);
     unsigned long long GetAlarmOutInfo() const;
-    void PlaceEmail(bool freeSpaceShown);
+    // The e-mail row goes below the free-space row while that is shown, else in its place.
+    void PlaceEmail(bool freeSpaceShown, int belowFreeSpace);
 
     int m_nAlarmOutNum;
     int m_nCurKind;

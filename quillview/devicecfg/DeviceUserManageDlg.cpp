@@ -324,25 +324,32 @@ void DeviceUserManageDlg::InitialUserRight(qint64 id)
                user == m_UserInfo.users.end() ? _USER_ITEM_INFO_() : user->second, m_nChannelNum);
 }
 
-void DeviceUserManageDlg::SaveUserRight(qint64 id)
+void DeviceUserManageDlg::StoreRights(const CheckBoxTreeWidget* tree, const std::list<_RIGHT_ITEM_>& rights,
+                                      _USER_ITEM_INFO_& user, int channels)
 {
-    const auto user = m_UserInfo.users.find(id);
-    QTreeWidgetItem* top = m_pRightTree->topLevelItem(0);
-    if (id < 0 || user == m_UserInfo.users.end() || !top || top->childCount() == 0)
+    const QTreeWidgetItem* top = tree->topLevelItem(0);
+    if (!top)
         return;
-    auto right = m_UserInfo.user_right.begin();
-    for (int r = 0; r < top->childCount() && right != m_UserInfo.user_right.end(); ++r, ++right) {
+    auto right = rights.begin();
+    for (int r = 0; r < top->childCount() && right != rights.end(); ++r, ++right) {
         const CDeviceUserRights::TreeState state = StateOf(top->child(r));
-        auto entry = user->second.ChRightMap.find(right->id);
-        const _USER_ITEM_RIGHT_* old = entry == user->second.ChRightMap.end() ? nullptr : &entry->second;
+        const auto entry = user.ChRightMap.find(right->id);
+        const _USER_ITEM_RIGHT_* old = entry == user.ChRightMap.end() ? nullptr : &entry->second;
         // A right shown and left as it was keeps its entry (or its absence) untouched.
-        if (state == CDeviceUserRights::Show(old, right->ch_right, m_nChannelNum))
+        if (state == CDeviceUserRights::Show(old, right->ch_right, channels))
             continue;
         _USER_ITEM_RIGHT_ base;
         base.id = right->id;
-        user->second.ChRightMap[right->id] =
-            CDeviceUserRights::Store(old ? *old : base, right->ch_right, state);
+        user.ChRightMap[right->id] = CDeviceUserRights::Store(old ? *old : base, right->ch_right, state);
     }
+}
+
+void DeviceUserManageDlg::SaveUserRight(qint64 id)
+{
+    const auto user = m_UserInfo.users.find(id);
+    if (id < 0 || user == m_UserInfo.users.end())
+        return;
+    StoreRights(m_pRightTree, m_UserInfo.user_right, user->second, m_nChannelNum);
 }
 
 void DeviceUserManageDlg::setPermissionReadonly(bool on)

@@ -22,12 +22,15 @@ public:
     // The page's copy of the accounts (empty while the page is not open).
     const XML_DEVICE_INFO::_USER_INFO_& Users() const { return m_UserInfo; }
 
-    // Fills a rights tree for the rights and channel count given, every item unchecked, and
-    // shows an account's rights in it; the page's own tree is built the same way.
+    // Fills a rights tree for the rights and channel count given, every item unchecked, shows
+    // an account's rights in it and stores them back; the page's own tree works through these.
     static void FillRightTree(CheckBoxTreeWidget* tree, const std::list<XML_DEVICE_INFO::_RIGHT_ITEM_>& rights,
                               int channels);
     static void ShowRights(CheckBoxTreeWidget* tree, const std::list<XML_DEVICE_INFO::_RIGHT_ITEM_>& rights,
                            const XML_DEVICE_INFO::_USER_ITEM_INFO_& user, int channels);
+    // Stores the tree's ticks into the account; a right left as it was shown keeps its entry.
+    static void StoreRights(const CheckBoxTreeWidget* tree, const std::list<XML_DEVICE_INFO::_RIGHT_ITEM_>& rights,
+                            XML_DEVICE_INFO::_USER_ITEM_INFO_& user, int channels);
 
 protected slots:
     void slot_Enter() override;

@@ -298,10 +298,11 @@ TEST_F(UserPageTest, ASecondOkSendsTheSameChangesAndDeletesNoAccount)
     ASSERT_TRUE(Open(device));
     ASSERT_TRUE(AddUser(QStringLiteral("guard")));
     const size_t saves = Saves();
-    QTest::mouseClick(Find<QluPushButton>("okButton"), Qt::LeftButton);
-    QTest::mouseClick(Find<QluPushButton>("okButton"), Qt::LeftButton);
+    // Two OKs before any answer can come back (no events are processed in between).
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_pPage.get(), "slot_Enter", Qt::DirectConnection));
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_pPage.get(), "slot_Enter", Qt::DirectConnection));
     ASSERT_TRUE(WaitLong([&] { return !m_pPage->isVisible(); }));
-    ASSERT_EQ(saves + 2, Saves());
+    ASSERT_TRUE(WaitLong([&] { return Saves() == saves + 2; }));
     EXPECT_EQ((QStringList{"1:guard"}), Block("addusers"));
     EXPECT_TRUE(Block("deleteusers").isEmpty());
     const _USER_INFO_ users = OnDeviceUsers();
