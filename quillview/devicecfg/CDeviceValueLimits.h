@@ -12,6 +12,7 @@ public:
     static const int MAX_SENSORS = 255;
     static const int MAX_ALARM_OUTS = 255;
     static const int MAX_STREAMS = 16;
+    static const int MAX_USERS = 255;
 
     // value within 0..max (a negative value gives 0).
     static int Count(long long value, int max);

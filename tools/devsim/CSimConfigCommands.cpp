@@ -47,6 +47,7 @@ CSimConfigDocument& CSimConfigCommands::Document()
         shape.name = config.name;
         shape.userName = config.userName;
         shape.password = config.password;
+        shape.userLimit = config.userLimit;
         m_pDocument.reset(new CSimConfigDocument(shape));
     }
     return *m_pDocument;

@@ -257,7 +257,7 @@ void Users(XMLElement* root, const CSimConfigDocument::Shape& shape)
 {
     XMLElement* users = Add(root, "users");
     users->SetAttribute("char_encode", "UTF-8");
-    users->SetAttribute("user_max_num", 16);
+    users->SetAttribute("user_max_num", shape.userLimit);
     users->SetAttribute("name_max_len", 16);
     users->SetAttribute("pwd_max_len", 16);
     XMLElement* levels = Add(users, "level_list");

@@ -32,6 +32,7 @@ public:
         std::string name = "devsim";
         std::string userName = "admin";
         std::string password;
+        int userLimit = 16; // user_max_num of the users section
     };
 
     explicit CSimConfigDocument(const Shape& shape);

@@ -30,6 +30,8 @@ struct CSimDeviceConfig {
     int sensors = 4;
     int alarmOutputs = 1;
     int streams = 2;
+    // Accounts the configuration document's users section says the device holds.
+    int userLimit = 16;
     // Replaces the generated reply document when not empty.
     std::string replyDocument;
 
