@@ -127,6 +127,8 @@ void ChannelPageTest::Merge(const std::string& document)
 int ChannelPageTest::ScreenShot(QWidget* window, QWidget* inside, const char* name)
 {
     const QImage image = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+    if (image.isNull())
+        return -1; // no screen to grab (offscreen platform)
     const QByteArray dir = qgetenv("QV_SHOT_DIR");
     if (!dir.isEmpty())
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));

@@ -52,7 +52,7 @@ protected:
     std::string Document();
     // The widget's window as the X server shows it (the live picture included, which a widget
     // grab misses), saved as name.png under QV_SHOT_DIR when set; the number of distinct
-    // colours inside the widget's rectangle of the page.
+    // colours inside the widget's rectangle of the page; -1 when there is no screen to grab.
     static int ScreenShot(QWidget* window, QWidget* inside, const char* name);
 
     device_test::CPageRig m_Rig;

@@ -221,7 +221,10 @@ TEST_F(PtzPagesTest, PresetsAreAddedCalledAndDeletedByTheirIndexAndSavedInOneDoc
     EXPECT_TRUE(Saves().empty());
     // The page as the operator sees it, the live picture beside the presets (saved under
     // QV_SHOT_DIR when set); the picture may still be coming, which only the eye checks.
-    WaitLong([&] { return ScreenShot(&page, page.GetCameraLabel(), "ptz_preset_page") > 40; });
+    WaitLong([&] {
+        const int colours = ScreenShot(&page, page.GetCameraLabel(), "ptz_preset_page");
+        return colours < 0 || colours > 40;
+    });
 
     Click(&page, "okButton");
     ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
