@@ -59,9 +59,11 @@ void ChannelPageTest::TearDown()
         sim->Stop();
 }
 
-unsigned int ChannelPageTest::AddDevice(int kind, int channels)
+unsigned int ChannelPageTest::AddDevice(int kind, int channels, bool clip)
 {
     devsim::CSimDeviceConfig config;
+    if (clip)
+        config.clipH264 = DEVICECFG_CLIP;
     config.headKind = kind;
     config.channels = channels;
     config.sensors = 1;

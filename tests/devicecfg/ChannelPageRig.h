@@ -37,8 +37,8 @@ protected:
     void TearDown() override;
 
     // A simulated device of that head kind (0 DVR, 2 IP camera, 3 Corvale recorder) in the
-    // node tree, logged in.
-    unsigned int AddDevice(int kind, int channels = 2);
+    // node tree, logged in; with clip its live streams carry a decodable picture.
+    unsigned int AddDevice(int kind, int channels = 2, bool clip = false);
     devsim::CSimDevice& Sim() { return *m_Sims.back(); }
     std::vector<unsigned int> Channels(unsigned int device);
     // Registers the page (not owned) under the command and sizes it.

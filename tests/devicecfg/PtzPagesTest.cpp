@@ -163,7 +163,7 @@ protected:
 
 TEST_F(PtzPagesTest, PresetsAreAddedCalledAndDeletedByTheirIndexAndSavedInOneDocument)
 {
-    const unsigned int device = AddDevice(0);
+    const unsigned int device = AddDevice(0, 2, true);
     const unsigned int channel = Channels(device).at(0);
     Merge(PtzSection(0, {{1, "Preset 1"}, {2, "Preset 2"}}, 8, {2}));
     DeviceMonitorSpotPTZPresetSetupDlg page(nullptr);
@@ -484,6 +484,7 @@ TEST_F(PtzPagesTest, CruisesAreAddedPreviewedAndSavedWithoutThePresets)
     }
     ASSERT_EQ(2, list->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("Walk"), list->topLevelItem(1)->text(1));
+    ScreenShot(&page, list, "ptz_cruise_page");
 
     // Preview the device's cruise: the camera goes to its first point's preset (no offset).
     ClickRow(list, 0);
@@ -617,6 +618,7 @@ TEST_F(PtzPagesTest, TheProtocolIsReadCheckedAndSaved)
     EXPECT_EQ(QStringLiteral("PELCOD"), Child<QComboBox>(&page, "protocol")->currentText());
     EXPECT_EQ(QStringLiteral("9600"), Child<QComboBox>(&page, "baudRate")->currentText());
     EXPECT_TRUE(Child<QRadioButton>(&page, "ptzOn")->isChecked());
+    ScreenShot(&page, address, "ptz_protocol_page");
 
     // Typing stops at 255; a reply's 300 is refused at Save.
     address->clear();

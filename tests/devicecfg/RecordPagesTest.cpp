@@ -96,6 +96,7 @@ TEST_F(RecordPagesTest, TheDeviceRecordingIsReadChangedCopiedAndSaved)
     EXPECT_TRUE(Child<QAbstractButton>(&page, "recordSwitch")->isChecked());
     EXPECT_TRUE(Child<QWidget>(&page, "recordSchedule")->isVisible());
     EXPECT_EQ(7, page.Week().size());
+    ScreenShot(&page, keep, "record_page");
 
     keep->setCurrentIndex(keep->findData(7));
     Child<QComboBox>(&page, "recordDuration")->setCurrentIndex(2);
@@ -188,6 +189,7 @@ TEST_F(RecordPagesTest, TheClientRecordStreamAndScheduleReachTheNodeTree)
     ASSERT_EQ(2, stream->count());
     EXPECT_EQ(0, stream->currentIndex());
     EXPECT_EQ((QList<int>{1, 2}), (QList<int>{stream->itemData(0).toInt(), stream->itemData(1).toInt()}));
+    ScreenShot(&page, stream, "record_client_page");
 
     // Only going back to the main stream of two asks, and keeps the choice whatever the answer.
     const struct {
