@@ -59,14 +59,14 @@ void ChannelPageTest::TearDown()
         sim->Stop();
 }
 
-unsigned int ChannelPageTest::AddDevice(int kind, int channels, bool clip)
+unsigned int ChannelPageTest::AddDevice(int kind, int channels, bool clip, int treeChannels, int sensors)
 {
     devsim::CSimDeviceConfig config;
     if (clip)
         config.clipH264 = DEVICECFG_CLIP;
     config.headKind = kind;
     config.channels = channels;
-    config.sensors = 1;
+    config.sensors = sensors;
     config.streams = 2;
     m_Sims.emplace_back(new devsim::CSimDevice(config));
     EXPECT_TRUE(m_Sims.back()->Start());
@@ -75,7 +75,7 @@ unsigned int ChannelPageTest::AddDevice(int kind, int channels, bool clip)
     spec.type = kind == 3 ? kTarnNVR : kObelDVR;
     spec.address = "127.0.0.1";
     spec.port = m_Sims.back()->GetPort();
-    spec.channels = channels;
+    spec.channels = treeChannels < 0 ? channels : treeChannels;
     const unsigned int device = m_Rig.AddDevice(spec, m_dwArea);
     EXPECT_TRUE(WaitLong([&] { return COURIER_HasNetNode(device); })) << "no login";
     return device;

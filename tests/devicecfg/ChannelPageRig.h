@@ -37,8 +37,10 @@ protected:
     void TearDown() override;
 
     // A simulated device of that head kind (0 DVR, 2 IP camera, 3 Corvale recorder) in the
-    // node tree, logged in; with clip its live streams carry a decodable picture.
-    unsigned int AddDevice(int kind, int channels = 2, bool clip = false);
+    // node tree, logged in; with clip its live streams carry a decodable picture. The tree
+    // may be told another channel count than the device has (treeChannels).
+    unsigned int AddDevice(int kind, int channels = 2, bool clip = false, int treeChannels = -1,
+                           int sensors = 1);
     devsim::CSimDevice& Sim() { return *m_Sims.back(); }
     std::vector<unsigned int> Channels(unsigned int device);
     // Registers the page (not owned) under the command and sizes it.
