@@ -20,7 +20,44 @@ DeviceMonitorSpotPTZTrackSetupDlg::DeviceMonitorSpotPTZTrackSetupDlg(QWidget* pa
     setMainTitle(Text("IDCS_SET_MP_PTZ_TRACK_S"));
     setChildTitle(Text("IDCS_SET_MP_PTZ_TRACK_ILLUSTRATE"));
     m_pBodyWidget->hide();
+    connect(this, &DeviceMonitorSpotPTZTrackSetupDlg::sig_trackRefused, this,
+            &DeviceMonitorSpotPTZTrackSetupDlg::slot_trackRefused, Qt::QueuedConnection);
+    // The base leaves every notifier when it goes.
+    static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(m_pPTZCtrl)->AddObserver(this);
     adjustPosition();
+}
+
+DeviceMonitorSpotPTZTrackSetupDlg::~DeviceMonitorSpotPTZTrackSetupDlg()
+{
+    // No refusal may reach the page while it goes.
+    CSyncObserver<MV_INTERACTION_DEF::event_notify_param>::DetachFromAll();
+}
+
+void DeviceMonitorSpotPTZTrackSetupDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
+                                               CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* source)
+{
+    if (source != static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(m_pPTZCtrl)) {
+        DeviceMonitorSpotConfigBaseDlg::Update(event, source);
+        return;
+    }
+    if (event.dwEvent != CAppPTZCtrl::EVENT_COMMAND_FAILED)
+        return;
+    const unsigned int command = static_cast<unsigned int>(event.ullParam3);
+    if (command == CAppPTZCtrl::PTZ_TRACK_RECORD_START || command == CAppPTZCtrl::PTZ_TRACK_RECORD_STOP)
+        emit sig_trackRefused(static_cast<unsigned int>(event.ullParam1), command);
+}
+
+void DeviceMonitorSpotPTZTrackSetupDlg::slot_trackRefused(unsigned int node, unsigned int command)
+{
+    if (node != m_dwChannelNodeID)
+        return;
+    if (command == CAppPTZCtrl::PTZ_TRACK_RECORD_START && m_bRecording) {
+        m_dwRecordingNode = 0;
+        SetRecording(false);
+    } else if (command == CAppPTZCtrl::PTZ_TRACK_RECORD_STOP && !m_bRecording) {
+        m_dwRecordingNode = node;
+        SetRecording(true);
+    }
 }
 
 void DeviceMonitorSpotPTZTrackSetupDlg::SetRecording(bool recording)

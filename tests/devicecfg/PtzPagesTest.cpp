@@ -6,6 +6,7 @@
 
 #include "CMyEvent.h"
 #include "CSimConfigDocument.h"
+#include "CSimSession.h"
 #include "device/MonitorSpotPTZAddPresetBox.h"
 #include "devicecfg/CruiseThread.h"
 #include "funcpage/WaitingDlg.h"
@@ -240,7 +241,8 @@ TEST_F(PtzPagesTest, AFullPresetListRefusesAnAddAndASaveBeforeAnyReplySendsNothi
 {
     const unsigned int device = AddDevice(0);
     const unsigned int channel = Channels(device).at(1);
-    Merge(PtzSection(1, {{1, "A"}, {2, "B"}}, 2, {}));
+    // A device name that is not UTF-8 is shown, and sent back, with replacement characters.
+    Merge(PtzSection(1, {{1, "A"}, {2, std::string("\xff") + "B"}}, 2, {}));
     DeviceMonitorSpotPTZPresetSetupDlg page(nullptr);
     Register(kPresetCmd, "CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", &page);
     CBoxesSince boxes(m_Rig.Boxes());
@@ -252,11 +254,16 @@ TEST_F(PtzPagesTest, AFullPresetListRefusesAnAddAndASaveBeforeAnyReplySendsNothi
     ASSERT_TRUE(WaitLong([&] { return list->isVisible(); }));
     Click(&page, "addPreset");
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_IPC_MAX_PRESET_COUNT")}, boxes.texts());
-    EXPECT_EQ(2, list->topLevelItemCount());
-    // Rename and delete ask for a row first.
+    ASSERT_EQ(2, list->topLevelItemCount());
+    EXPECT_EQ(QString(QChar::ReplacementCharacter) + QLatin1Char('B'), list->topLevelItem(1)->text(1));
+    // Rename and delete are off without a row.
     Click(&page, "renamePreset");
     Click(&page, "deletePreset");
     EXPECT_EQ(1, boxes.boxes());
+    Click(&page, "okButton");
+    ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
+    EXPECT_EQ((QStringList{"1 A off", QStringLiteral("2 %1B off").arg(QString(QChar::ReplacementCharacter))}),
+              StoredPresets(Document(), 1));
 }
 
 TEST_F(PtzPagesTest, OnACorvaleRecorderEachPresetChangeIsItsOwnDocument)
@@ -600,6 +607,14 @@ TEST_F(PtzPagesTest, TheTrackButtonStartsAndStopsAndLeavingStopsARecording)
     EXPECT_EQ((PtzCommand{106, 0, channel}), PtzCommands().back());
     m_Rig.Open(kTrackCmd, channel);
     EXPECT_EQ(Text("IDCS_DEVC_START_RECORD_TRACK"), ok->text());
+    EXPECT_FALSE(page.IsRecording());
+
+    // A start the device refuses leaves the button as it was.
+    Sim().SetHandler(devsim::CMD_PTZ_CONTROL, [](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+        session.ReplyError(packet, 0x20000017);
+    });
+    Click(&page, "okButton");
+    ASSERT_TRUE(WaitLong([&] { return ok->text() == Text("IDCS_DEVC_START_RECORD_TRACK"); }));
     EXPECT_FALSE(page.IsRecording());
 }
 
