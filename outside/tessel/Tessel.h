@@ -224,3 +224,18 @@ TESSEL_API bool TESSEL_ModifyScheduleName(CConfigPack& pack, unsigned int schedu
 // nothing appended, for id 0 or sections as refused by TESSEL_CreateSchedule.
 TESSEL_API bool TESSEL_ModifyScheduleTimeSect(CConfigPack& pack, unsigned int scheduleID,
                                               SCHE_TIME_SECTION* sections, int count);
+
+// ---------------------------------------------------------------------------------------------
+// A channel's client recording
+
+// Makes scheduleID the channel's record schedule (item 771): an add block when the channel has
+// none, a modify block when it has another; schedule 0 removes it (a delete block of the
+// current record, nothing when there is none). False, nothing appended, for a node that is not
+// a channel of the node tree.
+TESSEL_API bool TESSEL_ApplyRecSchedule(CConfigPack& pack, unsigned int channelID,
+                                        unsigned int scheduleID);
+// The modify block of the channel's record (item 514) with streamType as its record stream.
+// False, nothing appended, for a node that is not a channel of the tree or a type outside
+// 1..6.
+TESSEL_API bool TESSEL_SetRecStream(CConfigPack& pack, unsigned int channelID,
+                                    ZORM_DEFINE::ULMO_STREAM_TYPE streamType);

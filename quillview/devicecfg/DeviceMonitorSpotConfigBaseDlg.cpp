@@ -1,6 +1,7 @@
 #include "DeviceMonitorSpotConfigBaseDlg.h"
 
 #include "CAppConfigCtrl.h"
+#include "CChannelRequest.h"
 #include "CDeviceReply.h"
 #include "CDeviceValueLimits.h"
 #include "device/CErrorCodeString.h"
@@ -432,6 +433,34 @@ void DeviceMonitorSpotConfigBaseDlg::OpenManagementPage()
 {
     CFunPageShortcutManager::GetInstance()->ExecuteShortcut(MANAGEMENT_PAGE_CMD, m_dwChannelNodeID,
                                                            _tagFunc_Page_Jump_Param());
+}
+
+void DeviceMonitorSpotConfigBaseDlg::RequestChannel(const char* corvaleUrl, bool requireField,
+                                                    const QString& skeleton)
+{
+    if (m_dwDeviceNodeID == 0)
+        return;
+    QString request = skeleton;
+    if (CChannelRequest::IsCorvale(m_dwDeviceNodeID)) {
+        request = CChannelRequest::Corvale(corvaleUrl, m_dwChannelIndex, m_dwChannelNodeID, requireField);
+        m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
+    }
+    ShowWaitWnd(Text("IDCS_DEVC_REQUESTING_DATA"));
+    if (!GetConfig(m_dwDeviceNodeID, request))
+        HiddenWaitWnd();
+}
+
+bool DeviceMonitorSpotConfigBaseDlg::SetChannelTitle(const char* textId, unsigned int node)
+{
+    COneNodeIterator nodes(node);
+    const CLocalNode* channel = nodes.GetNode();
+    if (!channel || !CTypeCheck::IsChannel_s(channel->GetNodeType()))
+        return false;
+    char name[128] = {};
+    channel->GetNodeFullName(name, sizeof(name));
+    name[sizeof(name) - 1] = '\0';
+    setMainTitle(Text(textId).arg(QString::fromUtf8(name)));
+    return true;
 }
 
 void DeviceMonitorSpotConfigBaseDlg::showEvent(QShowEvent* event)

@@ -139,6 +139,13 @@ protected:
     bool CheckNodeExists();
     // Leaves for the management page, opened for the channel.
     void OpenManagementPage();
+    // Asks the channel's device for the page's sections: a Corvale recorder by its url (device
+    // type 2 from now until the reply says otherwise), any other device by the skeleton; the
+    // wait box shows while the request runs. Nothing without a device.
+    void RequestChannel(const char* corvaleUrl, bool requireField, const QString& skeleton);
+    // The main title of that text id with %1 the node's full name when the node is a channel
+    // (at most 128 bytes of UTF-8); false, title untouched, otherwise.
+    bool SetChannelTitle(const char* textId, unsigned int node);
 
     LinkButton* m_pLinks[LINK_COUNT];
     QList<LinkButton*> m_ShownLinks;

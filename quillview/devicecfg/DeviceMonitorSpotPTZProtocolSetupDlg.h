@@ -1,17 +1,48 @@
-// Placeholder until the remote device configuration subsystem lands: the page registered as
-// CMDID_MONITOR_SPOT_PTZ_PROTOCOL_SETUP, shown as a plain page of its base.
+// How one channel drives its PTZ unit: PTZ on or off, the protocol, the baud rate and the
+// unit's address on the control bus (0 to 255), read from the device and written back.
+//
+// GUI thread only.
 #pragma once
 
 #include "devicecfg/DeviceMonitorSpotConfigBaseDlg.h"
 
-#include "Lexa.h"
+class PortLineEdit;
+class QButtonGroup;
+class QluComboBox;
+class QluLabel;
+class QluRadioButton;
 
 class DeviceMonitorSpotPTZProtocolSetupDlg : public DeviceMonitorSpotConfigBaseDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceMonitorSpotPTZProtocolSetupDlg(QWidget* parent)
-        : DeviceMonitorSpotConfigBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_PTZ_PROTOCOL_SET"));
-    }
+    // The highest address the control bus takes.
+    static const unsigned int MAX_ADDRESS = 255;
+
+    explicit DeviceMonitorSpotPTZProtocolSetupDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param) override;
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    bool InitialParamer() override;
+    void ResetParamer() override;
+    void adjustPosition() override;
+
+private:
+    QString SetRequestParamer() const;
+
+    QluRadioButton* m_pEnable;
+    QluRadioButton* m_pDisable;
+    QButtonGroup* m_pSwitchGroup;
+    QluLabel* m_pProtocolLabel;
+    QluComboBox* m_pProtocol;
+    QluLabel* m_pBaudRateLabel;
+    QluComboBox* m_pBaudRate;
+    QluLabel* m_pAddressLabel;
+    PortLineEdit* m_pAddress;
+    // Whether the reply's switch is shown (and so written back).
+    bool m_bSwitchShown;
 };

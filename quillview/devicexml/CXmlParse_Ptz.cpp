@@ -63,11 +63,13 @@ void CXmlParse::SetPTZPresetInfoByChNum(int channel, const _PRESET_INFO_& info)
         ChannelElement(channel).firstChildElement(QStringLiteral("ptz")).firstChildElement(QStringLiteral("presets"));
     if (presets.isNull())
         return;
-    std::vector<QDomElement> old;
-    for (QDomElement item = presets.firstChildElement(QStringLiteral("preset")); !item.isNull();
-         item = item.nextSiblingElement(QStringLiteral("preset")))
-        old.push_back(item);
-    for (QDomElement& item : old)
+    // The reader takes any element as a preset, whatever its name: every one goes, or a
+    // differently named preset of the reply would be sent twice. Comments stay.
+    std::vector<QDomNode> old;
+    for (QDomNode item = presets.firstChild(); !item.isNull(); item = item.nextSibling())
+        if (!item.isComment())
+            old.push_back(item);
+    for (QDomNode& item : old)
         presets.removeChild(item);
 
     for (const _PRESET_ITEM_& preset : info.presets) {

@@ -4,7 +4,7 @@
 // deleted meanwhile and a missing right end the page without a save; the channel pages' command
 // column; the preview, the 0x915 notices it brings and PTZ control after them; a device that
 // reports itself gets its channels.
-#include "../device/DevicePageRig.h"
+#include "ChannelPageRig.h"
 
 #include "../widgets/WidgetTestSupport.h"
 
@@ -202,65 +202,20 @@ public:
     int loads = 0;
 };
 
-class BasesRoadTest : public ::testing::Test
+class BasesRoadTest : public devicecfg_test::ChannelPageTest
 {
 protected:
-    void SetUp() override
-    {
-        m_pCtrl = CAppConfigCtrl::GetInstance();
-        m_pCtrl->Ready();
-        CPlayerManager::GetInstance()->Initial(0, &m_PlayFactory);
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->SetRetryPeriod(50);
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Start();
-        m_dwArea = m_Rig.AddArea("Hall");
-        m_Rig.Register(kManagementCmd, "CMDID_CHANGE_AND_DELETE_AREA", nullptr);
-    }
-
     void TearDown() override
     {
         m_pDevicePage.reset();
         m_pChannelPage.reset();
-        m_pCtrl->Stop();
-        m_pCtrl->UnReady();
-        CAppConfigCtrl::ReleaseInstance();
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
-        CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
-        CPlayerManager::GetInstance()->Quit();
-        CSingleton<CPlayerManager>::ReleaseInstance();
-        for (auto& sim : m_Sims)
-            sim->Stop();
+        ChannelPageTest::TearDown();
     }
 
     // A simulated device of that kind in the node tree, logged in.
     unsigned int AddDevice(int kind, int channels = 4, int treeChannels = -1)
     {
-        devsim::CSimDeviceConfig config;
-        config.headKind = kind;
-        config.channels = channels;
-        config.sensors = 2;
-        config.streams = 2;
-        m_Sims.emplace_back(new devsim::CSimDevice(config));
-        EXPECT_TRUE(m_Sims.back()->Start());
-        DeviceSpec spec;
-        spec.name = "Recorder";
-        spec.type = kind == 3 ? kTarnNVR : kObelDVR;
-        spec.address = "127.0.0.1";
-        spec.port = m_Sims.back()->GetPort();
-        spec.channels = treeChannels < 0 ? channels : treeChannels;
-        const unsigned int device = m_Rig.AddDevice(spec, m_dwArea);
-        EXPECT_TRUE(WaitLong([&] { return COURIER_HasNetNode(device); })) << "no login";
-        return device;
-    }
-
-    devsim::CSimDevice& Sim() { return *m_Sims.back(); }
-
-    std::vector<unsigned int> Channels(unsigned int device)
-    {
-        std::vector<unsigned int> ids;
-        CDevCHIterator channels(device);
-        while (channels.HasNext())
-            ids.push_back(channels.GetNext()->GetNodeID());
-        return ids;
+        return ChannelPageTest::AddDevice(kind, channels, false, treeChannels, 2);
     }
 
     NetworkTestPage& DevicePage()
@@ -301,12 +256,7 @@ protected:
         Sim().SetConfig(config);
     }
 
-    CPageRig m_Rig;
-    CStreamCtrlConcreteFactory m_PlayFactory;
-    CAppConfigCtrl* m_pCtrl = nullptr;
-    unsigned int m_dwArea = 0;
     SaveLog m_SaveLog;
-    std::vector<std::unique_ptr<devsim::CSimDevice>> m_Sims;
     std::unique_ptr<NetworkTestPage> m_pDevicePage;
     std::unique_ptr<ImageTestPage> m_pChannelPage;
 };

@@ -119,10 +119,14 @@ TEST(PtzTest, PresetsRebuiltBesideOtherChildren)
     _PRESET_INFO_ read;
     ASSERT_TRUE(fresh->GetPTZPresetInfoByChNum(0, read));
     EXPECT_EQ(255, read.max_count);
-    EXPECT_EQ((Presets{{255, false, kMarker, CXmlParse::Base64CoderToQString(QStringLiteral("hidden"))},
-                       {4, true, QStringLiteral("on"), gate.name},
+    // Every preset element goes, whatever its name, so none is read back twice; the comment
+    // stays.
+    EXPECT_EQ((Presets{{4, true, QStringLiteral("on"), gate.name},
                        {5, false, QStringLiteral("off"), QString()}}),
               ToPresets(read));
+    const QDomElement presets = Ptz(*fresh, 0).firstChildElement(QStringLiteral("presets"));
+    EXPECT_TRUE(presets.firstChild().isComment());
+    EXPECT_TRUE(presets.firstChildElement(QStringLiteral("reserved")).isNull());
 }
 
 TEST(PtzTest, CruisesRead)

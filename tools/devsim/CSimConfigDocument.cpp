@@ -1,6 +1,7 @@
 #include "CSimConfigDocument.h"
 
 #include "CSimConfigReplies.h"
+#include "CSimPtzLists.h"
 
 #include <tinyxml2.h>
 
@@ -420,7 +421,8 @@ void Record(XMLElement* channel)
     pre->SetAttribute("min", 0);
     pre->SetAttribute("max", 10);
     Choice(record, "post_time_list_sec", 30, {{10, "10"}, {30, "30"}, {60, "60"}});
-    Choice(record, "save_time_list_day", 30, {{7, "7"}, {30, "30"}, {90, "90"}});
+    // The kept time is chosen in days and stored in seconds.
+    Choice(record, "save_time_list_day", 30 * 86400, {{7, "7"}, {30, "30"}, {90, "90"}, {0, "always"}});
     Week(record);
 }
 
@@ -532,9 +534,19 @@ std::vector<int> MergeIndexed(XMLElement* stored, const XMLElement* saved, const
         if (!old)
             continue;
         for (const XMLElement* section = e->FirstChildElement(); section;
-             section = section->NextSiblingElement())
+             section = section->NextSiblingElement()) {
+            // The PTZ pages each save a part of ptz (protocol, presets, cruises): the parts
+            // a save holds replace the device's, the others stay.
+            if (!std::strcmp(section->Name(), "ptz")) {
+                if (XMLElement* ptz = old->FirstChildElement("ptz"))
+                    for (const XMLElement* part = section->FirstChildElement(); part;
+                         part = part->NextSiblingElement())
+                        ReplaceSection(ptz, part);
+                continue;
+            }
             if (ReplaceSection(old, section) && watch && !std::strcmp(section->Name(), watch))
                 changed.push_back(index);
+        }
     }
     return changed;
 }
@@ -755,6 +767,8 @@ bool CSimConfigDocument::Merge(const std::vector<unsigned char>& body, std::vect
         return false;
     std::lock_guard<std::mutex> guard(m_Lock);
     XMLElement* root = m_pDocument->RootElement();
+    if (CSimPtzLists::Apply(root, savedRoot))
+        return true;
     for (const XMLElement* e = savedRoot->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const std::string name = e->Name();
         if (IsCountElement(e->Name()))

@@ -46,8 +46,9 @@ public:
     bool Answer(const std::vector<unsigned char>& body, std::string& reply) const;
 
     // Merges a saved document: each section it holds replaces the device's (channels, alarm
-    // inputs and outputs by index; device users by the add, delete and modify lists). Sections
-    // the device does not keep are ignored. False when the body is not a device_config_info
+    // inputs and outputs by index, a channel's ptz part by part; device users by the add,
+    // delete and modify lists; a Corvale recorder's preset delete and cruise create, change
+    // and delete by their url, CSimPtzLists). Sections the device does not keep are ignored. False when the body is not a device_config_info
     // document. changedStreams receives the channels whose stream settings changed.
     bool Merge(const std::vector<unsigned char>& body, std::vector<int>& changedStreams);
 
