@@ -7,13 +7,6 @@
 #include "CQluXMLParse.h"
 #include "CTypeCheck.h"
 
-bool CChannelRequest::IsCorvale(unsigned int deviceNode)
-{
-    COneNodeIterator nodes(deviceNode);
-    const CLocalNode* device = nodes.GetNode();
-    return device && device->GetNodeType() == CTypeCheck::CPUTypeCheck::GetTarnNVRTypeValue();
-}
-
 QString CChannelRequest::Corvale(const char* url, unsigned int channelIndex,
                                  unsigned int channelNode, bool requireField)
 {

@@ -1,6 +1,6 @@
 // The request documents of the channel pages: the url form a Corvale recorder (device node type
 // 0x109) answers, and the skeleton form of the other devices, which names the wanted sections
-// of one channel as empty elements.
+// of one channel as empty elements. Which form a device takes: CDeviceRequest::IsCorvale.
 #pragma once
 
 #include <QString>
@@ -9,8 +9,6 @@
 class CChannelRequest
 {
 public:
-    // Whether the device node is a Corvale recorder (it answers the url form only).
-    static bool IsCorvale(unsigned int deviceNode);
     // request version/systemType/clientType/url/chlno, condition/chlId; with requireField an
     // empty requireField/param as well.
     static QString Corvale(const char* url, unsigned int channelIndex, unsigned int channelNode,

@@ -1,5 +1,7 @@
 #include "DeviceMonitorSpotConfigBaseDlg.h"
 
+#include "CDeviceRequest.h"
+
 #include "CAppConfigCtrl.h"
 #include "CChannelRequest.h"
 #include "CDeviceReply.h"
@@ -441,7 +443,7 @@ void DeviceMonitorSpotConfigBaseDlg::RequestChannel(const char* corvaleUrl, bool
     if (m_dwDeviceNodeID == 0)
         return;
     QString request = skeleton;
-    if (CChannelRequest::IsCorvale(m_dwDeviceNodeID)) {
+    if (CDeviceRequest::IsCorvale(m_dwDeviceNodeID)) {
         request = CChannelRequest::Corvale(corvaleUrl, m_dwChannelIndex, m_dwChannelNodeID, requireField);
         m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
     }

@@ -2,7 +2,7 @@
 
 #include "CChannelRequest.h"
 #include "CChoiceList.h"
-#include "CDeviceWeek.h"
+#include "CDeviceWeekSchedule.h"
 #include "device/MonitorSpotWnd.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
@@ -161,7 +161,7 @@ void DeviceMonitorSpotRecordSetupDlg::initMotionSchWeek()
     const bool read = m_XmlParse.GetRecordSchduleInfo(static_cast<int>(m_dwChannelIndex), days);
     m_pSchedule->setVisible(read);
     if (read)
-        m_Week = CDeviceWeek::FromDevice(days);
+        m_Week = CDeviceWeekSchedule::ToWeek(days);
 }
 
 void DeviceMonitorSpotRecordSetupDlg::adjustPosition()
@@ -207,7 +207,7 @@ void DeviceMonitorSpotRecordSetupDlg::slot_scheduleClicked()
 
 void DeviceMonitorSpotRecordSetupDlg::SetMotionSchWeek(int channelIndex)
 {
-    m_XmlParse.SetRecordSchduleInfo(channelIndex, CDeviceWeek::ToDevice(m_Week));
+    m_XmlParse.SetRecordSchduleInfo(channelIndex, CDeviceWeekSchedule::FromWeek(m_Week));
 }
 
 void DeviceMonitorSpotRecordSetupDlg::slot_copyTo()

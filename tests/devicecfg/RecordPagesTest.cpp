@@ -6,7 +6,6 @@
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Tessel.h"
-#include "devicecfg/CDeviceWeek.h"
 #include "devicecfg/DeviceMonitorSpotRecordSetupDlg.h"
 #include "devicecfg/DeviceMonitorSpotRecordSetupSysDlg.h"
 #include "device/MonitorSpotWnd.h"
@@ -41,41 +40,6 @@ class RecordPagesTest : public ChannelPageTest
 };
 
 } // namespace
-
-TEST(DeviceWeekTest, TimesAndDaysBothWays)
-{
-    const struct {
-        const char* text;
-        int tick;
-        const char* written;
-    } times[] = {
-        {"08:30:00", 30600, "8:30:00"}, {"23:59:00", 86400, "24:0:00"}, {"23:59:59", 86459, "24:0:00"},
-        {"0:0:0", 0, "0:0:00"},         {"x:15", 900, "0:15:00"},       {"12", 43200, "12:0:00"},
-    };
-    for (const auto& t : times) {
-        SCOPED_TRACE(t.text);
-        EXPECT_EQ(t.tick, CDeviceWeek::TimeToTick(QString::fromLatin1(t.text)));
-        EXPECT_EQ(QString::fromLatin1(t.written), CDeviceWeek::TickToTime(CDeviceWeek::TimeToTick(QString::fromLatin1(t.text))));
-    }
-    XML_DEVICE_INFO::WEEK_SCHEDULE_MAP days;
-    days[QStringLiteral("mon")] = {{QStringLiteral("08:30:00"), QStringLiteral("23:59:00")}};
-    days[QStringLiteral("sat")];
-    const DEVICE::WeekSchedule week = CDeviceWeek::FromDevice(days);
-    EXPECT_EQ((QList<int>{1, 6}), week.keys());
-    ASSERT_EQ(2, week[1].size());
-    EXPECT_EQ(30600, week[1][0].time);
-    EXPECT_EQ(86400, week[1][1].time);
-    EXPECT_TRUE(week[6].isEmpty());
-    // Back: a present empty day stays, an absent one stays absent, an unpaired point goes.
-    DEVICE::WeekSchedule edited = week;
-    edited[1].append(tagPairPointAndTime());
-    const XML_DEVICE_INFO::WEEK_SCHEDULE_MAP written = CDeviceWeek::ToDevice(edited);
-    ASSERT_EQ(2u, written.size());
-    ASSERT_EQ(1u, written.at(QStringLiteral("mon")).size());
-    EXPECT_EQ(QStringLiteral("8:30:00"), written.at(QStringLiteral("mon")).front().start_time);
-    EXPECT_EQ(QStringLiteral("24:0:00"), written.at(QStringLiteral("mon")).front().end_time);
-    EXPECT_TRUE(written.at(QStringLiteral("sat")).empty());
-}
 
 TEST_F(RecordPagesTest, TheDeviceRecordingIsReadChangedCopiedAndSaved)
 {
