@@ -1,0 +1,25 @@
+// The read requests of the channel pages, in the two forms devices take: the url form of a
+// Corvale recorder (root "request" naming the query command, the channel index as chlno and
+// its node id as condition/chlId) and the skeleton form of every other device (the empty
+// elements of the wanted settings below channels/channel).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ChannelRequest
+{
+public:
+    // Whether the device node is a Corvale recorder (it takes the url form).
+    static bool IsCorvale(unsigned int device);
+    // The url form; requireField lists empty children of a requireField element, in order.
+    static QString Corvale(const char* url, unsigned int channelIndex, unsigned int channelNode,
+                           const QStringList& requireField = QStringList());
+    // The skeleton form: below channel, a chain of elements (the last one empty), e.g.
+    // {"streams", "stream"}, or several empty elements when chain is false; rootFirst names
+    // empty elements put before channels.
+    static QString Skeleton(unsigned int channelIndex, const QStringList& elements, bool chain,
+                            const QStringList& rootFirst = QStringList());
+    // The node's full name as the node tree gives it; empty for a node that is gone.
+    static QString FullName(unsigned int node);
+};
