@@ -703,7 +703,8 @@ TEST_F(BasesRoadTest, ThePreviewBringsTheStreamNoticeAndPtzControlAndClosesOnLea
     const QStringList stored = m_Rig.Sql(QStringLiteral("SELECT count(*) FROM T_CHL_STREAM_INFO WHERE STREAMINFO LIKE '%PTZEnable>1<%'"));
     EXPECT_EQ(QStringList{QStringLiteral("1")}, stored);
 
-    // A save that changes the channel's streams is reported again.
+    // A save that changes the channel's streams is reported again (the saved stream names no
+    // resolution, so the device reports its clips' size).
     const std::string save =
         "<device_config_info><channels><channel index=\"1\"><streams><stream index=\"0\">"
         "<rate>12</rate></stream></streams></channel></channels></device_config_info>";
@@ -714,7 +715,7 @@ TEST_F(BasesRoadTest, ThePreviewBringsTheStreamNoticeAndPtzControlAndClosesOnLea
         COneNodeIterator node(channel);
         char text[64] = {0};
         return node.GetNode()->GetChStreamInfo(0, text, sizeof(text)) &&
-               std::string(text) == "1 704x576 12fps";
+               std::string(text) == "1 352x288 12fps";
     }));
 
     // Leaving closes the preview.

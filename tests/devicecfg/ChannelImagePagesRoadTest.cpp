@@ -241,15 +241,15 @@ TEST_F(ChannelImagePagesRoadTest, TheIpcTableSavesItsRowsToTheCamera)
     ASSERT_EQ(2, page.IpcRowCount());
     EXPECT_GT(Shot(&page, "encoding_camera"), 20);
     const DeviceMonitorSpotImgQualityDlg::IpcRow& sub = page.GetIpcRow(1);
-    EXPECT_EQ(QStringLiteral("CIF"), sub.resolution->currentText());
-    EXPECT_EQ(QStringLiteral("512kbps"), sub.quality->currentText());
+    EXPECT_EQ(QStringLiteral("D1"), sub.resolution->currentText());
+    EXPECT_EQ(QStringLiteral("1024kbps"), sub.quality->currentText());
     sub.quality->setCurrentIndex(sub.quality->count() - 1);
-    sub.custom->setText(QStringLiteral("700"));
+    sub.custom->setText(QStringLiteral("1700"));
     ApplyAndWait(page);
     OpenAndWait(kQualityCmd, page, channel);
     const DeviceMonitorSpotImgQualityDlg::IpcRow& again = page.GetIpcRow(1);
     EXPECT_EQ(Text("IDCS_DEVC_CUSTOM"), again.quality->currentText());
-    EXPECT_EQ(QStringLiteral("700"), again.custom->text());
+    EXPECT_EQ(QStringLiteral("1700"), again.custom->text());
 }
 
 TEST_F(ChannelImagePagesRoadTest, TheLiveColourFollowsTheSlidersAndGoesBackUnlessSaved)

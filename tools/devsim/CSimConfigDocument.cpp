@@ -363,7 +363,8 @@ void Streams(XMLElement* channel, const CSimConfigDocument::Shape& shape)
         XMLElement* stream = Add(streams, "stream");
         stream->SetAttribute("index", s);
         XMLElement* resolution = Add(stream, "resolution");
-        resolution->SetAttribute("sel", s == 0 ? 1 : 0);
+        // Every stream at D1: equal sizes keep the live view on the main stream whatever the cell.
+        resolution->SetAttribute("sel", 1);
         for (const SimResolution& size : kResolutions) {
             XMLElement* item = Add(resolution, "item");
             item->SetAttribute("id", size.id);
@@ -379,7 +380,7 @@ void Streams(XMLElement* channel, const CSimConfigDocument::Shape& shape)
         Add(stream, "rate", shape.frameRate);
         Choice(stream, "encode_mode", 0, {{0, "cbr"}, {1, "vbr"}});
         Choice(stream, "stream_type", 1, {{1, "video"}, {2, "video & audio"}});
-        Add(stream, "bitrate")->SetAttribute("sel", s == 0 ? 1024 : 512);
+        Add(stream, "bitrate")->SetAttribute("sel", 1024);
         Choice(stream, "quality", 3,
                {{0, "lowest"}, {1, "lower"}, {2, "low"}, {3, "medium"}, {4, "higher"}, {5, "highest"}});
         Add(stream, "audio", s == 0 ? "ON" : "OFF");
