@@ -14,4 +14,5 @@ void ChannelPageContent::Place(QWidget* child, int x, int y, int width, int heig
 void ChannelPageContent::Fit(int height)
 {
     setGeometry(LEFT, 0, WIDTH, height);
+    lower();
 }

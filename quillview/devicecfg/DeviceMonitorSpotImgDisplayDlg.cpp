@@ -27,7 +27,7 @@ using UiText::Text;
 namespace {
 
 // Label column, field column.
-const FormRow::Columns kRows = {390, 120, 515, 150, 0, 0, 26, 30, -2};
+const FormRow::Columns kRows = {400, 205, 615, 200, 0, 0, 26, 30, -2};
 const int kRowTop = 40;
 const int kRowStep = 35;
 
