@@ -55,6 +55,16 @@ QString ChannelRequest::Skeleton(unsigned int channelIndex, const QStringList& e
     return text;
 }
 
+QString ChannelRequest::For(unsigned int device, unsigned int channelIndex, unsigned int channelNode,
+                            const char* url, const QStringList& elements, bool chain, int& deviceType)
+{
+    if (IsCorvale(device)) {
+        deviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
+        return Corvale(url, channelIndex, channelNode);
+    }
+    return Skeleton(channelIndex, elements, chain);
+}
+
 QString ChannelRequest::FullName(unsigned int node)
 {
     COneNodeIterator nodes(node);

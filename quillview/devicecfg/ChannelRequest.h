@@ -20,6 +20,11 @@ public:
     // empty elements put before channels.
     static QString Skeleton(unsigned int channelIndex, const QStringList& elements, bool chain,
                             const QStringList& rootFirst = QStringList());
+    // The request a channel page sends for its channel: the url form with the query command
+    // for a Corvale recorder (deviceType becomes 2), else the skeleton naming the elements
+    // below the channel (chained or side by side).
+    static QString For(unsigned int device, unsigned int channelIndex, unsigned int channelNode,
+                       const char* url, const QStringList& elements, bool chain, int& deviceType);
     // The node's full name as the node tree gives it; empty for a node that is gone.
     static QString FullName(unsigned int node);
 };

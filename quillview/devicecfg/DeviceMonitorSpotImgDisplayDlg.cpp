@@ -1,5 +1,6 @@
 #include "DeviceMonitorSpotImgDisplayDlg.h"
 
+#include "ChannelCopyChooser.h"
 #include "ChannelPageContent.h"
 #include "ChannelRequest.h"
 #include "config/CAppHelper.h"
@@ -206,15 +207,9 @@ bool DeviceMonitorSpotImgDisplayDlg::SetExeParam(unsigned int channel, _tagFunc_
     DeviceMonitorSpotConfigBaseDlg::SetExeParam(channel, param);
     if (m_dwDeviceNodeID == 0)
         return true;
-    QString request;
-    if (ChannelRequest::IsCorvale(m_dwDeviceNodeID)) {
-        m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-        request = ChannelRequest::Corvale("queryIPChlORChlOSD", m_dwChannelIndex, m_dwChannelNodeID);
-    } else {
-        request = ChannelRequest::Skeleton(
-            m_dwChannelIndex, {QStringLiteral("name"), QStringLiteral("name_stamp"), QStringLiteral("time_stamp")},
-            false);
-    }
+    QString request = ChannelRequest::For(
+        m_dwDeviceNodeID, m_dwChannelIndex, m_dwChannelNodeID, "queryIPChlORChlOSD",
+        {QStringLiteral("name"), QStringLiteral("name_stamp"), QStringLiteral("time_stamp")}, false, m_nDeviceType);
     ShowWaitWnd(Text("IDCS_DEVC_REQUESTING_DATA"));
     if (!GetConfig(m_dwDeviceNodeID, request))
         HiddenWaitWnd();
@@ -325,19 +320,7 @@ void DeviceMonitorSpotImgDisplayDlg::GetDisplayParamer(int channelIndex)
 
 void DeviceMonitorSpotImgDisplayDlg::slot_copyTo()
 {
-    DEVICE::ALARM_OUT_LIST entries;
-    for (unsigned int i = 0; i < m_dwChannelCount; ++i) {
-        if (i == m_dwChannelIndex)
-            continue;
-        DEVICE::_ALARM_OUT_ITEM_ entry;
-        entry.id = static_cast<int>(i);
-        entry.selected = true;
-        entry.name = QStringLiteral("%1%2").arg(Text("IDCS_DEVC_MP")).arg(i + 1);
-        entries.append(entry);
-    }
-    m_pChannelChooser->AddAlarmOut(entries);
-    m_pChannelChooser->move(m_pCopyBtn->mapToGlobal(QPoint(m_pCopyBtn->width() + 6, 0)));
-    m_pChannelChooser->show();
+    ChannelCopyChooser::Offer(m_pChannelChooser, m_pCopyBtn, m_dwChannelCount, m_dwChannelIndex);
 }
 
 void DeviceMonitorSpotImgDisplayDlg::slot_getAlarmOut()
@@ -345,10 +328,8 @@ void DeviceMonitorSpotImgDisplayDlg::slot_getAlarmOut()
     DEVICE::ALARM_OUT_LIST entries;
     m_pChannelChooser->GetAlarmOut(entries);
     GetDisplayParamer(static_cast<int>(m_dwChannelIndex));
-    for (const DEVICE::_ALARM_OUT_ITEM_& entry : entries)
-        if (entry.selected && entry.id >= 0 && entry.id < static_cast<int>(m_dwChannelCount) &&
-            entry.id != static_cast<int>(m_dwChannelIndex))
-            GetDisplayParamer(entry.id);
+    for (int channel : ChannelCopyChooser::Checked(entries, m_dwChannelCount, m_dwChannelIndex))
+        GetDisplayParamer(channel);
 }
 
 void DeviceMonitorSpotImgDisplayDlg::slot_apply()

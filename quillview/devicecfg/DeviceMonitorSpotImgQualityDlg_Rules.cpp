@@ -3,6 +3,7 @@
 #include "DeviceMonitorSpotImgQualityDlg.h"
 
 #include "CStreamChoiceRules.h"
+#include "ChannelCopyChooser.h"
 #include "device/AlarmOutItem.h"
 #include "device/MonitorSpotWnd.h"
 #include "widgets/PortLineEdit.h"
@@ -337,20 +338,7 @@ bool DeviceMonitorSpotImgQualityDlg::AdjustMainFrameRate()
 
 void DeviceMonitorSpotImgQualityDlg::slot_copyTo()
 {
-    DEVICE::ALARM_OUT_LIST entries;
-    for (unsigned int i = 0; i < m_dwChannelCount; ++i) {
-        if (i == m_dwChannelIndex)
-            continue;
-        DEVICE::_ALARM_OUT_ITEM_ entry;
-        entry.id = static_cast<int>(i);
-        entry.selected = true;
-        entry.name = QStringLiteral("%1%2").arg(Text("IDCS_DEVC_MP")).arg(i + 1);
-        entries.append(entry);
-    }
-    m_pChannelChooser->AddAlarmOut(entries);
-    const QPoint corner = m_pCopyBtn->mapToGlobal(QPoint(m_pCopyBtn->width() + 6, 0));
-    m_pChannelChooser->move(corner);
-    m_pChannelChooser->show();
+    ChannelCopyChooser::Offer(m_pChannelChooser, m_pCopyBtn, m_dwChannelCount, m_dwChannelIndex);
 }
 
 void DeviceMonitorSpotImgQualityDlg::slot_getAlarmOut()
@@ -359,23 +347,17 @@ void DeviceMonitorSpotImgQualityDlg::slot_getAlarmOut()
     m_pChannelChooser->GetAlarmOut(entries);
     const int channels = static_cast<int>(m_dwChannelCount);
     // Channels the document does not describe cannot be budgeted or limited: left out.
-    DEVICE::ALARM_OUT_LIST checked;
-    for (const DEVICE::_ALARM_OUT_ITEM_& entry : entries) {
-        const bool described =
-            !m_XmlParse.GetChannelNode(entry.id, QStringLiteral("channels"), QStringLiteral("channel")).isNull();
-        if (entry.selected && entry.id >= 0 && entry.id < channels && entry.id != static_cast<int>(m_dwChannelIndex) &&
-            (described || !m_XmlParse.IsCalculationByTotalRate()))
-            checked.append(entry);
-    }
+    std::vector<int> checked;
+    for (int channel : ChannelCopyChooser::Checked(entries, m_dwChannelCount, m_dwChannelIndex))
+        if (!m_XmlParse.IsCalculationByTotalRate() ||
+            !m_XmlParse.GetChannelNode(channel, QStringLiteral("channels"), QStringLiteral("channel")).isNull())
+            checked.push_back(channel);
     const StreamColumn& c = m_Columns[STREAM_MAIN];
     if (m_XmlParse.IsCalculationByTotalRate() && c.rate->count() > 0) {
         long long fixed = 0;
         int unchecked = 0;
         for (const DEVICE::_ALARM_OUT_ITEM_& entry : entries) {
-            bool isChecked = false;
-            for (const DEVICE::_ALARM_OUT_ITEM_& taken : checked)
-                isChecked = isChecked || taken.id == entry.id;
-            if (!isChecked) {
+            if (std::find(checked.begin(), checked.end(), entry.id) == checked.end()) {
                 fixed += m_XmlParse.GetCurCHUseRate(entry.id);
                 ++unchecked;
             }
@@ -385,8 +367,8 @@ void DeviceMonitorSpotImgQualityDlg::slot_getAlarmOut()
         const int weight = Rules::CopyWeight(c.resolution->currentText());
         const int resolutionId = Rules::CurrentId(c.resolution);
         int limit = m_XmlParse.GetCHMainMinLimitRate(static_cast<int>(m_dwChannelIndex), resolutionId);
-        for (const DEVICE::_ALARM_OUT_ITEM_& entry : checked)
-            limit = std::min(limit, m_XmlParse.GetCHMainMinLimitRate(entry.id, resolutionId));
+        for (int channel : checked)
+            limit = std::min(limit, m_XmlParse.GetCHMainMinLimitRate(channel, resolutionId));
         bool overrun = false;
         const int rate = Rules::CopyRate(Rules::CurrentId(c.rate), weight, n,
                                          static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, remaining))),
@@ -398,6 +380,6 @@ void DeviceMonitorSpotImgQualityDlg::slot_getAlarmOut()
     }
     if (!GetConfigParamer(static_cast<int>(m_dwChannelIndex)))
         return;
-    for (const DEVICE::_ALARM_OUT_ITEM_& entry : checked)
-        GetConfigParamer(entry.id);
+    for (int channel : checked)
+        GetConfigParamer(channel);
 }

@@ -120,25 +120,14 @@ bool DeviceMonitorSpotImgSetupDlg::SetExeParam(unsigned int node, _tagFunc_Page_
     m_pContent->hide();
     if (m_dwDeviceNodeID == 0)
         return true;
-    QString request;
-    if (ChannelRequest::IsCorvale(m_dwDeviceNodeID)) {
-        request = ChannelRequest::Corvale("queryChlVideoParam", m_dwChannelIndex, m_dwChannelNodeID);
-        m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-    } else {
-        request = SetRequestParamer();
-    }
+    QString request = ChannelRequest::For(
+        m_dwDeviceNodeID, m_dwChannelIndex, m_dwChannelNodeID, "queryChlVideoParam",
+        {QStringLiteral("brightness"), QStringLiteral("contrast"), QStringLiteral("saturation"), QStringLiteral("hue")},
+        false, m_nDeviceType);
     ShowWaitWnd(Text("IDCS_DEVC_REQUESTING_DATA"));
     if (!GetConfig(m_dwDeviceNodeID, request))
         HiddenWaitWnd();
     return true;
-}
-
-QString DeviceMonitorSpotImgSetupDlg::SetRequestParamer() const
-{
-    return ChannelRequest::Skeleton(m_dwChannelIndex,
-                                    {QStringLiteral("brightness"), QStringLiteral("contrast"),
-                                     QStringLiteral("saturation"), QStringLiteral("hue")},
-                                    false);
 }
 
 bool DeviceMonitorSpotImgSetupDlg::InitialParamer()

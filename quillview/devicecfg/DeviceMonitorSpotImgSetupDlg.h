@@ -56,8 +56,6 @@ protected:
     void ResetParamer() override;
     void adjustPosition() override;
 
-    QString SetRequestParamer() const;
-
 private:
     void ColourChanged(int colour, int value);
     // Sends the values to the channel as its live colour; coalesced while a call is out.
