@@ -197,7 +197,8 @@ void DeviceMonitorSpotImgQualityDlg::showDvrOrIpcCtrl()
     }
 }
 
-void DeviceMonitorSpotImgQualityDlg::adjustDvrPos()
+void DeviceMonitorSpotImgQualityDlg::PlaceColumns(int titleY, int bitTypeY, int qualityY, int bitrateY,
+                                                  int streamTypeY)
 {
     const int labelX[2] = {390, 665};
     const int labelW[2] = {120, 140};
@@ -205,16 +206,23 @@ void DeviceMonitorSpotImgQualityDlg::adjustDvrPos()
     const int titleX[2] = {425, 715};
     for (int s = 0; s < 2; ++s) {
         const StreamColumn& c = m_Columns[s];
-        ChannelPageContent::Place(c.title, titleX[s], 60, 290, 30);
+        ChannelPageContent::Place(c.title, titleX[s], titleY, 290, 30);
         PlaceRow(c.resolutionLabel, c.resolution, labelX[s], labelW[s], listX[s], 86);
         PlaceRow(c.rateLabel, c.rate, labelX[s], labelW[s], listX[s], 121);
-        PlaceRow(c.bitTypeLabel, c.bitType, labelX[s], labelW[s], listX[s], 156);
-        PlaceRow(c.qualityLabel, c.quality, labelX[s], labelW[s], listX[s], 191);
-        PlaceRow(c.bitrateLabel, c.bitrate, labelX[s], labelW[s], listX[s], 226);
-        ChannelPageContent::Place(c.custom, listX[s], 265, 150, 26);
-        ChannelPageContent::Place(c.unit, listX[s] + 160, 265, 40, 30);
-        PlaceRow(c.streamTypeLabel, c.streamType, labelX[s], labelW[s], listX[s], 296);
+        PlaceRow(c.bitrateLabel, c.bitrate, labelX[s], labelW[s], listX[s], bitrateY);
+        if (bitTypeY >= 0) {
+            PlaceRow(c.bitTypeLabel, c.bitType, labelX[s], labelW[s], listX[s], bitTypeY);
+            PlaceRow(c.qualityLabel, c.quality, labelX[s], labelW[s], listX[s], qualityY);
+            PlaceRow(c.streamTypeLabel, c.streamType, labelX[s], labelW[s], listX[s], streamTypeY);
+            ChannelPageContent::Place(c.custom, listX[s], 265, 150, 26);
+            ChannelPageContent::Place(c.unit, listX[s] + 160, 265, 40, 30);
+        }
     }
+}
+
+void DeviceMonitorSpotImgQualityDlg::adjustDvrPos()
+{
+    PlaceColumns(60, 156, 191, 226, 296);
     ChannelPageContent::Place(m_pCopyBtn, 460, 370, 90, 32);
     m_pApplyBtn->setGeometry(665, 435, 90, 32);
     m_pOKBtn->setGeometry(885, 435, 90, 32);
@@ -223,17 +231,7 @@ void DeviceMonitorSpotImgQualityDlg::adjustDvrPos()
 
 void DeviceMonitorSpotImgQualityDlg::adjustNvrPos()
 {
-    const int labelX[2] = {390, 665};
-    const int labelW[2] = {120, 140};
-    const int listX[2] = {515, 810};
-    const int titleX[2] = {425, 715};
-    for (int s = 0; s < 2; ++s) {
-        const StreamColumn& c = m_Columns[s];
-        ChannelPageContent::Place(c.title, titleX[s], 56, 290, 30);
-        PlaceRow(c.resolutionLabel, c.resolution, labelX[s], labelW[s], listX[s], 86);
-        PlaceRow(c.rateLabel, c.rate, labelX[s], labelW[s], listX[s], 121);
-        PlaceRow(c.bitrateLabel, c.bitrate, labelX[s], labelW[s], listX[s], 156);
-    }
+    PlaceColumns(56, -1, -1, 156, -1);
     PlaceRow(m_Columns[0].audioLabel, m_Columns[0].audio, 390, 120, 515, 191);
     // The recorder layout has no rows of its own for the custom bitrates: the main stream's
     // sits right of its audio row, the sub stream's right of its bitrate list.

@@ -115,6 +115,9 @@ protected:
     void showDvrOrIpcCtrl();
     void adjustDvrPos();
     void adjustNvrPos();
+    // The rows main and sub share, at the layout's tops (a negative top: the layout lacks the
+    // row, and the custom edits are placed by the layout).
+    void PlaceColumns(int titleY, int bitTypeY, int qualityY, int bitrateY, int streamTypeY);
     QString SetRequestParamer() const;
     void initNvrParamer();
     void initialDvrParamer();
