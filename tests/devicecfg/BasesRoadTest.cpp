@@ -4,7 +4,7 @@
 // deleted meanwhile and a missing right end the page without a save; the channel pages' command
 // column; the preview, the 0x915 notices it brings and PTZ control after them; a device that
 // reports itself gets its channels.
-#include "../device/DevicePageRig.h"
+#include "ConfigPageRoad.h"
 
 #include "../widgets/WidgetTestSupport.h"
 
@@ -207,26 +207,16 @@ class BasesRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pCtrl = CAppConfigCtrl::GetInstance();
-        m_pCtrl->Ready();
-        CPlayerManager::GetInstance()->Initial(0, &m_PlayFactory);
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->SetRetryPeriod(50);
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Start();
-        m_dwArea = m_Rig.AddArea("Hall");
-        m_Rig.Register(kManagementCmd, "CMDID_CHANGE_AND_DELETE_AREA", nullptr);
+        m_pRoad.reset(new CConfigPageRoad(m_Rig));
+        m_pCtrl = m_pRoad->Ctrl();
+        m_dwArea = m_pRoad->Area();
     }
 
     void TearDown() override
     {
         m_pDevicePage.reset();
         m_pChannelPage.reset();
-        m_pCtrl->Stop();
-        m_pCtrl->UnReady();
-        CAppConfigCtrl::ReleaseInstance();
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
-        CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
-        CPlayerManager::GetInstance()->Quit();
-        CSingleton<CPlayerManager>::ReleaseInstance();
+        m_pRoad->Stop();
         for (auto& sim : m_Sims)
             sim->Stop();
     }
@@ -302,7 +292,7 @@ protected:
     }
 
     CPageRig m_Rig;
-    CStreamCtrlConcreteFactory m_PlayFactory;
+    std::unique_ptr<CConfigPageRoad> m_pRoad;
     CAppConfigCtrl* m_pCtrl = nullptr;
     unsigned int m_dwArea = 0;
     SaveLog m_SaveLog;

@@ -2,7 +2,7 @@
 // simulated devices: each reads the channel's settings, saves a change that the device keeps
 // and the next opening shows; the live colour reaches the device and goes back when the page
 // is left unsaved; an encoding save is reported back by the device and reaches the node tree.
-#include "../device/DevicePageRig.h"
+#include "ConfigPageRoad.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -16,9 +16,6 @@
 #include "device/MonitorSpotWnd.h"
 #include "funcpage/CWorkerCall.h"
 #include "funcpage/WaitingDlg.h"
-#include "live/CAppLiveAndTalkbackStreamCtrl.h"
-#include "live/CPlayerManager.h"
-#include "playback/CStreamCtrlConcreteFactory.h"
 #include "widgets/PortLineEdit.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
@@ -49,13 +46,9 @@ class ChannelImagePagesRoadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pCtrl = CAppConfigCtrl::GetInstance();
-        m_pCtrl->Ready();
-        CPlayerManager::GetInstance()->Initial(0, &m_PlayFactory);
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->SetRetryPeriod(50);
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Start();
-        m_dwArea = m_Rig.AddArea("Hall");
-        m_Rig.Register(kManagementCmd, "CMDID_CHANGE_AND_DELETE_AREA", nullptr);
+        m_pRoad.reset(new CConfigPageRoad(m_Rig));
+        m_pCtrl = m_pRoad->Ctrl();
+        m_dwArea = m_pRoad->Area();
     }
 
     void TearDown() override
@@ -64,13 +57,7 @@ protected:
         m_pColour.reset();
         m_pQuality.reset();
         m_pDisplay.reset();
-        m_pCtrl->Stop();
-        m_pCtrl->UnReady();
-        CAppConfigCtrl::ReleaseInstance();
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
-        CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
-        CPlayerManager::GetInstance()->Quit();
-        CSingleton<CPlayerManager>::ReleaseInstance();
+        m_pRoad->Stop();
         for (auto& sim : m_Sims)
             sim->Stop();
     }
@@ -176,7 +163,7 @@ protected:
     }
 
     CPageRig m_Rig;
-    CStreamCtrlConcreteFactory m_PlayFactory;
+    std::unique_ptr<CConfigPageRoad> m_pRoad;
     CAppConfigCtrl* m_pCtrl = nullptr;
     unsigned int m_dwArea = 0;
     std::vector<std::unique_ptr<devsim::CSimDevice>> m_Sims;
