@@ -426,19 +426,24 @@ XML_DEVICE_INFO::_STREAM_SAVE_INFO_ DeviceMonitorSpotImgQualityDlg::ColumnRecord
 {
     typedef CStreamChoiceRules R;
     const StreamColumn& c = m_Columns[stream];
+    // A list without a current entry keeps the value the device gave.
+    const auto loaded = m_StreamInfoMap.find(stream);
+    const XML_DEVICE_INFO::_STREAM_INFO_ none;
+    const XML_DEVICE_INFO::_STREAM_INFO_& was = loaded == m_StreamInfoMap.end() ? none : loaded->second;
     XML_DEVICE_INFO::_STREAM_SAVE_INFO_ record;
-    record.resolution = R::CurrentId(c.resolution);
-    record.rate = R::CurrentId(c.rate);
-    record.bitrate = R::CurrentId(c.bitrate);
+    record.resolution = R::CurrentId(c.resolution, was.resolution_sel);
+    record.rate = R::CurrentId(c.rate, was.rate);
+    record.bitrate = R::CurrentId(c.bitrate, was.bitrate_sel);
     if (c.audio)
         record.audio = c.audio->currentIndex() >= 0 && c.audio->currentData().toInt() != 0;
     if (stream == STREAM_EVENT)
         return record;
-    record.encode_mode = R::CurrentId(c.bitType);
-    record.quality = R::CurrentId(c.quality);
-    record.stream_type = R::CurrentId(c.streamType);
+    record.encode_mode = R::CurrentId(c.bitType, was.encode_mode_sel);
+    record.quality = R::CurrentId(c.quality, was.quality_sel);
+    record.stream_type = R::CurrentId(c.streamType, was.stream_type_sel.toInt());
     if (record.bitrate == R::CUSTOM_ID) {
-        // Refused when empty and kept within the resolution's range, as the camera table does.
+        // Kept within the resolution's range, as the camera table does (an empty one is
+        // refused before).
         int min = 0, max = 0;
         GetQualityMinMaxByRes(stream, record.resolution, min, max);
         record.bitrate = R::ClampBitrate(c.custom->text().trimmed().toInt(), min, max);

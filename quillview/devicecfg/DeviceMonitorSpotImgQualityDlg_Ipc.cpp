@@ -215,14 +215,16 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeIpcQuality(int /*index*/)
 bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo()
 {
     for (const IpcRow& row : m_IpcRows) {
+        // A list without a current entry keeps the value the camera gave.
+        const _STREAM_INFO_& was = m_StreamInfoMap[row.stream];
         XML_DEVICE_INFO::_STREAM_SAVE_INFO_ record;
-        record.resolution = Rules::CurrentId(row.resolution);
-        record.rate = Rules::CurrentId(row.rate);
-        record.encode_mode = Rules::CurrentId(row.bitType);
+        record.resolution = Rules::CurrentId(row.resolution, was.resolution_sel);
+        record.rate = Rules::CurrentId(row.rate, was.rate);
+        record.encode_mode = Rules::CurrentId(row.bitType, was.encode_mode_sel);
         if (record.encode_mode == m_nVbrId)
-            record.quality = Rules::CurrentId(row.quality);
+            record.quality = Rules::CurrentId(row.quality, was.quality_sel);
         else if (record.encode_mode == m_nCbrId)
-            record.bitrate = Rules::CurrentId(row.quality);
+            record.bitrate = Rules::CurrentId(row.quality, was.bitrate_sel);
         if (record.encode_mode == m_nCbrId && record.bitrate == Rules::CUSTOM_ID) {
             const QString text = row.custom->text().trimmed();
             if (text.isEmpty()) {

@@ -445,3 +445,17 @@ TEST_F(StreamRulesTest, TheIpcTableHasARowPerStreamAndChecksCustomBitrates)
     ASSERT_EQ(1, page.IpcRowCount());
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_LOW")}, Texts(page.GetIpcRow(0).quality));
 }
+
+TEST_F(StreamRulesTest, AListWithoutACurrentEntryKeepsTheLoadedValue)
+{
+    // D1 offers 1 to 25 frames; the device reports 60, so the frame-rate list has no entry.
+    StreamSpec main;
+    main.resolutions = kCifToHd;
+    main.resolution = 1;
+    main.rate = 60;
+    TestPage page;
+    page.Load(Document("dvr", Channel(0, Stream(main))), 0, 1);
+    EXPECT_EQ(-1, page.Column(0).rate->currentIndex());
+    ASSERT_TRUE(page.Write(0));
+    EXPECT_EQ((std::vector<int>{1, 60, 1024}), page.Stored(0, 0));
+}
