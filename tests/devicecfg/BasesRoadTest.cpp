@@ -648,12 +648,13 @@ TEST_F(BasesRoadTest, ThePreviewBringsTheStreamNoticeAndPtzControlAndClosesOnLea
         EXPECT_EQ(2, node.GetNode()->GetChStreamCount());
         char text[64] = {0};
         ASSERT_TRUE(node.GetNode()->GetChStreamInfo(0, text, sizeof(text)));
-        EXPECT_STREQ("1 352x288 25fps", text);
+        EXPECT_STREQ("1 704x576 25fps", text);
     }
     const QStringList stored = m_Rig.Sql(QStringLiteral("SELECT count(*) FROM T_CHL_STREAM_INFO WHERE STREAMINFO LIKE '%PTZEnable>1<%'"));
     EXPECT_EQ(QStringList{QStringLiteral("1")}, stored);
 
-    // A save that changes the channel's streams is reported again.
+    // A save that changes the channel's streams is reported again (the saved stream names no
+    // resolution, so the device reports its clips' size).
     const std::string save =
         "<device_config_info><channels><channel index=\"1\"><streams><stream index=\"0\">"
         "<rate>12</rate></stream></streams></channel></channels></device_config_info>";

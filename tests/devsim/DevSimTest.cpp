@@ -786,7 +786,8 @@ TEST_F(DevSimTest, AChannelsStreamsAreReportedOnceItsNodeIDIsKnown)
         client.Write(Packet(0x501, 2, LiveOpen(7001, 1)));
         std::string notice;
         ASSERT_TRUE(Next(client, 0x915, notice));
-        const std::string items = "<ITEM RES=\"352x288\" RATE=\"25\"/><ITEM RES=\"352x288\" RATE=\"25\"/>";
+        // The picture size of the streams' resolution (D1).
+        const std::string items = "<ITEM RES=\"704x576\" RATE=\"25\"/><ITEM RES=\"704x576\" RATE=\"25\"/>";
         EXPECT_EQ("<ID>7001</ID>" + items + "<AUDIO>1</AUDIO><PTZEnable>" + (ptz ? "1" : "0") +
                       "</PTZEnable><nofunc>s:" + (ptz ? "" : "p:pp:z:c:t:w:") + "</nofunc>",
                   notice);
@@ -798,8 +799,8 @@ TEST_F(DevSimTest, AChannelsStreamsAreReportedOnceItsNodeIDIsKnown)
         ASSERT_TRUE(Next(client, 0x903, reply));
         ASSERT_TRUE(Next(client, 0x915, notice));
         EXPECT_EQ(0u, notice.find("<ID>7002</ID>"));
-        // A save changing channel 1's streams reports it again, with the new rate; a save of
-        // something else does not.
+        // A save changing channel 1's streams reports it again, with the new rate (the saved
+        // stream names no resolution: the clips' size); a save of something else does not.
         client.Write(Packet(0x904, 4, Bytes("<device_config_info><channels><channel index=\"1\"><streams>"
                                             "<stream index=\"0\"><rate>12</rate></stream></streams>"
                                             "</channel></channels></device_config_info>")));

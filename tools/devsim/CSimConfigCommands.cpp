@@ -64,12 +64,15 @@ std::string CSimConfigCommands::StreamNotice(int channel, uint32_t nodeID)
 {
     const CSimDeviceConfig config = m_Device.GetConfig();
     std::vector<int> rates;
+    std::vector<std::string> sizes;
     bool audio = false;
-    Document().StreamSummary(channel, rates, audio);
-    const std::string size = std::to_string(config.clipWidth) + "x" + std::to_string(config.clipHeight);
+    Document().StreamSummary(channel, rates, sizes, audio);
+    const std::string clip = std::to_string(config.clipWidth) + "x" + std::to_string(config.clipHeight);
     std::string text = "<ID>" + std::to_string(nodeID) + "</ID>";
-    for (int rate : rates)
-        text += "<ITEM RES=\"" + size + "\" RATE=\"" + std::to_string(rate) + "\"/>";
+    for (size_t i = 0; i < rates.size(); ++i) {
+        const std::string& size = sizes[i].empty() ? clip : sizes[i];
+        text += "<ITEM RES=\"" + size + "\" RATE=\"" + std::to_string(rates[i]) + "\"/>";
+    }
     text += std::string("<AUDIO>") + (audio ? "1" : "0") + "</AUDIO>";
     text += std::string("<PTZEnable>") + (config.ptz ? "1" : "0") + "</PTZEnable>";
     text += "<nofunc>" + config.noFunctions + (config.ptz ? "" : kNoPtzTokens) + "</nofunc>";

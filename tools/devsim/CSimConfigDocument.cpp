@@ -319,6 +319,17 @@ void Sensors(XMLElement* root, const CSimConfigDocument::Shape& shape)
 
 // --- Channel sections -----------------------------------------------------------------------
 
+// The resolutions every stream offers, with their picture sizes and lowest bitrate.
+struct SimResolution {
+    int id;
+    const char* name;
+    int width;
+    int height;
+    int bitrate;
+};
+const SimResolution kResolutions[] = {
+    {0, "CIF", 352, 288, 512}, {1, "D1", 704, 576, 1024}, {2, "720P", 1280, 720, 2048}};
+
 void Image(XMLElement* channel)
 {
     for (const char* name : {"brightness", "contrast", "saturation", "hue"}) {
@@ -348,31 +359,31 @@ void Streams(XMLElement* channel, const CSimConfigDocument::Shape& shape)
 {
     XMLElement* streams = Add(channel, "streams");
     streams->SetAttribute("supportcopytoall", "yes");
-    streams->SetAttribute("supportcustomdefbitrate", "no");
+    streams->SetAttribute("supportcustomdefbitrate", "yes");
     for (int s = 0; s < shape.streams; ++s) {
         XMLElement* stream = Add(streams, "stream");
         stream->SetAttribute("index", s);
         XMLElement* resolution = Add(stream, "resolution");
-        resolution->SetAttribute("sel", 0);
-        const struct {
-            int id;
-            const char* name;
-            int bitrate;
-        } sizes[] = {{0, "CIF", 512}, {1, "D1", 1024}, {2, "720P", 2048}};
-        for (const auto& size : sizes) {
+        // Every stream at D1: equal sizes keep the live view on the main stream whatever the cell.
+        resolution->SetAttribute("sel", 1);
+        for (const SimResolution& size : kResolutions) {
             XMLElement* item = Add(resolution, "item");
             item->SetAttribute("id", size.id);
             item->SetAttribute("name", size.name);
             XMLElement* rates = Add(item, "rate_list");
             rates->SetAttribute("min", 1);
             rates->SetAttribute("max", 30);
-            Add(Add(item, "bitrate_list"), "item", size.bitrate)->SetAttribute("id", size.bitrate);
+            // Bitrates as devices list them: the number and its unit.
+            XMLElement* bitrates = Add(item, "bitrate_list");
+            for (int bitrate : {size.bitrate, size.bitrate * 3 / 2, size.bitrate * 2})
+                Add(bitrates, "item", std::to_string(bitrate) + "kbps")->SetAttribute("id", bitrate);
         }
         Add(stream, "rate", shape.frameRate);
-        Choice(stream, "encode_mode", 0, {{0, "CBR"}, {1, "VBR"}});
-        Choice(stream, "stream_type", 1, {{1, "video"}, {2, "video+audio"}});
-        Add(stream, "bitrate")->SetAttribute("sel", 512);
-        Choice(stream, "quality", 3, {{1, "lowest"}, {3, "medium"}, {5, "highest"}});
+        Choice(stream, "encode_mode", 0, {{0, "cbr"}, {1, "vbr"}});
+        Choice(stream, "stream_type", 1, {{1, "video"}, {2, "video & audio"}});
+        Add(stream, "bitrate")->SetAttribute("sel", 1024);
+        Choice(stream, "quality", 3,
+               {{0, "lowest"}, {1, "lower"}, {2, "low"}, {3, "medium"}, {4, "higher"}, {5, "highest"}});
         Add(stream, "audio", s == 0 ? "ON" : "OFF");
     }
 }
@@ -659,6 +670,8 @@ void CSimConfigDocument::Build()
     for (int c = 0; c < m_Shape.channels; ++c) {
         XMLElement* channel = Add(channels, "channel");
         channel->SetAttribute("index", c);
+        if (m_Shape.kind == 3)
+            channel->SetAttribute("supportAudio", "yes");
         Display(channel, c);
         Image(channel);
         Streams(channel, m_Shape);
@@ -790,7 +803,8 @@ bool CSimConfigDocument::Merge(const std::vector<unsigned char>& body, std::vect
     return true;
 }
 
-bool CSimConfigDocument::StreamSummary(int channel, std::vector<int>& rates, bool& audio) const
+bool CSimConfigDocument::StreamSummary(int channel, std::vector<int>& rates,
+                                       std::vector<std::string>& sizes, bool& audio) const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const XMLElement* c = Indexed(m_pDocument->RootElement()->FirstChildElement("channels"), "channel", channel);
@@ -798,10 +812,25 @@ bool CSimConfigDocument::StreamSummary(int channel, std::vector<int>& rates, boo
     if (!streams)
         return false;
     rates.clear();
+    sizes.clear();
     audio = false;
     for (const XMLElement* s = streams->FirstChildElement("stream"); s; s = s->NextSiblingElement("stream")) {
         const XMLElement* rate = s->FirstChildElement("rate");
         rates.push_back(rate && rate->GetText() ? std::atoi(rate->GetText()) : 0);
+        // The picture size of the selected resolution, when it is one the device knows.
+        std::string size;
+        const XMLElement* resolution = s->FirstChildElement("resolution");
+        const int sel = resolution ? resolution->IntAttribute("sel", -1) : -1;
+        for (const XMLElement* item = resolution ? resolution->FirstChildElement("item") : nullptr; item;
+             item = item->NextSiblingElement("item")) {
+            if (item->IntAttribute("id", -2) != sel || !item->Attribute("name"))
+                continue;
+            for (const SimResolution& known : kResolutions)
+                if (!std::strcmp(known.name, item->Attribute("name")))
+                    size = std::to_string(known.width) + "x" + std::to_string(known.height);
+            break;
+        }
+        sizes.push_back(size);
         if (s->IntAttribute("index", -1) == 0) {
             const XMLElement* sound = s->FirstChildElement("audio");
             audio = sound && sound->GetText() &&

@@ -52,9 +52,11 @@ public:
     // document. changedStreams receives the channels whose stream settings changed.
     bool Merge(const std::vector<unsigned char>& body, std::vector<int>& changedStreams);
 
-    // A channel's stream frame rates, in stream order, and whether its main stream has sound;
+    // A channel's stream frame rates and picture sizes ("704x576"; empty for a resolution
+    // the device has no size for), in stream order, and whether its main stream has sound;
     // false for a channel the device does not have.
-    bool StreamSummary(int channel, std::vector<int>& rates, bool& audio) const;
+    bool StreamSummary(int channel, std::vector<int>& rates, std::vector<std::string>& sizes,
+                       bool& audio) const;
 
     // The whole document as text.
     std::string Text() const;
