@@ -493,12 +493,9 @@ void Vyre_AlarmVideoDisplayandFuncUI::resizeEvent(QResizeEvent* event)
     CAlarmPreviewOPCtrl* ctrl = GetViewOPCtrl();
     if (!ctrl)
         return;
-    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
-    grid->OnSize();
-    if (grid->GetRegionCellCount() < 10 || grid->IsRegionCellMaxMode())
-        ctrl->ResetAllStream();
+    LivePaneLayout::LayOutCells(*ctrl);
     if (m_pTXBar->isVisible())
-        ShowTXBar(grid->GetCurSel());
+        ShowTXBar(ctrl->GetVideoDisplayWndManager()->GetCurSel());
 }
 
 void Vyre_AlarmVideoDisplayandFuncUI::paintEvent(QPaintEvent* event)

@@ -26,12 +26,19 @@ void LivePaneLayout::Resize()
     CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
     if (!ctrl)
         return;
+    LayOutCells(*ctrl);
     CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
-    grid->OnSize();
-    if (grid->GetRegionCellCount() < 10 || grid->IsRegionCellMaxMode())
-        ctrl->ResetAllStream();
     if (m_Pane.CellToolBar()->isVisible() && grid->GetCurSel() >= 0)
         ShowCellToolBar(grid->GetCurSel());
+}
+
+void LivePaneLayout::LayOutCells(CLiveVideoOPCtrl& ctrl)
+{
+    CVideoDisplayWndManager* grid = ctrl.GetVideoDisplayWndManager();
+    grid->OnSize();
+    // Few or enlarged cells change size enough to want another stream.
+    if (grid->GetRegionCellCount() < 10 || grid->IsRegionCellMaxMode())
+        ctrl.ResetAllStream();
 }
 
 void LivePaneLayout::PaintSelection()

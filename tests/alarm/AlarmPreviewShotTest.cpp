@@ -20,10 +20,8 @@
 #include "app/CViewLiveFactory.h"
 #include "config/CAppHelper.h"
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
-#include "live/CAudioDeviceManager.h"
 #include "live/CPictureDisplayStatic.h"
 #include "live/CPlayerManager.h"
-#include "live/CStreamLocalStorageManager.h"
 #include "live/CVideoDisplayWndManager.h"
 #include "playback/CStreamCtrlConcreteFactory.h"
 #include "shell/CClientViewWidget.h"
@@ -36,9 +34,6 @@
 #include "CSimAlarmScript.h"
 #include "CSimDevice.h"
 #include "CSingleton.h"
-#include "ConfigPackItemID.h"
-#include "Garnet.h"
-#include "NodeConfigStruct.h"
 #include "Courier.h"
 #include "Pylon.h"
 #include "PylonTiming.h"
@@ -55,8 +50,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <list>
 #include <functional>
 
 namespace alarm_test {
@@ -72,38 +65,6 @@ bool WaitFor(const std::function<bool()>& done, int limitMs = 30000)
         QTest::qWait(10);
     }
     return true;
-}
-
-// The recorder's channels get the stream list the recorder describes (two streams), as a
-// device's login brings it.
-void DescribeStreams()
-{
-    using namespace CONFIGPACK_STRUCT;
-    std::list<_ncfg_device_ch_info> channels;
-    std::list<_ncfg_ch_stream_info> streams;
-    for (unsigned int i = 0; i < 4; ++i) {
-        _ncfg_device_ch_info c;
-        std::memset(&c, 0, sizeof(c));
-        c.devID = kRecorder;
-        c.channelNum = i;
-        c.nodeID = kChannel1 + i;
-        std::snprintf(c.name, sizeof(c.name), "CH%u", i + 1);
-        c.streamCount = 2;
-        c.mainStream = 1;
-        c.firstSubStream = 2;
-        c.recordStream = 1;
-        channels.push_back(c);
-        _ncfg_ch_stream_info s;
-        std::memset(&s, 0, sizeof(s));
-        s.channelID = kChannel1 + i;
-        std::snprintf(s.streamInfo, sizeof(s.streamInfo), "%s",
-                      "<ITEM RES=\"320x240\" RATE=\"25\"/><ITEM RES=\"176x144\" RATE=\"25\"/>");
-        streams.push_back(s);
-    }
-    CConfigPack pack;
-    pack.AddListItemInfo(channels, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_DEVICE_CH_INFO, OPERATOR_MODIFY, 0);
-    pack.AddListItemInfo(streams, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_CH_STREAM_INFO, OPERATOR_ADD, 0);
-    GARNET_UpdateNodeInfo(&pack);
 }
 
 int Colours(const QImage& image)
@@ -143,7 +104,6 @@ TEST(AlarmPreviewShot, SensorAlarmPopsUpThePreviewWithTheChannelLive)
     CAlarmPreviewSettings::Write({1, 0, -1, 4, 5});
     {
         CAlarmWorld world(sim.GetPort());
-        DescribeStreams();
         LogIn(kSuper);
         PYLON_SetPeriods(10, 20, 0, 0);
         ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
@@ -248,11 +208,7 @@ TEST(AlarmPreviewShot, SensorAlarmPopsUpThePreviewWithTheChannelLive)
         PYLON_Stop();
         PYLON_Quit();
         PYLON_SetPeriods(100, 1000, 120000, 5000);
-        CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
-        CPlayerManager::GetInstance()->Quit();
-        CSingleton<CPlayerManager>::ReleaseInstance();
-        CSingleton<CAudioDeviceManager>::ReleaseInstance();
-        CSingleton<CStreamLocalStorageManager>::ReleaseInstance();
+        ReleaseLiveServices();
         LogIn(0);
     }
     CLocalConfigManager::GetInstance()->Quit();

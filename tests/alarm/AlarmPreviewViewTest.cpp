@@ -13,10 +13,6 @@
 #include "app/CViewAlarmPreviewFactory.h"
 #include "app/CViewLiveFactory.h"
 #include "config/CAppHelper.h"
-#include "live/CAppLiveAndTalkbackStreamCtrl.h"
-#include "live/CAudioDeviceManager.h"
-#include "live/CPlayerManager.h"
-#include "live/CStreamLocalStorageManager.h"
 #include "live/CVideoDisplayWndManager.h"
 #include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
@@ -219,11 +215,7 @@ protected:
             delete entry.second;
         m_Factories.clear();
         Pump();
-        CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
-        CPlayerManager::GetInstance()->Quit();
-        CSingleton<CPlayerManager>::ReleaseInstance();
-        CSingleton<CAudioDeviceManager>::ReleaseInstance();
-        CSingleton<CStreamLocalStorageManager>::ReleaseInstance();
+        ReleaseLiveServices();
         LogIn(0);
         m_pWorld.reset();
         CLocalConfigManager::GetInstance()->Quit();
