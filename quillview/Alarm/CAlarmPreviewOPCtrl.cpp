@@ -63,15 +63,45 @@ int CAlarmPreviewOPCtrl::ChooseCell(const std::map<int, bool>& attached, int cel
 int CAlarmPreviewOPCtrl::OpenStream(unsigned int nodeID)
 {
     const int count = m_pVideoDisplayWndManager->GetRegionCellCount();
+    const int target = ChooseCell(AttachedCells(count), count, m_nLastReplaceIndex);
+    RestoreGrid();
+    CLiveVideoOPCtrl::OpenStream(nodeID, target);
+    return target;
+}
+
+std::vector<int> CAlarmPreviewOPCtrl::OpenChannels(const std::vector<unsigned int>& channels)
+{
+    const int count = m_pVideoDisplayWndManager->GetRegionCellCount();
+    std::map<int, bool> attached = AttachedCells(count);
+    std::vector<int> cells;
+    std::map<int, size_t> lastOfCell;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const int cell = ChooseCell(attached, count, m_nLastReplaceIndex);
+        attached[cell] = true;
+        cells.push_back(cell);
+        lastOfCell[cell] = i;
+    }
+    if (!channels.empty())
+        RestoreGrid();
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (lastOfCell[cells[i]] == i)
+            CLiveVideoOPCtrl::OpenStream(channels[i], cells[i]);
+    return cells;
+}
+
+std::map<int, bool> CAlarmPreviewOPCtrl::AttachedCells(int count) const
+{
     // A cell of the grid without a record yet is free as well.
     std::map<int, bool> attached;
     for (int cell = 0; cell < count; ++cell)
         attached[cell] = IsAttached(cell);
-    const int target = ChooseCell(attached, count, m_nLastReplaceIndex);
+    return attached;
+}
+
+void CAlarmPreviewOPCtrl::RestoreGrid()
+{
     if (m_pVideoDisplayWndManager->IsRegionCellMaxMode())
         m_pVideoDisplayWndManager->SetRegionCellMax(m_pVideoDisplayWndManager->GetRegionCellMaxIndex());
-    CLiveVideoOPCtrl::OpenStream(nodeID, target);
-    return target;
 }
 
 bool CAlarmPreviewOPCtrl::IsAttached(int cell) const

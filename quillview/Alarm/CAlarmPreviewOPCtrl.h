@@ -9,6 +9,7 @@
 #include "shell/CViewOPCtrlBase.h"
 
 #include <map>
+#include <vector>
 
 class CHelperBase;
 
@@ -41,6 +42,10 @@ public:
     // returns the chosen cell; a maximised cell is restored to the grid first.
     int OpenStream(unsigned int nodeID);
     using CLiveVideoOPCtrl::OpenStream;
+    // Opens alarmed channels in turn as OpenStream does one by one, and returns their cells;
+    // a cell taken over again within the batch opens only its last channel (the others would
+    // be closed at once).
+    std::vector<int> OpenChannels(const std::vector<unsigned int>& channels);
 
     bool StartManualRecord(int) { return false; }
     void StopManualRecord(int) {}
@@ -63,6 +68,10 @@ public:
 
 private:
     unsigned int TaskOf(int cell) const;
+    // Which of the first `count` cells hold a channel.
+    std::map<int, bool> AttachedCells(int count) const;
+    // A maximised cell goes back into the grid.
+    void RestoreGrid();
 
     int m_nLastReplaceIndex;
 };

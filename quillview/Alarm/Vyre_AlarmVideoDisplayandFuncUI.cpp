@@ -46,6 +46,7 @@
 #include <QTimer>
 
 #include <list>
+#include <vector>
 
 using UiText::Text;
 using MV_INTERACTION_DEF::event_notify_param;
@@ -209,12 +210,14 @@ void Vyre_AlarmVideoDisplayandFuncUI::slot_OnTimer()
         return;
     CAlarmPreviewQueue::Notice notice;
     const unsigned int viewId = m_dwViewID;
-    // One tick drains every notice the pop-up rules let through; the cell opens outside the
-    // queue's lock.
+    // One tick drains every notice the pop-up rules let through; the cells open outside the
+    // queue's lock, together, so that a burst does not open cells it takes over again.
+    std::vector<unsigned int> channels;
     while (m_Queue.TakeHead([viewId] { return CAlarmPreviewPopup::Run(viewId); }, notice)) {
         if (IsChannel(notice.nodeId))
-            ctrl->OpenStream(notice.nodeId);
+            channels.push_back(notice.nodeId);
     }
+    ctrl->OpenChannels(channels);
     if (IsShownOrFullScreen()) {
         if (CellAt(mapFromGlobal(QCursor::pos())) < 0)
             m_pTXBar->hide();

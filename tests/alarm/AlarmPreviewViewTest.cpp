@@ -12,6 +12,8 @@
 #include "Alarm/Vyre_AlarmVideoDisplayandFuncUI.h"
 #include "app/CViewAlarmPreviewFactory.h"
 #include "app/CViewLiveFactory.h"
+#include "live/CPlayerManager.h"
+#include "playback/CStreamCtrlConcreteFactory.h"
 #include "config/CAppHelper.h"
 #include "live/CVideoDisplayWndManager.h"
 #include "shell/CClientViewWidget.h"
@@ -320,6 +322,30 @@ TEST_F(AlarmPreviewViewTest, CellCountFollowsTheSettingsAtOnce)
     SetSettings(0, 0, 0);
     Pump();
     EXPECT_EQ(Ctrl()->GetVideoDisplayWndManager()->GetRegionCellCount(), 1);
+}
+
+TEST_F(AlarmPreviewViewTest, BurstTakesCellsInTurnAndOpensEachCellsLastChannel)
+{
+    CStreamCtrlConcreteFactory players;
+    ASSERT_TRUE(CPlayerManager::GetInstance()->Initial(0, &players));
+    // Four free cells, then takeovers from cell 0 on; the counter names the last one.
+    const std::vector<unsigned int> burst = {kChannel1, kChannel2, kChannel3, kChannel4,
+                                             kChannel3, kChannel4};
+    EXPECT_EQ(Ctrl()->OpenChannels(burst), (std::vector<int>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(Ctrl()->GetLastReplaceIndex(), 1);
+    const unsigned int shown[] = {kChannel3, kChannel4, kChannel3, kChannel4};
+    for (int cell = 0; cell < 4; ++cell) {
+        unsigned int channel = 0;
+        EXPECT_TRUE(Ctrl()->GetChannelID(cell, channel)) << cell;
+        EXPECT_EQ(channel, shown[cell]) << cell;
+    }
+    // The user closes cell 3: the next alarm takes it and the counter stays; the one after
+    // takes over cell 2.
+    Ctrl()->CloseStream(3);
+    EXPECT_EQ(Ctrl()->OpenChannels({kChannel1}), std::vector<int>{3});
+    EXPECT_EQ(Ctrl()->GetLastReplaceIndex(), 1);
+    EXPECT_EQ(Ctrl()->OpenStream(kChannel2), 2);
+    Ctrl()->CloseAllStream();
 }
 
 TEST_F(AlarmPreviewViewTest, MenuOfAFreeCellIsEmptyAndControllerDoesNothingSaved)
