@@ -22,11 +22,13 @@
 #include "CTriggerNode.h"
 #include "Garnet.h"
 
+#include <QAbstractItemModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
+
 
 using UiText::Text;
 using namespace FUNC_PAGE_CMD_ID;
@@ -134,12 +136,22 @@ AMMAlarmInConfigDlg::AMMAlarmInConfigDlg(QWidget* parent)
     connect(m_pSensorTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { slot_itemSelect(current); });
 
+    // Rows that go (with the rows under them) leave the index; it is rebuilt on the next look-up.
+    auto stale = [this] {
+        m_Rows.clear();
+        m_bRowsStale = true;
+    };
+    connect(m_pSensorTree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, stale);
+    connect(m_pSensorTree->model(), &QAbstractItemModel::modelAboutToBeReset, this, stale);
+
     GARNET_AddNodeUpdateObserver(this);
     BELFRY_AddTriggerUpdateObserver(this);
 }
 
 AMMAlarmInConfigDlg::~AMMAlarmInConfigDlg()
 {
+    // The tree (a child) empties after the index is gone.
+    disconnect(m_pSensorTree->model(), nullptr, this, nullptr);
     GARNET_DelNodeUpdateObserver(this);
     BELFRY_DelTriggerUpdateObserver(this);
     CMySingleLock guard(&m_Lock);
@@ -162,11 +174,33 @@ QTreeWidgetItem* AMMAlarmInConfigDlg::FindTreeItem(unsigned int nodeId) const
 {
     if (nodeId == 0)
         return nullptr;
-    for (QTreeWidgetItemIterator it(m_pSensorTree); *it; ++it) {
-        if (ItemID(*it) == nodeId)
-            return *it;
+    if (m_bRowsStale) {
+        m_Rows.clear();
+        for (QTreeWidgetItemIterator it(m_pSensorTree); *it; ++it) {
+            if (!m_Rows.contains(ItemID(*it)))
+                m_Rows.insert(ItemID(*it), *it);
+        }
+        m_bRowsStale = false;
     }
-    return nullptr;
+    return m_Rows.value(nodeId, nullptr);
+}
+
+QTreeWidgetItem* AMMAlarmInConfigDlg::AddRow(QTreeWidgetItem* parent, unsigned int nodeId,
+                                             const QString& name, bool area)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, name);
+    item->setIcon(0, QIcon(area ? QStringLiteral(":/skin/home.png") : QStringLiteral(":/skin/sensor.png")));
+    item->setData(0, Qt::UserRole, nodeId);
+    if (parent) {
+        parent->addChild(item);
+        parent->setExpanded(true);
+    } else {
+        m_pSensorTree->addTopLevelItem(item);
+    }
+    if (!m_bRowsStale && !m_Rows.contains(nodeId))
+        m_Rows.insert(nodeId, item);
+    return item;
 }
 
 // ---- selection and linkage --------------------------------------------------------------
@@ -455,17 +489,7 @@ void AMMAlarmInConfigDlg::slot_UpdateResource(unsigned long, unsigned long)
 
 void AMMAlarmInConfigDlg::AddTreeItem(const _NodeUpdateInfo& info)
 {
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, info.strName);
-    item->setIcon(0, QIcon(info.dwNodeType == AREA_TYPE ? QStringLiteral(":/skin/home.png")
-                                                        : QStringLiteral(":/skin/sensor.png")));
-    item->setData(0, Qt::UserRole, info.dwNodeID);
-    if (QTreeWidgetItem* parent = FindTreeItem(info.dwParentID)) {
-        parent->addChild(item);
-        parent->setExpanded(true);
-    } else {
-        m_pSensorTree->addTopLevelItem(item);
-    }
+    AddRow(FindTreeItem(info.dwParentID), info.dwNodeID, info.strName, info.dwNodeType == AREA_TYPE);
 }
 
 void AMMAlarmInConfigDlg::ModifyTreeItem(const _NodeUpdateInfo& info)
@@ -504,14 +528,8 @@ void AMMAlarmInConfigDlg::ModifyTreeItem(const _NodeUpdateInfo& info)
 void AMMAlarmInConfigDlg::ChangeOwnerArea(const _NodeUpdateInfo& info)
 {
     DeleteTreeItem(info);
-    if (QTreeWidgetItem* area = FindTreeItem(info.dwParentID)) {
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, info.strName);
-        item->setIcon(0, QIcon(QStringLiteral(":/skin/sensor.png")));
-        item->setData(0, Qt::UserRole, info.dwNodeID);
-        area->addChild(item);
-        area->setExpanded(true);
-    }
+    if (QTreeWidgetItem* area = FindTreeItem(info.dwParentID))
+        AddRow(area, info.dwNodeID, info.strName, false);
 }
 
 void AMMAlarmInConfigDlg::DeleteTreeItem(const _NodeUpdateInfo& info)

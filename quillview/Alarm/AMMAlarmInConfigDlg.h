@@ -18,6 +18,7 @@
 #include "CTrigggerUpdate.h"
 #include "CUpdateOperator.h"
 
+#include <QHash>
 #include <QString>
 
 #include <list>
@@ -103,6 +104,9 @@ private:
     void ModifyTreeItem(const _NodeUpdateInfo& info);
     void ChangeOwnerArea(const _NodeUpdateInfo& info);
     void DeleteTreeItem(const _NodeUpdateInfo& info);
+    // A new row enters the index by id (rows are unique per node).
+    QTreeWidgetItem* AddRow(QTreeWidgetItem* parent, unsigned int nodeId, const QString& name,
+                            bool area);
     void initAlarmInInfo(unsigned int sensorId);
     void SetLinkLabels(const QString& fullName);
     void ShowLinkage(bool shown);
@@ -120,6 +124,10 @@ private:
     CustomButton* m_pRelateBtn;
     CustomButton* m_pChangeAreaBtn;
     CheckBoxTreeWidget* m_pSensorTree;
+    // The sensor tree's rows by node id (the first in tree order): a look-up per queued change
+    // keeps a fill linear. Stale once a row goes, rebuilt by the next look-up.
+    mutable QHash<unsigned int, QTreeWidgetItem*> m_Rows;
+    mutable bool m_bRowsStale = false;
     QluCheckBox* m_pSoundBox;
     QluLabel* m_pLiveLabel;
     VistaTreeWidget* m_pLiveList;

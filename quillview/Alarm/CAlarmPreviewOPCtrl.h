@@ -1,32 +1,64 @@
-// The controller of an alarm preview view; so far the rule that picks the cell of a newly
-// alarmed channel. The grid and its cells are still those of a plain view.
+// The controller of an alarm preview view: the grid (at most 25 cells) in which the alarm
+// preview pane shows the channels that alarm rules ask to preview. The live channel controller
+// does the work inside a cell; this class decides which cell an alarmed channel goes to. The
+// grid is not saved: every view starts empty with the cell count of the alarm preview settings.
+// No dwell, no swapping, no manual recording. User-interface thread only.
 #pragma once
 
-#include "live/CVideoDisplayWndManager.h"
+#include "live/CLiveVideoOPCtrl.h"
 #include "shell/CViewOPCtrlBase.h"
 
-#include "shell/MV_INTERACTION_DEF.h"
-#include "Observer.h"
-
 #include <map>
+#include <vector>
 
 class CHelperBase;
 
-class CAlarmPreviewOPCtrl : public CViewOPCtrlBase,
-                            public CObservable<MV_INTERACTION_DEF::event_notify_param>
+class CAlarmPreviewOPCtrl : public CViewOPCtrlBase, public CLiveVideoOPCtrl
 {
 public:
-    CAlarmPreviewOPCtrl(unsigned int viewID, CHelperBase* helper)
-        : CViewOPCtrlBase(viewID), m_pHelper(helper)
-    {
-    }
+    enum : unsigned int {
+        MAX_CELLS = 25,
+        VIDEO_AREA_ELEMENT = 0x4003,
+    };
 
-    int Initial(CViewElement*) override { return 0; }
-    int Quit() override { return 0; }
-    int Resume() override { return 0; }
-    int Suspend() override { return 0; }
+    CAlarmPreviewOPCtrl(unsigned int viewID, CHelperBase* helper);
+    ~CAlarmPreviewOPCtrl() override;
 
-    CVideoDisplayWndManager* GetVideoDisplayWndManager() { return &m_DisplayWndManager; }
+    // CViewOPCtrlBase
+    int Initial(CViewElement* element) override;
+    int Quit() override;
+    // The cell count from the settings (kept within 1..25); cell 0 selected.
+    int LoadInfo() override;
+    int SaveInfo() override { return 1; }
+    int Resume() override { return 1; }
+    int Suspend() override { return 1; }
+
+    // CLiveVideoOPCtrl
+    using CLiveVideoOPCtrl::Initial;
+    void SwapFrame(int, int) override {}
+    int GetAttachedCount() override;
+
+    // Opens an alarmed channel (or each channel under a node, from the chosen cell on) and
+    // returns the chosen cell; a maximised cell is restored to the grid first.
+    int OpenStream(unsigned int nodeID);
+    using CLiveVideoOPCtrl::OpenStream;
+    // Opens alarmed channels in turn as OpenStream does one by one, and returns their cells;
+    // a cell taken over again within the batch opens only its last channel (the others would
+    // be closed at once).
+    std::vector<int> OpenChannels(const std::vector<unsigned int>& channels);
+
+    bool StartManualRecord(int) { return false; }
+    void StopManualRecord(int) {}
+
+    // About one cell, read live.
+    bool IsAttached(int cell) const;
+    bool IsAudioOpened(int cell) const;
+    // The stream type of the cell's task; 0 without player or task.
+    int GetStreamType(int cell) const;
+    // The channel of the cell; false when none is attached.
+    bool GetChannelID(int cell, unsigned int& channel) const;
+
+    int GetLastReplaceIndex() const { return m_nLastReplaceIndex; }
 
     // The cell for a newly alarmed channel, given which cells hold a channel (records of cells
     // at or beyond cellCount never count as free): the first free cell below cellCount, else
@@ -35,6 +67,11 @@ public:
     static int ChooseCell(const std::map<int, bool>& attached, int cellCount, int& lastReplace);
 
 private:
-    CHelperBase* m_pHelper;
-    CVideoDisplayWndManager m_DisplayWndManager;
+    unsigned int TaskOf(int cell) const;
+    // Which of the first `count` cells hold a channel.
+    std::map<int, bool> AttachedCells(int count) const;
+    // A maximised cell goes back into the grid.
+    void RestoreGrid();
+
+    int m_nLastReplaceIndex;
 };

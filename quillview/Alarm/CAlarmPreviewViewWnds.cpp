@@ -1,9 +1,11 @@
 #include "CAlarmPreviewViewWnds.h"
 
 #include "CAlarmPreviewOPCtrl.h"
+#include "Vyre_AlarmVideoDisplayandFuncUI.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
 #include "live/CViewEventSources.h"
+#include "live/CVideoDisplayWndManager.h"
 
 #include "QvAssert.h"
 
@@ -21,8 +23,8 @@ bool CAlarmPreviewViewWnds::RegisterNotify()
     if (!ctrl)
         return false;
     ObserveViewSources(ctrl, this, true);
-    // The page's alarm video pane registers with the display grid here once the video pane is
-    // in the widget set.
+    if (CObserver<MV_INTERACTION_DEF::event_notify_param>* pane = VideoPane())
+        ctrl->GetVideoDisplayWndManager()->AddObserver(pane);
     return true;
 }
 
@@ -32,4 +34,12 @@ void CAlarmPreviewViewWnds::UnRegisterNotify()
     if (!ctrl)
         return;
     ObserveViewSources(ctrl, this, false);
+    if (CObserver<MV_INTERACTION_DEF::event_notify_param>* pane = VideoPane())
+        ctrl->GetVideoDisplayWndManager()->DeleteObserver(pane);
+}
+
+CObserver<MV_INTERACTION_DEF::event_notify_param>* CAlarmPreviewViewWnds::VideoPane() const
+{
+    QWidget* area = GetViewWndElement(ELEMENT_DISPLAY_FRAME);
+    return area ? dynamic_cast<Vyre_AlarmVideoDisplayandFuncUI*>(area->parentWidget()) : nullptr;
 }

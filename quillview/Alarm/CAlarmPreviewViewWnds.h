@@ -1,8 +1,12 @@
 // The window object of an alarm preview view: it registers with the alarm preview controller's
-// display grid, the player manager and the controller; its event face keeps the empty default.
+// display grid, the player manager and the controller, and registers the page's video pane with
+// the display grid; its event face keeps the empty default.
 #pragma once
 
 #include "shell/CViewUIManagerBase.h"
+#include "shell/MV_INTERACTION_DEF.h"
+
+#include "Observer.h"
 
 class CAlarmPreviewOPCtrl;
 
@@ -24,4 +28,5 @@ public:
 
 private:
     CAlarmPreviewOPCtrl* Controller() const;
+    CObserver<MV_INTERACTION_DEF::event_notify_param>* VideoPane() const;
 };

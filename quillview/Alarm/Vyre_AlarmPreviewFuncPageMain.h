@@ -1,17 +1,27 @@
-// Placeholder until the alarm subsystem lands: the main page of an alarm preview view.
+// The page that fills an alarm preview view: a skinned border around the alarm preview pane and
+// nothing else (channels arrive only through alarm notices).
 #pragma once
 
 #include "funcpage/CFuncPageViewLayerWidget.h"
+
+class Vyre_AlarmVideoDisplayandFuncUI;
+class Vyre_VideoBorderUI;
 
 class Vyre_AlarmPreviewFuncPageMain : public CFuncPageViewLayerWidget
 {
     Q_OBJECT
 public:
-    Vyre_AlarmPreviewFuncPageMain(QWidget* parent, unsigned int viewId)
-        : CFuncPageViewLayerWidget(parent), m_dwViewID(viewId)
-    {
-    }
+    Vyre_AlarmPreviewFuncPageMain(QWidget* parent, unsigned int viewId);
+    ~Vyre_AlarmPreviewFuncPageMain() override;
+
+    Vyre_VideoBorderUI* Border() const { return m_pBorder; }
+    Vyre_AlarmVideoDisplayandFuncUI* VideoPane() const { return m_pVideoPane; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    Vyre_VideoBorderUI* m_pBorder;
     unsigned int m_dwViewID;
+    Vyre_AlarmVideoDisplayandFuncUI* m_pVideoPane;
 };

@@ -14,6 +14,7 @@
 #include "funcpage/FuncPageCmdObjects.h"
 
 #include "Alarm/Vyre_AlarmPreviewFuncPageMain.h"
+#include "Alarm/Vyre_AlarmVideoDisplayandFuncUI.h"
 #include "live/CLivePreview.h"
 #include "live/CLivePreviewFuncPageMain.h"
 #include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
@@ -621,9 +622,10 @@ bool CViewAlarmPreviewFactory::CreateAndRegisterFuncPage(unsigned int viewID,
                                                          QWidget* parent)
 {
     Vyre_AlarmPreviewFuncPageMain* page = new Vyre_AlarmPreviewFuncPageMain(parent, viewID);
-    // The video pane's display frame (0x4003) becomes an element here once the alarm preview
-    // page carries its video pane.
     AddPage(uiManager, CAlarmPreviewViewWnds::ELEMENT_PAGE, page);
+    // The pane's video area: the parent of the controller's cells.
+    uiManager->AddElementToViewWnd(CAlarmPreviewViewWnds::ELEMENT_DISPLAY_FRAME,
+                                   page->VideoPane()->VideoArea());
     RegisterMainPage(viewID, CMDID_ALARM_LIVE_REAL_PREVIEW);
     return true;
 }

@@ -206,11 +206,6 @@ void CLivePreviewOPCtrl::ReleaseGroupDwells(std::map<int, _CHGroup_DWell_Image_I
     dwells.clear();
 }
 
-int CLivePreviewOPCtrl::PlayerOf(int cell) const
-{
-    return static_cast<int>(m_pVideoDisplayWndManager->GetItemData(cell));
-}
-
 void CLivePreviewOPCtrl::SendEvent(unsigned int code, tuint64 param1)
 {
     const MV_INTERACTION_DEF::event_notify_param event = {code, nullptr, param1, 0, 0, 0};
@@ -493,25 +488,6 @@ int CLivePreviewOPCtrl::GetAttachedCount()
     return count;
 }
 
-void CLivePreviewOPCtrl::ChangeCHStream(int cell, ZORM_DEFINE::ULMO_STREAM_TYPE type)
-{
-    if (m_ImageInfoMap.find(cell) == m_ImageInfoMap.end())
-        return;
-    const int player = PlayerOf(cell);
-    if (player <= 0)
-        return;
-    const unsigned int task = m_pPlayerManager->GetItemData(player);
-    ZORM_DEFINE::ULMO_STREAM_TYPE current;
-    unsigned int node = 0;
-    if (!m_pStreamCtrl->GetTaskStreamType(task, current) || !m_pStreamCtrl->GetTaskNodeID(task, node))
-        return;
-    if (current == type)
-        return;
-    CLiveVideoOPCtrl::SaveAudioFlag(0, cell);
-    CloseStream(cell);
-    OpenCHStream(node, type, cell);
-}
-
 bool CLivePreviewOPCtrl::StartManualRecord(int cell)
 {
     auto it = m_ImageInfoMap.find(cell);
@@ -530,76 +506,6 @@ void CLivePreviewOPCtrl::StopManualRecord(int cell)
         return;
     m_pStorageManager->CloseManualRecord(it->second.hOpenManualRecord);
     it->second.hOpenManualRecord = 0;
-}
-
-unsigned int CLivePreviewOPCtrl::AddObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer)
-{
-    if (cell < 0)
-        return 0;
-    const int player = PlayerOf(cell);
-    if (player <= 0 || !m_pPlayerManager->AddObserver(player, observer))
-        return 0;
-    return m_pPlayerManager->GetItemData(player);
-}
-
-void CLivePreviewOPCtrl::DeleteObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer)
-{
-    if (cell < 0)
-        return;
-    const int player = PlayerOf(cell);
-    if (player > 0)
-        m_pPlayerManager->DeleteObserver(player, observer);
-}
-
-bool CLivePreviewOPCtrl::ZoomIn(int cell, int factor)
-{
-    const int player = PlayerOf(cell);
-    if (player <= 0 || !m_pPlayerManager->ZoomIn(player, factor))
-        return false;
-    if (QWidget* wnd = m_pVideoDisplayWndManager->GetCellWidget(cell))
-        wnd->setCursor(Qt::OpenHandCursor);
-    return true;
-}
-
-bool CLivePreviewOPCtrl::ZoomReset(int cell)
-{
-    const int player = PlayerOf(cell);
-    if (player <= 0 || !m_pPlayerManager->ZoomReset(player))
-        return false;
-    if (QWidget* wnd = m_pVideoDisplayWndManager->GetCellWidget(cell))
-        wnd->setCursor(Qt::ArrowCursor);
-    return true;
-}
-
-bool CLivePreviewOPCtrl::ZoomMove(int cell, int dx, int dy)
-{
-    const int player = PlayerOf(cell);
-    return player > 0 && m_pPlayerManager->ZoomMove(player, dx, dy);
-}
-
-bool CLivePreviewOPCtrl::RefreshPlay(int cell)
-{
-    const int player = PlayerOf(cell);
-    return player != 0 && m_pPlayerManager->RefreshPlay(player);
-}
-
-bool CLivePreviewOPCtrl::SetStateText(int cell, const QString& text)
-{
-    const int player = PlayerOf(cell);
-    return player > 0 && m_pPlayerManager->SetStateText(player, text);
-}
-
-bool CLivePreviewOPCtrl::SetStateImage(int cell, int image, signed char show)
-{
-    const int player = PlayerOf(cell);
-    return player > 0 && m_pPlayerManager->SetStateImage(player, image, show);
-}
-
-bool CLivePreviewOPCtrl::ConvertToBMPFile(int cell, const unsigned char* data, int len,
-                                          tagBITMAPINFOHEADER header, QString path)
-{
-    const int player = PlayerOf(cell);
-    return player > 0 && m_pPlayerManager->ConvertToBMPFile(player, data, len, header, path);
 }
 
 // ---- dwell ----

@@ -123,22 +123,11 @@ public:
     void CloseAllStream() override;
     int GetAttachedCount() override;
 
-    void ChangeCHStream(int cell, ZORM_DEFINE::ULMO_STREAM_TYPE type);
     bool StartManualRecord(int cell);
     void StopManualRecord(int cell);
 
-    unsigned int AddObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer);
-    void DeleteObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer);
     using CLiveVideoOPCtrl::AddObserver;
     using CLiveVideoOPCtrl::DeleteObserver;
-    bool ZoomIn(int cell, int factor);
-    bool ZoomReset(int cell);
-    bool ZoomMove(int cell, int dx, int dy);
-    bool RefreshPlay(int cell);
-    bool SetStateText(int cell, const QString& text);
-    bool SetStateImage(int cell, int image, signed char show);
-    bool ConvertToBMPFile(int cell, const unsigned char* data, int len, tagBITMAPINFOHEADER header,
-                          QString path);
 
     int OpenCHGroupDwell(unsigned int group, int cell);
     void CloseSolutionDWell();
@@ -158,7 +147,6 @@ public:
     }
 
 private:
-    int PlayerOf(int cell) const;
     void SendEvent(unsigned int code, tuint64 param1);
     void ShowSchemeGroup();
     static void ReleaseGroupDwells(std::map<int, _CHGroup_DWell_Image_Info*>& dwells);

@@ -36,7 +36,9 @@ bool IsChannelNode(unsigned int nodeId, unsigned int* device = nullptr)
     return true;
 }
 
-bool LoginUserHasLiveRight(unsigned int channel)
+} // namespace
+
+bool CLiveVideoOPCtrl::LoginUserHasLiveRight(unsigned int channel)
 {
     const unsigned int user = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     CUserIterator users(user);
@@ -44,7 +46,6 @@ bool LoginUserHasLiveRight(unsigned int channel)
     return node && node->CheckNodeRight(channel, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_LIVE);
 }
 
-} // namespace
 
 CLiveVideoOPCtrl::CLiveVideoOPCtrl(CHelperBase* helper)
     : m_pVideoDisplayWndManager(new CVideoDisplayWndManager), m_pPlayerManager(nullptr),
@@ -370,4 +371,123 @@ bool CLiveVideoOPCtrl::RestoreAudioByFlag()
         m_nTmpAudioIndex = -1;
     }
     return true;
+}
+
+// ---- cell operations on the cell's player ----
+
+int CLiveVideoOPCtrl::PlayerOf(int cell) const
+{
+    return static_cast<int>(m_pVideoDisplayWndManager->GetItemData(cell));
+}
+
+bool CLiveVideoOPCtrl::ChangeCHStream(int cell, ZORM_DEFINE::ULMO_STREAM_TYPE type)
+{
+    if (m_ImageInfoMap.find(cell) == m_ImageInfoMap.end())
+        return false;
+    const int player = PlayerOf(cell);
+    if (player <= 0)
+        return false;
+    const unsigned int task = m_pPlayerManager->GetItemData(player);
+    ZORM_DEFINE::ULMO_STREAM_TYPE current;
+    unsigned int node = 0;
+    if (!m_pStreamCtrl->GetTaskStreamType(task, current) || !m_pStreamCtrl->GetTaskNodeID(task, node))
+        return false;
+    if (current == type)
+        return false;
+    // The sound of the cell comes back once the new stream has opened.
+    CLiveVideoOPCtrl::SaveAudioFlag(0, cell);
+    CloseStream(cell);
+    return OpenCHStream(node, type, cell);
+}
+
+unsigned int CLiveVideoOPCtrl::AddObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer)
+{
+    if (cell < 0)
+        return 0;
+    const int player = PlayerOf(cell);
+    if (player <= 0 || !m_pPlayerManager->AddObserver(player, observer))
+        return 0;
+    return m_pPlayerManager->GetItemData(player);
+}
+
+void CLiveVideoOPCtrl::DeleteObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer)
+{
+    if (cell < 0)
+        return;
+    const int player = PlayerOf(cell);
+    if (player > 0)
+        m_pPlayerManager->DeleteObserver(player, observer);
+}
+
+bool CLiveVideoOPCtrl::ZoomIn(int cell, int factor)
+{
+    const int player = PlayerOf(cell);
+    if (player <= 0 || !m_pPlayerManager->ZoomIn(player, factor))
+        return false;
+    if (QWidget* wnd = m_pVideoDisplayWndManager->GetCellWidget(cell))
+        wnd->setCursor(Qt::OpenHandCursor);
+    return true;
+}
+
+bool CLiveVideoOPCtrl::ZoomReset(int cell)
+{
+    const int player = PlayerOf(cell);
+    if (player <= 0 || !m_pPlayerManager->ZoomReset(player))
+        return false;
+    if (QWidget* wnd = m_pVideoDisplayWndManager->GetCellWidget(cell))
+        wnd->setCursor(Qt::ArrowCursor);
+    return true;
+}
+
+bool CLiveVideoOPCtrl::ZoomMove(int cell, int dx, int dy)
+{
+    const int player = PlayerOf(cell);
+    return player > 0 && m_pPlayerManager->ZoomMove(player, dx, dy);
+}
+
+bool CLiveVideoOPCtrl::RefreshPlay(int cell)
+{
+    const int player = PlayerOf(cell);
+    return player != 0 && m_pPlayerManager->RefreshPlay(player);
+}
+
+bool CLiveVideoOPCtrl::SetStateText(int cell, const QString& text)
+{
+    const int player = PlayerOf(cell);
+    return player > 0 && m_pPlayerManager->SetStateText(player, text);
+}
+
+bool CLiveVideoOPCtrl::SetStateImage(int cell, int image, signed char show)
+{
+    const int player = PlayerOf(cell);
+    return player > 0 && m_pPlayerManager->SetStateImage(player, image, show);
+}
+
+bool CLiveVideoOPCtrl::ConvertToBMPFile(int cell, const unsigned char* data, int len,
+                                          tagBITMAPINFOHEADER header, QString path)
+{
+    const int player = PlayerOf(cell);
+    return player > 0 && m_pPlayerManager->ConvertToBMPFile(player, data, len, header, path);
+}
+
+std::list<int> CLiveVideoOPCtrl::CellsOfTask(unsigned int task, bool audio) const
+{
+    std::list<int> cells;
+    for (const auto& entry : m_ImageInfoMap) {
+        const int player = PlayerOf(entry.first);
+        if (player <= 0)
+            continue;
+        const unsigned int id = audio ? m_pPlayerManager->GetAudioStreamID(player)
+                                      : m_pPlayerManager->GetItemData(player);
+        if (id != 0 && id == task)
+            cells.push_back(entry.first);
+    }
+    return cells;
+}
+
+bool CLiveVideoOPCtrl::IsHasImage(int cell) const
+{
+    const int player = PlayerOf(cell);
+    const unsigned int task = player > 0 ? m_pPlayerManager->GetItemData(player) : 0;
+    return task != 0 && m_pStreamCtrl->IsSuccessOpend(task);
 }

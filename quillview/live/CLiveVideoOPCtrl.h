@@ -17,15 +17,18 @@
 #include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 #include "StreamHeader.h"
+#include "Vesko.h"
 
 #include "CVideoDisplayWndManager.h"
 
 #include <QColor>
+#include <QString>
 
 #include <list>
 #include <map>
 
 class CAppLiveAndTalkbackStreamCtrl;
+class CDecodeFrameData;
 class CAudioDeviceManager;
 class CHelperBase;
 class CPlayerManager;
@@ -78,6 +81,34 @@ public:
     bool ResetAllStream();
     bool SaveAudioFlag(signed char all, int cell);
     bool RestoreAudioByFlag();
+
+    // Re-opens the cell's channel with another stream type; false (nothing changes) without a
+    // channel, player or task, or when the type is already shown.
+    virtual bool ChangeCHStream(int cell, ZORM_DEFINE::ULMO_STREAM_TYPE type);
+
+    // Cell operations on the cell's player; false (0) when the cell has none.
+    using CObservable<MV_INTERACTION_DEF::event_notify_param>::AddObserver;
+    using CObservable<MV_INTERACTION_DEF::event_notify_param>::DeleteObserver;
+    // The player's stream task id; 0 for a negative cell or no player.
+    unsigned int AddObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer);
+    void DeleteObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer);
+    bool ZoomIn(int cell, int factor);
+    bool ZoomReset(int cell);
+    bool ZoomMove(int cell, int dx, int dy);
+    bool RefreshPlay(int cell);
+    bool SetStateText(int cell, const QString& text);
+    bool SetStateImage(int cell, int image, signed char show);
+    bool ConvertToBMPFile(int cell, const unsigned char* data, int len, tagBITMAPINFOHEADER header,
+                          QString path);
+    // The cells whose player's stream task (or, with audio, audio stream task) is `task`.
+    std::list<int> CellsOfTask(unsigned int task, bool audio) const;
+    // The cell's stream task opened without error.
+    bool IsHasImage(int cell) const;
+    // The cell's player id (the grid's item data); below 1 for none.
+    int PlayerOf(int cell) const;
+
+    // Whether the logged-in user may watch the channel live.
+    static bool LoginUserHasLiveRight(unsigned int channel);
 
     CVideoDisplayWndManager* GetVideoDisplayWndManager() const { return m_pVideoDisplayWndManager; }
     // A copy of the cell's record; false when the cell has none.

@@ -26,29 +26,39 @@ void LivePaneLayout::Resize()
     CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
     if (!ctrl)
         return;
+    LayOutCells(*ctrl);
     CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
-    grid->OnSize();
-    if (grid->GetRegionCellCount() < 10 || grid->IsRegionCellMaxMode())
-        ctrl->ResetAllStream();
     if (m_Pane.CellToolBar()->isVisible() && grid->GetCurSel() >= 0)
         ShowCellToolBar(grid->GetCurSel());
 }
 
+void LivePaneLayout::LayOutCells(CLiveVideoOPCtrl& ctrl)
+{
+    CVideoDisplayWndManager* grid = ctrl.GetVideoDisplayWndManager();
+    grid->OnSize();
+    // Few or enlarged cells change size enough to want another stream.
+    if (grid->GetRegionCellCount() < 10 || grid->IsRegionCellMaxMode())
+        ctrl.ResetAllStream();
+}
+
 void LivePaneLayout::PaintSelection()
 {
-    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
-    if (!ctrl)
-        return;
-    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
-    const int cell = grid->GetCurSel();
+    if (CLivePreviewOPCtrl* ctrl = m_Pane.Controller())
+        PaintCellFrame(m_Pane, *m_Pane.VideoArea(), *ctrl->GetVideoDisplayWndManager());
+}
+
+void LivePaneLayout::PaintCellFrame(QWidget& pane, const QWidget& area,
+                                    const CVideoDisplayWndManager& grid)
+{
+    const int cell = grid.GetCurSel();
     if (cell < 0)
         return;
     QRect rect;
-    grid->GetRegionCellRect(cell, rect);
+    grid.GetRegionCellRect(cell, rect);
     if (rect.isNull())
         return;
-    QPainter painter(&m_Pane);
-    painter.fillRect(rect.translated(m_Pane.VideoArea()->pos()).adjusted(-2, -2, 2, 2), Qt::green);
+    QPainter painter(&pane);
+    painter.fillRect(rect.translated(area.pos()).adjusted(-2, -2, 2, 2), Qt::green);
 }
 
 void LivePaneLayout::ShowCellToolBar(int cell)

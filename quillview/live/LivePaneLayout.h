@@ -4,6 +4,9 @@
 // the streams that fit the new cell sizes. GUI thread.
 #pragma once
 
+class CLiveVideoOPCtrl;
+class CVideoDisplayWndManager;
+class QWidget;
 class Vyre_LiveVideoDisplayAndFuncUI;
 
 class LivePaneLayout
@@ -15,6 +18,12 @@ public:
     void Resize();
     // From the pane's paintEvent, after the base's.
     void PaintSelection();
+    // Lays the grid's cells out for the video area's new size and re-opens their streams for
+    // the new cell sizes when there are few cells or one is enlarged (any video pane).
+    static void LayOutCells(CLiveVideoOPCtrl& ctrl);
+    // Paints the green frame of the grid's selected cell on a pane whose video area is `area`
+    // (any video pane, from its paintEvent).
+    static void PaintCellFrame(QWidget& pane, const QWidget& area, const CVideoDisplayWndManager& grid);
     // Shows the cell tool bar over the bottom of the cell while the window is active.
     void ShowCellToolBar(int cell);
     // The cell tool bar's audio button follows the cell under the pointer.

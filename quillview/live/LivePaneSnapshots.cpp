@@ -3,7 +3,7 @@
 #include "config/CAppHelper.h"
 
 #include "CDecodeFrameData.h"
-#include "CLivePreviewOPCtrl.h"
+#include "CLiveVideoOPCtrl.h"
 #include "CSinglePlay.h"
 #include "CVideoDisplayWndManager.h"
 #include "LiveEventMetaType.h"
@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <utility>
 
 using UiText::Text;
 
@@ -43,11 +44,16 @@ bool ItemDocument(unsigned int itemId, QDomDocument& doc)
 
 } // namespace
 
-LivePaneSnapshots::LivePaneSnapshots(Vyre_LiveVideoDisplayAndFuncUI& pane) : m_Pane(pane) {}
+LivePaneSnapshots::LivePaneSnapshots(QObject& pane, CSyncObserver<CDecodeFrameData*>& observer,
+                                     ControllerFn controller, DeliverFn deliver)
+    : m_Pane(pane), m_Observer(observer), m_Controller(std::move(controller)),
+      m_Deliver(std::move(deliver))
+{
+}
 
 CSyncObserver<CDecodeFrameData*>* LivePaneSnapshots::Observer()
 {
-    return static_cast<CSyncObserver<CDecodeFrameData*>*>(&m_Pane);
+    return &m_Observer;
 }
 
 QString LivePaneSnapshots::FileName(const QString& folder, const QString& channelName,
@@ -84,7 +90,7 @@ bool LivePaneSnapshots::GetSnapInfo(int cell, Vyre_LiveVideoDisplayAndFuncUI::Sn
 
 void LivePaneSnapshots::Snap()
 {
-    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    CLiveVideoOPCtrl* ctrl = m_Controller();
     if (!ctrl)
         return;
     const int cell = ctrl->GetVideoDisplayWndManager()->GetCurSel();
@@ -151,21 +157,21 @@ void LivePaneSnapshots::TakeFrame(CDecodeFrameData* frame)
     if (cell < 0)
         return;
     // Copied outside the lock: a picture of 1080p is some megabytes.
-    emit m_Pane.sig_SnapPic(CopyDecodedPicture(*frame), channel, cell);
+    m_Deliver(CopyDecodedPicture(*frame), channel, cell);
     if (last)
         QMetaObject::invokeMethod(&m_Pane, [this, cell] { Finish(cell); }, Qt::QueuedConnection);
 }
 
 void LivePaneSnapshots::Finish(int cell)
 {
-    if (CLivePreviewOPCtrl* ctrl = m_Pane.Controller())
+    if (CLiveVideoOPCtrl* ctrl = m_Controller())
         ctrl->DeleteObserver(cell, Observer());
 }
 
 void LivePaneSnapshots::SavePicture(const QSharedPointer<CDecodeFrameData>& copy,
                                     unsigned int channel, int cell)
 {
-    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    CLiveVideoOPCtrl* ctrl = m_Controller();
     if (!copy || !ctrl)
         return;
     QString name;

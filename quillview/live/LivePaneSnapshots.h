@@ -1,9 +1,10 @@
-// Snapshots of a live pane's cells. Snap registers the pane as a decoded-frame observer of the
-// selected cell's player, for as many pictures as the snapshot setting asks; each picture is
-// copied on the decode thread (outside the table's lock), handed to the GUI thread through the
-// pane's queued sig_SnapPic as a shared handle and written as a BMP file named after the channel
-// and the picture's time into the capture folder, on a worker; after the last one the pane
-// leaves the player. A missing folder refuses the snapshot with an error.
+// Snapshots of a video pane's cells (the live pane and the alarm preview pane). Snap registers
+// the pane as a decoded-frame observer of the selected cell's player, for as many pictures as
+// the snapshot setting asks; each picture is copied on the decode thread (outside the table's
+// lock), handed to the GUI thread through the pane's queued snapshot signal as a shared handle
+// and written as a BMP file named after the channel and the picture's time into the capture
+// folder, on a worker; after the last one the pane leaves the player. A missing folder refuses
+// the snapshot with an error.
 //
 // Threads: Snap, SavePicture and Finish on the GUI thread; TakeFrame on the media library's
 // decode threads; the file is converted and written on the worker pool.
@@ -14,15 +15,25 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <mutex>
 
 class CDecodeFrameData;
+class CLiveVideoOPCtrl;
+class QObject;
 
 class LivePaneSnapshots
 {
 public:
-    explicit LivePaneSnapshots(Vyre_LiveVideoDisplayAndFuncUI& pane);
+    typedef std::function<CLiveVideoOPCtrl*()> ControllerFn;
+    // Emits the pane's queued signal that brings a copied picture to SavePicture.
+    typedef std::function<void(QSharedPointer<CDecodeFrameData>, unsigned int, int)> DeliverFn;
+
+    // pane: the owning pane (replies come back to it); observer: its decoded-frame face;
+    // controller: the view's controller, null while there is none.
+    LivePaneSnapshots(QObject& pane, CSyncObserver<CDecodeFrameData*>& observer,
+                      ControllerFn controller, DeliverFn deliver);
 
     void Snap();
     void TakeFrame(CDecodeFrameData* frame);
@@ -40,7 +51,10 @@ private:
     void Written(bool ok, const QString& file);
     CSyncObserver<CDecodeFrameData*>* Observer();
 
-    Vyre_LiveVideoDisplayAndFuncUI& m_Pane;
+    QObject& m_Pane;
+    CSyncObserver<CDecodeFrameData*>& m_Observer;
+    ControllerFn m_Controller;
+    DeliverFn m_Deliver;
     std::mutex m_SnapLock;
     std::map<int, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo> m_SnapTable;
     QString m_strSnapFolder;

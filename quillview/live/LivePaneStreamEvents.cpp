@@ -2,17 +2,16 @@
 
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CLiveProgramServices.h"
-#include "CLivePreviewOPCtrl.h"
+#include "CLiveVideoOPCtrl.h"
 #include "CNodeStreamHelper.h"
 #include "CPlayerManager.h"
 #include "CVideoDisplayWndManager.h"
-#include "LivePaneLayout.h"
 #include "PTZCtrlDlg.h"
-#include "Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/UiText.h"
 
 #include <list>
+#include <utility>
 
 using UiText::Text;
 
@@ -24,15 +23,15 @@ const unsigned int kSoundTaken = 4096;
 
 } // namespace
 
-LivePaneStreamEvents::LivePaneStreamEvents(Vyre_LiveVideoDisplayAndFuncUI& pane,
-                                           LivePaneLayout& layout)
-    : m_Pane(pane), m_Layout(layout)
+LivePaneStreamEvents::LivePaneStreamEvents(std::function<CLiveVideoOPCtrl*()> controller,
+                                           PTZCtrlDlg* ptz, std::function<void()> audioChanged)
+    : m_Controller(std::move(controller)), m_pPTZ(ptz), m_AudioChanged(std::move(audioChanged))
 {
 }
 
 void LivePaneStreamEvents::StreamEvent(const MV_INTERACTION_DEF::event_notify_param& event)
 {
-    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    CLiveVideoOPCtrl* ctrl = m_Controller();
     if (!ctrl)
         return;
     const unsigned int task = static_cast<unsigned int>(event.ullParam1);
@@ -40,19 +39,9 @@ void LivePaneStreamEvents::StreamEvent(const MV_INTERACTION_DEF::event_notify_pa
     const unsigned int node = static_cast<unsigned int>(event.ullParam3);
     const int type = static_cast<int>(event.ullParam4);
     const bool audio = type == CLiveVideoOPCtrl::AUDIO_STREAM_TYPE;
-    std::list<int> cells;
-    {
-        CLivePreviewOPCtrl::CLivePreviewIterator it(ctrl);
-        while (it.HasNext()) {
-            const unsigned int pos = it.GetNext();
-            unsigned int id = 0;
-            const bool found = audio ? it.GetTaskAudioStreamID(pos, id) : it.GetTaskStreamID(id);
-            if (found && id == task)
-                cells.push_back(it.GetIndex(pos));
-        }
-    }
+    const std::list<int> cells = ctrl->CellsOfTask(task, audio);
     CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
-    PTZCtrlDlg* ptz = m_Pane.PTZPanel();
+    PTZCtrlDlg* ptz = m_pPTZ;
     switch (event.dwEvent) {
     case CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT:
         if (!audio)
@@ -63,7 +52,7 @@ void LivePaneStreamEvents::StreamEvent(const MV_INTERACTION_DEF::event_notify_pa
         if (audio) {
             for (int cell : cells)
                 ctrl->SetStateImage(cell, 1, 1);
-            m_Layout.UpdateAudioUnderCursor();
+            m_AudioChanged();
         } else {
             for (int cell : cells) {
                 ctrl->SetStateText(cell, QString());
@@ -78,7 +67,7 @@ void LivePaneStreamEvents::StreamEvent(const MV_INTERACTION_DEF::event_notify_pa
                 AlertMessageBox::message(Text("IDCS_OPEN_AUDIO_FAIL") +
                                          CLiveProgramServices::Instance()->GetErrorCodeString(error));
             }
-            m_Layout.UpdateAudioUnderCursor();
+            m_AudioChanged();
         } else {
             for (int cell : cells) {
                 int next = type;
@@ -96,10 +85,11 @@ void LivePaneStreamEvents::StreamEvent(const MV_INTERACTION_DEF::event_notify_pa
         break;
     case CAppLiveAndTalkbackStreamCtrl::EVENT_CLOSED:
         if (audio) {
-            m_Layout.UpdateAudioUnderCursor();
+            m_AudioChanged();
         } else {
-            CLivePreviewOPCtrl::CLivePreviewIterator it(ctrl, static_cast<short>(grid->GetCurSel()));
-            if (it.HasNext() && (it.GetNext(), !it.IsHasImage()) && ptz->isVisible())
+            const int selected = grid->GetCurSel();
+            CLiveVideoOPCtrl::_Preview_Image_info_ info;
+            if (ctrl->GetImageInfo(selected, info) && !ctrl->IsHasImage(selected) && ptz->isVisible())
                 ptz->hide();
         }
         break;
@@ -121,7 +111,7 @@ void LivePaneStreamEvents::StreamEvent(const MV_INTERACTION_DEF::event_notify_pa
 
 void LivePaneStreamEvents::DeviceEvent(const MV_INTERACTION_DEF::event_notify_param& event)
 {
-    CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    CLiveVideoOPCtrl* ctrl = m_Controller();
     if (!ctrl)
         return;
     if (event.dwEvent == CVideoDisplayWndManager::EVENT_CELL_SIZE) {
@@ -132,15 +122,7 @@ void LivePaneStreamEvents::DeviceEvent(const MV_INTERACTION_DEF::event_notify_pa
                 player, static_cast<int>(event.ullParam2), static_cast<int>(event.ullParam3));
     } else if (event.dwEvent == kSoundTaken) {
         const unsigned int stream = static_cast<unsigned int>(event.ullParam1);
-        std::list<int> cells;
-        CLivePreviewOPCtrl::CLivePreviewIterator it(ctrl);
-        while (it.HasNext()) {
-            const unsigned int pos = it.GetNext();
-            unsigned int id = 0;
-            if (it.GetTaskAudioStreamID(pos, id) && id == stream)
-                cells.push_back(it.GetIndex(pos));
-        }
-        for (int cell : cells)
+        for (int cell : ctrl->CellsOfTask(stream, true))
             ctrl->CloseAudio(cell);
     }
 }

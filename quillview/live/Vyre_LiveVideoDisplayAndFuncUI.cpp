@@ -47,8 +47,14 @@ Vyre_LiveVideoDisplayAndFuncUI::Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, 
 
     m_pLayout.reset(new LivePaneLayout(*this));
     m_pMouse.reset(new LivePaneMouse(*this, *m_pLayout));
-    m_pSnapshots.reset(new LivePaneSnapshots(*this));
-    m_pStreamEvents.reset(new LivePaneStreamEvents(*this, *m_pLayout));
+    m_pSnapshots.reset(new LivePaneSnapshots(
+        *this, *this, [this]() -> CLiveVideoOPCtrl* { return Controller(); },
+        [this](QSharedPointer<CDecodeFrameData> frame, unsigned int channel, int cell) {
+            emit sig_SnapPic(frame, channel, cell);
+        }));
+    m_pStreamEvents.reset(new LivePaneStreamEvents(
+        [this]() -> CLiveVideoOPCtrl* { return Controller(); }, m_pPTZ,
+        [this] { m_pLayout->UpdateAudioUnderCursor(); }));
     m_pClock.reset(new LivePaneClock(*this));
 
     setMouseTracking(true);

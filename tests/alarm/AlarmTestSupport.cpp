@@ -2,6 +2,10 @@
 
 #include "Alarm/CAppNetTriggerCtrl.h"
 #include "config/CAppBasicConfig.h"
+#include "live/CAppLiveAndTalkbackStreamCtrl.h"
+#include "live/CAudioDeviceManager.h"
+#include "live/CPlayerManager.h"
+#include "live/CStreamLocalStorageManager.h"
 
 #include "Almanac.h"
 #include "CSingleton.h"
@@ -89,6 +93,7 @@ CAlarmWorld::CAlarmWorld(unsigned short devicePort)
         SetText(device.password, "123456");
     }
     std::list<_ncfg_device_ch_info> channels;
+    std::list<_ncfg_ch_stream_info> streams;
     for (unsigned int i = 0; i < 4; ++i) {
         _ncfg_device_ch_info c;
         std::memset(&c, 0, sizeof(c));
@@ -96,7 +101,17 @@ CAlarmWorld::CAlarmWorld(unsigned short devicePort)
         c.channelNum = i;
         c.nodeID = kChannel1 + i;
         SetText(c.name, "CH" + std::to_string(i + 1));
+        // Two streams, as a recorder describes them at login: the channels can be watched.
+        c.streamCount = 2;
+        c.mainStream = 1;
+        c.firstSubStream = 2;
+        c.recordStream = 1;
         channels.push_back(c);
+        _ncfg_ch_stream_info s;
+        std::memset(&s, 0, sizeof(s));
+        s.channelID = c.nodeID;
+        SetText(s.streamInfo, "<ITEM RES=\"320x240\" RATE=\"25\"/><ITEM RES=\"176x144\" RATE=\"25\"/>");
+        streams.push_back(s);
     }
     std::list<_ncfg_device_sensor_info> sensors;
     for (unsigned int i = 0; i < 2; ++i) {
@@ -110,6 +125,7 @@ CAlarmWorld::CAlarmWorld(unsigned short devicePort)
     }
     Add(nodes, ID::NCFG_ITEM_DEVICE_INFO, std::list<_ncfg_device_info>(1, device));
     Add(nodes, ID::NCFG_ITEM_DEVICE_CH_INFO, channels);
+    Add(nodes, ID::NCFG_ITEM_CH_STREAM_INFO, streams);
     Add(nodes, ID::NCFG_ITEM_DEVICE_SENSOR_INFO, sensors);
     Add(nodes, ID::NCFG_ITEM_MOTION_SCHEDULE,
         std::list<_node_schedule_info>{{kChannel2, kAlwaysSchedule}, {kChannel3, kNeverSchedule}});
@@ -293,6 +309,15 @@ void CJournalFactory::DestroyAlarmOut(CAlarmOut*& out)
     --outputsLive;
     delete out;
     out = nullptr;
+}
+
+void ReleaseLiveServices()
+{
+    CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
+    CPlayerManager::GetInstance()->Quit();
+    CSingleton<CPlayerManager>::ReleaseInstance();
+    CSingleton<CAudioDeviceManager>::ReleaseInstance();
+    CSingleton<CStreamLocalStorageManager>::ReleaseInstance();
 }
 
 } // namespace alarm_test

@@ -24,7 +24,8 @@ class QApplication;
 
 namespace alarm_test {
 
-// The tree: recorder 100 "gate" with channels 101..104 ("CH1".."CH4", index 0..3) and sensors
+// The tree: recorder 100 "gate" with channels 101..104 ("CH1".."CH4", index 0..3, two streams
+// each: 320x240 and 176x144) and sensors
 // 111..112 ("Sensor1", "Sensor2", index 0..1). Channel 102 has motion schedule 901 (whole
 // week), 103 has schedule 902 (never today), sensor 112 has schedule 902.
 const unsigned int kRecorder = 100;
@@ -62,6 +63,9 @@ public:
 };
 
 void LogIn(unsigned int userId);
+// Releases the live view's services a view or pane made (stream tasks, players, audio, manual
+// records), the stream tasks stopped first.
+void ReleaseLiveServices();
 
 CONFIGPACK_STRUCT::_alarm_trigger_info Rule(unsigned int index, unsigned int node,
                                             unsigned char alarmType, unsigned char kind,
