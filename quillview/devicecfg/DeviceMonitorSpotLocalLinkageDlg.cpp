@@ -1,6 +1,7 @@
 #include "DeviceMonitorSpotLocalLinkageDlg.h"
 
 #include "CAppConfigCtrl.h"
+#include "CChannelRequest.h"
 #include "device/MonitorspotRecordResBox.h"
 #include "funcpage/PageTitleStyle.h"
 #include "widgets/QluCheckBox.h"
@@ -10,9 +11,6 @@
 
 #include "CAlarmTriggerIterator.h"
 #include "CConfigPack.h"
-#include "CIteratorBase.h"
-#include "CLocalNode.h"
-#include "CTypeCheck.h"
 #include "Tessel.h"
 
 #include <QFontMetrics>
@@ -20,25 +18,10 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <vector>
 
 using UiText::Text;
 
 namespace {
-
-QString NodeFullName(unsigned int node, int bytes, bool* exists = nullptr)
-{
-    COneNodeIterator nodes(node);
-    CLocalNode* local = node != 0 ? nodes.GetNode() : nullptr;
-    if (exists)
-        *exists = local != nullptr;
-    if (!local)
-        return QString();
-    std::vector<char> buffer(static_cast<size_t>(bytes), '\0');
-    local->GetNodeFullName(buffer.data(), bytes);
-    buffer.back() = '\0';
-    return QString::fromUtf8(buffer.data());
-}
 
 // Adds the delete of every rule of that kind the channel holds; true when there was one.
 bool DeleteRules(CConfigPack& pack, unsigned int channel, ULMO_ALARM_TYPE alarmType,
@@ -104,11 +87,10 @@ unsigned int DeviceMonitorSpotLocalLinkageDlg::FirstTarget(unsigned int channel,
 bool DeviceMonitorSpotLocalLinkageDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)
 {
     ResetParamer();
-    {
-        COneNodeIterator nodes(node);
-        if (nodes.GetNode() && CTypeCheck::IsChannel_s(nodes.GetNode()->GetNodeType()))
-            setMainTitle(Text(m_Layout.title).arg(NodeFullName(node, 128)));
-    }
+    bool channel = false;
+    const QString name = CChannelRequest::FullName(node, 128, true, &channel);
+    if (channel)
+        setMainTitle(Text(m_Layout.title).arg(name));
     m_pBodyWidget->hide();
     DeviceMonitorSpotConfigBaseDlg::SetExeParam(node, param);
     if (m_dwDeviceNodeID == 0) {
@@ -129,7 +111,7 @@ bool DeviceMonitorSpotLocalLinkageDlg::SetExeParam(unsigned int node, _tagFunc_P
 void DeviceMonitorSpotLocalLinkageDlg::SetCurTriggerInfo(unsigned int nodeId)
 {
     bool exists = false;
-    const QString name = NodeFullName(nodeId, 256, &exists);
+    const QString name = CChannelRequest::FullName(nodeId, 256, false, &exists);
     m_pCurrent->setText(exists ? Text("IDCS_CURRENT_TRIGGER_CHANNEL") + name
                                : Text("IDCS_CURRENT_TRIGGER_CHANNEL_NULL"));
 }

@@ -1,6 +1,7 @@
 #include "DeviceMonitorSpotMotionAlarmDlg.h"
 
 #include "CAlarmLinkageMask.h"
+#include "CChannelRequest.h"
 #include "CPtzTriggerEditor.h"
 #include "config/CAppHelper.h"
 #include "device/MonitorSpotWnd.h"
@@ -13,10 +14,6 @@
 #include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
 
-#include "CIteratorBase.h"
-#include "CLocalNode.h"
-#include "CQluXMLParse.h"
-#include "CTypeCheck.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -39,17 +36,6 @@ template <class W> W* Named(W* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QString ChannelFullName(unsigned int node, int bytes)
-{
-    COneNodeIterator nodes(node);
-    CLocalNode* local = nodes.GetNode();
-    if (!local)
-        return QString();
-    QByteArray buffer(bytes, '\0');
-    local->GetNodeFullName(buffer.data(), bytes);
-    return QString::fromUtf8(buffer.constData());
 }
 
 // The text of a channel section's element, the not-exist marker when absent.
@@ -146,11 +132,10 @@ void DeviceMonitorSpotMotionAlarmDlg::ResetParamer()
 bool DeviceMonitorSpotMotionAlarmDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)
 {
     ResetParamer();
-    {
-        COneNodeIterator nodes(node);
-        if (nodes.GetNode() && CTypeCheck::IsChannel_s(nodes.GetNode()->GetNodeType()))
-            setMainTitle(Text("IDCS_DEVC_SET_MP_TRIGGER_SCHEDULE_S").arg(ChannelFullName(node, 128)));
-    }
+    bool channel = false;
+    const QString name = CChannelRequest::FullName(node, 128, true, &channel);
+    if (channel)
+        setMainTitle(Text("IDCS_DEVC_SET_MP_TRIGGER_SCHEDULE_S").arg(name));
     m_pBodyWidget->hide();
     DeviceMonitorSpotConfigBaseDlg::SetExeParam(node, param);
     if (m_dwDeviceNodeID == 0) {
@@ -158,13 +143,8 @@ bool DeviceMonitorSpotMotionAlarmDlg::SetExeParam(unsigned int node, _tagFunc_Pa
         CheckNodeExists();
         return true;
     }
-    m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_DVR;
-    {
-        COneNodeIterator device(m_dwDeviceNodeID);
-        if (device.GetNode() &&
-            device.GetNode()->GetNodeType() == CTypeCheck::CPUTypeCheck::GetTarnNVRTypeValue())
-            m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-    }
+    m_nDeviceType = CChannelRequest::IsCorvale(m_dwDeviceNodeID) ? XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR
+                                                                  : XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_DVR;
     ShowWaitWnd(Text("IDCS_REQUESTING_DATA"));
     QString request = SetRequestParamer();
     if (!GetConfig(m_dwDeviceNodeID, request))
@@ -174,29 +154,15 @@ bool DeviceMonitorSpotMotionAlarmDlg::SetExeParam(unsigned int node, _tagFunc_Pa
 
 QString DeviceMonitorSpotMotionAlarmDlg::SetRequestParamer() const
 {
-    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR) {
-        CQluXMLParse doc;
-        const CQluXMLParse::ItemHandle root = doc.AddValue("request", "");
-        doc.SetAttribute(root, "version", "1.0");
-        doc.SetAttribute(root, "systemType", "Corvale");
-        doc.SetAttribute(root, "clientType", "WEB");
-        doc.SetAttribute(root, "url", "queryMotion");
-        doc.SetAttribute(root, "chlno", static_cast<tuint32>(m_dwChannelIndex));
-        doc.AddValue(root, "condition/chlId", static_cast<tuint32>(m_dwChannelNodeID));
-        doc.AddValue(root, "requireField/param", "");
-        doc.AddValue(root, "requireField/trigger", "");
-        return QString::fromUtf8(doc.GetDoc().c_str());
-    }
+    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
+        return CChannelRequest::Corvale("queryMotion", m_dwChannelIndex, m_dwChannelNodeID,
+                                        {QStringLiteral("param"), QStringLiteral("trigger")});
     XML_DEVICE_INFO::CXmlParse doc;
-    doc.CreateDocument(QStringLiteral("device_config_info"));
-    doc.SetCommonParamer();
-    QDomElement channels = doc.AddElement(doc.GetRootEment(), QStringLiteral("channels"), QString());
-    QDomElement channel = doc.AddElement(channels, QStringLiteral("channel"), QString());
-    doc.AddAttribute(channel, QStringLiteral("index"), QString::number(m_dwChannelIndex));
-    QDomElement motion = doc.AddElement(channel, QStringLiteral("motion_alarm"), QString());
-    for (const char* name : {"switch", "buzzer", "alarmout_mask", "record_mask", "big_view_mask",
-                             "hold_time_list_sec", "email", "ptz_trigger"})
-        doc.AddElement(motion, QLatin1String(name), QString());
+    QDomElement motion = CChannelRequest::Skeleton(
+        doc, m_dwChannelIndex, QStringLiteral("motion_alarm"),
+        {QStringLiteral("switch"), QStringLiteral("buzzer"), QStringLiteral("alarmout_mask"),
+         QStringLiteral("record_mask"), QStringLiteral("big_view_mask"), QStringLiteral("hold_time_list_sec"),
+         QStringLiteral("email"), QStringLiteral("ptz_trigger")});
     doc.AddElement(doc.AddElement(motion, QStringLiteral("schedule"), QString()), QStringLiteral("week"), QString());
     doc.AddElement(doc.GetRootEment(), QStringLiteral("email_info"), QString());
     return doc.GetXml();

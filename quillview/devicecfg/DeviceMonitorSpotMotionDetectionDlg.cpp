@@ -1,6 +1,7 @@
 #include "DeviceMonitorSpotMotionDetectionDlg.h"
 
 #include "CAppConfigCtrl.h"
+#include "CChannelRequest.h"
 #include "funcpage/LinkButton.h"
 #include "live/CLiveVideoOPCtrl.h"
 #include "live/CPlayerManager.h"
@@ -11,10 +12,6 @@
 #include "widgets/QluSlider.h"
 #include "widgets/UiText.h"
 
-#include "CIteratorBase.h"
-#include "CLocalNode.h"
-#include "CQluXMLParse.h"
-#include "CTypeCheck.h"
 
 #include <QFontMetrics>
 
@@ -124,16 +121,10 @@ void DeviceMonitorSpotMotionDetectionDlg::ResetParamer()
 bool DeviceMonitorSpotMotionDetectionDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)
 {
     ResetParamer();
-    {
-        COneNodeIterator nodes(node);
-        CLocalNode* channel = nodes.GetNode();
-        if (channel && CTypeCheck::IsChannel_s(channel->GetNodeType())) {
-            char name[128] = {0};
-            channel->GetNodeFullName(name, sizeof(name));
-            name[sizeof(name) - 1] = '\0';
-            setMainTitle(Text("IDCS_DEVC_SET_MP_MOTION_DETECTION_S").arg(QString::fromUtf8(name)));
-        }
-    }
+    bool channel = false;
+    const QString name = CChannelRequest::FullName(node, 128, true, &channel);
+    if (channel)
+        setMainTitle(Text("IDCS_DEVC_SET_MP_MOTION_DETECTION_S").arg(name));
     m_pBodyWidget->hide();
     DeviceMonitorSpotConfigBaseDlg::SetExeParam(node, param);
     if (m_dwDeviceNodeID == 0) {
@@ -141,12 +132,8 @@ bool DeviceMonitorSpotMotionDetectionDlg::SetExeParam(unsigned int node, _tagFun
         CheckNodeExists();
         return true;
     }
-    {
-        COneNodeIterator device(m_dwDeviceNodeID);
-        if (device.GetNode() &&
-            device.GetNode()->GetNodeType() == CTypeCheck::CPUTypeCheck::GetTarnNVRTypeValue())
-            m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-    }
+    if (CChannelRequest::IsCorvale(m_dwDeviceNodeID))
+        m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
     QString request = SetRequestParamer();
     ShowWaitWnd(Text("IDCS_DEVC_REQUESTING_DATA"));
     if (!GetConfig(m_dwDeviceNodeID, request))
@@ -156,27 +143,11 @@ bool DeviceMonitorSpotMotionDetectionDlg::SetExeParam(unsigned int node, _tagFun
 
 QString DeviceMonitorSpotMotionDetectionDlg::SetRequestParamer() const
 {
-    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR) {
-        CQluXMLParse doc;
-        const CQluXMLParse::ItemHandle root = doc.AddValue("request", "");
-        doc.SetAttribute(root, "version", "1.0");
-        doc.SetAttribute(root, "systemType", "Corvale");
-        doc.SetAttribute(root, "clientType", "WEB");
-        doc.SetAttribute(root, "url", "queryMotion");
-        doc.SetAttribute(root, "chlno", static_cast<tuint32>(m_dwChannelIndex));
-        doc.AddValue(root, "condition/chlId", static_cast<tuint32>(m_dwChannelNodeID));
-        doc.AddValue(root, "requireField/param", "");
-        return QString::fromUtf8(doc.GetDoc().c_str());
-    }
+    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
+        return CChannelRequest::Corvale("queryMotion", m_dwChannelIndex, m_dwChannelNodeID, {QStringLiteral("param")});
     XML_DEVICE_INFO::CXmlParse doc;
-    doc.CreateDocument(QStringLiteral("device_config_info"));
-    doc.SetCommonParamer();
-    QDomElement channels = doc.AddElement(doc.GetRootEment(), QStringLiteral("channels"), QString());
-    QDomElement channel = doc.AddElement(channels, QStringLiteral("channel"), QString());
-    doc.AddAttribute(channel, QStringLiteral("index"), QString::number(m_dwChannelIndex));
-    QDomElement motion = doc.AddElement(channel, QStringLiteral("motion_alarm"), QString());
-    doc.AddElement(motion, QStringLiteral("sensitivity"), QString());
-    doc.AddElement(motion, QStringLiteral("area_info"), QString());
+    CChannelRequest::Skeleton(doc, m_dwChannelIndex, QStringLiteral("motion_alarm"),
+                              {QStringLiteral("sensitivity"), QStringLiteral("area_info")});
     return doc.GetXml();
 }
 

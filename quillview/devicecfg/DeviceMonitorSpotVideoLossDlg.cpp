@@ -1,6 +1,7 @@
 #include "DeviceMonitorSpotVideoLossDlg.h"
 
 #include "CAlarmLinkageMask.h"
+#include "CChannelRequest.h"
 #include "CPtzTriggerEditor.h"
 #include "device/MonitorSpotWnd.h"
 #include "widgets/QluCheckBox.h"
@@ -9,10 +10,6 @@
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
 
-#include "CIteratorBase.h"
-#include "CLocalNode.h"
-#include "CQluXMLParse.h"
-#include "CTypeCheck.h"
 
 #include <QFontMetrics>
 
@@ -88,15 +85,10 @@ void DeviceMonitorSpotVideoLossDlg::ResetParamer()
 bool DeviceMonitorSpotVideoLossDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)
 {
     ResetParamer();
-    {
-        COneNodeIterator nodes(node);
-        CLocalNode* channel = nodes.GetNode();
-        if (channel && CTypeCheck::IsChannel_s(channel->GetNodeType())) {
-            char name[128] = {0};
-            channel->GetNodeFullName(name, sizeof(name));
-            setMainTitle(Text("IDCS_DEVC_MP_VIDEO_LOSS_ALARM_S").arg(QString::fromUtf8(name)));
-        }
-    }
+    bool channel = false;
+    const QString name = CChannelRequest::FullName(node, 128, true, &channel);
+    if (channel)
+        setMainTitle(Text("IDCS_DEVC_MP_VIDEO_LOSS_ALARM_S").arg(name));
     m_pBodyWidget->hide();
     DeviceMonitorSpotConfigBaseDlg::SetExeParam(node, param);
     if (m_dwDeviceNodeID == 0) {
@@ -105,33 +97,15 @@ bool DeviceMonitorSpotVideoLossDlg::SetExeParam(unsigned int node, _tagFunc_Page
         return true;
     }
     QString request;
-    unsigned int deviceType = 0;
-    {
-        COneNodeIterator device(m_dwDeviceNodeID);
-        if (device.GetNode())
-            deviceType = device.GetNode()->GetNodeType();
-    }
-    if (deviceType == CTypeCheck::CPUTypeCheck::GetTarnNVRTypeValue()) {
+    if (CChannelRequest::IsCorvale(m_dwDeviceNodeID)) {
         m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-        CQluXMLParse doc;
-        const CQluXMLParse::ItemHandle root = doc.AddValue("request", "");
-        doc.SetAttribute(root, "version", "1.0");
-        doc.SetAttribute(root, "systemType", "Corvale");
-        doc.SetAttribute(root, "clientType", "WEB");
-        doc.SetAttribute(root, "url", "queryVideoLossTrigger");
-        doc.SetAttribute(root, "chlno", static_cast<tuint32>(m_dwChannelIndex));
-        doc.AddValue(root, "condition/chlId", static_cast<tuint32>(m_dwChannelNodeID));
-        request = QString::fromUtf8(doc.GetDoc().c_str());
+        request = CChannelRequest::Corvale("queryVideoLossTrigger", m_dwChannelIndex, m_dwChannelNodeID);
     } else {
         XML_DEVICE_INFO::CXmlParse doc;
-        doc.CreateDocument(QStringLiteral("device_config_info"));
-        doc.SetCommonParamer();
-        QDomElement channels = doc.AddElement(doc.GetRootEment(), QStringLiteral("channels"), QString());
-        QDomElement channel = doc.AddElement(channels, QStringLiteral("channel"), QString());
-        doc.AddAttribute(channel, QStringLiteral("index"), QString::number(m_dwChannelIndex));
-        QDomElement loss = doc.AddElement(channel, QStringLiteral("video_loss"), QString());
-        for (const char* name : {"switch", "buzzer", "alarmout_mask", "big_view_mask", "email", "sms", "ptz_trigger"})
-            doc.AddElement(loss, QLatin1String(name), QString());
+        CChannelRequest::Skeleton(doc, m_dwChannelIndex, QStringLiteral("video_loss"),
+                                  {QStringLiteral("switch"), QStringLiteral("buzzer"), QStringLiteral("alarmout_mask"),
+                                   QStringLiteral("big_view_mask"), QStringLiteral("email"), QStringLiteral("sms"),
+                                   QStringLiteral("ptz_trigger")});
         request = doc.GetXml();
     }
     ShowWaitWnd(Text("IDCS_DEVC_REQUESTING_DATA"));
