@@ -177,7 +177,8 @@ void DeviceMonitorSpotLocalLinkageDlg::slot_Enter()
 void DeviceMonitorSpotLocalLinkageDlg::resizeEvent(QResizeEvent* event)
 {
     DeviceMonitorSpotConfigBaseDlg::resizeEvent(event);
-    const int width = event->size().width();
+    // The body sits in a scroll area: the rows end short of the page's right edge.
+    const int width = event->size().width() - 60;
     const int w = m_pHeading->fontMetrics().horizontalAdvance(m_pHeading->text());
     m_pHeading->setGeometry(m_Layout.heading.x(), m_Layout.heading.y(), w + 10, m_Layout.headingHeight);
     m_pRule->setGeometry(m_Layout.heading.x() + w + 10, m_Layout.ruleY, 500, 1);
