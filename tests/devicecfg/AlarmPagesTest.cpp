@@ -335,17 +335,18 @@ TEST_F(AlarmPagesTest, MotionAlarmCopiesIntoAChannelTheReplyLacksAndWritesTheSch
 {
     const unsigned int device = AddDevice(0);
     const unsigned int channel = Channels(device).front();
-    // Only channel 0 in the reply, its week ending at 23:59:00.
-    AnswerWith("<?xml version=\"1.0\"?><device_config_info dev_type=\"dvr\" device_alarmout_num=\"1\">"
-               "<device_channel_num>4</device_channel_num><device_alarmout_num>1</device_alarmout_num>"
+    // Only channel 0 in the reply, its week ending at 23:59:00; no alarm outputs but a mask.
+    AnswerWith("<?xml version=\"1.0\"?><device_config_info dev_type=\"dvr\">"
+               "<device_channel_num>4</device_channel_num><device_alarmout_num>0</device_alarmout_num>"
                "<channels><channel index=\"0\"><motion_alarm><switch>off</switch><buzzer>off</buzzer>"
-               "<alarmout_mask>0</alarmout_mask><record_mask>0</record_mask>"
+               "<alarmout_mask>5</alarmout_mask><record_mask>0</record_mask>"
                "<big_view_mask singlesel=\"no\">0</big_view_mask>"
                "<hold_time_list_sec sel=\"10\"><item id=\"10\">10</item></hold_time_list_sec>"
                "<schedule><week><sun><item start_time=\"08:00:00\" end_time=\"23:59:00\"/></sun></week></schedule>"
                "</motion_alarm></channel></channels></device_config_info>");
     auto& page = AddPage<DeviceMonitorSpotMotionAlarmDlg>(kMotionCmd, "CMDID_TEST_MOTION");
     OpenAndWait(kMotionCmd, channel, page.Body());
+    EXPECT_TRUE(page.AlarmOutList().isEmpty());
     ASSERT_EQ(2, page.Schedule().value(0).size());
     EXPECT_EQ(8 * 3600, page.Schedule().value(0)[0].time);
     EXPECT_EQ(86400, page.Schedule().value(0)[1].time);
@@ -367,6 +368,8 @@ TEST_F(AlarmPagesTest, MotionAlarmCopiesIntoAChannelTheReplyLacksAndWritesTheSch
         const std::string motion = Section(saved, copied, "motion_alarm");
         EXPECT_TRUE(Has(motion, "<switch>on</switch>")) << saved;
         EXPECT_TRUE(Has(motion, "end_time=\"24:00:00\""));
+        // Without alarm outputs the mask goes back as it came.
+        EXPECT_TRUE(Has(motion, "<alarmout_mask>5</alarmout_mask>"));
     }
 }
 
