@@ -13,6 +13,18 @@ CAlarmTriggerIterator::CAlarmTriggerIterator(unsigned int nodeID, ULMO_ALARM_TYP
 }
 
 CAlarmTriggerIterator::CAlarmTriggerIterator(unsigned int nodeID, ULMO_ALARM_TYPE alarmType,
+                                             ZORM_DEFINE::ALARM_TRIGGER_TYPE triggerType)
+    : m_Cursor(0)
+{
+    for (const CONFIGPACK_STRUCT::_alarm_trigger_info& rule :
+         CTriggerStore::Instance().Select([&](const CTriggerNode& r) {
+             return r.GetNodeID() == nodeID && r.GetAlarmType() == alarmType &&
+                    r.GetTriggerType() == triggerType;
+         }))
+        m_Rules.emplace_back(rule);
+}
+
+CAlarmTriggerIterator::CAlarmTriggerIterator(unsigned int nodeID, ULMO_ALARM_TYPE alarmType,
                                              ZORM_DEFINE::ALARM_TRIGGER_TYPE triggerType,
                                              unsigned int triggerNodeID, unsigned int para)
     : m_Cursor(0)

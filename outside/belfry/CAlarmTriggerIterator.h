@@ -1,6 +1,6 @@
 // Snapshot of the rules of one alarm source, taken when the iterator is made, in the order the
-// rules arrived: all rules of the source node and alarm type, or only those that also match
-// trigger kind, trigger node and parameter. The nodes it hands out stay valid until it is
+// rules arrived: all rules of the source node and alarm type, those that also match trigger
+// kind, or those that match trigger kind, trigger node and parameter. The nodes it hands out stay valid until it is
 // destroyed, however the store changes meanwhile. Read it on one thread.
 #pragma once
 
@@ -16,6 +16,8 @@ class BELFRY_API CAlarmTriggerIterator
 {
 public:
     CAlarmTriggerIterator(unsigned int nodeID, ULMO_ALARM_TYPE alarmType);
+    CAlarmTriggerIterator(unsigned int nodeID, ULMO_ALARM_TYPE alarmType,
+                          ZORM_DEFINE::ALARM_TRIGGER_TYPE triggerType);
     CAlarmTriggerIterator(unsigned int nodeID, ULMO_ALARM_TYPE alarmType,
                           ZORM_DEFINE::ALARM_TRIGGER_TYPE triggerType, unsigned int triggerNodeID,
                           unsigned int para);

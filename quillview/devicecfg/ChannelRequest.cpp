@@ -1,32 +1,9 @@
 #include "ChannelRequest.h"
 
+#include "CChannelRequest.h"
 #include "CDeviceRequest.h"
 
 #include "devicexml/CXmlParse.h"
-
-#include "CIteratorBase.h"
-#include "CLocalNode.h"
-#include "CQluXMLParse.h"
-#include "CTypeCheck.h"
-
-QString ChannelRequest::Corvale(const char* url, unsigned int channelIndex, unsigned int channelNode,
-                                const QStringList& requireField)
-{
-    CQluXMLParse doc;
-    const CQluXMLParse::ItemHandle root = doc.AddValue("request", "");
-    doc.SetAttribute(root, "version", "1.0");
-    doc.SetAttribute(root, "systemType", "Corvale");
-    doc.SetAttribute(root, "clientType", "WEB");
-    doc.SetAttribute(root, "url", url);
-    doc.SetAttribute(root, "chlno", static_cast<tuint32>(channelIndex));
-    doc.AddValue(root, "condition/chlId", static_cast<tuint32>(channelNode));
-    if (!requireField.isEmpty()) {
-        const CQluXMLParse::ItemHandle fields = doc.AddValue(root, "requireField", "");
-        for (const QString& field : requireField)
-            doc.AddValue(fields, field.toStdString(), "");
-    }
-    return QString::fromLatin1(doc.GetDoc().c_str());
-}
 
 QString ChannelRequest::Skeleton(unsigned int channelIndex, const QStringList& elements, bool chain,
                                  const QStringList& rootFirst)
@@ -55,17 +32,7 @@ QString ChannelRequest::For(unsigned int device, unsigned int channelIndex, unsi
 {
     if (CDeviceRequest::IsCorvale(device)) {
         deviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-        return Corvale(url, channelIndex, channelNode);
+        return CChannelRequest::Corvale(url, channelIndex, channelNode);
     }
     return Skeleton(channelIndex, elements, chain);
-}
-
-QString ChannelRequest::FullName(unsigned int node)
-{
-    COneNodeIterator nodes(node);
-    const CLocalNode* found = nodes.GetNode();
-    char name[128] = {};
-    if (!found || !found->GetNodeFullName(name, sizeof(name)))
-        return QString();
-    return QString::fromUtf8(name);
 }

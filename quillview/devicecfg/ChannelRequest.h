@@ -1,7 +1,5 @@
-// The read requests of the channel pages, in the two forms devices take: the url form of a
-// Corvale recorder (root "request" naming the query command, the channel index as chlno and
-// its node id as condition/chlId) and the skeleton form of every other device (the empty
-// elements of the wanted settings below channels/channel).
+// The image pages' read requests: the skeleton form with elements chained or side by side,
+// and the choice between it and CChannelRequest's url form by the device.
 #pragma once
 
 #include <QString>
@@ -10,9 +8,6 @@
 class ChannelRequest
 {
 public:
-    // The url form; requireField lists empty children of a requireField element, in order.
-    static QString Corvale(const char* url, unsigned int channelIndex, unsigned int channelNode,
-                           const QStringList& requireField = QStringList());
     // The skeleton form: below channel, a chain of elements (the last one empty), e.g.
     // {"streams", "stream"}, or several empty elements when chain is false; rootFirst names
     // empty elements put before channels.
@@ -23,6 +18,4 @@ public:
     // below the channel (chained or side by side).
     static QString For(unsigned int device, unsigned int channelIndex, unsigned int channelNode,
                        const char* url, const QStringList& elements, bool chain, int& deviceType);
-    // The node's full name as the node tree gives it; empty for a node that is gone.
-    static QString FullName(unsigned int node);
 };

@@ -444,7 +444,8 @@ void DeviceMonitorSpotConfigBaseDlg::RequestChannel(const char* corvaleUrl, bool
         return;
     QString request = skeleton;
     if (CDeviceRequest::IsCorvale(m_dwDeviceNodeID)) {
-        request = CChannelRequest::Corvale(corvaleUrl, m_dwChannelIndex, m_dwChannelNodeID, requireField);
+        request = CChannelRequest::Corvale(corvaleUrl, m_dwChannelIndex, m_dwChannelNodeID,
+                                          requireField ? QStringList{QStringLiteral("param")} : QStringList());
         m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
     }
     ShowWaitWnd(Text("IDCS_DEVC_REQUESTING_DATA"));

@@ -2,6 +2,7 @@
 
 #include "ChannelCopyChooser.h"
 #include "ChannelPageContent.h"
+#include "CChannelRequest.h"
 #include "ChannelRequest.h"
 #include "config/CAppHelper.h"
 #include "device/AlarmOutItem.h"
@@ -201,7 +202,7 @@ bool DeviceMonitorSpotImgDisplayDlg::SetExeParam(unsigned int channel, _tagFunc_
         COneNodeIterator nodes(channel);
         const CLocalNode* node = nodes.GetNode();
         if (node && CTypeCheck::IsChannel_s(node->GetNodeType()))
-            setMainTitle(Text("IDCS_DEVC_SET_MP_IMAGE_DIAPLAY_S").arg(ChannelRequest::FullName(channel)));
+            setMainTitle(Text("IDCS_DEVC_SET_MP_IMAGE_DIAPLAY_S").arg(CChannelRequest::FullName(channel, 128, false)));
     }
     m_pContent->hide();
     DeviceMonitorSpotConfigBaseDlg::SetExeParam(channel, param);

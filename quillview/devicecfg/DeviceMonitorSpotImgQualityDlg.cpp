@@ -5,6 +5,7 @@
 
 #include "CStreamChoiceRules.h"
 #include "ChannelPageContent.h"
+#include "CChannelRequest.h"
 #include "ChannelRequest.h"
 #include "device/MonitorSpotWnd.h"
 #include "widgets/PortLineEdit.h"
@@ -302,7 +303,7 @@ bool DeviceMonitorSpotImgQualityDlg::SetExeParam(unsigned int nodeId, _tagFunc_P
         COneNodeIterator nodes(nodeId);
         const CLocalNode* channel = nodes.GetNode();
         if (channel && CTypeCheck::IsChannel_s(channel->GetNodeType())) {
-            setMainTitle(Text("IDCS_DEVC_SET_MP_IMAGE_QUALITY_S").arg(ChannelRequest::FullName(nodeId)));
+            setMainTitle(Text("IDCS_DEVC_SET_MP_IMAGE_QUALITY_S").arg(CChannelRequest::FullName(nodeId, 128, false)));
             const unsigned int device = channel->GetDevID();
             COneNodeIterator devices(device);
             const CLocalNode* deviceNode = device != 0 ? devices.GetNode() : nullptr;
@@ -316,7 +317,7 @@ bool DeviceMonitorSpotImgQualityDlg::SetExeParam(unsigned int nodeId, _tagFunc_P
     QString request;
     if (CDeviceRequest::IsCorvale(m_dwDeviceNodeID)) {
         m_nDeviceType = XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR;
-        request = ChannelRequest::Corvale(
+        request = CChannelRequest::Corvale(
             "queryNodeEncodeInfo", m_dwChannelIndex, m_dwChannelNodeID,
             {QStringLiteral("rec"), QStringLiteral("preRecordTimeNote"), QStringLiteral("delayedRecordTimeNote"),
              QStringLiteral("mainCaps"), QStringLiteral("subCaps"), QStringLiteral("sub"), QStringLiteral("mn"),

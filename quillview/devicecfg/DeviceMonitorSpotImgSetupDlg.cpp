@@ -2,6 +2,7 @@
 
 #include "CAppConfigCtrl.h"
 #include "ChannelPageContent.h"
+#include "CChannelRequest.h"
 #include "ChannelRequest.h"
 #include "funcpage/CWorkerCall.h"
 #include "widgets/QluLabel.h"
@@ -114,7 +115,7 @@ bool DeviceMonitorSpotImgSetupDlg::SetExeParam(unsigned int node, _tagFunc_Page_
         const CLocalNode* channel = nodes.GetNode();
         Q_ASSERT_X(channel, "DeviceMonitorSpotImgSetupDlg", "__null != OneNodeIter");
         if (channel && CTypeCheck::IsChannel_s(channel->GetNodeType()))
-            setMainTitle(Text("IDCS_DEVC_SET_MP_FRONT_PARAMETER_S").arg(ChannelRequest::FullName(node)));
+            setMainTitle(Text("IDCS_DEVC_SET_MP_FRONT_PARAMETER_S").arg(CChannelRequest::FullName(node, 128, false)));
     }
     DeviceMonitorSpotConfigBaseDlg::SetExeParam(node, param);
     m_pContent->hide();

@@ -1,17 +1,12 @@
-// Placeholder until the remote device configuration subsystem lands: the page registered as
-// CMDID_MONITOR_SPOT_MOTION_ALARM_SYS_SETUP, shown as a plain page of its base.
+// What the client does on motion in a channel: show a channel on the big screen (alarm
+// preview), sound the alarm audio. Record rules of the channel are left alone.
 #pragma once
 
-#include "devicecfg/DeviceMonitorSpotConfigBaseDlg.h"
+#include "DeviceMonitorSpotLocalLinkageDlg.h"
 
-#include "Lexa.h"
-
-class DeviceMonitorSpotMotionAlarmSysDlg : public DeviceMonitorSpotConfigBaseDlg
+class DeviceMonitorSpotMotionAlarmSysDlg : public DeviceMonitorSpotLocalLinkageDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceMonitorSpotMotionAlarmSysDlg(QWidget* parent)
-        : DeviceMonitorSpotConfigBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_MOTION_SYSTEM_TRIGGER"));
-    }
+    explicit DeviceMonitorSpotMotionAlarmSysDlg(QWidget* parent);
 };

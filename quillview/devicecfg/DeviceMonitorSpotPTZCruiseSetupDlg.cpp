@@ -73,7 +73,8 @@ bool DeviceMonitorSpotPTZCruiseSetupDlg::SetExeParam(unsigned int node, _tagFunc
 QString DeviceMonitorSpotPTZCruiseSetupDlg::QueryRequest(bool requireField) const
 {
     return CChannelRequest::Corvale(CFG_CMD_DEFINE::HTTP_CMD_QUERY_CHL_CRUISE_LIST, m_dwChannelIndex,
-                                    m_dwChannelNodeID, requireField);
+                                    m_dwChannelNodeID,
+                                    requireField ? QStringList{QStringLiteral("param")} : QStringList());
 }
 
 void DeviceMonitorSpotPTZCruiseSetupDlg::ResetParamer()

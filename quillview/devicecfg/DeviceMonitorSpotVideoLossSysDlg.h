@@ -1,17 +1,12 @@
-// Placeholder until the remote device configuration subsystem lands: the page registered as
-// CMDID_MONITOR_SPOT_VIDEO_LOSS_SYS, shown as a plain page of its base.
+// What the client does when a channel loses its video: open a channel in the alarm preview,
+// sound the alarm audio.
 #pragma once
 
-#include "devicecfg/DeviceMonitorSpotConfigBaseDlg.h"
+#include "DeviceMonitorSpotLocalLinkageDlg.h"
 
-#include "Lexa.h"
-
-class DeviceMonitorSpotVideoLossSysDlg : public DeviceMonitorSpotConfigBaseDlg
+class DeviceMonitorSpotVideoLossSysDlg : public DeviceMonitorSpotLocalLinkageDlg
 {
+    Q_OBJECT
 public:
-    explicit DeviceMonitorSpotVideoLossSysDlg(QWidget* parent)
-        : DeviceMonitorSpotConfigBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_VIDEO_LOSS_SYS"));
-    }
+    explicit DeviceMonitorSpotVideoLossSysDlg(QWidget* parent);
 };

@@ -145,19 +145,7 @@ protected:
         BELFRY_Initial(kClientNodeType);
         m_pRig->LogInAdmin();
         // The alarm server the rules are filed under.
-        CONFIGPACK_STRUCT::_ncfg_other_server_info server;
-        std::memset(&server, 0, sizeof(server));
-        server.fieldMask = CONFIGPACK_STRUCT::NCFG_SERVER_MASK_ALL;
-        server.nodeID = TESSEL_GetNodeIDValue();
-        std::strcpy(server.name, "alarm");
-        server.nodeType = 11;
-        CConfigPack pack;
-        pack.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_ncfg_other_server_info>{server},
-                             CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_OTHER_SERVER_INFO,
-                             CONFIGPACK_STRUCT::OPERATOR_ADD, 0u);
-        ASSERT_TRUE(CDatabaseManager::GetInstance()->UpdateDataToDataBase(&pack));
-        GARNET_UpdateNodeInfo(&pack);
-        GARNET_UpdateOtherInfo(&pack);
+        ASSERT_TRUE(m_pRig->AddAlarmServer());
 
         // Hall > Office; a recorder with two channels in Hall and two sensors in no area.
         m_Hall = m_pRig->AddArea("Hall");

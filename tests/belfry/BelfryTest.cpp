@@ -213,6 +213,7 @@ TEST_F(BelfryTest, IteratorsHandOutOneSourcesRulesInArrivalOrder)
         const char* name;
         std::vector<unsigned int> all;
         std::vector<unsigned int> matching;
+        std::vector<unsigned int> ofKind;
         unsigned int node;
         ULMO_ALARM_TYPE type;
         ZORM_DEFINE::ALARM_TRIGGER_TYPE kind;
@@ -221,16 +222,16 @@ TEST_F(BelfryTest, IteratorsHandOutOneSourcesRulesInArrivalOrder)
     };
     using namespace ZORM_DEFINE;
     const Case cases[] = {
-        {"sensor preview of one channel", {1, 2, 5, 6, 7}, {2, 7}, 100, ULMO_ALARM_SENSOR,
-         ALARM_TRIGGER_PREVIEW, 501, 0},
-        {"parameter takes part", {1, 2, 5, 6, 7}, {6}, 100, ULMO_ALARM_SENSOR,
+        {"sensor preview of one channel", {1, 2, 5, 6, 7}, {2, 7}, {2, 5, 6, 7}, 100,
+         ULMO_ALARM_SENSOR, ALARM_TRIGGER_PREVIEW, 501, 0},
+        {"parameter takes part", {1, 2, 5, 6, 7}, {6}, {2, 5, 6, 7}, 100, ULMO_ALARM_SENSOR,
          ALARM_TRIGGER_PREVIEW, 501, 1},
-        {"sound", {1, 2, 5, 6, 7}, {1}, 100, ULMO_ALARM_SENSOR, ALARM_TRIGGER_AUDIO, 0, 0},
-        {"motion of the same node", {3}, {3}, 100, ULMO_ALARM_MOTION, ALARM_TRIGGER_PREVIEW,
+        {"sound", {1, 2, 5, 6, 7}, {1}, {1}, 100, ULMO_ALARM_SENSOR, ALARM_TRIGGER_AUDIO, 0, 0},
+        {"motion of the same node", {3}, {3}, {3}, 100, ULMO_ALARM_MOTION, ALARM_TRIGGER_PREVIEW,
          501, 0},
-        {"no rules of that type", {}, {}, 100, ULMO_ALARM_VIDEO_LOSS, ALARM_TRIGGER_PREVIEW,
+        {"no rules of that type", {}, {}, {}, 100, ULMO_ALARM_VIDEO_LOSS, ALARM_TRIGGER_PREVIEW,
          501, 0},
-        {"unknown node", {}, {}, 999, ULMO_ALARM_SENSOR, ALARM_TRIGGER_PREVIEW, 501, 0},
+        {"unknown node", {}, {}, {}, 999, ULMO_ALARM_SENSOR, ALARM_TRIGGER_PREVIEW, 501, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +239,8 @@ TEST_F(BelfryTest, IteratorsHandOutOneSourcesRulesInArrivalOrder)
         EXPECT_EQ(Ids(all), c.all);
         CAlarmTriggerIterator matching(c.node, c.type, c.kind, c.target, c.para);
         EXPECT_EQ(Ids(matching), c.matching);
+        CAlarmTriggerIterator ofKind(c.node, c.type, c.kind);
+        EXPECT_EQ(Ids(ofKind), c.ofKind);
     }
 
     // A snapshot: rules removed meanwhile stay readable in it.

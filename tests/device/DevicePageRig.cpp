@@ -209,6 +209,25 @@ bool CPageRig::Store(const std::function<bool(CConfigPack&)>& fill)
            (GARNET_UpdateNodeInfo(&pack), true);
 }
 
+bool CPageRig::AddAlarmServer()
+{
+    CONFIGPACK_STRUCT::_ncfg_other_server_info server;
+    std::memset(&server, 0, sizeof(server));
+    server.fieldMask = CONFIGPACK_STRUCT::NCFG_SERVER_MASK_ALL;
+    server.nodeID = TESSEL_GetNodeIDValue();
+    std::strcpy(server.name, "alarm");
+    server.nodeType = 11;
+    CConfigPack pack;
+    pack.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_ncfg_other_server_info>{server},
+                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_OTHER_SERVER_INFO,
+                         CONFIGPACK_STRUCT::OPERATOR_ADD, 0u);
+    if (!CDatabaseManager::GetInstance()->UpdateDataToDataBase(&pack))
+        return false;
+    GARNET_UpdateNodeInfo(&pack);
+    GARNET_UpdateOtherInfo(&pack);
+    return true;
+}
+
 unsigned int CPageRig::AddArea(const char* name, unsigned int parent)
 {
     unsigned int id = 0;

@@ -74,6 +74,8 @@ public:
     unsigned int AddArea(const char* name, unsigned int parent = 0);
     unsigned int AddDevice(const DeviceSpec& spec, unsigned int area);
     unsigned int AddReportingDevice(const char* name, const char* number, unsigned int area);
+    // The alarm server that trigger rules are filed under, stored and in the node tree.
+    bool AddAlarmServer();
 
     // Rows of a query on the database file through the sqlite3 shell ("|" between columns).
     QStringList Sql(const QString& query) const;
