@@ -98,3 +98,39 @@ TEST(LanguageTexts, ScanFindsIdsOnlyInSources)
     };
     EXPECT_EQ(expected, unknown) << unknown.join(QStringLiteral(", ")).toStdString();
 }
+
+namespace {
+
+// The ids of a language file in file order: the part before '=' of each line under [text].
+QStringList IdsOf(const char* file)
+{
+    QFile text(QStringLiteral(LEXA_TEST_LANGUAGE_DIR "/") + QString::fromLatin1(file));
+    EXPECT_TRUE(text.open(QIODevice::ReadOnly)) << file;
+    QStringList ids;
+    for (const QByteArray& line : text.readAll().split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0 && !line.startsWith(';') && !line.startsWith('['))
+            ids << QString::fromUtf8(line.left(equals));
+    }
+    return ids;
+}
+
+} // namespace
+
+// Fixed: four ids stood twice, one of them with two different texts, of which the reader kept
+// whichever it met last.
+TEST(LanguageTexts, BothFilesHoldTheSameIdsOnceEachInOrder)
+{
+    const QStringList english = IdsOf(kEnglishFile);
+    const QStringList chinese = IdsOf("Chinese (PRC).ini");
+    ASSERT_FALSE(english.isEmpty());
+    for (const QStringList* ids : {&english, &chinese}) {
+        QStringList outOfOrder;
+        for (int i = 1; i < ids->size(); ++i)
+            if (ids->at(i - 1).toUtf8() >= ids->at(i).toUtf8())
+                outOfOrder << ids->at(i - 1) + QStringLiteral(" >= ") + ids->at(i);
+        EXPECT_TRUE(outOfOrder.isEmpty())
+            << "ids twice or out of byte order:\n  " << outOfOrder.join(QStringLiteral("\n  ")).toStdString();
+    }
+    EXPECT_EQ(english, chinese) << "the two files name different ids";
+}
