@@ -69,6 +69,67 @@ QString LivePaneSnapshots::FileName(const QString& folder, const QString& channe
     return dir + CAppHelper::FitFileName(dir, name, suffix);
 }
 
+int LivePaneSnapshots::SnapFrameCount()
+{
+    QDomDocument doc;
+    _tagSnap_Frame_Num record = {0};
+    if (ItemDocument(kSnapCountItem, doc) && CCfgItem_SnapFrameCount::xmlExplain(record, doc))
+        return static_cast<int>(record.dwSnapNum);
+    return 0;
+}
+
+bool LivePaneSnapshots::ReadCaptureFolder(QString& folder)
+{
+    QDomDocument paths;
+    if (!ItemDocument(kPathItem, paths))
+        return false;
+    _tagPath_Info record;
+    std::memset(&record, 0, sizeof(record));
+    CCfgItem_PathSet::xmlExplain(record, paths);
+    folder = QString::fromUtf8(record.szCapturePath);
+    return true;
+}
+
+bool LivePaneSnapshots::PrepareFolder(QString& folder)
+{
+    // A fresh account may have no picture folder yet: the default one is made, a folder the
+    // user chose is not (it may be a drive that is not there).
+    if (!folder.isEmpty() && !QFileInfo(folder).exists()
+        && QDir::cleanPath(folder) == QDir::cleanPath(CCfgItem_PathSet::DefaultCaptureFolder()))
+        QDir().mkpath(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return true;
+}
+
+CDecodeFrameData* LivePaneSnapshots::CopyPicture(const CDecodeFrameData* frame)
+{
+    CDecodeFrameData* copy = new CDecodeFrameData(frame->GetFrameData(), frame->GetFrameDataLen(), 1);
+    copy->m_dwKind = frame->m_dwKind;
+    copy->m_dwStreamID = frame->m_dwStreamID;
+    copy->m_ullTime = frame->m_ullTime;
+    std::memset(&copy->m_BitmapHeader, 0, sizeof(copy->m_BitmapHeader));
+    copy->m_BitmapHeader.biWidth = frame->m_BitmapHeader.biWidth;
+    copy->m_BitmapHeader.biHeight = frame->m_BitmapHeader.biHeight;
+    copy->m_BitmapHeader.biCompression = frame->m_BitmapHeader.biCompression;
+    copy->Add();
+    return copy;
+}
+
+bool LivePaneSnapshots::ChannelFullName(unsigned int channel, QString& name)
+{
+    COneNodeIterator nodes(channel);
+    CLocalNode* node = nodes.GetNode();
+    if (!node || !CTypeCheck::IsChannel_s(node->GetNodeType()))
+        return false;
+    char buffer[129] = {0};
+    node->GetNodeFullName(buffer, 128);
+    name = QString::fromUtf8(buffer);
+    return true;
+}
+
 bool LivePaneSnapshots::GetSnapInfo(int cell, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo& info)
 {
     std::lock_guard<std::mutex> lock(m_SnapLock);
@@ -87,31 +148,12 @@ void LivePaneSnapshots::Snap()
     const int cell = ctrl->GetVideoDisplayWndManager()->GetCurSel();
     if (cell < 0)
         return;
-    int count = 0;
-    QDomDocument doc;
-    if (ItemDocument(kSnapCountItem, doc)) {
-        _tagSnap_Frame_Num record = {0};
-        if (CCfgItem_SnapFrameCount::xmlExplain(record, doc))
-            count = static_cast<int>(record.dwSnapNum);
-    }
-    QDomDocument paths;
-    if (ItemDocument(kPathItem, paths)) {
-        _tagPath_Info record;
-        std::memset(&record, 0, sizeof(record));
-        CCfgItem_PathSet::xmlExplain(record, paths);
-        m_strSnapFolder = QString::fromUtf8(record.szCapturePath);
-    }
-    // A fresh account may have no picture folder yet: the default one is made, a folder the
-    // user chose is not (it may be a drive that is not there).
-    if (!m_strSnapFolder.isEmpty() && !QFileInfo(m_strSnapFolder).exists()
-        && QDir::cleanPath(m_strSnapFolder) == QDir::cleanPath(CCfgItem_PathSet::DefaultCaptureFolder()))
-        QDir().mkpath(m_strSnapFolder);
-    if (m_strSnapFolder.isEmpty() || !QFileInfo(m_strSnapFolder).isDir()) {
+    const int count = SnapFrameCount();
+    ReadCaptureFolder(m_strSnapFolder);
+    if (!PrepareFolder(m_strSnapFolder)) {
         Vyre_MessageBox::Error(Text("IDCS_SNAP_PATH_ERROR"), nullptr);
         return;
     }
-    if (!m_strSnapFolder.endsWith(QLatin1Char('/')))
-        m_strSnapFolder += QLatin1Char('/');
     ctrl->DeleteObserver(cell, Observer());
     const unsigned int stream = ctrl->AddObserver(cell, Observer());
     CLiveVideoOPCtrl::_Preview_Image_info_ info;
@@ -140,16 +182,7 @@ void LivePaneSnapshots::TakeFrame(CDecodeFrameData* frame)
             --entry.second.nLeft;
             // Frames that come before the registration ends on the GUI thread are not taken.
             entry.second.bDone = last;
-            CDecodeFrameData* copy =
-                new CDecodeFrameData(frame->GetFrameData(), frame->GetFrameDataLen(), 1);
-            copy->m_dwKind = frame->m_dwKind;
-            copy->m_dwStreamID = frame->m_dwStreamID;
-            copy->m_ullTime = frame->m_ullTime;
-            std::memset(&copy->m_BitmapHeader, 0, sizeof(copy->m_BitmapHeader));
-            copy->m_BitmapHeader.biWidth = frame->m_BitmapHeader.biWidth;
-            copy->m_BitmapHeader.biHeight = frame->m_BitmapHeader.biHeight;
-            copy->m_BitmapHeader.biCompression = frame->m_BitmapHeader.biCompression;
-            copy->Add();
+            CDecodeFrameData* copy = CopyPicture(frame);
             emit m_Pane.sig_SnapPic(copy, entry.second.dwChannelID, cell);
             break;
         }
@@ -167,18 +200,8 @@ void LivePaneSnapshots::Finish(int cell)
 void LivePaneSnapshots::SavePicture(CDecodeFrameData* copy, unsigned int channel, int cell)
 {
     CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
-    bool isChannel = false;
     QString name;
-    {
-        COneNodeIterator nodes(channel);
-        CLocalNode* node = nodes.GetNode();
-        if (node && CTypeCheck::IsChannel_s(node->GetNodeType())) {
-            isChannel = true;
-            char buffer[129] = {0};
-            node->GetNodeFullName(buffer, 128);
-            name = QString::fromUtf8(buffer);
-        }
-    }
+    const bool isChannel = ChannelFullName(channel, name);
     if (ctrl && isChannel) {
         const QString file = FileName(m_strSnapFolder, name, copy->m_ullTime);
         const bool ok = ctrl->ConvertToBMPFile(cell, copy->GetFrameData(), copy->GetFrameDataLen(),

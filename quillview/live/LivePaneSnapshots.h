@@ -35,6 +35,18 @@ public:
 
     static QString FileName(const QString& folder, const QString& channelName,
                             unsigned long long time);
+    // What the snapshots of every video pane share.
+    // Pictures a snapshot takes (local configuration); 0 when the setting is missing.
+    static int SnapFrameCount();
+    // The capture folder of the local configuration; false when the setting is missing.
+    static bool ReadCaptureFolder(QString& folder);
+    // A usable capture folder ending in "/" (the default one is made when missing); false when
+    // it is empty or not a folder.
+    static bool PrepareFolder(QString& folder);
+    // A copy of a decoded picture that outlives the decoder's call (one reference, Dec frees).
+    static CDecodeFrameData* CopyPicture(const CDecodeFrameData* frame);
+    // The full name of a channel node; false when the node is missing or not a channel.
+    static bool ChannelFullName(unsigned int channel, QString& name);
 
 private:
     void Finish(int cell);
