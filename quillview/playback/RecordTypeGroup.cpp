@@ -81,7 +81,8 @@ void RecordTypeGroup::resizeEvent(QResizeEvent* event)
     QLabel::resizeEvent(event);
     const int w = width();
     const int h = height();
-    m_pTitle->setGeometry(15, 0, 60, 26);
+    // The title sits on the frame's top line; a longer translation widens it.
+    m_pTitle->setGeometry(15, 0, qMax(60, m_pTitle->sizeHint().width() + 8), 26);
     m_pFrame->setGeometry(5, 12, w - 10, h - 42);
     m_pSynPlayback->setGeometry(5, h - 30, w - 10, 30);
 }
