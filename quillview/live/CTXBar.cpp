@@ -12,16 +12,10 @@
 #include <QEvent>
 
 CTXBar::CTXBar(QWidget* parent)
-    : QluToolBar(parent), m_bAudioSupport(false), m_pTalkback(nullptr), m_pPTZ(nullptr),
-      m_pAudioOff(nullptr), m_pAudioOn(nullptr), m_pAudioCtrl(nullptr)
+    : CCellToolBar(parent), m_bAudioSupport(false), m_pTalkback(nullptr), m_pPTZ(nullptr)
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    m_pAudioCtrl = new CAudioCtrlDlg(this);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::slot_AudioStatuChange);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::sig_AudioStatuChange);
-    setStyleSheet(QStringLiteral("QToolBar { background-color:rgb(28,35,41); border:none;}"));
-    hide();
     AddButton(":/skin/Btn_Close_Preview.png", "IDCS_CLOSE_PREVIEW", parent, SLOT(slot_ClosePreview()));
     AddButton(":/skin/Btn_Snap_Image.png", "IDCS_SNAP", parent, SLOT(slot_Snap()));
     m_pPTZ = AddButton(":/skin/Btn_PTZ_Ctrl.png", "IDCS_PTZ_CTRL", parent, SLOT(slot_PTZCtrl()));
@@ -87,39 +81,8 @@ bool CTXBar::SetAudioBtnState(bool on)
     return true;
 }
 
-void CTXBar::setBoundingRect(const QRect& rect) { m_pAudioCtrl->setBoundingRect(rect); }
-
-void CTXBar::slot_showAudioCtrl()
-{
-    QWidget* button = qobject_cast<QWidget*>(sender());
-    if (!button)
-        return;
-    const QPoint p = button->mapToGlobal(QPoint(0, 0));
-    m_pAudioCtrl->UpdateStatu(m_pAudioOn->isVisible());
-    m_pAudioCtrl->move(p.x(), p.y() - m_pAudioCtrl->height());
-    m_pAudioCtrl->show();
-}
-
 void CTXBar::slot_AudioStatuChange(bool on)
 {
     if (m_bAudioSupport)
         SetAudioBtnState(on);
-}
-
-void CTXBar::hideEvent(QHideEvent* event)
-{
-    QluToolBar::hideEvent(event);
-    m_pAudioCtrl->hide();
-}
-
-void CTXBar::mousePressEvent(QMouseEvent* event)
-{
-    QWidget::mousePressEvent(event);
-    lower();
-}
-
-void CTXBar::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && parentWidget())
-        parentWidget()->activateWindow();
 }

@@ -6,12 +6,9 @@
 // User-interface thread only.
 #pragma once
 
-#include "widgets/QluToolBar.h"
+#include "live/CCellToolBar.h"
 
-class CAudioCtrlDlg;
-class QAction;
-
-class PlaybackTXBar : public QluToolBar
+class PlaybackTXBar : public CCellToolBar
 {
     Q_OBJECT
 public:
@@ -21,11 +18,6 @@ public:
     // Neither audio button for a channel without audio.
     void UpdateAudioState(int channel, bool opened);
     void UpdateAudioState(bool opened);
-    void setBoundingRect(const QRect& rect);
-
-    QAction* AudioOnAction() const { return m_pAudioOn; }
-    QAction* AudioOffAction() const { return m_pAudioOff; }
-    CAudioCtrlDlg* AudioCtrl() const { return m_pAudioCtrl; }
 
 signals:
     void sig_Close();
@@ -35,19 +27,9 @@ signals:
     void sig_NormalSize();
 
 public slots:
-    void slot_showAudioCtrl();
     void slot_AudioStatuChange(bool opened);
-
-protected:
-    void hideEvent(QHideEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     template <typename Slot>
     QAction* AddButton(const char* image, const char* tip, const char* name, Slot slot);
-
-    QAction* m_pAudioOn;
-    QAction* m_pAudioOff;
-    CAudioCtrlDlg* m_pAudioCtrl;
 };
