@@ -4,6 +4,7 @@
 // the players' play states and the next-frame rule, drops, and the volume pop-up's slider.
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/PlaybackControlBar.h"
+#include "playback/PlaybackTXBar.h"
 #include "playback/PlaybackTimeSlider.h"
 #include "playback/PlaybackVideo.h"
 #include "playback/PlaybackViewTopWnd.h"
@@ -42,6 +43,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -292,6 +295,23 @@ TEST_F(PlaybackPageTest, ButtonsFollowThePlayStatesAndTheNextFrameRule)
     EXPECT_FALSE(Enabled(PlaybackVideo::BTN_PAUSE));
     EXPECT_TRUE(Enabled(PlaybackVideo::BTN_NEXT_FRAME)); // one window with a picture
     EXPECT_FALSE(Pane()->SpeedSlider()->isEnabled());
+
+    // The window tool bar over the playing window under the mouse, none where nothing plays.
+    m_pPage->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage.get()));
+    QWidget* area = Pane()->DisplayArea();
+    const QPoint overFirst = area->mapTo(Pane(), QPoint(area->width() / 4, area->height() / 4));
+    const QPoint overFourth = area->mapTo(Pane(), QPoint(area->width() * 3 / 4, area->height() * 3 / 4));
+    ASSERT_EQ(CPlayerManager::GetInstance()->GetPlayState(Port(0)), CSinglePlay::PLAY_STATE_PLAYING);
+    const auto move = [this](const QPoint& at) {
+        QMouseEvent event(QEvent::MouseMove, at, Pane()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(Pane(), &event);
+    };
+    move(overFirst);
+    EXPECT_TRUE(Pane()->WindowToolBar()->isVisible());
+    move(overFourth);
+    EXPECT_FALSE(Pane()->WindowToolBar()->isVisible());
 
     // A second window with a picture: no stepping in a grid of four, whatever the caller says.
     ASSERT_TRUE(OpenPlaying(1));
