@@ -141,6 +141,14 @@ TESSEL_API unsigned int TESSEL_CreateDev(CConfigPack& pack, unsigned int areaID,
                                          unsigned short deviceType, const char* name,
                                          const char* number, unsigned int userID,
                                          signed char defaultRight);
+// A device that reported itself: its record modified with the counts it gave, and the
+// channels and alarm inputs it did not have yet (indexes 0 up to the counts), made as
+// TESSEL_CreateDev makes them, new channels linked under the area of its channels (else its
+// own). Channels and alarm inputs above the counts stay. False, nothing appended, for a device
+// the node tree does not hold, counts out of TESSEL_CreateDev's range, or when ids run out.
+TESSEL_API bool TESSEL_UpdateDev(CConfigPack& pack, unsigned int deviceID, int streamCount,
+                                 int channelCount, int sensorCount, int alarmOutCount,
+                                 ZORM_DEFINE::ULMO_STREAM_TYPE streamType);
 // Modify blocks of one property of a device the node tree holds; false otherwise (and for a
 // null text). The device number replaces the address field of a device that reports itself.
 TESSEL_API bool TESSEL_ModifyDevIp(CConfigPack& pack, unsigned int deviceID, const char* address);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 using namespace CONFIGPACK_STRUCT;
@@ -84,6 +85,66 @@ void AddDefaultRights(NewDevice& made, unsigned int userID)
     }
 }
 
+// The sub stream a device's channels start with: the device's choice, at least 1 and at most
+// the stream count.
+int FirstSubStream(int streams, int streamType)
+{
+    int subStream = streamType < 1 ? 1 : streamType;
+    if (streams >= 1 && subStream > streams)
+        subStream = streams;
+    return subStream;
+}
+
+// Channel `index` of the device with a new id, its stream description and its area link (area
+// not 0); false when ids ran out.
+bool AddNewChannel(NewDevice& made, int index, int streams, int subStream, unsigned int areaID)
+{
+    _ncfg_device_ch_info channel;
+    std::memset(&channel, 0, sizeof(channel));
+    channel.nodeID = TESSEL_GetNodeIDValue();
+    if (channel.nodeID == 0)
+        return false;
+    channel.devID = made.device.nodeID;
+    channel.channelNum = static_cast<tuint64>(index);
+    CUtf8Text::CopyIn(channel.name, ("CH" + std::to_string(index + 1)).c_str());
+    channel.streamCount = static_cast<tuint8>(streams);
+    channel.mainStream = 1;
+    channel.firstSubStream = static_cast<tuint8>(subStream);
+    channel.recordStream = 1;
+    channel.mobileStream = static_cast<tuint8>(subStream);
+    made.channels.push_back(channel);
+    if (streams > 0)
+        made.streams.push_back(DefaultStreamInfo(channel.nodeID, streams));
+    if (areaID != 0)
+        made.links.push_back(Link(static_cast<unsigned int>(channel.nodeID), areaID));
+    return true;
+}
+
+// Alarm input `index` of the device with a new id; false when ids ran out.
+bool AddNewSensor(NewDevice& made, int index)
+{
+    _ncfg_device_sensor_info sensor;
+    std::memset(&sensor, 0, sizeof(sensor));
+    sensor.nodeID = TESSEL_GetNodeIDValue();
+    if (sensor.nodeID == 0)
+        return false;
+    sensor.devID = made.device.nodeID;
+    sensor.sensorInNum = static_cast<tuint64>(index);
+    CUtf8Text::CopyIn(sensor.name, ("Sensor" + std::to_string(index + 1)).c_str());
+    made.sensors.push_back(sensor);
+    return true;
+}
+
+// The children and rights of a device, appended after its record (added or modified).
+void AppendChildren(CConfigPack& pack, const NewDevice& made)
+{
+    CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_CH_INFO, OPERATOR_ADD, made.channels);
+    CPackRecords::Append(pack, ID::NCFG_ITEM_CH_STREAM_INFO, OPERATOR_ADD, made.streams);
+    CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_SENSOR_INFO, OPERATOR_ADD, made.sensors);
+    CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_ADD, made.links);
+    CPackRecords::Append(pack, ID::NCFG_ITEM_NODE_ACCESS_RIGHTS, OPERATOR_ADD, made.rights);
+}
+
 // Draws the ids, builds the children and appends everything; 0 when ids ran out.
 unsigned int AppendNewDevice(CConfigPack& pack, NewDevice& made, unsigned int areaID,
                              int streamCount, int sensorCount, int streamType,
@@ -93,49 +154,18 @@ unsigned int AppendNewDevice(CConfigPack& pack, NewDevice& made, unsigned int ar
     if (made.device.nodeID == 0)
         return 0;
     const int streams = streamCount < 0 ? 0 : (streamCount > 255 ? 255 : streamCount);
-    int subStream = streamType < 1 ? 1 : streamType;
-    if (streams >= 1 && subStream > streams)
-        subStream = streams;
-    for (int i = 0; i < made.device.channelNum; ++i) {
-        _ncfg_device_ch_info channel;
-        std::memset(&channel, 0, sizeof(channel));
-        channel.nodeID = TESSEL_GetNodeIDValue();
-        if (channel.nodeID == 0)
+    const int subStream = FirstSubStream(streams, streamType);
+    for (int i = 0; i < made.device.channelNum; ++i)
+        if (!AddNewChannel(made, i, streams, subStream, areaID))
             return 0;
-        channel.devID = made.device.nodeID;
-        channel.channelNum = static_cast<tuint64>(i);
-        CUtf8Text::CopyIn(channel.name, ("CH" + std::to_string(i + 1)).c_str());
-        channel.streamCount = static_cast<tuint8>(streams);
-        channel.mainStream = 1;
-        channel.firstSubStream = static_cast<tuint8>(subStream);
-        channel.recordStream = 1;
-        channel.mobileStream = static_cast<tuint8>(subStream);
-        made.channels.push_back(channel);
-        if (streams > 0)
-            made.streams.push_back(DefaultStreamInfo(channel.nodeID, streams));
-        if (areaID != 0)
-            made.links.push_back(Link(static_cast<unsigned int>(channel.nodeID), areaID));
-    }
-    for (int i = 0; i < sensorCount; ++i) {
-        _ncfg_device_sensor_info sensor;
-        std::memset(&sensor, 0, sizeof(sensor));
-        sensor.nodeID = TESSEL_GetNodeIDValue();
-        if (sensor.nodeID == 0)
+    for (int i = 0; i < sensorCount; ++i)
+        if (!AddNewSensor(made, i))
             return 0;
-        sensor.devID = made.device.nodeID;
-        sensor.sensorInNum = static_cast<tuint64>(i);
-        CUtf8Text::CopyIn(sensor.name, ("Sensor" + std::to_string(i + 1)).c_str());
-        made.sensors.push_back(sensor);
-    }
     if (defaultRight == 1)
         AddDefaultRights(made, userID);
 
     CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_INFO, OPERATOR_ADD, made.device);
-    CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_CH_INFO, OPERATOR_ADD, made.channels);
-    CPackRecords::Append(pack, ID::NCFG_ITEM_CH_STREAM_INFO, OPERATOR_ADD, made.streams);
-    CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_SENSOR_INFO, OPERATOR_ADD, made.sensors);
-    CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_ADD, made.links);
-    CPackRecords::Append(pack, ID::NCFG_ITEM_NODE_ACCESS_RIGHTS, OPERATOR_ADD, made.rights);
+    AppendChildren(pack, made);
     return static_cast<unsigned int>(made.device.nodeID);
 }
 
@@ -226,6 +256,52 @@ unsigned int TESSEL_CreateDev(CConfigPack& pack, unsigned int areaID, unsigned s
     CUtf8Text::CopyIn(made.device.connectIP, number);
     made.device.nodeType = deviceType;
     return AppendNewDevice(pack, made, areaID, 0, 0, 0, userID, defaultRight);
+}
+
+bool TESSEL_UpdateDev(CConfigPack& pack, unsigned int deviceID, int streamCount,
+                      int channelCount, int sensorCount, int alarmOutCount,
+                      ZORM_DEFINE::ULMO_STREAM_TYPE streamType)
+{
+    NewDevice made;
+    if (channelCount < 0 || channelCount > MAX_CHANNELS || sensorCount < 0 ||
+        sensorCount > MAX_SENSORS || alarmOutCount < 0 || alarmOutCount > 0xFFFF ||
+        !CCurrentRecords::Device(&pack, deviceID, made.device))
+        return false;
+    made.device.channelNum = static_cast<tuint16>(channelCount);
+    made.device.sensorInNum = static_cast<tuint16>(sensorCount);
+    made.device.alarmOutNum = static_cast<tuint16>(alarmOutCount);
+
+    // New channels join the area the device's channels are in, else the device's own.
+    const std::vector<unsigned int> channelIDs = CCurrentRecords::Channels(deviceID);
+    std::set<tuint64> channelIndexes;
+    unsigned int areaID = CCurrentRecords::AreaOf(deviceID);
+    for (unsigned int id : channelIDs) {
+        _ncfg_device_ch_info channel;
+        if (!CCurrentRecords::Channel(id, channel))
+            continue;
+        channelIndexes.insert(channel.channelNum);
+        if (const unsigned int area = CCurrentRecords::AreaOf(id))
+            areaID = area;
+    }
+    std::set<tuint64> sensorIndexes;
+    for (unsigned int id : CCurrentRecords::Sensors(deviceID)) {
+        _ncfg_device_sensor_info sensor;
+        if (CCurrentRecords::Sensor(id, sensor))
+            sensorIndexes.insert(sensor.sensorInNum);
+    }
+    const int streams = streamCount < 0 ? 0 : (streamCount > 255 ? 255 : streamCount);
+    const int subStream = FirstSubStream(streams, static_cast<int>(streamType));
+    for (int i = 0; i < channelCount; ++i)
+        if (!channelIndexes.count(static_cast<tuint64>(i)) &&
+            !AddNewChannel(made, i, streams, subStream, areaID))
+            return false;
+    for (int i = 0; i < sensorCount; ++i)
+        if (!sensorIndexes.count(static_cast<tuint64>(i)) && !AddNewSensor(made, i))
+            return false;
+
+    CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_INFO, OPERATOR_MODIFY, made.device);
+    AppendChildren(pack, made);
+    return true;
 }
 
 bool TESSEL_ModifyDevIp(CConfigPack& pack, unsigned int deviceID, const char* address)

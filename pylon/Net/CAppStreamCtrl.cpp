@@ -20,7 +20,6 @@ namespace {
 const tuint32 kFirstStreamID = 100;
 const tuint32 kLastStreamID = 0x7FFFFFFF;
 const tuint32 kNodeNotFound = 0x2000000B;
-const tuint32 kNoConnection = 0x20000017;
 const tuint32 kNetwork = 0x20000013;
 const tuint32 kPlaybackStop = 0x807;
 const int kItemLength = 8;
@@ -360,7 +359,7 @@ tuint8 CAppStreamCtrl::RequestCloseNetStream(tuint32 streamID, signed char wait)
         CNetNodeIterator connections(record.dwTargetNodeID);
         CNetNode* node = connections.GetNode();
         if (!node) {
-            CSysHelper::SetLastError(kNoConnection);
+            CSysHelper::SetLastError(CRequestSupport::NoConnectionCode(record.dwTargetNodeID));
         } else {
             CCmdProcParamLiveStream param;
             unsigned char value[8] = {0};
@@ -582,7 +581,7 @@ tuint8 CAppStreamCtrl::PlaybackControl(tuint32 streamID, const void* data, tuint
     CNetNodeIterator connections(record.dwTargetNodeID);
     CNetNode* node = connections.GetNode();
     if (!node) {
-        CSysHelper::SetLastError(kNoConnection);
+        CSysHelper::SetLastError(CRequestSupport::NoConnectionCode(record.dwTargetNodeID));
         return 0;
     }
     CCmdProcParamPbStream param;

@@ -127,6 +127,7 @@ void CLoginManager::LoginPass()
         controller->RefreshState();
         const int state = controller->GetState();
         if (state == STATE_CONNECT_FAILED || state == STATE_LOGIN_FAILED) {
+            NoteLoginEnd(controller->GetNodeID(), state, controller->GetErrorCode());
             if (controller->GetRestartFlag()) {
                 controller->Restart();
                 ++it;
@@ -149,6 +150,7 @@ void CLoginManager::LoginPass()
             continue;
         }
         if (state == STATE_LOGGED_IN) {
+            NoteLoginEnd(controller->GetNodeID(), state, 0);
             m_LoginList.erase(it);
             // A change of the node stored meanwhile found no connection to drop: this one goes,
             // and the next connection pass logs in with what the tree holds now.
@@ -166,6 +168,26 @@ void CLoginManager::LoginPass()
         delete controller;
     }
     m_StopList.clear();
+}
+
+void CLoginManager::NoteLoginEnd(unsigned int nodeID, int state, unsigned int error)
+{
+    // The SDK's own codes say nothing the device decided; only the device's refusal is kept.
+    const bool refused = state == STATE_LOGIN_FAILED && error != ERR_COMMAND_FAILED &&
+                         error != ERR_NETWORK && error != ERR_NO_CONNECTION &&
+                         error != ERR_LOGIN_TIMEOUT && error != ERR_TYPE_MISMATCH;
+    CMySingleLock guard(&m_RefusalLock);
+    if (refused)
+        m_Refusals[nodeID] = error;
+    else
+        m_Refusals.erase(nodeID);
+}
+
+unsigned int CLoginManager::GetNoConnectionCode(unsigned int nodeID)
+{
+    CMySingleLock guard(&m_RefusalLock);
+    auto it = m_Refusals.find(nodeID);
+    return it == m_Refusals.end() ? ERR_NO_CONNECTION : it->second;
 }
 
 void CLoginManager::FinishLoggedIn(CAppLoginCtrl* controller)

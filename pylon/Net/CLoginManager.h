@@ -13,6 +13,7 @@
 #include "CSingleton.h"
 
 #include <list>
+#include <map>
 #include <pthread.h>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     bool HasNode(int nodeID);
     void StopAllLogin();
 
+    // Why the node has no connection: the device's refusal of its last login (a wrong
+    // password, an unknown user), or 0x20000017 when it was not refused. Any thread.
+    unsigned int GetNoConnectionCode(unsigned int nodeID);
+
     bool StartAutoReport(unsigned short port);
     void StopAutoReport();
     void OnAcceptCreateSocket(int socket, unsigned short port, unsigned int address) override;
@@ -64,6 +69,8 @@ private:
     static void* LoginThread(void* param);
     void LoginPass();
     void FinishLoggedIn(CAppLoginCtrl* controller);
+    // Keeps or forgets the device's refusal of the node's login as the login ends.
+    void NoteLoginEnd(unsigned int nodeID, int state, unsigned int error);
     // True when the tree now holds other connect data for the controller's node than the login
     // used (a change stored while the login was under way).
     static bool IsOutdated(const CAppLoginCtrl& controller);
@@ -82,4 +89,7 @@ private:
     std::list<CAutoReportDevObserver*> m_AutoReportObservers;
     CLock m_AutoReportLock;
     CMyEvent m_WakeEvent; // cuts the pause between passes short when stopping
+    // The device's refusal of each node's last login; the refusal lock stands alone.
+    std::map<unsigned int, unsigned int> m_Refusals;
+    CLock m_RefusalLock;
 };

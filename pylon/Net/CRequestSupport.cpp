@@ -1,5 +1,6 @@
 #include "CRequestSupport.h"
 
+#include "CLoginManager.h"
 #include "CSysHelper.h"
 #include "CWaitObserver.h"
 
@@ -18,10 +19,16 @@ CCmdProcParameter* CRequestSupport::NewHolder()
     return holder;
 }
 
-CBufferData* CRequestSupport::NewNoConnectionReply()
+tuint32 CRequestSupport::NoConnectionCode(tuint32 target)
+{
+    return CLoginManager::HasInstance() ? CLoginManager::GetInstance()->GetNoConnectionCode(target)
+                                        : kNoConnection;
+}
+
+CBufferData* CRequestSupport::NewNoConnectionReply(tuint32 target)
 {
     unsigned char bytes[kNoConnectionReplyLength] = {0};
-    const tuint32 code = kNoConnection;
+    const tuint32 code = NoConnectionCode(target);
     const tuint32 self = COURIER_GetCurrentAppNodeID();
     std::memcpy(bytes, &code, 4);
     std::memcpy(bytes + 4, &self, 4);
@@ -49,7 +56,7 @@ tuint32 CRequestSupport::RunSync(tuint32 command, tuint32 target, CCmdProcParam*
         CNetNodeIterator connections(target);
         CNetNode* node = connections.GetNode();
         if (!node) {
-            CSysHelper::SetLastError(kNoConnection);
+            CSysHelper::SetLastError(NoConnectionCode(target));
         } else if (noWait) {
             result = node->ExecuteCommand(command, param) ? 1 : 0;
             CSysHelper::SetLastError(result ? 0 : kNetwork);
@@ -75,8 +82,8 @@ signed char CRequestSupport::RunQueued(tuint32 command, tuint32 target, CCmdProc
     CNetNodeIterator connections(target);
     CNetNode* node = connections.GetNode();
     if (!node) {
-        reply = NewNoConnectionReply();
-        CSysHelper::SetLastError(kNoConnection);
+        reply = NewNoConnectionReply(target);
+        CSysHelper::SetLastError(NoConnectionCode(target));
         return 0;
     }
     const signed char ok = node->ExecuteCommandWaitForResult(command, param) ? 1 : 0;

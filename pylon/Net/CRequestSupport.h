@@ -20,8 +20,10 @@ class CRequestSupport
 public:
     // A new holder with one reference.
     static CCmdProcParameter* NewHolder();
-    // 256 bytes: u32 0x20000017, u32 the client's node id, zeros; one reference for the caller.
-    static CBufferData* NewNoConnectionReply();
+    // Why the target has no connection: 0x20000017, or the device's refusal of its last login.
+    static tuint32 NoConnectionCode(tuint32 target);
+    // 256 bytes: u32 that code, u32 the client's node id, zeros; one reference for the caller.
+    static CBufferData* NewNoConnectionReply(tuint32 target);
     // The error a failed command leaves: the reply's first word, else 0x20000002.
     static tuint32 FailureCode(const CBufferData* reply);
 

@@ -17,6 +17,7 @@ namespace
 const char HISTORY_KEY[] = "LoginServerList/LOGIN_USERNAME";
 const char P2P_ADDR_KEY[] = "P2PServer/P2PAddr";
 const char P2P_PORT_KEY[] = "P2PServer/P2PPort";
+const char AUTO_REPORT_PORT_KEY[] = "AutoReport/Port";
 
 QString QuestionKey(int group)
 {
@@ -277,6 +278,15 @@ int CAppBasicConfig::GetP2PPort()
     return settings->value(QLatin1String(P2P_PORT_KEY), QString::number(DEFAULT_P2P_PORT))
         .toString()
         .toInt();
+}
+
+unsigned short CAppBasicConfig::GetAutoReportPort()
+{
+    std::unique_ptr<QSettings> settings = OpenIni(m_strIniPath);
+    bool number = false;
+    const int port = settings->value(QLatin1String(AUTO_REPORT_PORT_KEY)).toString().toInt(&number);
+    return number && port > 0 && port <= 65535 ? static_cast<unsigned short>(port)
+                                               : DEFAULT_AUTO_REPORT_PORT;
 }
 
 void CAppBasicConfig::GetDeviceConnectionLimits(unsigned int& connectMs, unsigned int& keepAliveMs,

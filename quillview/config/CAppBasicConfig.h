@@ -32,6 +32,7 @@ public:
     static constexpr int LOGIN_NAME_RECORD = 132;
     static constexpr int LOGIN_NAME_MAX_BYTES = LOGIN_NAME_FIELD - 1;
     static constexpr int DEFAULT_P2P_PORT = 8989;
+    static constexpr unsigned short DEFAULT_AUTO_REPORT_PORT = 2009;
     static const char* const DEFAULT_P2P_ADDR;
 
     CAppBasicConfig();
@@ -76,6 +77,9 @@ public:
     bool GetP2PAddr(char* buf, int size);
     // The P2P server's port; 0 when the stored text is not a number.
     int GetP2PPort();
+    // The port the automatic-report listener takes ("AutoReport/Port"); 2009 when absent or not
+    // a port number.
+    unsigned short GetAutoReportPort();
     // Limits of device connections in ms ("DeviceConnection" keys ConnectLimitMs, KeepAliveMs,
     // SilenceLimitMs): how long a connect may take, and after how much silence a device is
     // asked whether it lives and counted as lost. 0 (absent, or not a number) leaves the device

@@ -13,6 +13,7 @@ struct CodeText
 
 const CodeText kTexts[] = {
     {0x20000002, "IDCS_UNKNOWN_ERROR", true},
+    {0x2000000B, "IDCS_NODE_NOT_EXIST", false},
     {0x20000013, "IDCS_NETWORK_DISCONNECT", false},
     {0x20000016, "IDCS_FAILED", false},
     {0x20000017, "IDCS_NODE_NOT_ONLINE", false},

@@ -6,6 +6,9 @@
 class CErrorCodeString
 {
 public:
+    // The SDK's code for a node the node tree no longer holds (a device deleted meanwhile).
+    static constexpr unsigned int NODE_NOT_FOUND = 0x2000000B;
+
     // The text of the code's string id; codes without a text of their own get a general text
     // followed by the code in decimal.
     static QString GetErrorCodeString(unsigned int code);

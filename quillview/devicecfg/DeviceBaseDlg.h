@@ -1,11 +1,113 @@
-// Placeholder until the remote device configuration subsystem lands: the base of the pages that
-// configure one whole device, a title page with a scrolling body.
+// The base of the pages that read and change the configuration of one whole device. It owns
+// the request cycle they share: send a request document through the configuration controller,
+// show the wait box, take the result event on the SDK thread and move it to the GUI thread,
+// load the reply into the document model, let the page fill its widgets (GetConfigInfo), and
+// after the user confirms send the edited document back, report the outcome and return to the
+// page group.
+//
+// For derived pages:
+// - SetExeParam: call CFuncPageWorkLayerWidget::SetExeParam first, then set m_dwNodeID and
+//   m_nDeviceType (2 for a Corvale recorder, node type 0x109; else -1 until the reply says),
+//   build the request and call GetConfig.
+// - GetConfigInfo: fill the widgets from m_XmlParse (GUI thread, after a read or disk reply).
+// - slot_Enter: check the widgets, write them into m_XmlParse, SaveConfig(m_dwNodeID, GetXml()).
+// - A page that overrides slot_Cancel calls this one.
+// A reply that does not load ends in the read failure message and the page leaves, so no page
+// ever saves a document that was not read whole. The page opens only for users who hold the
+// device configuration right on the device.
+//
+// Threads: requests and slots on the GUI thread. Update runs on an SDK thread inside the
+// controller's notice (its task and observer locks held): it touches no widget, only
+// unregisters, copies the reply and emits signals that are connected queued. Only one request
+// is in flight; a new one replaces the task id and events of older tasks are ignored.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
 
-class DeviceBaseDlg : public TitleLineViewBase
+#include "CMarkupSTL.h"
+#include "Observer.h"
+#include "devicexml/CXmlParse.h"
+#include "shell/MV_INTERACTION_DEF.h"
+
+#include <atomic>
+#include <functional>
+
+class CAppConfigCtrl;
+class CHelperBase;
+
+class DeviceBaseDlg : public TitleLineViewBase,
+                      public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
 {
+    Q_OBJECT
 public:
-    explicit DeviceBaseDlg(QWidget* parent) : TitleLineViewBase(parent, true) {}
+    explicit DeviceBaseDlg(QWidget* parent);
+    ~DeviceBaseDlg() override;
+
+    using CFuncPageWorkLayerWidget::Update;
+    // A configuration event (SDK thread).
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;
+
+    // Requests (GUI thread). A refused read, log or disk request shows its error and leaves the
+    // page; a refused save shows its error and keeps the page with its edits.
+    bool GetConfig(unsigned int node, QString& request);
+    bool SaveConfig(unsigned int node, const QString& document);
+    bool SearchLogInfo(unsigned int node, unsigned int start, unsigned int end);
+    bool GetDiskInfo(unsigned int node);
+    // Synchronous: the controller's answer, no wait box, no event.
+    bool ModifyDevTime(unsigned int node, unsigned short year, unsigned short month,
+                       unsigned short day, unsigned short hour, unsigned short minute,
+                       unsigned short second);
+    bool RebootDevice(unsigned int node);
+    bool RestoreDefault(unsigned int node);
+    bool RequestWifiConfig(unsigned int node, QString& text);
+
+    // For tests: where the operation log records of saves go (the application log controller
+    // by default).
+    void SetLogHooks(CHelperBase* hooks) { m_pLogHooks = hooks; }
+    unsigned int GetTaskID() const { return m_dwTaskID; }
+
+signals:
+    void sig_getCfgInfo(long dwParam);
+    void sig_saveCfgInfo();
+    void sig_searchLogInfo();
+    void sig_showWaitWnd(bool bShow, QString strText = QString());
+    void sig_rollbackGroup();
+    void sig_showErrorWnd(QString strText = QString());
+
+protected slots:
+    void slot_Cancel() override;
+    void slot_getCfgInfo(long dwParam);
+    void slot_showWaitWnd(bool bShow, QString strText);
+    void slot_showErrorWnd(QString strText);
+
+protected:
+    // Fills the widgets from the loaded reply. Empty here.
+    virtual void GetConfigInfo() {}
+
+    // Whether the page's device is still in the node tree; when it is not, the page says so
+    // and leaves.
+    bool CheckNodeExists();
+
+    unsigned int m_dwNodeID;
+    std::atomic<unsigned int> m_dwTaskID;
+    int m_nDeviceType;
+    CMarkupSTL m_ReplyDoc;
+    XML_DEVICE_INFO::CXmlParse m_XmlParse;
+    CAppConfigCtrl* m_pConfigCtrl;
+
+private:
+    // Registers with the controller, then has start ask it for the task, which becomes the
+    // page's; false, unregistered, when the controller refused it.
+    bool SendRequest(const std::function<unsigned int()>& start);
+    // A read of the device: its wait box, or the refusal's text and the way out of the page.
+    void Fetch(unsigned int node, const std::function<unsigned int()>& start, const char* failText,
+               const char* waitText);
+    void Register();
+    void Unregister();
+    void LogSave(bool ok);
+
+    CHelperBase* m_pLogHooks;
+    // The node the request in flight was made for (the save's log record names it).
+    std::atomic<unsigned int> m_dwRequestNode;
 };

@@ -1,11 +1,165 @@
-// Placeholder until the remote device configuration subsystem lands: the base of the pages that
-// configure one channel of a device, a title page with a scrolling body.
+// The base of the pages that configure one channel of a device. It gives each page a command
+// column of links to the other channel pages of the same channel (each shown only when the
+// channel offers that function), a live preview of the channel above the column, and the
+// request cycle through the configuration controller: read the device's document, load it for
+// the page's channel, hand it to the page, save the edited document, report failures with the
+// SDK's error text, and return to the area and device management page.
+//
+// For derived pages:
+// - SetExeParam: call this one first (it keeps the group, the channel, its device, its index
+//   and the device's channel count), show the wait box, build the request, call GetConfig and
+//   hide the wait box when it returns false. Set m_nDeviceType to 2 first for a Corvale
+//   recorder (device node type 0x109).
+// - InitialParamer: fill the widgets from m_XmlParse (its channel is the page's); false leaves.
+// - slot_Enter: write the widgets into m_XmlParse, show the wait box, SaveConfig(device node,
+//   GetXml()), hide the wait box when it returns false.
+// - m_nLeaveAfterSave: 1 (default) returns to the management page after a successful save.
+// A reply that does not load ends in the read failure message and the page leaves; a page
+// whose channel or device was deleted meanwhile says so and leaves. The page opens only for
+// users who hold the channel configuration right on the channel. The preview runs while the
+// page is shown: it opens when the page shows a channel (and after each read, should it have
+// stopped) and closes when the page is left or hidden.
+//
+// Threads: everything on the GUI thread except Update, which runs on the notifier's thread
+// (an SDK thread for configuration events, the live stream controller's for preview events)
+// with its locks held; it only copies the reply and emits the two queued signals.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
 
-class DeviceMonitorSpotConfigBaseDlg : public TitleLineViewBase
+#include "BaseTypes.h"
+#include "CMarkupSTL.h"
+#include "Observer.h"
+#include "devicexml/CXmlParse.h"
+#include "shell/MV_INTERACTION_DEF.h"
+
+#include <QLabel>
+#include <QList>
+
+#include <atomic>
+
+class CAppConfigCtrl;
+class CHelperBase;
+class CLiveVideoOPCtrl;
+class LinkButton;
+
+class DeviceMonitorSpotConfigBaseDlg : public TitleLineViewBase,
+                                       public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
 {
+    Q_OBJECT
 public:
-    explicit DeviceMonitorSpotConfigBaseDlg(QWidget* parent) : TitleLineViewBase(parent, true) {}
+    // The preview cell's window: paints itself, then the last picture of the cell's player.
+    class CameraLabel : public QLabel
+    {
+    public:
+        CameraLabel(CLiveVideoOPCtrl* live, QWidget* parent);
+
+    protected:
+        void paintEvent(QPaintEvent* event) override;
+
+    private:
+        CLiveVideoOPCtrl* m_pLiveVideoCtrl;
+    };
+
+    // The fifteen links of the command column, in field order.
+    enum LINK {
+        LINK_IMAGE_PARAM,
+        LINK_IMAGE_DISPLAY,
+        LINK_IMAGE_QUALITY,
+        LINK_RECORD_DEVICE,
+        LINK_RECORD_CLIENT,
+        LINK_MOTION_AREA,
+        LINK_MOTION_ALARM,
+        LINK_MOTION_CLIENT,
+        LINK_VIDEO_LOSS,
+        LINK_VIDEO_LOSS_CLIENT,
+        LINK_PTZ_PROTOCOL,
+        LINK_PTZ_PRESET,
+        LINK_PTZ_CRUISE,
+        LINK_PTZ_TRACK,
+        LINK_DEVICE,
+        LINK_COUNT
+    };
+    // The page the links and leaving return to: the area and device management page.
+    static const unsigned int MANAGEMENT_PAGE_CMD = 0x10203A;
+
+    explicit DeviceMonitorSpotConfigBaseDlg(QWidget* parent);
+    ~DeviceMonitorSpotConfigBaseDlg() override;
+
+    bool SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param) override;
+    using CFuncPageWorkLayerWidget::Update;
+    // A configuration or preview event (notifier's thread).
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;
+
+    // Sends the request for the device and runs it; false, nothing sent, when the controller
+    // refused it. No wait box, no message.
+    bool GetConfig(unsigned int device, QString& request);
+    // The same for a save; the operation log records the device's answer (a refused save as
+    // failed). A document that was not read whole (empty text) is never sent.
+    bool SaveConfig(unsigned int device, const QString& document);
+    // Loads the reply for the page's channel; false when it does not load (the read failure
+    // has been shown), the channel is not among the device's, or the page refuses it.
+    bool ParseXMLInfo();
+    void updatePaneItemList();
+    LinkButton* initButton(const QString& text, const QString& command);
+    // The failure message of a read (1794) or save (1796) with the SDK's error text.
+    static void ShowMsgByErrorCode(long code, long error);
+
+    // What tests look at.
+    LinkButton* GetLink(int link) const { return m_pLinks[link]; }
+    const QList<LinkButton*>& GetShownLinks() const { return m_ShownLinks; }
+    QLabel* GetCameraLabel() const { return m_pCameraLabel; }
+    CLiveVideoOPCtrl* GetLiveVideoCtrl() const { return m_pLiveVideoCtrl; }
+    unsigned int GetTaskID() const { return m_dwTaskID; }
+    void SetLogHooks(CHelperBase* hooks) { m_pLogHooks = hooks; }
+
+signals:
+    void sig_getCfgInfo(long dwParam, long lParam);
+    void sig_AgainOpenVideo(tuint32 node, tuint32 streamType);
+
+protected slots:
+    void slot_CMDIDSel(QString command);
+    void slot_Cancel() override;
+    virtual void slot_getCFgInfo(long dwParam, long lParam);
+    void slot_AgainOpenVideo(tuint32 node, tuint32 streamType);
+
+protected:
+    virtual bool InitialParamer() { return true; }
+    virtual void ResetParamer() {}
+    virtual void adjustPosition();
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    // The page's channel in the preview cell, unless it plays there already.
+    void StartPreview();
+    void ClosePreview();
+    // Whether the channel and its device are still in the node tree; when not, the page says
+    // so and leaves.
+    bool CheckNodeExists();
+    // Leaves for the management page, opened for the channel.
+    void OpenManagementPage();
+
+    LinkButton* m_pLinks[LINK_COUNT];
+    QList<LinkButton*> m_ShownLinks;
+    CAppConfigCtrl* m_pConfigCtrl;
+    unsigned int m_dwChannelNodeID;
+    unsigned int m_dwDeviceNodeID;
+    unsigned int m_dwChannelIndex;
+    unsigned int m_dwChannelCount;
+    int m_nDeviceType;
+    int m_nAlarmOutCount;
+    int m_nProductType;
+    std::atomic<unsigned int> m_dwTaskID;
+    CMarkupSTL m_ReplyDoc;
+    int m_nLeaveAfterSave;
+    XML_DEVICE_INFO::CXmlParse m_XmlParse;
+    CLiveVideoOPCtrl* m_pLiveVideoCtrl;
+    CameraLabel* m_pCameraLabel;
+
+private:
+    void LogSave(bool ok);
+
+    CHelperBase* m_pLogHooks;
+    std::atomic<unsigned int> m_dwSaveNode;
 };

@@ -22,6 +22,9 @@ namespace XML_DEVICE_INFO
 class CXmlParse
 {
 public:
+    // Device types of a reply's root attribute dev_type (GetDeviceType; -1 for another).
+    enum { DEVICE_TYPE_IPC = 0, DEVICE_TYPE_DVR = 1, DEVICE_TYPE_NVR = 2 };
+
     // Returned for a missing node or attribute; never written into a document.
     static constexpr const char NODE_NOT_EXIST[] = "node is not exist !";
 

@@ -4,6 +4,8 @@
 #include "CNodeStreamHelper.h"
 #include "CPlayerManager.h"
 
+#include "widgets/NativeSurface.h"
+
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CSingleton.h"
@@ -44,9 +46,7 @@ void CLivePreview::Open(unsigned int nodeId, QWidget* surface)
     }
     players->SetItemData(m_nPlayer, m_dwTask);
     // The picture goes into the surface's own native window; the page around it stays as it is.
-    surface->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    surface->setAttribute(Qt::WA_NativeWindow);
-    if (!players->Attach(m_nPlayer, reinterpret_cast<void*>(surface->winId()), m_dwTask, 0) ||
+    if (!players->Attach(m_nPlayer, reinterpret_cast<void*>(NativeSurface::window(surface)), m_dwTask, 0) ||
         !players->Play(m_nPlayer) || !streams->ExecuteTask(m_dwTask))
         Close();
 }

@@ -157,7 +157,7 @@ TEST_F(AddDeviceRoadTest, TheOperatorAddsASimulatedRecorderWhichIsStoredAndLogge
     EXPECT_GE(sim->GetStats().loginsAccepted, 2) << "the test login and the SDK's login";
 }
 
-TEST_F(AddDeviceRoadTest, AWrongPasswordShowsTheDevicesErrorAndStoresNothing)
+TEST_F(AddDeviceRoadTest, AWrongPasswordSaysSoAndStoresNothing)
 {
     std::unique_ptr<devsim::CSimDevice> sim = CPageRig::StartSim();
     ASSERT_TRUE(sim);
@@ -174,8 +174,8 @@ TEST_F(AddDeviceRoadTest, AWrongPasswordShowsTheDevicesErrorAndStoresNothing)
     EXPECT_TRUE(m_pPage->isVisible()) << "the form stays for another try";
     EXPECT_EQ(QStringLiteral("wrong"), Edit("passwordEdit")->text());
     EXPECT_EQ(QStringList(), m_Rig.Sql(QStringLiteral("SELECT DEVICE_ID FROM T_DEVICE_NODE")));
-    ASSERT_EQ(1, watch.texts().size());
-    EXPECT_NE(Text("IDCS_DEV_EXCEED_MAX_CONNECT_NUM"), watch.texts().front());
+    // The refusal says it was the password.
+    EXPECT_EQ(QStringList{Text("IDCS_DEVICE_PWD_ERROR")}, watch.texts());
 }
 
 TEST_F(AddDeviceTest, TheFormIsCheckedInItsOrderAndKeepsWhatWasTyped)

@@ -1,7 +1,9 @@
 // The area page on the real X display of the test run, with a simulated recorder's channels in
 // an area and one channel selected (its preview opens the channel's live stream): the tree,
 // the tool bar and the channel function pane are drawn skinned, neither blank nor in the plain
-// toolkit's light faces. The picture stays in the build folder (device_shots) for a look by eye.
+// toolkit's light faces; the preview shows the picture and the X server hands the preview's and
+// the link boards' points to them, not to the page's frame behind them. The picture stays in the
+// build folder (device_shots) for a look by eye.
 #include "DeviceTestSupport.h"
 
 #include "../widgets/WidgetTestSupport.h"
@@ -31,6 +33,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -59,6 +64,48 @@ void LogInSuperAdministrator()
     pack.AddListItemInfo(std::list<_user_info>{user}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, OPERATOR_ADD, 0);
     WARDEN_UpdateNodeInfo(&pack);
     CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(11);
+}
+
+// The deepest mapped X window at a point of the screen: the one the server gives a click there.
+WId WindowAt(const QPoint& global)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return 0;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_window_t at = root;
+    for (;;) {
+        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+            connection,
+            xcb_translate_coordinates(connection, root, at, static_cast<int16_t>(global.x()),
+                                      static_cast<int16_t>(global.y())),
+            nullptr);
+        const xcb_window_t child = reply != nullptr ? reply->child : XCB_NONE;
+        std::free(reply);
+        if (child == XCB_NONE)
+            break;
+        at = child;
+    }
+    xcb_disconnect(connection);
+    return at;
+}
+
+// The widget the X server gives the point's clicks to (a native widget or what it holds).
+bool ClicksReach(QWidget* widget, const QPoint& global)
+{
+    QWidget* hit = QWidget::find(WindowAt(global));
+    return hit != nullptr && (hit == widget || widget->isAncestorOf(hit));
+}
+
+int ColoursIn(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
 }
 
 // Counts the live streams opened, by channel.
@@ -143,6 +190,25 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
         EXPECT_EQ(5, page.pane()->boards().size());
         // The preview opened the channel's live stream.
         EXPECT_TRUE(waitFor([&] { return opened.Count(recorder.Channel(0)) > 0; })) << "no live stream for the preview";
+        // Its native window is the top one where it sits, and the picture reaches the screen.
+        QWidget* surface = page.pane()->findChild<QWidget*>(QStringLiteral("previewSurface"));
+        ASSERT_NE(nullptr, surface);
+        const QPoint surfaceAt = surface->mapToGlobal(QPoint(0, 0));
+        EXPECT_TRUE(ClicksReach(surface, surface->mapToGlobal(surface->rect().center())))
+            << "covered by a window stacked over it";
+        EXPECT_TRUE(waitFor([&] {
+            return ColoursIn(QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, surfaceAt.x() + 2, surfaceAt.y() + 2, surface->width() - 4,
+                                              surface->height() - 4)
+                                 .toImage()) > 30;
+        })) << "no picture in the preview";
+        QWidget* viewport = page.pane()->parentWidget();
+        for (MonitorSpotLinkBoard* board : page.pane()->boards()) {
+            const QPoint centre = board->mapToGlobal(board->rect().center());
+            if (viewport->rect().contains(viewport->mapFromGlobal(centre))) {
+                EXPECT_TRUE(ClicksReach(board, centre)) << "a link board covered at " << centre.x() << "," << centre.y();
+            }
+        }
         QTest::qWait(300);
         const QImage shot =
             QGuiApplication::primaryScreen()->grabWindow(0, page.x(), page.y(), page.width(), page.height()).toImage();

@@ -6,6 +6,9 @@
 #include "device/CGetStringByNodeType.h"
 #include "device/CErrorCodeString.h"
 
+#include "DevSimProtocol.h"
+#include "Pylon.h"
+
 #include <Lexa.h>
 
 using device_test::Text;
@@ -19,6 +22,7 @@ TEST(CErrorCodeString, EachCodeGivesTheTextOfItsStringId)
         QString expected;
     } cases[] = {
         {0x20000002, Text("IDCS_UNKNOWN_ERROR") + "536870914"},
+        {0x2000000B, Text("IDCS_NODE_NOT_EXIST")},
         {0x20000013, Text("IDCS_NETWORK_DISCONNECT")},
         {0x20000016, Text("IDCS_FAILED")},
         {0x20000017, Text("IDCS_NODE_NOT_ONLINE")},
@@ -45,6 +49,25 @@ TEST(CErrorCodeString, EachCodeGivesTheTextOfItsStringId)
         EXPECT_FALSE(c.expected.isEmpty());
         EXPECT_EQ(c.expected, CErrorCodeString::GetErrorCodeString(c.code));
     }
+}
+
+TEST(CErrorCodeString, EveryCodeTheDeviceSdkLeavesHasATextOfItsOwn)
+{
+    widgetTestApp();
+    // The SDK's own codes, and the refusals the simulated devices answer with as devices do.
+    const unsigned int codes[] = {
+        PYLON_ERR_NODE_NOT_FOUND, PYLON_ERR_NETWORK, PYLON_ERR_NO_CONNECTION,
+        PYLON_ERR_LOGIN_TIMEOUT, PYLON_ERR_TYPE_MISMATCH, devsim::ERR_WRONG_PASSWORD,
+        devsim::ERR_UNKNOWN_USER, devsim::ERR_UNSUPPORTED, devsim::ERR_BAD_REQUEST, devsim::ERR_BUSY,
+    };
+    const QString unknown = Text("IDCS_UNKNOWN_ERROR_CODE");
+    for (unsigned int code : codes) {
+        SCOPED_TRACE(code);
+        const QString text = CErrorCodeString::GetErrorCodeString(code);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.startsWith(unknown));
+    }
+    EXPECT_EQ(Text("IDCS_DEVICE_PWD_ERROR"), CErrorCodeString::GetErrorCodeString(devsim::ERR_WRONG_PASSWORD));
 }
 
 TEST(CGetStringByNodeType, KnownDeviceTypesHaveTextsInTheLanguageOfTheFirstCall)

@@ -1,6 +1,9 @@
 // The simulator seen from a raw socket: the bytes it sends and how it answers, checked
 // against the layouts written out here byte by byte.
+#include "CSimConfigCommands.h"
+#include "CSimConfigDocument.h"
 #include "CSimDevice.h"
+#include "CSimReporter.h"
 #include "CSimSession.h"
 #include "SimFileTime.h"
 
@@ -35,6 +38,25 @@ void PutLe32(std::vector<unsigned char>& out, size_t at, uint32_t v)
     for (int i = 0; i < 4; ++i)
         out[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
+
+// A listening socket on a free loopback port, as a client's automatic-report listener.
+struct Listener
+{
+    explicit Listener(int backlog)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(a);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && listen(fd, backlog) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~Listener() { close(fd); }
+    int fd = -1;
+    uint16_t port = 0; // 0 when it could not listen
+};
 
 // A blocking client socket with bounded reads.
 class RawClient
@@ -209,7 +231,7 @@ TEST_F(DevSimTest, RefusalsCarryTheDeviceCodes)
         uint32_t code;
     } cases[] = {
         {"wrong password", LoginRequest("admin", "nope"), 0x101, 0x00CAFE01},
-        {"wrong user", LoginRequest("guest", "123456"), 0x101, 0x00CAFE01},
+        {"wrong user", LoginRequest("guest", "123456"), 0x101, ERR_UNKNOWN_USER},
         {"short login", std::vector<unsigned char>(100, 0), 0x101, ERR_BAD_REQUEST},
         {"unknown command", {}, 0x903, ERR_UNSUPPORTED},
     };
@@ -285,20 +307,13 @@ TEST_F(DevSimTest, DropKeepsListeningAndRestartKeepsThePort)
 
 TEST_F(DevSimTest, ReportsItselfAndLogsInWithoutCredentials)
 {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)));
-    ASSERT_EQ(0, listen(listener, 1));
-    socklen_t len = sizeof(a);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-
+    Listener listener(1);
+    ASSERT_NE(0, listener.port);
     CSimDeviceConfig config;
     config.reportID = 2009;
     Start(config);
-    ASSERT_TRUE(m_device->ReportTo("127.0.0.1", ntohs(a.sin_port)));
-    int fd = accept(listener, nullptr, nullptr);
+    ASSERT_TRUE(m_device->ReportTo("127.0.0.1", listener.port));
+    int fd = accept(listener.fd, nullptr, nullptr);
     ASSERT_GE(fd, 0);
     unsigned char head[64];
     ASSERT_EQ(64, recv(fd, head, 64, MSG_WAITALL));
@@ -311,7 +326,6 @@ TEST_F(DevSimTest, ReportsItselfAndLogsInWithoutCredentials)
     ASSERT_TRUE(m_device->WaitUntil([](const CSimStats& s) { return s.loginsAccepted == 1; }, kLimit));
     EXPECT_TRUE(m_device->GetLogins()[0].outgoing);
     close(fd);
-    close(listener);
 }
 
 std::string ReadFile(const std::string& path)
@@ -352,45 +366,54 @@ void Exchange(RawClient& client, uint32_t command, uint32_t sequence, const std:
     reply.assign(payload.begin(), payload.end());
 }
 
-TEST_F(DevSimTest, ConfigurationQueriesGetTheShippedReplies)
+TEST_F(DevSimTest, ConfigurationQueriesGetTheSectionsTheyName)
 {
-    Start(CSimDeviceConfig()); // no folder configured
+    CSimDeviceConfig config; // no folder configured: the device's own document
+    config.channels = 3;
+    config.sensors = 2;
+    config.alarmOutputs = 2;
+    Start(config);
     RawClient client(m_device->GetPort());
     ASSERT_EQ(64u, client.Read(64).size());
     const struct {
         const char* name;
         std::string document;
-        const char* reply;
+        std::vector<const char*> has;    // in the reply
+        std::vector<const char*> hasNot; // not in it
     } cases[] = {
-        {"url", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<request version=\"1.0\" "
+        {"url with channel", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<request version=\"1.0\" "
                 "systemType=\"Corvale\" clientType=\"WEB\" url=\"queryChlVideoParam\" "
                 "chlno=\"2\"><condition><chlId>1057</chlId></condition></request>",
-         "queryChlVideoParam"},
+         {"<brightness default=\"128\" max=\"255\">128</brightness>", "<channel index=\"2\">", "<hue"},
+         {"<network>", "<streams"}},
         {"url in single quotes", "<request version='1.0' url='queryTimeCfg' chlno='0'/>",
-         "queryTimeCfg"},
+         {"<time_zone>", "<daylight_saving_time>", "<date_format sel="}, {"<channels"}},
         {"url, text with its terminating zero", std::string("<request url=\"queryUserList\"/>") + '\0',
-         "queryUserList"},
-        {"display skeleton", Fixture("requests/skeleton_display_ch0.xml"), "queryIPChlORChlOSD"},
-        {"encoding skeleton", Fixture("requests/skeleton_encoding_ch1.xml"), "queryNodeEncodeInfo"},
-        {"image skeleton", Fixture("requests/skeleton_image_ch2.xml"), "queryChlVideoParam"},
-        {"network skeleton", Fixture("requests/skeleton_network.xml"), "queryNetCfg"},
+         {"<users ", "<userlist>", "<password>MTIzNDU2</password>"}, {}},
+        {"basic settings", "<request url=\"queryBasicCfg\"/>",
+         {"<name max_len=\"32\">", "<video_format sel=\"1\">", "<max_client_num"}, {}},
+        {"display skeleton", Fixture("requests/skeleton_display_ch0.xml"),
+         {"<name_stamp show=\"on\">", "<time_stamp"}, {"<brightness"}},
+        {"encoding skeleton", Fixture("requests/skeleton_encoding_ch1.xml"),
+         {"<streams supportcopytoall=\"yes\"", "<stream index=\"1\">", "<video_format"}, {}},
+        {"network skeleton", Fixture("requests/skeleton_network.xml"),
+         {"<addr_info dhcp=\"no\" ipaddr=\"127.0.0.1\""}, {}},
         {"alarm input skeleton (also names email_info)", Fixture("requests/skeleton_sensors_2.xml"),
-         "sensors"},
-        {"e-mail alone", Skeleton("<email_info></email_info>"), "queryEmailCfg"},
+         {"<sensor index=\"1\">", "<email_info>", "<ptz_trigger>"}, {"<sensor index=\"2\">"}},
         {"motion", Skeleton(Channel("<motion_alarm></motion_alarm>") + "<email_info></email_info>"),
-         "queryMotion"},
+         {"<motion_alarm>", "<area_info width=\"22\"", "<receivers"}, {}},
         {"exceptions", Skeleton("<disk_full></disk_full><disk_alarm_size></disk_alarm_size>"),
-         "queryAbnormalTrigger"},
-        {"PTZ protocol", Skeleton(Channel("<ptz></ptz>")), "queryPtzProtocol"},
-        {"PTZ cruises", Skeleton(Channel("<ptz><cruises></cruises></ptz>")), "queryChlCruiseList"},
-        {"disks", Skeleton("<disk_info></disk_info>"), "disks"},
-        {"3G", Skeleton("<_3Gnet_info></_3Gnet_info>"), "3gnet"},
-        {"vehicle", Skeleton("<car_info></car_info><car_sensors></car_sensors>"), "vehicle"},
-        {"vehicle alarms", Skeleton("<speed_alarm></speed_alarm><temperature_alarm/>"),
-         "vehicle_alarms"},
-        {"server and power", Skeleton("<server_info></server_info><on_off_info></on_off_info>"),
-         "mobile"},
-        {"access points", Skeleton("<wifi_list></wifi_list>"), "wifi_list"},
+         {"<disk_full buzzer=\"off\"", "<disk_alarm_size sel="}, {"<ip_conflict"}},
+        {"alarm outputs", "<request url=\"queryAlarmOutParam\"/>",
+         {"<alarmout index=\"1\">", "<buzzer switch="}, {"<alarmout index=\"2\">"}},
+        {"PTZ cruises", Skeleton(Channel("<ptz><cruises></cruises></ptz>")),
+         {"<cruises ", "<presets ", "<protocol sel="}, {}},
+        {"url for a part of a section", "<request url=\"queryChlPresetList\" chlno=\"1\"/>",
+         {"<ptz>", "<presets ", "<preset index=\"1\""}, {"<protocol sel=", "<cruises "}},
+        {"url for a section with its parts", "<request url=\"queryPtzProtocol\"/>",
+         {"<ptz>", "<protocol sel="}, {}},
+        {"recording and video loss", Skeleton(Channel("<record></record><video_loss></video_loss>")),
+         {"<record>", "<video_loss>", "<pre_time_list_sec sel=\"5\""}, {}},
     };
     uint32_t sequence = 1;
     for (const auto& c : cases) {
@@ -399,11 +422,34 @@ TEST_F(DevSimTest, ConfigurationQueriesGetTheShippedReplies)
         std::string reply;
         Exchange(client, 0x903, sequence++, c.document, kind, reply);
         EXPECT_EQ(1, kind);
-        const std::string expected = Fixture(std::string(c.reply) + ".xml");
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(expected, reply);
+        // Every reply names the device's kind and counts.
+        EXPECT_NE(std::string::npos, reply.find("<device_config_info dev_type=\"dvr\""));
+        EXPECT_NE(std::string::npos, reply.find("<device_channel_num>3</device_channel_num>"));
+        EXPECT_NE(std::string::npos, reply.find("<device_alarmout_num>2</device_alarmout_num>"));
+        for (const char* part : c.has)
+            EXPECT_NE(std::string::npos, reply.find(part)) << part;
+        for (const char* part : c.hasNot)
+            EXPECT_EQ(std::string::npos, reply.find(part)) << part;
     }
-    EXPECT_EQ(sizeof(cases) / sizeof(cases[0]), m_device->GetRequests(0x903).size());
+    // What the device keeps no document of comes from the replies installed with it.
+    const struct {
+        const char* name;
+        std::string document;
+        const char* reply;
+    } shipped[] = {
+        {"disks", Skeleton("<disk_info></disk_info>"), "disks"},
+        {"3G", Skeleton("<_3Gnet_info></_3Gnet_info>"), "3gnet"},
+        {"vehicle", Skeleton("<car_info></car_info><car_sensors></car_sensors>"), "vehicle"},
+        {"access points", Skeleton("<wifi_list></wifi_list>"), "wifi_list"},
+    };
+    for (const auto& c : shipped) {
+        SCOPED_TRACE(c.name);
+        uint8_t kind = 0;
+        std::string reply;
+        Exchange(client, 0x903, sequence++, c.document, kind, reply);
+        EXPECT_EQ(1, kind);
+        EXPECT_EQ(Fixture(std::string(c.reply) + ".xml"), reply);
+    }
 }
 
 TEST_F(DevSimTest, ConfigurationQueriesWithoutAReplyAreRefused)
@@ -482,11 +528,13 @@ TEST_F(DevSimTest, SavesAreRecordedAndAcknowledged)
     ASSERT_EQ(3u, recorded.size());
     for (size_t i = 0; i < recorded.size(); ++i)
         EXPECT_EQ(saves[i], std::string(recorded[i].payload.begin(), recorded[i].payload.end()));
-    // A save does not change what later queries get.
+    // The next queries show the saves: the account added, the time zone.
     uint8_t kind = 0;
     std::string reply;
-    Exchange(client, 0x903, sequence, "<request url=\"queryUserList\"/>", kind, reply);
-    EXPECT_EQ(Fixture("queryUserList.xml"), reply);
+    Exchange(client, 0x903, sequence++, "<request url=\"queryUserList\"/>", kind, reply);
+    EXPECT_NE(std::string::npos, reply.find("<name>Z2FzdA==</name>"));
+    Exchange(client, 0x903, sequence, "<request url=\"queryTimeCfg\"/>", kind, reply);
+    EXPECT_NE(std::string::npos, reply.find("<time_zone>5</time_zone>"));
 }
 
 TEST_F(DevSimTest, DiskInformationIsADiskReplyDocument)
@@ -580,7 +628,49 @@ TEST_F(DevSimTest, LiveFramesCarryTheDevicesClock)
     EXPECT_LE(stamped, FileTimeNow());
 }
 
+// --- The device's configuration document, its stream notices and its log ------------------
+
 namespace {
+
+// A connection that logged in, so that the device's notices reach it.
+void LogIn(RawClient& client)
+{
+    ASSERT_EQ(64u, client.Read(64).size());
+    client.Write(Packet(0x101, 1, LoginRequest("admin", "123456")));
+    uint32_t command = 0, sequence = 0;
+    uint8_t kind = 0;
+    std::vector<unsigned char> payload;
+    ASSERT_TRUE(client.ReadPacket(command, sequence, kind, payload));
+    ASSERT_EQ(1, kind);
+}
+
+// The next packet of that command, skipping others (stream frames); false when none comes.
+bool Next(RawClient& client, uint32_t wanted, std::string& text)
+{
+    uint32_t command = 0, sequence = 0;
+    uint8_t kind = 0;
+    std::vector<unsigned char> payload;
+    do {
+        if (!client.ReadPacket(command, sequence, kind, payload))
+            return false;
+    } while (command != wanted);
+    text.assign(payload.begin(), payload.end());
+    return true;
+}
+
+std::vector<unsigned char> Bytes(const std::string& text)
+{
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::vector<unsigned char> LiveOpen(uint32_t node, uint8_t channel)
+{
+    std::vector<unsigned char> value(8, 0);
+    PutLe32(value, 0, node);
+    value[4] = 2;
+    value[5] = channel;
+    return value;
+}
 
 // A request with a task extension whose GUID is sixteen bytes of `task`.
 std::vector<unsigned char> TaskPacket(uint32_t command, uint32_t sequence, unsigned char task,
@@ -611,6 +701,213 @@ std::vector<unsigned char> TaskPacket(uint32_t command, uint32_t sequence, unsig
 }
 
 } // namespace
+
+TEST_F(DevSimTest, SavesChangeWhatTheNextQueriesGet)
+{
+    CSimDeviceConfig config;
+    config.channels = 2;
+    config.sensors = 2;
+    Start(config);
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    const struct {
+        const char* name;
+        std::string save;
+        std::string query;
+        std::vector<const char*> has;
+        std::vector<const char*> hasNot;
+    } cases[] = {
+        {"a device section", "<device_config_info url=\"editNetCfg\"><network><dns1>10.0.0.9</dns1></network></device_config_info>",
+         "<request url=\"queryNetCfg\"/>", {"<dns1>10.0.0.9</dns1>"}, {"<http_port"}},
+        {"one channel's section, the others as they were",
+         "<device_config_info><channels><channel index=\"1\"><brightness max=\"255\">33</brightness></channel>"
+         "</channels></device_config_info>",
+         "<request url=\"queryChlVideoParam\"/>", {"<brightness max=\"255\">33</brightness>",
+         "<brightness default=\"128\" max=\"255\">128</brightness>"}, {}},
+        {"an alarm input by its index",
+         "<device_config_info><sensors><sensor index=\"1\"><switch>on</switch></sensor></sensors></device_config_info>",
+         Skeleton("<sensors><sensor index=\"1\"><switch/></sensor></sensors>"),
+         {"<switch>on</switch>", "<sensor index=\"0\">", "<type sel="}, {}},
+        {"accounts added, changed and deleted",
+         "<device_config_info><users><addusers><user id=\"3\"><name>Z2FzdA==</name></user></addusers>"
+         "<modifyusers><user id=\"0\"><name>YWRtaW4=</name><password>bmV3</password></user></modifyusers>"
+         "</users></device_config_info>",
+         "<request url=\"queryUserList\"/>", {"<item id=\"3\">", "<password>bmV3</password>"},
+         {"MTIzNDU2"}},
+        {"sections the device does not keep are ignored",
+         "<device_config_info><nothing_kept>1</nothing_kept></device_config_info>",
+         "<request url=\"queryBasicCfg\"/>", {"<authorization>off</authorization>"}, {"nothing_kept"}},
+    };
+    uint32_t sequence = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t kind = 0;
+        std::string reply;
+        Exchange(client, 0x904, sequence++, c.save, kind, reply);
+        EXPECT_EQ(1, kind);
+        Exchange(client, 0x903, sequence++, c.query, kind, reply);
+        for (const char* part : c.has)
+            EXPECT_NE(std::string::npos, reply.find(part)) << part << "\n" << reply;
+        for (const char* part : c.hasNot)
+            EXPECT_EQ(std::string::npos, reply.find(part)) << part;
+    }
+    // A deleted account goes.
+    uint8_t kind = 0;
+    std::string reply;
+    Exchange(client, 0x904, sequence++,
+             "<device_config_info><users><deleteusers><user id=\"3\"/></deleteusers></users></device_config_info>",
+             kind, reply);
+    Exchange(client, 0x903, sequence++, "<request url=\"queryUserList\"/>", kind, reply);
+    EXPECT_EQ(std::string::npos, reply.find("<item id=\"3\">"));
+    // What is not a document of the device is refused and changes nothing.
+    for (const char* bad : {"<request url=\"editNetCfg\"/>", "<device_config_info>", "junk"}) {
+        SCOPED_TRACE(bad);
+        Exchange(client, 0x904, sequence++, bad, kind, reply);
+        EXPECT_EQ(2, kind);
+        ASSERT_EQ(4u, reply.size());
+        EXPECT_EQ(ERR_BAD_REQUEST, Le32(reinterpret_cast<const unsigned char*>(reply.data())));
+    }
+}
+
+TEST_F(DevSimTest, AChannelsStreamsAreReportedOnceItsNodeIDIsKnown)
+{
+    for (bool ptz : {true, false}) {
+        SCOPED_TRACE(ptz ? "with PTZ" : "without PTZ");
+        CSimDeviceConfig config;
+        config.channels = 4;
+        config.streams = 2;
+        config.ptz = ptz;
+        config.noFunctions = "s:";
+        config.liveFrameLimit = 1;
+        Start(config);
+        RawClient client(m_device->GetPort());
+        LogIn(client);
+        // The first live open of a channel names its node id.
+        client.Write(Packet(0x501, 2, LiveOpen(7001, 1)));
+        std::string notice;
+        ASSERT_TRUE(Next(client, 0x915, notice));
+        const std::string items = "<ITEM RES=\"352x288\" RATE=\"25\"/><ITEM RES=\"352x288\" RATE=\"25\"/>";
+        EXPECT_EQ("<ID>7001</ID>" + items + "<AUDIO>1</AUDIO><PTZEnable>" + (ptz ? "1" : "0") +
+                      "</PTZEnable><nofunc>s:" + (ptz ? "" : "p:pp:z:c:t:w:") + "</nofunc>",
+                  notice);
+        EXPECT_EQ(7001u, m_device->ConfigCommands().ChannelNode(1));
+        // A Corvale query naming another channel: its notice follows the reply.
+        client.Write(Packet(0x903, 3, Bytes("<request url=\"queryChlVideoParam\" chlno=\"2\">"
+                                            "<condition><chlId>7002</chlId></condition></request>")));
+        std::string reply;
+        ASSERT_TRUE(Next(client, 0x903, reply));
+        ASSERT_TRUE(Next(client, 0x915, notice));
+        EXPECT_EQ(0u, notice.find("<ID>7002</ID>"));
+        // A save changing channel 1's streams reports it again, with the new rate; a save of
+        // something else does not.
+        client.Write(Packet(0x904, 4, Bytes("<device_config_info><channels><channel index=\"1\"><streams>"
+                                            "<stream index=\"0\"><rate>12</rate></stream></streams>"
+                                            "</channel></channels></device_config_info>")));
+        ASSERT_TRUE(Next(client, 0x904, reply));
+        ASSERT_TRUE(Next(client, 0x915, notice));
+        EXPECT_EQ(0u, notice.find("<ID>7001</ID><ITEM RES=\"352x288\" RATE=\"12\"/>"));
+        // The same node again, or one beyond the device's channels: no notice. The stream
+        // reply shows the open was answered without one.
+        client.Write(Packet(0x904, 5, Bytes("<device_config_info><time_zone>1</time_zone></device_config_info>")));
+        client.Write(Packet(0x501, 6, LiveOpen(7001, 1)));
+        client.Write(Packet(0x501, 7, LiveOpen(7009, 9)));
+        client.Write(Packet(0x903, 8, Bytes("<request url=\"queryTimeCfg\"/>")));
+        uint32_t command = 0, sequence = 0;
+        uint8_t kind = 0;
+        std::vector<unsigned char> payload;
+        do {
+            ASSERT_TRUE(client.ReadPacket(command, sequence, kind, payload));
+            EXPECT_NE(0x915u, command);
+        } while (!(command == 0x903 && sequence == 8));
+        m_device->Stop();
+    }
+}
+
+TEST_F(DevSimTest, LogSearchesGetWholeBinaryRecordsOfThePeriod)
+{
+    Start(CSimDeviceConfig());
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    std::vector<unsigned char> search(24, 0);
+    PutLe32(search, 4, 1700000000);
+    PutLe32(search, 8, 1700086400);
+    const std::vector<std::vector<unsigned char>> requests = {
+        Packet(0x403, 1, search),
+        Packet(0x903, 2, Bytes("<request url=\"queryLog\"><condition><logType><item>LOG_TYPE_INFORMATION"
+                               "</item></logType><startTime>1700000000</startTime><endTime>1700086400"
+                               "</endTime><langId>0x0409</langId></condition></request>")),
+    };
+    for (const auto& request : requests) {
+        client.Write(request);
+        uint32_t command = 0, sequence = 0;
+        uint8_t kind = 0;
+        std::vector<unsigned char> reply;
+        ASSERT_TRUE(client.ReadPacket(command, sequence, kind, reply));
+        EXPECT_EQ(1, kind);
+        ASSERT_FALSE(reply.empty());
+        ASSERT_EQ(0u, reply.size() % 92);
+        for (size_t at = 0; at < reply.size(); at += 92) {
+            SCOPED_TRACE(at / 92);
+            EXPECT_NE(0u, Le32(&reply[at]));
+            const uint32_t time = Le32(&reply[at + 4]);
+            EXPECT_GE(time, 1700000000u);
+            EXPECT_LE(time, 1700086400u);
+            EXPECT_EQ(std::vector<unsigned char>({127, 0, 0, 1}),
+                      std::vector<unsigned char>(reply.begin() + at + 24, reply.begin() + at + 28));
+            EXPECT_STREQ("admin", reinterpret_cast<const char*>(&reply[at + 28]));
+        }
+    }
+}
+
+TEST_F(DevSimTest, ChosenCommandsAreAnsweredWithTheirErrorCode)
+{
+    CSimDeviceConfig config;
+    config.errorAnswers = {{0x913, 0x20000016}, {0x914, 0x20000017}, {0x904, 0x20000033}};
+    Start(config);
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    const struct {
+        uint32_t command;
+        uint8_t kind;
+        uint32_t code;
+    } cases[] = {{0x913, 2, 0x20000016}, {0x914, 2, 0x20000017}, {0x904, 2, 0x20000033},
+                 {0x908, 1, 0}};
+    uint32_t sequence = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        uint8_t kind = 0;
+        std::string reply;
+        Exchange(client, c.command, sequence++, "<device_config_info/>", kind, reply);
+        EXPECT_EQ(c.kind, kind);
+        if (c.code != 0) {
+            ASSERT_EQ(4u, reply.size());
+            EXPECT_EQ(c.code, Le32(reinterpret_cast<const unsigned char*>(reply.data())));
+        }
+    }
+    // A refused save leaves the document as it was.
+    EXPECT_EQ(std::string::npos, m_device->ConfigCommands().Document().Text().find("url"));
+}
+
+TEST_F(DevSimTest, TheReporterConnectsAgainWhenItsConnectionIsGone)
+{
+    Listener listener(4);
+    ASSERT_NE(0, listener.port);
+    CSimDeviceConfig config;
+    config.reportID = 77;
+    Start(config);
+    {
+        CSimReporter reporter(*m_device, "127.0.0.1", listener.port, std::chrono::milliseconds(5));
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            int fd = accept(listener.fd, nullptr, nullptr);
+            ASSERT_GE(fd, 0);
+            unsigned char head[64];
+            ASSERT_EQ(64, recv(fd, head, 64, MSG_WAITALL));
+            EXPECT_EQ(77u, Le32(&head[20]));
+            close(fd); // the client drops it: the device comes again
+        }
+    }
+}
 
 // One stream per connection, channel and stream type, as a recorder encodes each once: the
 // client hands every frame of a channel and type to all its openers of it, so two copies of

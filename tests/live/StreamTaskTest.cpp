@@ -2,6 +2,7 @@
 // which failures are requested again, the re-request passes and the end of a stream.
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CSimSession.h"
+#include "DevSimProtocol.h"
 #include "Courier.h"
 #include "LiveTestSupport.h"
 #include "Pylon.h"
@@ -312,6 +313,22 @@ TEST_F(StreamTaskTest, ABrokenLiveStreamIsRequestedAgainAndOpensUnderItsId)
     ASSERT_TRUE(m_log.WaitCount(Ctrl::EVENT_OPENED, 2, id));
     EXPECT_TRUE(m_ctrl->IsSuccessOpend(id));
     EXPECT_EQ(0u, m_ctrl->RetryQueueLength());
+}
+
+// A recorder that refuses the stored password is not "not online": its cells fail with the
+// device's refusal, whose text names the password, and are requested again.
+TEST_F(StreamTaskTest, ADeviceRefusingTheStoredPasswordFailsItsTasksWithThatRefusal)
+{
+    Recorder stored = AddRecorder(1000, 1);
+    m_recorders.back().password = "not the device's";
+    StartRig();
+    ASSERT_TRUE(WaitFor([&] { return m_sims[0]->GetStats().loginsRefused >= 2; }));
+
+    const unsigned int id = Create(stored.Channel(0), kMain);
+    ASSERT_TRUE(m_ctrl->ExecuteTask(id));
+    ASSERT_TRUE(m_log.WaitCount(Ctrl::EVENT_OPEN_FAILED, 1, id));
+    EXPECT_EQ(devsim::ERR_WRONG_PASSWORD, m_log.Of(Ctrl::EVENT_OPEN_FAILED, id)[0].ullParam2);
+    EXPECT_TRUE(WaitFor([&] { return m_ctrl->RetryQueueLength() == 1; }));
 }
 
 TEST_F(StreamTaskTest, AStreamOfADeletedChannelIsReportedBrokenButNotRequestedAgain)

@@ -8,6 +8,7 @@
 #include "PylonTestSupport.h"
 #include "PylonTiming.h"
 
+#include "CBufferData.h"
 #include "CSimDevice.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,43 @@ TEST_F(AutoConnectTest, DeviceLeavingTheTreeLosesItsConnection)
     ASSERT_TRUE(WaitFor([&] { return !COURIER_HasNetNode(device.id); }));
     EXPECT_TRUE(WaitFor([&] { return PYLON_GetNodeConnectTimes(device.id) == 0; }));
     EXPECT_TRUE(SessionsClosed(m_devices[0].get()));
+}
+
+// A device that refuses the stored password is not "not connected": every request for it
+// fails with the device's refusal, until a login succeeds; an unreachable device is not
+// connected again.
+TEST_F(AutoConnectTest, RequestsForADeviceThatRefusedItsLoginCarryTheRefusal)
+{
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    devsim::CSimDeviceConfig config;
+    config.password = "the device's";
+    devsim::CSimDevice* sim = AddSimulator(config);
+    DeviceSpec device;
+    device.id = 100;
+    device.port = sim->GetPort();
+    device.password = "stored wrong";
+    pylontest::AddDevice(device);
+    ASSERT_TRUE(PYLON_Start());
+    ASSERT_TRUE(WaitFor([&] { return sim->GetStats().loginsRefused >= 1; }));
+    const auto lastError = [&] {
+        CBufferData* reply = nullptr;
+        const char doc[] = "<request url=\"queryNetCfg\"/>";
+        EXPECT_FALSE(PYLON_RequestDeviceCfg(device.id, doc, sizeof(doc), reply));
+        return PYLON_GetLastError();
+    };
+    ASSERT_TRUE(WaitFor([&] { return lastError() == devsim::ERR_WRONG_PASSWORD; }));
+    // The stored password put right: logged in, requests work.
+    device.password = "the device's";
+    pylontest::ModifyDevice(device);
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device.id) != 0; }));
+    CBufferData* reply = nullptr;
+    const char doc[] = "<request url=\"queryNetCfg\"/>";
+    ASSERT_TRUE(PYLON_RequestDeviceCfg(device.id, doc, sizeof(doc), reply));
+    reply->Dec();
+    // Gone from the network: not connected, whatever was refused before.
+    sim->Stop();
+    ASSERT_TRUE(WaitFor([&] { return !COURIER_HasNetNode(device.id); }));
+    ASSERT_TRUE(WaitFor([&] { return lastError() == PYLON_ERR_NO_CONNECTION; }));
 }
 
 // A change stored while a login with the old data is under way finds no connection to drop

@@ -177,7 +177,7 @@ TEST_F(RequestTest, RepliesComeBackToTheCaller)
         {"disk", [](CBufferData*& r) { return PYLON_RequestDeviceDiskInfo(kDevice, r); }, 0x90D, "",
          "<disks>"},
         {"log", [](CBufferData*& r) { return PYLON_RequestDeviceLog(kDevice, 100, 200, r); }, 0x403,
-         Bytes({0, 100, 200, 0, 0, 0}), "power on"},
+         Bytes({0, 100, 200, 0, 0, 0}), "admin"},
         {"events from the device",
          [=](CBufferData*& r) { return PYLON_PlaybackRequestEvent(channel, 0x8005, 7, 9, 1, r); },
          0x801,
@@ -318,7 +318,7 @@ TEST_F(RequestTest, TestLoginDocuments)
 
     ASSERT_FALSE(PYLON_TestLoginDev(258, address, m_sim->GetPort(), user, bad, reply));
     EXPECT_EQ(devsim::ERR_WRONG_PASSWORD, PYLON_GetLastError());
-    EXPECT_EQ("<ERROR_CODE>65539</ERROR_CODE>", Text(reply).substr(0, 30));
+    EXPECT_EQ("<ERROR_CODE>536870948</ERROR_CODE>", Text(reply).substr(0, 34));
     EXPECT_NE('\0', Text(reply).back());
     reply->Dec();
     EXPECT_FALSE(COURIER_HasNetNode(0xFFFFFFFF));
@@ -357,7 +357,7 @@ TEST_F(RequestTest, ConcurrentTestLoginsKeepTheirOwnResults)
     ASSERT_TRUE(async.Take(0, result));
     EXPECT_EQ(0, result.ok);
     EXPECT_EQ(&context, result.user);
-    EXPECT_NE(std::string::npos, result.reply.find("<ERROR_CODE>65539</ERROR_CODE>"));
+    EXPECT_NE(std::string::npos, result.reply.find("<ERROR_CODE>536870948</ERROR_CODE>"));
 }
 
 TEST_F(RequestTest, TestLoginThatCannotStartReturnsAtOnce)

@@ -370,5 +370,74 @@ TEST_F(NodePackTest, ChannelMovesBetweenAreas)
     }
 }
 
+TEST_F(NodePackTest, ADeviceThatReportedItselfGetsItsCountsAndWhatItLacks)
+{
+    // Recorder 200 has channels 0 (in area 101) and 1 and alarm input 0: it reports four
+    // channels, two alarm inputs, one output and three streams.
+    CConfigPack pack;
+    ASSERT_TRUE(TESSEL_UpdateDev(pack, 200, 3, 4, 2, 1, ZORM_DEFINE::ULMO_STREAM_THIRD));
+    const std::vector<Block> blocks = Blocks(pack);
+    std::map<tuint32, std::vector<Block>> byItem;
+    for (const Block& block : blocks)
+        byItem[block.item].push_back(block);
+    ASSERT_EQ(1u, byItem[ID::NCFG_ITEM_DEVICE_INFO].size());
+    EXPECT_EQ(OPERATOR_MODIFY, byItem[ID::NCFG_ITEM_DEVICE_INFO][0].operation);
+    const _ncfg_device_info device = As<_ncfg_device_info>(byItem[ID::NCFG_ITEM_DEVICE_INFO][0].records.at(0));
+    EXPECT_EQ(4, device.channelNum);
+    EXPECT_EQ(2, device.sensorInNum);
+    EXPECT_EQ(1, device.alarmOutNum);
+    EXPECT_STREQ(m_Device.connectIP, device.connectIP); // the rest as stored
+    EXPECT_EQ(m_Device.port, device.port);
+
+    ASSERT_EQ(1u, byItem[ID::NCFG_ITEM_DEVICE_CH_INFO].size());
+    const std::vector<std::string>& channels = byItem[ID::NCFG_ITEM_DEVICE_CH_INFO][0].records;
+    ASSERT_EQ(2u, channels.size());
+    std::set<tuint32> newChannels;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const _ncfg_device_ch_info channel = As<_ncfg_device_ch_info>(channels[i]);
+        EXPECT_EQ(200u, channel.devID);
+        EXPECT_EQ(i + 2, channel.channelNum);
+        EXPECT_EQ(3, channel.firstSubStream);
+        EXPECT_EQ(3, channel.streamCount);
+        newChannels.insert(static_cast<tuint32>(channel.nodeID));
+    }
+    ASSERT_EQ(1u, byItem[ID::NCFG_ITEM_CH_STREAM_INFO].size());
+    EXPECT_EQ(2u, byItem[ID::NCFG_ITEM_CH_STREAM_INFO][0].records.size());
+    // New channels join the area the device's channels are in.
+    ASSERT_EQ(1u, byItem[ID::NCFG_ITEM_AREA_TREE].size());
+    for (const std::string& record : byItem[ID::NCFG_ITEM_AREA_TREE][0].records) {
+        const _ncfg_disptch_device_info link = As<_ncfg_disptch_device_info>(record);
+        EXPECT_EQ(101u, link.parentID);
+        EXPECT_EQ(1u, newChannels.count(static_cast<tuint32>(link.nodeID)));
+    }
+    ASSERT_EQ(1u, byItem[ID::NCFG_ITEM_DEVICE_SENSOR_INFO].size());
+    ASSERT_EQ(1u, byItem[ID::NCFG_ITEM_DEVICE_SENSOR_INFO][0].records.size());
+    EXPECT_EQ(1u, As<_ncfg_device_sensor_info>(byItem[ID::NCFG_ITEM_DEVICE_SENSOR_INFO][0].records[0]).sensorInNum);
+
+    // Fewer than it has: the counts change, nothing is made or taken.
+    CConfigPack fewer;
+    ASSERT_TRUE(TESSEL_UpdateDev(fewer, 200, 1, 1, 0, 0, ZORM_DEFINE::ULMO_STREAM_SUB));
+    ASSERT_EQ(1u, Blocks(fewer).size());
+    EXPECT_EQ(1, As<_ncfg_device_info>(Blocks(fewer)[0].records.at(0)).channelNum);
+
+    // Refused: a device the tree does not hold, counts out of range.
+    const struct {
+        const char* name;
+        unsigned int device;
+        int channels;
+        int sensors;
+        int outputs;
+    } refused[] = {{"unknown device", 999, 1, 0, 0}, {"a channel is no device", 201, 1, 0, 0},
+                   {"negative count", 200, -1, 0, 0}, {"too many channels", 200, 256, 0, 0},
+                   {"too many alarm inputs", 200, 1, 256, 0}, {"too many outputs", 200, 1, 0, 0x10000}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        CConfigPack none;
+        EXPECT_FALSE(TESSEL_UpdateDev(none, c.device, 2, c.channels, c.sensors, c.outputs,
+                                      ZORM_DEFINE::ULMO_STREAM_SUB));
+        EXPECT_TRUE(Blocks(none).empty());
+    }
+}
+
 } // namespace
 } // namespace tessel_test

@@ -23,15 +23,13 @@ CSimCommandSet::CSimCommandSet(CSimDevice& device) : m_Device(device)
          {CMD_PLAYBACK_PAUSE, CMD_PLAYBACK_RESUME, CMD_PLAYBACK_STOP, CMD_BACKUP_STOP,
           CMD_KEY_FRAMES_ON, CMD_KEY_FRAMES_OFF})
         m_Device.SetHandler(command, bind(&CSimCommandSet::ControlPlayback));
-    m_Device.SetHandler(CMD_CONFIG_GET, bind(&CSimCommandSet::ConfigDocument));
     m_Device.SetHandler(CMD_PTZ_PRESETS, bind(&CSimCommandSet::PtzList));
     m_Device.SetHandler(CMD_PTZ_CRUISES, bind(&CSimCommandSet::PtzList));
-    m_Device.SetHandler(CMD_LOG_SEARCH, bind(&CSimCommandSet::LogSearch));
     m_Device.SetHandler(CMD_DISK_INFO, bind(&CSimCommandSet::DiskInfo));
-    // Recorded by the device and acknowledged: talk audio from the client, saved documents,
-    // reboot, restore, PTZ, colour, time and alarm outputs.
+    // Recorded by the device and acknowledged: talk audio from the client, reboot, restore,
+    // PTZ, colour, time and alarm outputs.
     for (uint32_t command :
-         {CMD_TALK_DATA, CMD_CONFIG_SAVE, CMD_REBOOT, CMD_RESTORE, CMD_PTZ_MOVE, CMD_PTZ_CONTROL,
+         {CMD_TALK_DATA, CMD_REBOOT, CMD_RESTORE, CMD_PTZ_MOVE, CMD_PTZ_CONTROL,
           CMD_COLOR, CMD_TIME, CMD_ALARM_OUT_ON, CMD_ALARM_OUT_OFF})
         m_Device.SetHandler(command, &CSimCommandSet::Acknowledge);
 }
@@ -121,15 +119,6 @@ bool CSimCommandSet::ReadConfigFile(const std::string& name, std::string& text) 
     return CSimConfigReplies::Read(folder, name, text);
 }
 
-void CSimCommandSet::ConfigDocument(CSimSession& session, const CSimPacket& packet)
-{
-    std::string text;
-    if (ReadConfigFile(CSimConfigReplies::ChooseReply(packet.payload), text))
-        Answer(session, packet, text);
-    else
-        session.ReplyError(packet, ERR_UNSUPPORTED);
-}
-
 void CSimCommandSet::PtzList(CSimSession& session, const CSimPacket& packet)
 {
     const bool presets = packet.command == CMD_PTZ_PRESETS;
@@ -138,25 +127,6 @@ void CSimCommandSet::PtzList(CSimSession& session, const CSimPacket& packet)
         text = presets ? "<presets><item index=\"1\">preset 1</item></presets>"
                        : "<cruises><item index=\"1\">cruise 1</item></cruises>";
     Answer(session, packet, text);
-}
-
-void CSimCommandSet::LogSearch(CSimSession& session, const CSimPacket& packet)
-{
-    if (packet.payload.size() < 12) {
-        session.ReplyError(packet, ERR_BAD_REQUEST);
-        return;
-    }
-    // u32 count, then records of u32 time and 28 bytes of text.
-    std::vector<unsigned char> reply(4 + 2 * 32, 0);
-    Put32(reply.data(), 2);
-    const uint32_t start = Get32(&packet.payload[4]);
-    for (int i = 0; i < 2; ++i) {
-        unsigned char* record = &reply[4 + i * 32];
-        Put32(record, start + static_cast<uint32_t>(i));
-        const char* text = i == 0 ? "power on" : "login";
-        std::memcpy(record + 4, text, std::strlen(text));
-    }
-    session.Reply(packet, PACKET_SUCCESS, reply.data(), reply.size());
 }
 
 void CSimCommandSet::DiskInfo(CSimSession& session, const CSimPacket& packet)

@@ -1,8 +1,8 @@
-// The commands a simulated device serves besides the login and the recorded-video commands
-// (CSimPlaybackCommands): streams (live, talk, broadcast), the controls of playback and backup,
-// configuration documents, PTZ, device control, colour, time, alarm outputs, device log and
-// disk information. Installs one handler per command id on its device; every request is
-// answered when it wants a reply.
+// The commands a simulated device serves besides the login, the recorded-video commands
+// (CSimPlaybackCommands) and the configuration documents (CSimConfigCommands): streams (live,
+// talk, broadcast), the controls of playback and backup, PTZ, device control, colour, time,
+// alarm outputs and disk information. Installs one handler per command id on its device;
+// every request is answered when it wants a reply.
 #pragma once
 
 #include "CSimPacket.h"
@@ -24,9 +24,7 @@ private:
     void OpenStream(CSimSession& session, const CSimPacket& packet);
     void CloseStream(CSimSession& session, const CSimPacket& packet);
     void ControlPlayback(CSimSession& session, const CSimPacket& packet);
-    void ConfigDocument(CSimSession& session, const CSimPacket& packet);
     void PtzList(CSimSession& session, const CSimPacket& packet);
-    void LogSearch(CSimSession& session, const CSimPacket& packet);
     void DiskInfo(CSimSession& session, const CSimPacket& packet);
     // An empty success reply, when the request wants one.
     static void Acknowledge(CSimSession& session, const CSimPacket& packet);

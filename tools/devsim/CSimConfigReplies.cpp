@@ -130,6 +130,14 @@ std::string CSimConfigReplies::RequestedCommand(const std::vector<unsigned char>
     return IsPlainName(url) ? std::string(url) : std::string();
 }
 
+std::vector<std::string> CSimConfigReplies::SectionsOf(const std::string& reply)
+{
+    for (const ReplySections& entry : ReplyTable())
+        if (reply == entry.file)
+            return std::vector<std::string>(entry.sections.begin(), entry.sections.end());
+    return {};
+}
+
 std::string CSimConfigReplies::ChooseReply(const std::vector<unsigned char>& body)
 {
     tinyxml2::XMLDocument document;

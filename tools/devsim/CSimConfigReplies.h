@@ -23,6 +23,10 @@ public:
     // The command of a document's url attribute under the same rules; empty without one.
     static std::string RequestedCommand(const std::vector<unsigned char>& body);
 
+    // The sections the reply of that name holds: "x" below the root, "channel/x" (the whole x)
+    // and "channel/x/y" (only y of x) below channels/channel. Empty for an unknown reply.
+    static std::vector<std::string> SectionsOf(const std::string& reply);
+
     // The replies installed with the simulator: the folder devsim_replies next to the running
     // program, else the one the build filled. Empty when neither exists.
     static std::string DefaultFolder();

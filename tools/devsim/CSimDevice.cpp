@@ -2,6 +2,7 @@
 
 #include "CSimCommandSet.h"
 #include "CSimPlaybackCommands.h"
+#include "CSimConfigCommands.h"
 #include "CSimSession.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ CSimDevice::CSimDevice(const CSimDeviceConfig& config)
     };
     m_Commands.reset(new CSimCommandSet(*this));
     m_Playback.reset(new CSimPlaybackCommands(*this));
+    m_ConfigCommands.reset(new CSimConfigCommands(*this));
 }
 
 CSimDevice::~CSimDevice()
@@ -209,6 +211,22 @@ void CSimDevice::SetHandler(uint32_t command, Handler handler)
     m_Handlers[command] = handler;
 }
 
+CSimDevice::Handler CSimDevice::GetHandler(uint32_t command) const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto it = m_Handlers.find(command);
+    return it == m_Handlers.end() ? Handler() : it->second;
+}
+
+bool CSimDevice::HasReportSession() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (const auto& session : m_Sessions)
+        if (session->IsOutgoing() && !session->IsFinished())
+            return true;
+    return false;
+}
+
 std::vector<CSimLoginRecord> CSimDevice::GetLogins() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
@@ -234,11 +252,20 @@ void CSimDevice::HandlePacket(CSimSession& session, const CSimPacket& packet)
         return; // replies to requests of the device's own: none sent yet
     Record(packet);
     Handler handler;
+    uint32_t refusal = 0;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         auto it = m_Handlers.find(packet.command);
         if (it != m_Handlers.end())
             handler = it->second;
+        auto error = m_Config.errorAnswers.find(packet.command);
+        if (error != m_Config.errorAnswers.end())
+            refusal = error->second;
+    }
+    if (refusal != 0) {
+        if (packet.sequence != kNoReplySequence)
+            session.ReplyError(packet, refusal);
+        return;
     }
     if (handler)
         handler(session, packet);
@@ -283,8 +310,9 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
     std::memcpy(record.mac, p + kLoginMACOffset, 6);
     record.outgoing = session.IsOutgoing();
     record.peerPort = session.GetPeerPort();
+    const bool knownUser = record.userName == config.userName;
     record.accepted = (record.outgoing && config.reportLoginWithoutCredentials) ||
-                      (record.userName == config.userName && password == config.password);
+                      (knownUser && password == config.password);
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Logins.push_back(record);
@@ -299,7 +327,7 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
     if (config.silentLogin)
         return;
     if (!record.accepted) {
-        session.ReplyError(packet, config.wrongPasswordCode);
+        session.ReplyError(packet, knownUser ? config.wrongPasswordCode : ERR_UNKNOWN_USER);
         return;
     }
     session.SetLoggedIn();

@@ -22,6 +22,7 @@ namespace devsim {
 
 class CSimCommandSet;
 class CSimPlaybackCommands;
+class CSimConfigCommands;
 class CSimSession;
 
 // A request the device received: its command, the task GUID and target of its extension (zeros
@@ -83,8 +84,13 @@ public:
 
     CSimDeviceConfig GetConfig() const;
     void SetConfig(const CSimDeviceConfig& config);
-    // Handler of a command id (replaces the built-in one for that id).
+    // Handler of a command id (replaces the built-in one for that id), and the one installed.
     void SetHandler(uint32_t command, Handler handler);
+    Handler GetHandler(uint32_t command) const;
+    // The device's configuration document and what it knows of the client's channels.
+    CSimConfigCommands& ConfigCommands() { return *m_ConfigCommands; }
+    // Whether a connection the device opened itself (automatic report) is up.
+    bool HasReportSession() const;
 
     std::vector<CSimLoginRecord> GetLogins() const;
     CSimStats GetStats() const;
@@ -159,6 +165,7 @@ private:
     uint64_t m_EndedBlocks = 0;
     std::unique_ptr<CSimCommandSet> m_Commands;
     std::unique_ptr<CSimPlaybackCommands> m_Playback;
+    std::unique_ptr<CSimConfigCommands> m_ConfigCommands;
 
     uint16_t m_wPort;
     int m_ListenFd;

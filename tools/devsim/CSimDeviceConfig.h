@@ -3,6 +3,7 @@
 
 #include "DevSimProtocol.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,15 @@ struct CSimDeviceConfig {
     // The device sends talk audio on an open talk or broadcast stream.
     bool talkAudio = true;
     // Folder of configuration replies ("<command>.xml", see CSimConfigReplies); empty: the
-    // replies installed with the simulator.
+    // device's own document (CSimConfigCommands).
     std::string configDir;
+    // The channels have PTZ control (PTZEnable of the stream notice); nofunc tokens of the
+    // functions the channels lack besides.
+    bool ptz = true;
+    std::string noFunctions;
+    // Requests answered with a failure instead: command id to the device's error code (for
+    // example colour 0x913, time 0x914 or a save 0x904).
+    std::map<uint32_t, uint32_t> errorAnswers;
 };
 
 } // namespace devsim

@@ -138,10 +138,12 @@ const uint8_t kFrameAudio = 1;
 const int kChannelNameRecordLength = 44;
 const int kChannelNameLength = 36;
 
-// The simulator's own error codes.
-const uint32_t ERR_WRONG_PASSWORD = 0x00010003;
-const uint32_t ERR_UNSUPPORTED = 0x00010001;
-const uint32_t ERR_BAD_REQUEST = 0x00010002;
+// Error codes of the devices' failure replies (the first word), as devices send them.
+const uint32_t ERR_WRONG_PASSWORD = 0x20000024;
+const uint32_t ERR_UNKNOWN_USER = 0x20000023;
+const uint32_t ERR_UNSUPPORTED = 0x20000020;
+const uint32_t ERR_BAD_REQUEST = 0x2000001F;
+const uint32_t ERR_BUSY = 0x20000021;
 
 inline void Put32(unsigned char* p, uint32_t v)
 {

@@ -1,11 +1,15 @@
 // devsim: plays devices on loopback for trying the client by hand.
 //   devsim --port N --devices K --channels C [--kind 0|2|3|4] [--user U] [--password P]
-//          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR]
+//          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR] [--no-ptz]
+//          [--report PORT [--report-id ID]] [--error COMMAND:CODE]...
 // Device i listens on 127.0.0.1, port N + i. Runs until interrupted. Without --h264/--h265 the
-// clips made at build time in devsim_clips/ beside the program are played. Alarm commands are
+// clips made at build time in devsim_clips/ beside the program are played. --report keeps
+// device i reported to a client's listener on 127.0.0.1:PORT under the device number ID + i;
+// --error answers every request of that command id with that error code. Alarm commands are
 // read from standard input (CSimAlarmScript.h; "help" lists them).
 #include "CSimAlarmScript.h"
 #include "CSimDevice.h"
+#include "CSimReporter.h"
 
 #include <csignal>
 #include <signal.h>
@@ -30,7 +34,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: devsim --port N --devices K --channels C [--kind 0|2|3|4] "
                          "[--user U] [--password P] [--h264 CLIP] [--h265 CLIP] "
-                         "[--config-dir DIR]\n");
+                         "[--config-dir DIR] [--no-ptz] [--report PORT [--report-id ID]] "
+                         "[--error COMMAND:CODE]...\n");
     return 2;
 }
 
@@ -41,6 +46,21 @@ bool ParseInt(const char* text, long low, long high, long& out)
     if (!text[0] || *end || value < low || value > high)
         return false;
     out = value;
+    return true;
+}
+
+// "COMMAND:CODE", each decimal or 0x hexadecimal.
+bool ParseError(const char* text, devsim::CSimDeviceConfig& config)
+{
+    char* end = nullptr;
+    const unsigned long command = std::strtoul(text, &end, 0);
+    if (end == text || *end != ':')
+        return false;
+    const char* code = end + 1;
+    const unsigned long value = std::strtoul(code, &end, 0);
+    if (end == code || *end || command > 0xFFFFFFFFul || value == 0 || value > 0xFFFFFFFFul)
+        return false;
+    config.errorAnswers[static_cast<uint32_t>(command)] = static_cast<uint32_t>(value);
     return true;
 }
 
@@ -67,9 +87,14 @@ std::string DefaultClip(const char* codec)
 int main(int argc, char** argv)
 {
     long port = -1, devices = 1, channels = 4, kind = devsim::KIND_DVR;
+    long reportPort = 0, reportID = 1;
     devsim::CSimDeviceConfig config;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
+        if (!std::strcmp(option, "--no-ptz")) {
+            config.ptz = false;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const char* value = argv[++i];
@@ -92,6 +117,12 @@ int main(int argc, char** argv)
             config.clipH265 = value;
         else if (!std::strcmp(option, "--config-dir"))
             config.configDir = value;
+        else if (!std::strcmp(option, "--report"))
+            ok = ParseInt(value, 1, 65535, reportPort);
+        else if (!std::strcmp(option, "--report-id"))
+            ok = ParseInt(value, 1, 0x7FFFFFFF, reportID);
+        else if (!std::strcmp(option, "--error"))
+            ok = ParseError(value, config);
         else
             ok = false;
         if (!ok)
@@ -107,8 +138,10 @@ int main(int argc, char** argv)
     config.headKind = static_cast<int32_t>(kind);
 
     std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    std::vector<std::unique_ptr<devsim::CSimReporter>> reporters;
     for (long i = 0; i < devices; ++i) {
         config.name = "devsim-" + std::to_string(i + 1);
+        config.reportID = static_cast<uint32_t>(reportID + i);
         sims.emplace_back(new devsim::CSimDevice(config));
         const uint16_t devicePort = static_cast<uint16_t>(port + i);
         if (!sims.back()->Start(devicePort)) {
@@ -117,6 +150,12 @@ int main(int argc, char** argv)
         }
         std::printf("%s on 127.0.0.1:%u, kind %ld, %ld channels\n", config.name.c_str(),
                     devicePort, kind, channels);
+        if (reportPort > 0) {
+            reporters.emplace_back(new devsim::CSimReporter(*sims.back(), "127.0.0.1",
+                                                           static_cast<uint16_t>(reportPort)));
+            std::printf("%s reports to 127.0.0.1:%ld as device number %u\n", config.name.c_str(),
+                        reportPort, config.reportID);
+        }
     }
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
@@ -129,6 +168,7 @@ int main(int argc, char** argv)
     while (!g_stop)
         pause();
     alarms.Stop();
+    reporters.clear();
     for (auto& sim : sims)
         sim->Stop();
     return 0;

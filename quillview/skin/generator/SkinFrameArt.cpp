@@ -269,6 +269,8 @@ void addPageBackgrounds(SkinCatalog& c)
                                                                QColor(52, 108, 160), QColor(38, 84, 128),
                                                                QColor(70, 130, 186), 4));
     c.add(QStringLiteral("LogStatic.png"), SkinArt::gradient(64, 34, QColor(46, 54, 62), QColor(34, 40, 47)));
+    // Under a channel configuration page's preview and links: the page colour, darkening below.
+    c.add(QStringLiteral("viewBottom.png"), SkinArt::gradient(64, 64, QColor(20, 25, 30), QColor(14, 18, 22)));
     c.add(QStringLiteral("funcPaneView.png"), SkinArt::gradient(64, 64, QColor(25, 31, 37), SkinArt::Window));
 
     for (const auto& [name, tint] : {std::pair<const char*, QColor>{"TaskPane.png", QColor(32, 40, 48)},

@@ -1,0 +1,282 @@
+#include "DeviceBaseDlg.h"
+
+#include "CAppConfigCtrl.h"
+#include "CDeviceReply.h"
+#include "device/CErrorCodeString.h"
+#include "shell/CHelperBase.h"
+#include "system/CAppLogCtrl.h"
+#include "user/RIGHT_TYPE_DEF.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include "CIteratorBase.h"
+#include "Lexa.h"
+
+#include <QByteArray>
+#include <QVector>
+
+namespace {
+
+QString Text(const char* id)
+{
+    return LANGUAGE_SRC_GetResourceString(id);
+}
+
+// The read failure's message by the SDK's error code.
+const char* ReadFailureText(unsigned int error)
+{
+    switch (error) {
+    case 0x20000013:
+    case 0x20000017:
+        return "IDCS_DEVC_REQUEST_DEVICE_CONFIG_FAIL_NOT_ONLINE";
+    case 0x2000003F:
+        return "IDCS_DEVC_NOT_SUPPORTFUNC";
+    default:
+        return "IDCS_DEVC_REQUEST_DEVICE_CONFIG_FAIL_OTHER_USER";
+    }
+}
+
+const char* SaveFailureText(unsigned int error)
+{
+    return error == 0x20000017 ? "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_NOT_ONLINE"
+                               : "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_OTHER_USER";
+}
+
+} // namespace
+
+DeviceBaseDlg::DeviceBaseDlg(QWidget* parent)
+    : TitleLineViewBase(parent, true), m_dwNodeID(0), m_dwTaskID(0), m_nDeviceType(-1),
+      m_pConfigCtrl(CAppConfigCtrl::GetInstance()),
+      m_pLogHooks(CSingleton<CAppLogCtrl>::GetInstance()), m_dwRequestNode(0)
+{
+    SetOpenRight(RIGHT_TYPE_DEF::DEVICE_RIGHT_CONFIG, OPEN_RIGHT_NODE);
+    connect(this, &DeviceBaseDlg::sig_getCfgInfo, this, &DeviceBaseDlg::slot_getCfgInfo,
+            Qt::QueuedConnection);
+    connect(this, &DeviceBaseDlg::sig_showWaitWnd, this, &DeviceBaseDlg::slot_showWaitWnd,
+            Qt::QueuedConnection);
+    connect(this, &DeviceBaseDlg::sig_rollbackGroup, this, &DeviceBaseDlg::slot_Cancel,
+            Qt::QueuedConnection);
+    connect(this, &DeviceBaseDlg::sig_showErrorWnd, this, &DeviceBaseDlg::slot_showErrorWnd,
+            Qt::QueuedConnection);
+}
+
+DeviceBaseDlg::~DeviceBaseDlg()
+{
+    // Before the page's parts go: no event may reach a half-destroyed page.
+    CSyncObserver<MV_INTERACTION_DEF::event_notify_param>::DetachFromAll();
+    m_XmlParse.ReleaseDocument();
+}
+
+void DeviceBaseDlg::Register()
+{
+    m_pConfigCtrl->CSyncObservable<MV_INTERACTION_DEF::event_notify_param>::AddObserver(this);
+}
+
+void DeviceBaseDlg::Unregister()
+{
+    m_pConfigCtrl->CSyncObservable<MV_INTERACTION_DEF::event_notify_param>::DeleteObserver(this);
+}
+
+void DeviceBaseDlg::LogSave(bool ok)
+{
+    if (m_pLogHooks)
+        m_pLogHooks->AddLogDeviceCfgSave(m_dwRequestNode, ok ? 1 : 0);
+}
+
+bool DeviceBaseDlg::SendRequest(const std::function<unsigned int()>& start)
+{
+    // Registered first: the result cannot come before the page listens.
+    Register();
+    const unsigned int task = start();
+    if (task == 0) {
+        Unregister();
+        return false;
+    }
+    m_dwTaskID = task;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests
+
+void DeviceBaseDlg::Fetch(unsigned int node, const std::function<unsigned int()>& start,
+                          const char* failText, const char* waitText)
+{
+    m_dwRequestNode = node;
+    if (!SendRequest(start)) {
+        Vyre_MessageBox::Error(Text(failText), this);
+        slot_Cancel();
+        return;
+    }
+    ShowWaitWnd(Text(waitText));
+    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
+}
+
+bool DeviceBaseDlg::GetConfig(unsigned int node, QString& request)
+{
+    const QByteArray text = request.toUtf8();
+    Fetch(node, [&] { return m_pConfigCtrl->GetConfig(node, text.constData(), text.size() + 1); },
+          "IDCS_DEVC_REQUEST_FAIL", "IDCS_DEVC_REQUESTING_DEVICE_DATE");
+    return true;
+}
+
+bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
+{
+    if (!CheckNodeExists())
+        return true;
+    m_dwRequestNode = node;
+    const QByteArray text = document.toUtf8();
+    // An empty text is no document read from the device: nothing is sent.
+    if (text.isEmpty() ||
+        !SendRequest([&] { return m_pConfigCtrl->SaveConfig(node, text.constData(), text.size() + 1); })) {
+        LogSave(false);
+        Vyre_MessageBox::Error(Text("IDCS_DEVC_SAVE_DATA_FAIL"), this);
+        return true;
+    }
+    ShowWaitWnd(Text("IDCS_DEVC_SAVING_DEVICE_DATA"));
+    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
+    return true;
+}
+
+bool DeviceBaseDlg::SearchLogInfo(unsigned int node, unsigned int start, unsigned int end)
+{
+    Fetch(node, [&] { return m_pConfigCtrl->SearchLog(node, start, end); },
+          "IDCS_DEVC_REQUEST_LOG_INFO_FAIL", "IDCS_DEVC_REQUEST_DEVICE_LOG_INFO");
+    return true;
+}
+
+bool DeviceBaseDlg::GetDiskInfo(unsigned int node)
+{
+    Fetch(node, [&] { return m_pConfigCtrl->GetDeviceDiskInfo(node); }, "IDCS_DEVC_REQUEST_DISK_FAIL",
+          "IDCS_DEVC_REQUEST_DEVICE_DISK_INFO");
+    return true;
+}
+
+bool DeviceBaseDlg::ModifyDevTime(unsigned int node, unsigned short year, unsigned short month,
+                                  unsigned short day, unsigned short hour, unsigned short minute,
+                                  unsigned short second)
+{
+    return m_pConfigCtrl->ModifyDeviceTime(node, year, month, day, hour, minute, second);
+}
+
+bool DeviceBaseDlg::RebootDevice(unsigned int)
+{
+    return true;
+}
+
+bool DeviceBaseDlg::RestoreDefault(unsigned int)
+{
+    return true;
+}
+
+bool DeviceBaseDlg::RequestWifiConfig(unsigned int, QString&)
+{
+    ShowWaitWnd(Text("IDCS_DEVC_REQUEST_WIFI"));
+    return true;
+}
+
+bool DeviceBaseDlg::CheckNodeExists()
+{
+    {
+        COneNodeIterator nodes(m_dwNodeID);
+        if (nodes.GetNode())
+            return true;
+    }
+    slot_showErrorWnd(CErrorCodeString::GetErrorCodeString(CErrorCodeString::NODE_NOT_FOUND));
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+void DeviceBaseDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
+                           CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*)
+{
+    if (event.ullParam1 != m_dwTaskID)
+        return;
+    Unregister();
+    const unsigned int error = static_cast<unsigned int>(event.ullParam2);
+    emit sig_showWaitWnd(false, QString());
+    switch (event.dwEvent) {
+    case CAppConfigCtrl::EVENT_GET_CONFIG_OK:
+        m_pConfigCtrl->GetResultInfo(m_dwTaskID, m_ReplyDoc);
+        emit sig_getCfgInfo(0);
+        break;
+    case CAppConfigCtrl::EVENT_GET_CONFIG_FAIL:
+        emit sig_showErrorWnd(Text(ReadFailureText(error)));
+        break;
+    case CAppConfigCtrl::EVENT_SAVE_CONFIG_OK:
+        LogSave(true);
+        emit sig_saveCfgInfo();
+        // The device took the save, but the connection dropped meanwhile: said, not hidden.
+        if (error == CAppConfigCtrl::ERROR_NETWORK)
+            emit sig_showErrorWnd(CErrorCodeString::GetErrorCodeString(error));
+        else
+            emit sig_rollbackGroup();
+        break;
+    case CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL:
+        LogSave(false);
+        emit sig_showErrorWnd(Text(SaveFailureText(error)));
+        break;
+    case CAppConfigCtrl::EVENT_RESTORE_OK:
+        emit sig_rollbackGroup();
+        break;
+    case CAppConfigCtrl::EVENT_SEARCH_LOG_OK:
+        m_pConfigCtrl->GetResultInfo(m_dwTaskID, m_ReplyDoc);
+        emit sig_searchLogInfo();
+        break;
+    case CAppConfigCtrl::EVENT_SEARCH_LOG_FAIL:
+        emit sig_showErrorWnd(Text("IDCS_DEVC_REQUEST_LOG_INFO_FAIL"));
+        break;
+    case CAppConfigCtrl::EVENT_DISK_INFO_OK:
+        m_pConfigCtrl->GetResultInfo(m_dwTaskID, m_ReplyDoc);
+        emit sig_getCfgInfo(CAppConfigCtrl::EVENT_DISK_INFO_OK);
+        break;
+    case CAppConfigCtrl::EVENT_DISK_INFO_FAIL:
+        emit sig_showErrorWnd(Text("IDCS_DEVC_REQUEST_DISK_FAIL"));
+        break;
+    case CAppConfigCtrl::EVENT_RESTORE_FAIL:
+        // Nothing issues a restore; should one fail, the page leaves as after any failure.
+        emit sig_rollbackGroup();
+        break;
+    default:
+        QV_ASSERT(!"a configuration event code");
+        break;
+    }
+}
+
+void DeviceBaseDlg::slot_getCfgInfo(long dwParam)
+{
+    const std::string reply = m_ReplyDoc.m_strDocText;
+    m_ReplyDoc = CMarkupSTL();
+    if (!CheckNodeExists())
+        return;
+    const char* endTag =
+        dwParam == CAppConfigCtrl::EVENT_DISK_INFO_OK ? "</device_disk_info>" : "</device_config_info>";
+    if (!CDeviceReply::Load(m_XmlParse, reply, endTag)) {
+        m_XmlParse.ReleaseDocument();
+        // A reply that cannot be read is a failed read.
+        slot_showErrorWnd(Text("IDCS_DEVC_REQUEST_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_INVALID_REPLY")));
+        return;
+    }
+    GetConfigInfo();
+}
+
+void DeviceBaseDlg::slot_showWaitWnd(bool bShow, QString strText)
+{
+    if (bShow)
+        ShowWaitWnd(strText);
+    else
+        HiddenWaitWnd();
+}
+
+void DeviceBaseDlg::slot_showErrorWnd(QString strText)
+{
+    Vyre_MessageBox::Error(strText, this);
+    slot_Cancel();
+}
+
+void DeviceBaseDlg::slot_Cancel()
+{
+    m_XmlParse.ReleaseDocument();
+    TitleViewBase::slot_Cancel();
+}

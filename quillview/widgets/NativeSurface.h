@@ -1,0 +1,14 @@
+// A widget of a page given its own native window, for a player that draws into it.
+#pragma once
+
+#include <QWidget>
+
+class NativeSurface
+{
+public:
+    // The surface's native window, made on first use. Only the surface is asked to be native;
+    // the toolkit still makes its ancestors and their siblings native, each new window stacked
+    // over the ones made before it, so every level is put back in the widgets' own order: else
+    // a frame drawn behind the surface's pane would cover the pane, its picture and its clicks.
+    static WId window(QWidget* surface);
+};

@@ -1,0 +1,170 @@
+#include "CSimConfigCommands.h"
+
+#include "CSimConfigDocument.h"
+#include "CSimConfigReplies.h"
+#include "CSimDeviceLog.h"
+#include "CSimSession.h"
+
+namespace devsim {
+
+namespace {
+
+void Answer(CSimSession& session, const CSimPacket& packet, const void* data, size_t length)
+{
+    if (packet.sequence != kNoReplySequence)
+        session.Reply(packet, PACKET_SUCCESS, data, length);
+}
+
+// The PTZ functions a channel without PTZ lacks, as nofunc tokens.
+const char kNoPtzTokens[] = "p:pp:z:c:t:w:";
+
+} // namespace
+
+CSimConfigCommands::CSimConfigCommands(CSimDevice& device) : m_Device(device)
+{
+    using namespace std::placeholders;
+    m_Device.SetHandler(CMD_CONFIG_GET, std::bind(&CSimConfigCommands::Query, this, _1, _2));
+    m_Device.SetHandler(CMD_CONFIG_SAVE, std::bind(&CSimConfigCommands::Save, this, _1, _2));
+    m_Device.SetHandler(CMD_LOG_SEARCH, std::bind(&CSimConfigCommands::LogSearch, this, _1, _2));
+    m_OpenLive = m_Device.GetHandler(CMD_LIVE_START);
+    m_Device.SetHandler(CMD_LIVE_START, std::bind(&CSimConfigCommands::OpenLive, this, _1, _2));
+}
+
+CSimConfigCommands::~CSimConfigCommands() = default;
+
+CSimConfigDocument& CSimConfigCommands::Document()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (!m_pDocument) {
+        const CSimDeviceConfig config = m_Device.GetConfig();
+        CSimConfigDocument::Shape shape;
+        shape.kind = config.headKind;
+        shape.channels = config.channels;
+        shape.sensors = config.sensors;
+        shape.alarmOutputs = config.alarmOutputs;
+        shape.streams = config.streams;
+        shape.frameRate = config.frameRate;
+        shape.name = config.name;
+        shape.userName = config.userName;
+        shape.password = config.password;
+        m_pDocument.reset(new CSimConfigDocument(shape));
+    }
+    return *m_pDocument;
+}
+
+uint32_t CSimConfigCommands::ChannelNode(int channel) const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    auto it = m_ChannelNodes.find(channel);
+    return it == m_ChannelNodes.end() ? 0 : it->second;
+}
+
+std::string CSimConfigCommands::StreamNotice(int channel, uint32_t nodeID)
+{
+    const CSimDeviceConfig config = m_Device.GetConfig();
+    std::vector<int> rates;
+    bool audio = false;
+    Document().StreamSummary(channel, rates, audio);
+    const std::string size = std::to_string(config.clipWidth) + "x" + std::to_string(config.clipHeight);
+    std::string text = "<ID>" + std::to_string(nodeID) + "</ID>";
+    for (int rate : rates)
+        text += "<ITEM RES=\"" + size + "\" RATE=\"" + std::to_string(rate) + "\"/>";
+    text += std::string("<AUDIO>") + (audio ? "1" : "0") + "</AUDIO>";
+    text += std::string("<PTZEnable>") + (config.ptz ? "1" : "0") + "</PTZEnable>";
+    text += "<nofunc>" + config.noFunctions + (config.ptz ? "" : kNoPtzTokens) + "</nofunc>";
+    return text;
+}
+
+void CSimConfigCommands::LearnChannel(int channel, uint32_t nodeID)
+{
+    if (channel < 0 || channel >= m_Device.GetConfig().channels || nodeID == 0)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        uint32_t& known = m_ChannelNodes[channel];
+        if (known == nodeID)
+            return;
+        known = nodeID;
+    }
+    NotifyStreams(channel);
+}
+
+void CSimConfigCommands::NotifyStreams(int channel)
+{
+    const uint32_t nodeID = ChannelNode(channel);
+    if (nodeID == 0)
+        return;
+    const std::string text = StreamNotice(channel, nodeID);
+    m_Device.SendNotice(CMD_STREAM_CHANGE, nullptr,
+                        std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+void CSimConfigCommands::Query(CSimSession& session, const CSimPacket& packet)
+{
+    const CSimDeviceConfig config = m_Device.GetConfig();
+    std::string reply;
+    if (!config.configDir.empty()) {
+        if (CSimConfigReplies::Read(config.configDir, CSimConfigReplies::ChooseReply(packet.payload), reply))
+            Answer(session, packet, reply.data(), reply.size());
+        else
+            session.ReplyError(packet, ERR_UNSUPPORTED);
+        return;
+    }
+    if (CSimConfigReplies::RequestedCommand(packet.payload) == "queryLog") {
+        uint32_t start = 0, end = 0;
+        if (!CSimDeviceLog::RequestedPeriod(packet.payload, start, end)) {
+            session.ReplyError(packet, ERR_BAD_REQUEST);
+            return;
+        }
+        const std::vector<unsigned char> records = CSimDeviceLog::Records(start, end, config.userName);
+        Answer(session, packet, records.data(), records.size());
+        return;
+    }
+    int channel = 0;
+    uint32_t nodeID = 0;
+    const bool namesChannel = CSimConfigDocument::RequestedChannel(packet.payload, channel, nodeID);
+    if (Document().Answer(packet.payload, reply) ||
+        CSimConfigReplies::Read(CSimConfigReplies::DefaultFolder(),
+                                CSimConfigReplies::ChooseReply(packet.payload), reply))
+        Answer(session, packet, reply.data(), reply.size());
+    else
+        session.ReplyError(packet, ERR_UNSUPPORTED);
+    // After the reply: the notice follows the answer the client waits for.
+    if (namesChannel)
+        LearnChannel(channel, nodeID);
+}
+
+void CSimConfigCommands::Save(CSimSession& session, const CSimPacket& packet)
+{
+    std::vector<int> changedStreams;
+    if (m_Device.GetConfig().configDir.empty() && !Document().Merge(packet.payload, changedStreams)) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    Answer(session, packet, nullptr, 0);
+    for (int channel : changedStreams)
+        NotifyStreams(channel);
+}
+
+void CSimConfigCommands::LogSearch(CSimSession& session, const CSimPacket& packet)
+{
+    // u32 0, u32 start, u32 end, ...
+    if (packet.payload.size() < 12) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    const std::vector<unsigned char> records = CSimDeviceLog::Records(
+        Get32(&packet.payload[4]), Get32(&packet.payload[8]), m_Device.GetConfig().userName);
+    Answer(session, packet, records.data(), records.size());
+}
+
+void CSimConfigCommands::OpenLive(CSimSession& session, const CSimPacket& packet)
+{
+    if (m_OpenLive)
+        m_OpenLive(session, packet);
+    // The stream value names the channel's node id and its index on the device.
+    if (packet.payload.size() >= static_cast<size_t>(kStreamValueLength))
+        LearnChannel(packet.payload[5], Get32(packet.payload.data()));
+}
+
+} // namespace devsim

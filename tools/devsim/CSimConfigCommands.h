@@ -1,0 +1,60 @@
+// The configuration side of a simulated device: answers configuration queries (0x903) from the
+// device's own document, merges saves (0x904) into it, answers log searches (0x403 and the
+// "queryLog" query) with binary log records, and tells the client of each channel's streams
+// (notice 0x915) once it knows the channel's node id: from the first live open of the channel
+// or a query whose chlId names it, and again when a save changes that channel's streams.
+//
+// With a reply folder configured (configDir) queries get its files and saves change nothing,
+// as before there was a document. Sections the document does not keep (vehicle recorders,
+// disks) are answered from the replies installed with the simulator.
+//
+// Handlers run on session threads; the document and the channel table have their own locks.
+#pragma once
+
+#include "CSimDevice.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+class CSimConfigDocument;
+
+class CSimConfigCommands
+{
+public:
+    // Installs its handlers on the device, wrapping the live open handler already there.
+    explicit CSimConfigCommands(CSimDevice& device);
+    ~CSimConfigCommands();
+    CSimConfigCommands(const CSimConfigCommands&) = delete;
+    CSimConfigCommands& operator=(const CSimConfigCommands&) = delete;
+
+    // The device's document, made from its configuration on first use.
+    CSimConfigDocument& Document();
+    // The node id the client gave the channel, 0 while unknown.
+    uint32_t ChannelNode(int channel) const;
+    // The stream notice text of a channel: its node id, one ITEM per stream with the clips'
+    // picture size and the stream's frame rate, AUDIO, PTZEnable and nofunc.
+    std::string StreamNotice(int channel, uint32_t nodeID);
+
+private:
+    void Query(CSimSession& session, const CSimPacket& packet);
+    void Save(CSimSession& session, const CSimPacket& packet);
+    void LogSearch(CSimSession& session, const CSimPacket& packet);
+    void OpenLive(CSimSession& session, const CSimPacket& packet);
+    // Notes the channel's node id; a new one gets the channel's stream notice.
+    void LearnChannel(int channel, uint32_t nodeID);
+    void NotifyStreams(int channel);
+
+    CSimDevice& m_Device;
+    CSimDevice::Handler m_OpenLive;
+    mutable std::mutex m_Lock;
+    std::unique_ptr<CSimConfigDocument> m_pDocument;
+    std::map<int, uint32_t> m_ChannelNodes;
+};
+
+} // namespace devsim
