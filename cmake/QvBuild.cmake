@@ -21,6 +21,15 @@ if(ASAN)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+if(TSAN)
+  if(ASAN)
+    message(FATAL_ERROR "TSAN and ASAN cannot be combined: configure a build directory for each")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  add_compile_definitions(QV_TSAN=1)
+endif()
+
 # Fuzz targets need clang's libFuzzer; the whole tree then reports coverage to them.
 option(QV_FUZZ "Build the libFuzzer targets and run each briefly as a test (clang only)" OFF)
 set(QV_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs as a test")

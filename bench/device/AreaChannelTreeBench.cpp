@@ -5,18 +5,28 @@
 // printed per channel so that growth shows, beside the reference measured in the same run: the
 // same walk into a plain QTreeWidget with a hash from id to item, the least any such tree must
 // do.
+// Beside it, the channel-group member page's first fill over the same trees (a group of 16
+// channels, the rest offered on the left), and the writing of "AppBasicCfg.ini" with 500 channel
+// groups of 16 channels beside a plain QSettings write of the same keys.
 // Usage: device_bench [rounds]; without a display it runs offscreen.
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Garnet.h"
 #include "Tessel.h"
+#include "config/CCfgItemFactory_MC.h"
+#include "config/CLocalConfigManager.h"
+#include "config/CAppHelper.h"
+#include "config/LocalCfgStruct.h"
 #include "device/AreaChannelTree.h"
+#include "funcpage/FuncPageJumpParam.h"
+#include "scheme/ChangeChannelGroupMonitorSpotDlg.h"
 
 #include "BenchStats.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -104,6 +114,62 @@ double fillReference(int& items)
     });
 }
 
+// A channel group of the first `count` channels of the tree; its id.
+unsigned int addGroup(const char* name, int count, unsigned int firstOf = 0)
+{
+    CConfigPack pack;
+    _tagDWell_Item_Info info = {};
+    info.dwItemID = TESSEL_GetNodeIDValue();
+    std::snprintf(info.szItemName, sizeof(info.szItemName), "%s", name);
+    info.nDWellTime = 10;
+    info.byItemType = 2;
+    pack.AddArrayItemInfo(&info, 1, 0x20006, CONFIGPACK_STRUCT::OPERATOR_ADD, 0u, 1);
+    CAreaTreeNLRIterator nodes(firstOf);
+    for (int added = 0; added < count && nodes.HasNext();) {
+        const CLocalNode* node = nodes.GetNext();
+        if (!node->IsChannel())
+            continue;
+        _tagDWell_Item_Relate relate = {info.dwItemID, node->GetNodeID()};
+        pack.AddArrayItemInfo(&relate, 1, 0x20007, CONFIGPACK_STRUCT::OPERATOR_ADD, 0u, 1);
+        ++added;
+    }
+    CLocalConfigManager::GetInstance()->Update(&pack);
+    return static_cast<unsigned int>(info.dwItemID);
+}
+
+double fillMemberPage(ChangeChannelGroupMonitorSpotDlg& page, unsigned int group)
+{
+    return Ms([&] { page.SetExeParam(group, _tagFunc_Page_Jump_Param()); });
+}
+
+void saveGroups(const std::vector<unsigned int>& areas)
+{
+    const int groups = 500;
+    for (int g = 0; g < groups; ++g)
+        addGroup(QString("Group %1").arg(g + 1).toUtf8().constData(), 16, areas[g % areas.size()]);
+    std::vector<double> ours, reference;
+    const QString plain = CAppHelper::GetExeFilePath(QStringLiteral("Plain.ini"));
+    for (int r = 0; r < 5; ++r) {
+        ours.push_back(Ms([] { CLocalConfigManager::GetInstance()->SaveAllConfig(); }));
+        reference.push_back(Ms([&] {
+            QSettings settings(plain, QSettings::IniFormat);
+            for (int g = 0; g < groups; ++g) {
+                settings.beginGroup(QString("CH_GROUP_DWELL_%1").arg(g));
+                settings.setValue("ItemID", g + 1);
+                settings.setValue("ItemName", QString("Group %1").arg(g + 1));
+                settings.setValue("DWellTime", 10);
+                settings.setValue("CHID", QByteArray(64, 'x'));
+                settings.setValue("ItemNumber", 16);
+                settings.endGroup();
+            }
+            settings.sync();
+        }));
+    }
+    std::printf("ini with %d groups of 16 channels: %.2f ms; plain QSettings write of the same "
+                "keys: %.2f ms; ratio %.2f\n",
+                groups, Median(ours), Median(reference), Median(ours) / Median(reference));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,20 +182,26 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     TESSEL_SetExePath(dir.path().toUtf8().constData());
     GARNET_Initial(kClientNodeType);
+    CAppHelper::SetApplicationDir(dir.path());
+    CCfgItemFactory_MC factory;
+    CLocalConfigManager::GetInstance()->Initial(&factory);
     const std::vector<unsigned int> areas = makeAreas();
+    ChangeChannelGroupMonitorSpotDlg memberPage(nullptr);
 
-    std::printf("%-9s %12s %14s %14s %16s %8s\n", "channels", "tree ms", "tree us/ch", "reference ms",
-                "reference us/ch", "ratio");
+    std::printf("%-9s %12s %14s %14s %16s %8s %16s %18s\n", "channels", "tree ms", "tree us/ch",
+                "reference ms", "reference us/ch", "ratio", "member page ms", "member page us/ch");
     int devices = 0;
     double firstPerChannel = 0;
     double lastPerChannel = 0;
     for (int size : kSizes) {
         growTo(size, devices, areas);
-        std::vector<double> ours, reference;
+        const unsigned int group = addGroup("Bench", 16);
+        std::vector<double> ours, reference, member;
         int ourTop = 0, referenceTop = 0;
         for (int r = 0; r < rounds; ++r) {
             ours.push_back(fillOurs(ourTop));
             reference.push_back(fillReference(referenceTop));
+            member.push_back(fillMemberPage(memberPage, group));
         }
         if (ourTop != kTopAreas || referenceTop != kTopAreas) {
             std::fprintf(stderr, "unexpected top level: %d and %d items\n", ourTop, referenceTop);
@@ -142,11 +214,14 @@ int main(int argc, char** argv)
         if (firstPerChannel == 0)
             firstPerChannel = perChannel;
         lastPerChannel = perChannel;
-        std::printf("%-9d %12.2f %14.2f %14.2f %16.2f %8.2f\n", channels, m, perChannel, ref,
-                    ref * 1000.0 / channels, m / ref);
+        const double page = Median(member);
+        std::printf("%-9d %12.2f %14.2f %14.2f %16.2f %8.2f %16.2f %18.2f\n", channels, m, perChannel,
+                    ref, ref * 1000.0 / channels, m / ref, page, page * 1000.0 / channels);
     }
     std::printf("growth of the time per channel from %d to %d channels: %.2fx (linear: 1.00x)\n", kSizes[0],
                 kSizes[2], lastPerChannel / firstPerChannel);
+    saveGroups(areas);
+    CLocalConfigManager::GetInstance()->Quit();
     GARNET_Quit();
     return 0;
 }

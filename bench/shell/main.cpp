@@ -1,10 +1,14 @@
 // The GUI thread while 16 and 36 cells of a playback view report pictures at 25 frames a second
 // through the view window's frame observer (one decoder thread per cell, as the media library
-// calls it), beside the same loop with no cell reporting. Figures: how late a probe posted to
-// the GUI thread every 5 ms runs (median, 99th percentile, maximum), allocations per second,
-// and the resident memory at the start and the end of each run.
+// calls it), beside the same loop with no cell reporting; and while PTZ commands (a press and a
+// release every 20 ms) and a device test login wait on simulated devices that never answer
+// ("silent device"). Figures: how late a probe posted to the GUI thread every 5 ms runs
+// (median, 99th percentile, maximum), allocations per second, and the resident memory at the
+// start and the end of each run.
 //
 // Usage: shell_frame_bench [seconds per run, 5 by default]
+#include "LiveTestSupport.h"
+#include "live/CAppPTZCtrl.h"
 #include "live/CSinglePlay.h"
 #include "app/CAppEntry.h"
 #include "shell/CClientViewWidget.h"
@@ -14,7 +18,10 @@
 #include "shell/CViewElement.h"
 #include "app/CViewPlaybackFactory.h"
 
+#include "CSimDevice.h"
+#include "Courier.h"
 #include "Lexa.h"
+#include "Pylon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,6 +80,8 @@ struct RunFigures
     unsigned long long frames;
 };
 
+// One measured run: the probe on the GUI thread of `window` while the load set up before it
+// runs; `cells` decoder threads report pictures through the playback view window.
 RunFigures Run(CPlaybackViewWnd* window, int cells, int seconds)
 {
     RunFigures figures = {cells, 0, 0, 0, 0, 0, 0, 0};
@@ -144,6 +153,91 @@ RunFigures Run(CPlaybackViewWnd* window, int cells, int seconds)
     return figures;
 }
 
+// Simulated devices that never answer: a recorder that logged in and then leaves every PTZ move
+// unanswered (the stops wait behind the moves), and one that reads logins and never answers
+// them. While they live, a GUI
+// timer presses and releases a direction every 20 ms and a test login is always under way.
+class CSilentDevices
+{
+public:
+    bool Start()
+    {
+        m_recorder = live_test::StartSim(1);
+        devsim::CSimDeviceConfig quiet;
+        quiet.silentLogin = true;
+        m_login.reset(new devsim::CSimDevice(quiet));
+        if (!m_recorder || !m_login->Start())
+            return false;
+        // Held, and refused at the end: the device SDK then stops without waiting out its limit.
+        m_recorder->SetHandler(0xB01, m_held.Handler());
+        live_test::Recorder r;
+        r.nodeID = 1000;
+        r.port = m_recorder->GetPort();
+        m_channel = r.Channel(0);
+        if (!m_rig.Start({r}) ||
+            !live_test::WaitFor([] { return COURIER_GetConnectState(1000) != 0; }))
+            return false;
+        QObject::connect(&m_ptzTimer, &QTimer::timeout, [this] {
+            CAppPTZCtrl* ptz = CAppPTZCtrl::GetInstance();
+            if (m_bPressed)
+                ptz->PTZControlStop(m_channel);
+            else
+                ptz->PTZControlLeft(m_channel, 4);
+            m_bPressed = !m_bPressed;
+        });
+        QObject::connect(&m_loginTimer, &QTimer::timeout, [this] {
+            if (m_bLoginUnderWay)
+                return;
+            m_bLoginUnderWay = true;
+            char address[] = "127.0.0.1";
+            char user[] = "admin";
+            char password[] = "123456";
+            PYLON_TestLoginDev(0x102, address, m_login->GetPort(), user, password, nullptr, &m_answer);
+        });
+        m_ptzTimer.start(20);
+        m_loginTimer.start(100);
+        return true;
+    }
+    void Stop()
+    {
+        m_ptzTimer.stop();
+        m_loginTimer.stop();
+        m_held.Release();
+        m_rig.Shutdown();
+        CSingleton<CAppPTZCtrl>::ReleaseInstance();
+        if (m_recorder)
+            m_recorder->Stop();
+        if (m_login)
+            m_login->Stop();
+    }
+    unsigned long long Logins() const { return m_login ? m_login->GetStats().logins : 0; }
+
+private:
+    class CLoginAnswer : public CWaitObserver
+    {
+    public:
+        explicit CLoginAnswer(std::atomic<bool>& underWay) : m_underWay(underWay) {}
+        void OnWaitForResult(unsigned int, unsigned int, signed char, CBufferData*, void*) override
+        {
+            m_underWay = false;
+        }
+
+    private:
+        std::atomic<bool>& m_underWay;
+    };
+
+    live_test::CHeldReply m_held;
+    std::unique_ptr<devsim::CSimDevice> m_recorder;
+    std::unique_ptr<devsim::CSimDevice> m_login;
+    live_test::CLiveRig m_rig;
+    unsigned int m_channel = 0;
+    QTimer m_ptzTimer;
+    QTimer m_loginTimer;
+    bool m_bPressed = false;
+    std::atomic<bool> m_bLoginUnderWay{false};
+    CLoginAnswer m_answer{m_bLoginUnderWay};
+};
+
 } // namespace
 
 void* operator new(std::size_t size)
@@ -184,13 +278,26 @@ int main(int argc, char** argv)
                 "(%d s per run; one frame interval is 40 ms)\n", seconds);
     std::printf("%-22s %10s %10s %10s %14s %12s %12s %10s\n", "run", "median ms", "p99 ms",
                 "max ms", "allocs/s", "RSS start", "RSS end", "frames/s");
-    for (int cells : {0, 16, 36}) {
-        const RunFigures f = Run(view, cells, seconds);
-        const char* name = cells == 0 ? "reference: no cells" : cells == 16 ? "16 cells" : "36 cells";
+    auto print = [seconds](const char* name, const RunFigures& f) {
         std::printf("%-22s %10.3f %10.3f %10.3f %14.0f %9ld KiB %9ld KiB %10.0f\n", name,
                     f.medianMs, f.p99Ms, f.maxMs, f.allocationsPerSecond, f.residentStartKiB,
                     f.residentEndKiB, static_cast<double>(f.frames) / seconds);
+    };
+    for (int cells : {0, 16, 36})
+        print(cells == 0 ? "reference: no cells" : cells == 16 ? "16 cells" : "36 cells",
+              Run(view, cells, seconds));
+
+    CSilentDevices silent;
+    if (silent.Start()) {
+        const RunFigures f = Run(view, 0, seconds);
+        print("silent device", f);
+        std::printf("silent device: PTZ commands and test logins wait on devices that never "
+                    "answer (%llu logins read); goal p99 < 20 ms, max < 100 ms\n",
+                    silent.Logins());
+    } else {
+        std::printf("silent device: the simulated devices did not start\n");
     }
+    silent.Stop();
     manager->Quit();
     for (auto& entry : factories)
         delete entry.second;

@@ -178,6 +178,15 @@ TESSEL_API bool TESSEL_DeleteArea(CConfigPack& pack, unsigned int areaID);
 // that is not a channel of the tree, an areaID that is not an area, or no change.
 TESSEL_API bool TESSEL_ChangeAreaOfChannel(CConfigPack& pack, unsigned int channelID,
                                            unsigned int areaID);
+// The same for an alarm input (a sensor outside every area reports its device as its parent,
+// which counts as no area).
+TESSEL_API bool TESSEL_ChangeAreaOfSensor(CConfigPack& pack, unsigned int sensorID,
+                                          unsigned int areaID);
+// The modify block of the alarm input's record (item 526) with the new name, cut at a
+// character boundary to the field. False for a null name or a node that is not an alarm input
+// of the tree.
+TESSEL_API bool TESSEL_ModifySensorName(CConfigPack& pack, unsigned int sensorID,
+                                        const char* name);
 
 // ---------------------------------------------------------------------------------------------
 // Alarm trigger rules (item 1539)

@@ -417,20 +417,44 @@ bool TESSEL_DeleteArea(CConfigPack& pack, unsigned int areaID)
     return true;
 }
 
-bool TESSEL_ChangeAreaOfChannel(CConfigPack& pack, unsigned int channelID, unsigned int areaID)
+namespace {
+
+// The area link change of a channel or a sensor the caller has found in the tree.
+bool ChangeAreaOfNode(CConfigPack& pack, unsigned int nodeID, unsigned int areaID)
 {
-    _ncfg_device_ch_info channel;
-    if (!CCurrentRecords::Channel(channelID, channel) || !UsableArea(pack, areaID))
+    if (!UsableArea(pack, areaID))
         return false;
-    const unsigned int current = CCurrentRecords::AreaOf(channelID);
+    const unsigned int current = CCurrentRecords::AreaOf(nodeID);
     if (current == areaID)
         return false;
     if (areaID == 0)
-        CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_DELETE,
-                             Link(channelID, current));
+        CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE, OPERATOR_DELETE, Link(nodeID, current));
     else
         CPackRecords::Append(pack, ID::NCFG_ITEM_AREA_TREE,
-                             current == 0 ? OPERATOR_ADD : OPERATOR_MODIFY,
-                             Link(channelID, areaID));
+                             current == 0 ? OPERATOR_ADD : OPERATOR_MODIFY, Link(nodeID, areaID));
+    return true;
+}
+
+} // namespace
+
+bool TESSEL_ChangeAreaOfChannel(CConfigPack& pack, unsigned int channelID, unsigned int areaID)
+{
+    _ncfg_device_ch_info channel;
+    return CCurrentRecords::Channel(channelID, channel) && ChangeAreaOfNode(pack, channelID, areaID);
+}
+
+bool TESSEL_ChangeAreaOfSensor(CConfigPack& pack, unsigned int sensorID, unsigned int areaID)
+{
+    _ncfg_device_sensor_info sensor;
+    return CCurrentRecords::Sensor(sensorID, sensor) && ChangeAreaOfNode(pack, sensorID, areaID);
+}
+
+bool TESSEL_ModifySensorName(CConfigPack& pack, unsigned int sensorID, const char* name)
+{
+    _ncfg_device_sensor_info sensor;
+    if (name == nullptr || !CCurrentRecords::Sensor(sensorID, sensor))
+        return false;
+    CUtf8Text::CopyIn(sensor.name, name);
+    CPackRecords::Append(pack, ID::NCFG_ITEM_DEVICE_SENSOR_INFO, OPERATOR_MODIFY, sensor);
     return true;
 }

@@ -430,6 +430,10 @@ tuint32 CAppCommonCtrl::TestLoginDev(tuint32 kind, const char* address, tuint16 
     login->observer = observer;
 
     const bool sync = login->sync; // an asynchronous one is gone once it has finished
+    if (!sync) {
+        std::lock_guard<std::recursive_mutex> report(m_TestLoginReportLock);
+        m_AsyncTestLogins.push_back(login);
+    }
     // One test login at a time: they share the transport node 0xFFFFFFFF.
     bool startNow = false;
     {
@@ -517,12 +521,25 @@ void CAppCommonCtrl::FinishTestLogin(TestLogin* login, int state, tuint32 code,
         buffer = NewBuffer(FailureDocument(code), false);
         CSysHelper::SetLastError(code);
     }
-    if (login->observer)
-        login->observer->OnWaitForResult(0, 0, state == STATE_LOGGED_IN ? 1 : 0, buffer,
-                                         login->context);
+    {
+        std::lock_guard<std::recursive_mutex> report(m_TestLoginReportLock);
+        m_AsyncTestLogins.remove(login);
+        if (login->observer)
+            login->observer->OnWaitForResult(0, 0, state == STATE_LOGGED_IN ? 1 : 0, buffer,
+                                             login->context);
+    }
     buffer->Dec();
     login->password.assign(login->password.size(), 0);
     delete login;
+}
+
+void CAppCommonCtrl::DeleteObserver(CWaitObserver* observer)
+{
+    m_Observers.DeleteObserver(observer);
+    std::lock_guard<std::recursive_mutex> report(m_TestLoginReportLock);
+    for (TestLogin* login : m_AsyncTestLogins)
+        if (login->observer == observer)
+            login->observer = nullptr; // the login goes on; its answer reaches no one
 }
 
 void CAppCommonCtrl::StartNextTestLogin()

@@ -4,7 +4,8 @@
 // the pending list until PYLON_Run and runs on the worker pool.
 //
 // Locks: the id lock, the pending lock, then the ready lock (Run), the observer lock (held
-// while registered observers are called). Test logins run one at a time, in call order.
+// while registered observers are called). Test logins run one at a time, in call order; the
+// test-login report lock, then the test-login lock.
 #pragma once
 
 #include "CLock.h"
@@ -39,7 +40,9 @@ public:
     void ClearAllExecute();
 
     void AddObserver(CWaitObserver* observer) { m_Observers.AddObserver(observer); }
-    void DeleteObserver(CWaitObserver* observer) { m_Observers.DeleteObserver(observer); }
+    // Also withdraws the observer from the asynchronous test logins still under way; returns
+    // once no call to it is in progress, so that it may be destroyed.
+    void DeleteObserver(CWaitObserver* observer);
 
     // Queues a prepared request (the item owns param); returns its task id.
     tuint32 Execute(tuint32 command, tuint32 reportedNodeID, void* context, CCmdProcParam* param,
@@ -151,4 +154,8 @@ private:
     std::condition_variable m_TestLoginDone;
     TestLogin* m_pTestLogin; // the one running
     std::deque<TestLogin*> m_TestLogins; // waiting their turn
+    // Held while an asynchronous test login's observer is called, and while observers are
+    // withdrawn from them (recursive: an observer may withdraw itself in its call).
+    std::recursive_mutex m_TestLoginReportLock;
+    std::list<TestLogin*> m_AsyncTestLogins; // until their answer has been given
 };

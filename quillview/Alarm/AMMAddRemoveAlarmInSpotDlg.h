@@ -1,16 +1,19 @@
-// Placeholder until the alarm subsystem lands: the page registered as
-// CMDID_ADD_REMOVE_ALARM_IN_SPOT, shown as a plain page of its base.
+// The page that changes which alarm inputs belong directly to an area: on the right the area
+// with its direct members (not those of its sub-areas), on the left, under their devices, the
+// alarm inputs that are in no area. OK stores the difference as area changes of the moved
+// inputs: arrivals first in the right tree's order, then departures in the order found.
 #pragma once
 
-#include "funcpage/TreeItemExchangeBaseDlg.h"
+#include "device/DeviceMonitorSpotAddDlg.h"
 
-#include "Lexa.h"
-
-class AMMAddRemoveAlarmInSpotDlg : public TreeItemExchangeBaseDlg
+class AMMAddRemoveAlarmInSpotDlg : public DeviceMonitorSpotAddDlg
 {
+    Q_OBJECT
 public:
-    explicit AMMAddRemoveAlarmInSpotDlg(QWidget* parent) : TreeItemExchangeBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_ADD_REMOVE_ALARMIN_IN_AREA"));
-    }
+    explicit AMMAddRemoveAlarmInSpotDlg(QWidget* parent);
+
+protected:
+    void ForEachAreaMember(unsigned int areaId, const Take& take) const override;
+    void ForEachDeviceMember(unsigned int deviceId, const Take& take) const override;
+    void AppendChange(CConfigPack& pack, unsigned int memberId, unsigned int areaId) const override;
 };

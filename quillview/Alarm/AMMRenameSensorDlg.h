@@ -1,16 +1,32 @@
-// Placeholder until the alarm subsystem lands: the page registered as
-// CMDID_CHANGE_ALARM_IN_SPOT_NAME, shown as a plain page of its base.
+// The page that gives one alarm input a new name: the field starts with its current name; OK
+// stores the trimmed name, cut to NAME_BYTES of UTF-8.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"
 
-#include "Lexa.h"
+class QluLabel;
+class QluLineEdit;
 
 class AMMRenameSensorDlg : public TitleLineViewBase
 {
+    Q_OBJECT
 public:
-    explicit AMMRenameSensorDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_NAME"));
-    }
+    static constexpr int NAME_BYTES = 60;
+
+    explicit AMMRenameSensorDlg(QWidget* parent);
+
+    bool SetExeParam(unsigned int sensorId, _tagFunc_Page_Jump_Param param) override;
+    QluLineEdit* nameEdit() const { return m_pNameEdit; }
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QluLabel* m_pNameLabel;
+    QluLineEdit* m_pNameEdit;
+    QluLabel* m_pNameHint;
+    unsigned int m_dwSensorID;
 };

@@ -11,6 +11,7 @@
 #include "CMySingleLock.h"
 #include "Courier.h"
 #include "Lexa.h"
+#include "widgets/UiText.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -21,14 +22,11 @@
 #include <QSpacerItem>
 #include <QTreeWidgetItem>
 
+using UiText::Text;
+
 namespace {
 
 const int TOOL_STRIP_HEIGHT = 35;
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
 
 QString NodeName(unsigned int nodeId)
 {

@@ -19,6 +19,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -217,13 +220,49 @@ void CFrameStatusBar::slManualTriggerTimeout()
     m_nTriggerOutput = -1;
 }
 
+void CFrameStatusBar::AfterDeviceCalls(const std::function<void()>& then)
+{
+    // The worker runs its calls in order, and their results are queued to this thread before
+    // this one is: `then` sees every earlier call done and its result taken.
+    QPointer<CFrameStatusBar> self(this);
+    m_DeviceCalls.start([self, then] {
+        QMetaObject::invokeMethod(self.data(), [self, then] {
+            if (self)
+                then();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void CFrameStatusBar::SwitchOffManualAlarm(const std::function<void()>& then)
+{
+    // Results already queued to this thread count: a pulse they start must go off too.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (m_DeviceCalls.activeThreadCount() == 0 && !IsPulsing()) {
+        then();
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
+    auto once = [done, then] {
+        if (*done)
+            return;
+        *done = true;
+        then();
+    };
+    // A device that never answers holds the worker: the window goes on without it.
+    QTimer::singleShot(SWITCH_OFF_LIMIT_MS, this, once);
+    AfterDeviceCalls([this, once] {
+        slManualTriggerTimeout();
+        AfterDeviceCalls(once);
+    });
+}
+
 void CFrameStatusBar::SwitchOffManualAlarm()
 {
     // A switch-on still under way ends first; its result is taken before the output goes off.
-    m_DeviceCalls.waitForDone(15000);
+    m_DeviceCalls.waitForDone(SWITCH_OFF_LIMIT_MS / 2);
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     slManualTriggerTimeout();
-    m_DeviceCalls.waitForDone(15000);
+    m_DeviceCalls.waitForDone(SWITCH_OFF_LIMIT_MS / 2);
 }
 
 void CFrameStatusBar::WaitForDeviceCalls()

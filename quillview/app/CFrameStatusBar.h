@@ -6,7 +6,8 @@
 // The device calls of the pulse wait for the device's answer; they run one after another on a
 // worker of the bar, never on the GUI thread, and their results come back to the GUI thread.
 // An output still on when the program closes is switched off by SwitchOffManualAlarm before
-// the device SDK stops.
+// the device SDK stops; the closing window goes on once that call has ended, without the GUI
+// thread waiting for it.
 #pragma once
 
 #include <QThreadPool>
@@ -29,6 +30,7 @@ public:
         AlarmOutSwitch;
 
     static const int DEFAULT_PULSE_MS = 3000;
+    static const int SWITCH_OFF_LIMIT_MS = 30000;
 
     explicit CFrameStatusBar(QWidget* parent);
     ~CFrameStatusBar() override;
@@ -37,7 +39,13 @@ public:
     void ShowAlarmOutBtn(bool show, const QString& tip);
     void ChangeStatusButtonState(bool hide);
     void initConnect();
-    // Switches off an output the pulse left on and waits for the device's answer (bounded).
+    // Switches off an output the pulse left on (after a switch-on still under way), then runs
+    // `then` on the GUI thread; at once when there is nothing to wait for, else once the
+    // device calls have ended, or after SWITCH_OFF_LIMIT_MS at the latest. The bar must live
+    // until then.
+    void SwitchOffManualAlarm(const std::function<void()>& then);
+    // The same, waiting on the calling thread (bounded): for a window that goes without its
+    // event loop.
     void SwitchOffManualAlarm();
 
     // For tests: the device call and the length of a pulse.
@@ -75,6 +83,8 @@ private:
     void SwitchOnDevice(unsigned int device, int output, unsigned int previousDevice,
                         int previousOutput);
     void SwitchOffDevice(unsigned int device, int output);
+    // Runs `then` on the GUI thread once the calls handed to the worker so far have ended.
+    void AfterDeviceCalls(const std::function<void()>& then);
 
     StretchImage* m_pLeft;
     StretchImage* m_pMiddle;

@@ -17,6 +17,7 @@
 #include "CUserIterator.h"
 #include "CUserNode.h"
 #include "Lexa.h"
+#include "widgets/UiText.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -25,11 +26,7 @@
 
 using namespace FUNC_PAGE_CMD_ID;
 
-namespace {
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
-
-} // namespace
+using UiText::Text;
 
 MainMenuBar::MainMenuBar(BroadcastDlg* broadcast, QWidget* parent)
     : QMenuBar(parent), m_pBroadcastDlg(broadcast)

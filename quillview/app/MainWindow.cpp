@@ -29,6 +29,7 @@
 #include "live/CDecodeProc.h"
 #include "live/CEncodeProc.h"
 #include "live/CPlayerManager.h"
+#include "live/CStreamLocalStorageManager.h"
 #include "playback/CAppDevSynPlaybackStreamCtrl.h"
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
@@ -60,23 +61,25 @@
 #include "QvAssert.h"
 #include "Tessel.h"
 #include "Warden.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDomDocument>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstring>
+#include <memory>
+
+using UiText::Text;
 
 namespace {
 
 std::function<void(const char*)> g_stepObserver;
-
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 QByteArray AppDirUtf8() { return CAppHelper::GetApplicationDir().toUtf8(); }
 
@@ -100,7 +103,7 @@ MainWindow::MainWindow(QWidget* parent)
     : CustomFrame(parent, Qt::WindowFlags()), m_bAlarmListVisible(false), m_pViewManager(nullptr),
       m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_ptNormalPos(0, 0),
       m_szNormalSize(-1, -1), m_pTranslator(nullptr), m_bReady(false), m_bStarted(false),
-      m_bQuitDone(false), m_bNoQuestions(false)
+      m_bQuitDone(false), m_bClosing(false), m_bNoQuestions(false)
 {
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {
@@ -154,9 +157,19 @@ MainWindow::~MainWindow()
         else
             QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
     }
+    // The windows inside go now, before what they use to the last: the language texts and the
+    // singletons that outlive the managers.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
     for (auto& entry : m_ViewFactoryMap)
         delete entry.second;
     m_ViewFactoryMap.clear();
+    Step("LANGUAGE_SRC_Quit");
+    LANGUAGE_SRC_Quit();
+    Step("ReleaseLastSingletons");
+    CFunPageShortcutManager::ReleaseInstance();
+    CStreamLocalStorageManager::ReleaseInstance();
+    CAppPTZCtrl::ReleaseInstance();
 }
 
 QWidget* MainWindow::alarmList() const { return m_pAlarmInfoWnd; }
@@ -243,23 +256,27 @@ bool MainWindow::Initial()
 
 bool MainWindow::ImportSysData(_IMPORT_INFO_& info)
 {
-    CExImportDataManager* imports = CExImportDataManager::GetInstance();
-    if (!imports->GetResumeCfg(info))
+    CExImportDataManager imports;
+    if (!imports.GetResumeCfg(info))
         return true;
     if (!QFileInfo::exists(info.strPath)) {
         // A request whose file is gone would be tried at every start.
         DEBUG_ABNORMAL(QStringLiteral("pending configuration import dropped: %1 no longer exists\n")
                            .arg(info.strPath).toUtf8().constData());
-        imports->WriteResumeCfg(_IMPORT_INFO_());
+        imports.WriteResumeCfg(_IMPORT_INFO_());
         return true;
     }
     Vyre_StartupScreen::startStartup(Text("IDCS_LOADING_PLEASE_WAIT"));
     Vyre_StartupScreen::showMessage(Text("IDCS_IMPORTING_DATA"));
-    const int result = imports->ImportData(info.strPath);
+    const int result = imports.ImportData(info.strPath);
     if (result == CExImportDataManager::IMPORT_SUCCESS)
-        imports->WriteResumeCfg(_IMPORT_INFO_());
-    Vyre_StartupScreen::showMessage(imports->GetResultMsgByErrorCode(result));
-    QThread::msleep(1000);
+        imports.WriteResumeCfg(_IMPORT_INFO_());
+    Vyre_StartupScreen::showMessage(CExImportDataManager::GetResultMsgByErrorCode(result));
+    // The result stays on the start-up screen for a second; the GUI thread serves its events
+    // meanwhile instead of sleeping.
+    QEventLoop pause;
+    QTimer::singleShot(RESULT_SHOWN_MS, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
     Vyre_StartupScreen::endStartup();
     return true;
 }
@@ -408,6 +425,11 @@ void MainWindow::QuitWithoutQuestions()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A close while the shutdown waits for the manual alarm output changes nothing.
+    if (m_bClosing) {
+        event->ignore();
+        return;
+    }
     if (!m_bNoQuestions && !qApp->property("restart").toBool()
         && !(Vyre_MessageBox::Choice(Text("IDCS_SURE_EXIT_PROGRAM"), this) & Vyre_MessageBox::Yes)) {
         event->ignore();
@@ -454,13 +476,22 @@ void MainWindow::closeEvent(QCloseEvent* event)
     const unsigned int userID = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     CSingleton<COnlineUserManager>::GetInstance()->UserLogout(userID);
     CAppLogCtrl::GetInstance()->AddLogLogout();
-    // An output the status bar switched on goes off while the device SDK still runs.
-    m_pStatusBar->SwitchOffManualAlarm();
-    Stop();
-    UnReady();
-    releaseMouse();
-    QCoreApplication::quit();
-    event->accept();
+    // An output the status bar switched on goes off while the device SDK still runs. The rest
+    // of the shutdown follows once the device has answered; meanwhile the window keeps serving
+    // its events (the mouse stays grabbed).
+    m_bClosing = true;
+    auto ranNow = std::make_shared<bool>(false);
+    m_pStatusBar->SwitchOffManualAlarm([this, ranNow] {
+        *ranNow = true;
+        Stop();
+        UnReady();
+        releaseMouse();
+        QCoreApplication::quit();
+    });
+    if (*ranNow)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::Stop()
@@ -564,8 +595,6 @@ void MainWindow::Quit()
     CAppLogCtrl::GetInstance()->Quit();
     CFuncPageWorkLayerWidget::SetLogHelper(nullptr);
     CAppLogCtrl::ReleaseInstance();
-    Step("LANGUAGE_SRC_Quit");
-    LANGUAGE_SRC_Quit();
     SCHE_Quit();
     WARDEN_Quit();
     BELFRY_Quit();

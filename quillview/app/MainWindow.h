@@ -49,6 +49,8 @@ class MainWindow : public CustomFrame,
 public:
     static const unsigned int APP_NODE_TYPE = 4609;
     static const int MAX_LIVE_VIEWS = 20;
+    // How long the result of a pending import stays on the start-up screen.
+    static const int RESULT_SHOWN_MS = 1000;
     // How often a quit without questions looks again for modal windows to close.
     static const int QUIT_RETRY_MS = 50;
 
@@ -154,5 +156,6 @@ private:
     bool m_bReady;
     bool m_bStarted;
     bool m_bQuitDone;
+    bool m_bClosing; // closeEvent has begun the shutdown
     bool m_bNoQuestions;
 };

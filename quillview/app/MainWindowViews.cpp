@@ -26,6 +26,7 @@
 #include "Mantle.h"
 #include "QvAssert.h"
 #include "Tessel.h"
+#include "widgets/UiText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -34,9 +35,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-namespace {
+using UiText::Text;
 
-QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
+namespace {
 
 CFunPageShortcutManager* Registry() { return CFunPageShortcutManager::GetInstance(); }
 

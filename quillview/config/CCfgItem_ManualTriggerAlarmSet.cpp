@@ -75,3 +75,26 @@ bool CCfgItem_ManualTriggerAlarmSet::UpdateData(const CConfigPack& pack)
         });
     return true;
 }
+
+bool CCfgItem_ManualTriggerAlarmSet::xmlExplain(_tagAlarm_Manual_Trigger_Param& record, QDomDocument doc)
+{
+    bool all = true;
+    QString value;
+    if (FindValueElement(doc, "device_id", value))
+        record.dwDeviceID = value.toULongLong();
+    else
+        all = false;
+    if (FindValueElement(doc, "alarm_out_index", value))
+        record.nAlarmOutIndex = value.toInt();
+    else
+        all = false;
+    if (FindValueElement(doc, "alarm_name", value))
+        CFieldText::Write(record.szAlarmName, value);
+    else
+        all = false;
+    if (FindValueElement(doc, "alarm_enable", value))
+        record.nEnable = value.toInt();
+    else
+        all = false;
+    return all;
+}

@@ -16,6 +16,10 @@ public:
     bool SaveTo(QSettings& settings) override;
     bool UpdateData(const CConfigPack& pack) override;
 
+    // Fills the record from a GetItemInfo document; false when an element is missing (the
+    // present ones are still read).
+    static bool xmlExplain(_tagAlarm_Manual_Trigger_Param& record, QDomDocument doc);
+
 private:
     tuint32 m_dwDeviceID;
     tint32 m_nAlarmOutIndex; // -1: no output chosen

@@ -62,10 +62,11 @@ int CLocalConfigManager::SaveAllConfig()
         if (settings)
             item->SaveTo(*settings);
     }
+    int written = 1;
     for (auto& file : files)
-        if (file.second)
-            CConfigItemBase::CloseSettings(file.second);
-    return 1;
+        if (!file.second || !CConfigItemBase::CloseSettings(file.second))
+            written = 0;
+    return written;
 }
 
 int CLocalConfigManager::SetUserID(unsigned int dwUserID)

@@ -28,6 +28,7 @@ public:
 
     int LoadConfig();
     int LoadUserDataConfig();
+    // 1 when every file was written; 0 when one could not be (the items keep their values).
     int SaveAllConfig();
     int SetUserID(unsigned int dwUserID);
     // Applies the pack to every item; neither copies nor frees it. On a thread other than the

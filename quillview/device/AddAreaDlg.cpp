@@ -57,25 +57,8 @@ void AddAreaDlg::showEvent(QShowEvent* event)
     auto* none = new QStandardItem(QString());
     none->setData(0u, AREA_ID_ROLE);
     model->appendRow(none);
-    QHash<unsigned int, QStandardItem*> items;
-    {
-        const QIcon home(QStringLiteral(":/skin/home.png"));
-        CAreaTreeNLRIterator nodes;
-        while (nodes.HasNext()) {
-            const CLocalNode* node = nodes.GetNext();
-            if (!node->IsArea())
-                continue;
-            char name[64] = {};
-            node->GetNodeName(name, sizeof(name));
-            auto* item = new QStandardItem(home, QString::fromUtf8(name));
-            item->setData(node->GetNodeID(), AREA_ID_ROLE);
-            if (QStandardItem* parent = items.value(node->GetAreaParentNodeID()))
-                parent->appendRow(item);
-            else
-                model->appendRow(item);
-            items.insert(node->GetNodeID(), item);
-        }
-    }
+    const QHash<unsigned int, QStandardItem*> items =
+        CAreaHelper::AppendAreaItems(m_pParentBox, AREA_ID_ROLE);
     m_pParentBox->setCurrentIndex(0);
     if (QStandardItem* chosen = items.value(m_dwParentID))
         CAreaHelper::ChooseComboItem(m_pParentBox, chosen->index());

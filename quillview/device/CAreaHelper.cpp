@@ -8,18 +8,21 @@
 #include "CLocalNode.h"
 #include "Lexa.h"
 
-#include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QKeyEvent>
+#include <QIcon>
+#include <QStandardItemModel>
 
 namespace {
 
 QString ReadName(unsigned int nodeID, bool full)
 {
     COneNodeIterator it(nodeID);
-    const CLocalNode* node = it.GetNode();
-    if (node == nullptr)
-        return QString();
+    return it.GetNode() ? CAreaHelper::NodeText(it.GetNode(), full) : QString();
+}
+
+} // namespace
+
+QString CAreaHelper::NodeText(const CLocalNode* node, bool full)
+{
     char name[128] = {};
     if (full)
         node->GetNodeFullName(name, sizeof(name));
@@ -27,8 +30,6 @@ QString ReadName(unsigned int nodeID, bool full)
         node->GetNodeName(name, sizeof(name));
     return QString::fromUtf8(name);
 }
-
-} // namespace
 
 QString CAreaHelper::NodeFullName(unsigned int nodeID)
 {
@@ -99,9 +100,27 @@ bool CAreaHelper::FindInAreaTree(unsigned int nodeID, QString& fullName, unsigne
 
 void CAreaHelper::ChooseComboItem(QluComboBoxTree* combo, const QModelIndex& index)
 {
-    QAbstractItemView* view = combo->treeView();
-    view->setCurrentIndex(index);
-    for (QObject* target : {static_cast<QObject*>(view), static_cast<QObject*>(view->viewport())})
-        QCoreApplication::postEvent(
-            target, new QKeyEvent(QEvent::ShortcutOverride, Qt::Key_Enter, Qt::NoModifier, QString()));
+    combo->selectIndex(index);
+}
+
+QHash<unsigned int, QStandardItem*> CAreaHelper::AppendAreaItems(QluComboBoxTree* combo, int idRole)
+{
+    QHash<unsigned int, QStandardItem*> items;
+    const QIcon home(QStringLiteral(":/skin/home.png"));
+    CAreaTreeNLRIterator nodes;
+    while (nodes.HasNext()) {
+        const CLocalNode* node = nodes.GetNext();
+        if (!node->IsArea())
+            continue;
+        char name[128] = {};
+        node->GetNodeName(name, sizeof(name));
+        auto* item = new QStandardItem(home, QString::fromUtf8(name));
+        item->setData(node->GetNodeID(), idRole);
+        if (QStandardItem* parent = items.value(node->GetAreaParentNodeID()))
+            parent->appendRow(item);
+        else
+            combo->model()->appendRow(item);
+        items.insert(node->GetNodeID(), item);
+    }
+    return items;
 }

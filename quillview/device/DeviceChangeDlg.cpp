@@ -1,5 +1,7 @@
 #include "DeviceChangeDlg.h"
 
+#include "funcpage/PageTitleStyle.h"
+
 #include "CDeviceLookup.h"
 #include "NodeInfoHelper.h"
 #include "funcpage/CFunPageShortcutManager.h"
@@ -112,10 +114,7 @@ void DeviceChangeDlg::initStyleSheet()
         link->setEnterStyle(base.arg(QStringLiteral("#C7E294")), false);
         link->setLeaveStyle(base.arg(QStringLiteral("#839266")), true);
     }
-    m_pSeparator->setAttribute(Qt::WA_StyledBackground);
-    m_pSeparator->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #465768, stop:0.6 #465768, "
-        "stop:1 transparent);"));
+    PageTitleStyle::SectionRule(m_pSeparator);
 }
 
 void DeviceChangeDlg::initRight()

@@ -5,6 +5,7 @@
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
+#include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
@@ -26,11 +27,43 @@ bool IsChecked(const QTreeWidgetItem* item)
 } // namespace
 
 DeviceMonitorSpotAddDlg::DeviceMonitorSpotAddDlg(QWidget* parent)
+    : DeviceMonitorSpotAddDlg(parent, "IDCS_ADD_MP_TO_AREA_S", "IDCS_ADD_MP_TO_AREA_ILLUSTRATE",
+                              ":/skin/camera.png")
+{
+}
+
+DeviceMonitorSpotAddDlg::DeviceMonitorSpotAddDlg(QWidget* parent, const char* titleId,
+                                                 const char* childTitleId, const char* memberIcon)
     : TreeItemExchangeBaseDlg(parent)
+    , m_pTitleID(titleId)
+    , m_pMemberIcon(memberIcon)
     , m_dwAreaID(0)
 {
-    setMainTitle(Text("IDCS_ADD_MP_TO_AREA_S"));
-    setChildTitle(Text("IDCS_ADD_MP_TO_AREA_ILLUSTRATE"));
+    setMainTitle(Text(titleId));
+    setChildTitle(Text(childTitleId));
+}
+
+void DeviceMonitorSpotAddDlg::ForEachAreaMember(unsigned int areaId, const Take& take) const
+{
+    CAreaTreeNLRIterator nodes(areaId);
+    while (nodes.HasNext()) {
+        const CLocalNode* node = nodes.GetNext();
+        if (node->IsChannel())
+            take(node);
+    }
+}
+
+void DeviceMonitorSpotAddDlg::ForEachDeviceMember(unsigned int deviceId, const Take& take) const
+{
+    CDevCHIterator channels(deviceId);
+    while (channels.HasNext())
+        take(channels.GetNext());
+}
+
+void DeviceMonitorSpotAddDlg::AppendChange(CConfigPack& pack, unsigned int memberId,
+                                           unsigned int areaId) const
+{
+    TESSEL_ChangeAreaOfChannel(pack, memberId, areaId);
 }
 
 QTreeWidgetItem* DeviceMonitorSpotAddDlg::NewItem(const QString& text, const char* icon, unsigned int parentId,
@@ -63,27 +96,27 @@ bool DeviceMonitorSpotAddDlg::SetExeParam(unsigned int areaId, _tagFunc_Page_Jum
     {
         COneNodeIterator it(areaId);
         const CLocalNode* area = it.GetNode();
-        if (area != nullptr && area->IsArea()) {
-            char name[128] = {};
+        char name[128] = {};
+        if (area != nullptr) {
             area->GetNodeFullName(name, sizeof(name));
-            setMainTitle(Text("IDCS_ADD_MP_TO_AREA_S").arg(QString::fromUtf8(name)));
+            setMainTitle(Text(m_pTitleID).arg(QString::fromUtf8(name)));
+        }
+        if (area != nullptr && area->IsArea()) {
             QTreeWidgetItem* root = NewItem(QString::fromUtf8(name), ":/skin/home.png",
                                             area->GetAreaParentNodeID(), areaId, area->GetNodeType());
             m_pRightTree->addTopLevelItem(root);
             m_RightParents.append(root);
-            CAreaTreeNLRIterator nodes(areaId);
-            while (nodes.HasNext()) {
-                const CLocalNode* node = nodes.GetNext();
-                if (!node->IsChannel())
-                    continue;
+            ForEachAreaMember(areaId, [&](const CLocalNode* node) {
                 char full[128] = {};
                 node->GetNodeFullName(full, sizeof(full));
-                QTreeWidgetItem* item = NewItem(QString::fromUtf8(full), ":/skin/camera.png",
+                QTreeWidgetItem* item = NewItem(QString::fromUtf8(full), m_pMemberIcon,
                                                 node->GetAreaParentNodeID(), node->GetNodeID(), node->GetNodeType());
+                if (COneNodeIterator(node->GetDevID()).GetNode() != nullptr)
+                    item->setData(0, m_nRole4, node->GetDevID());
                 root->addChild(item);
                 m_RightItems.append(item);
                 m_InitialMembers.append(node->GetNodeID());
-            }
+            });
         }
     }
 
@@ -91,20 +124,14 @@ bool DeviceMonitorSpotAddDlg::SetExeParam(unsigned int areaId, _tagFunc_Page_Jum
     while (devices.HasNext()) {
         const CLocalNode* device = devices.GetNext();
         QTreeWidgetItem* deviceItem = nullptr;
-        CDevCHIterator channels(device->GetNodeID());
-        while (channels.HasNext()) {
-            const CLocalNode* channel = channels.GetNext();
-            for (QTreeWidgetItem* item : m_RightItems) {
-                if (item->data(0, m_nRole2).toUInt() == channel->GetNodeID())
-                    item->setData(0, m_nRole4, device->GetNodeID());
-            }
+        ForEachDeviceMember(device->GetNodeID(), [&](const CLocalNode* member) {
             bool inArea = false;
             {
-                COneNodeIterator parent(channel->GetAreaParentNodeID());
+                COneNodeIterator parent(member->GetAreaParentNodeID());
                 inArea = parent.GetNode() != nullptr && parent.GetNode()->IsArea();
             }
             if (inArea)
-                continue;
+                return;
             if (deviceItem == nullptr) {
                 char name[128] = {};
                 device->GetNodeName(name, sizeof(name));
@@ -114,14 +141,14 @@ bool DeviceMonitorSpotAddDlg::SetExeParam(unsigned int areaId, _tagFunc_Page_Jum
                 m_LeftParents.append(deviceItem);
             }
             char name[128] = {};
-            channel->GetNodeName(name, sizeof(name));
-            QTreeWidgetItem* item = NewItem(QString::fromUtf8(name), ":/skin/camera.png",
-                                            channel->GetAreaParentNodeID(), channel->GetNodeID(),
-                                            channel->GetNodeType());
-            item->setData(0, m_nRole4, channel->GetDevID());
+            member->GetNodeName(name, sizeof(name));
+            QTreeWidgetItem* item = NewItem(QString::fromUtf8(name), m_pMemberIcon,
+                                            member->GetAreaParentNodeID(), member->GetNodeID(),
+                                            member->GetNodeType());
+            item->setData(0, m_nRole4, member->GetDevID());
             deviceItem->addChild(item);
             m_LeftItems.append(item);
-        }
+        });
     }
     m_pLeftTree->expandAll();
     m_pRightTree->expandAll();
@@ -232,10 +259,23 @@ void DeviceMonitorSpotAddDlg::slot_Enter()
     QList<unsigned int> right;
     for (QTreeWidgetItem* item : m_RightItems)
         right.append(item->data(0, m_nRole2).toUInt());
+    // A copy: a refused or failed save leaves the initial members for the next OK.
+    QList<unsigned int> initial = m_InitialMembers;
+    const std::vector<Change> changes = MembershipChanges(right, initial, m_dwAreaID);
+    bool areaExists = false;
+    {
+        COneNodeIterator area(m_dwAreaID);
+        areaExists = area.GetNode() != nullptr && area.GetNode()->IsArea();
+    }
+    if (!changes.empty() && !areaExists) {
+        // Members whose joining was dropped would silently leave it; nothing is stored.
+        Vyre_MessageBox::Error(Text("IDCS_PROMPT_AREA_NOT_EXIST"), this);
+        return;
+    }
     // No membership changed: nothing to store, and the page goes back.
     Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
-        for (const Change& change : MembershipChanges(right, m_InitialMembers, m_dwAreaID))
-            TESSEL_ChangeAreaOfChannel(pack, change.first, change.second);
+        for (const Change& change : changes)
+            AppendChange(pack, change.first, change.second);
         return true;
     });
 }

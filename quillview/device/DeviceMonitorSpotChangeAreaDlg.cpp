@@ -35,9 +35,7 @@ QString LinkStyle(const char* colour)
 
 DeviceMonitorSpotChangeAreaDlg::DeviceMonitorSpotChangeAreaDlg(QWidget* parent)
     : TitleLineViewBase(parent, false)
-    , m_nPidRole(Qt::UserRole + 1)
     , m_nNidRole(Qt::UserRole + 2)
-    , m_nTypeRole(Qt::UserRole + 3)
     , m_dwChannelID(0)
     , m_dwCurAreaID(0)
 {
@@ -71,37 +69,10 @@ void DeviceMonitorSpotChangeAreaDlg::reloadData()
 {
     QStandardItemModel* model = m_pAreaBox->model();
     model->clear();
-    QList<QStandardItem*> created;
-    QModelIndex current;
-    {
-        const QIcon home(QStringLiteral(":/skin/home.png"));
-        CAreaTreeNLRIterator nodes;
-        while (nodes.HasNext()) {
-            const CLocalNode* node = nodes.GetNext();
-            if (!node->IsArea())
-                continue;
-            char name[128] = {};
-            node->GetNodeFullName(name, sizeof(name));
-            auto* item = new QStandardItem(home, QString::fromUtf8(name));
-            item->setData(node->GetAreaParentNodeID(), m_nPidRole);
-            item->setData(node->GetNodeID(), m_nNidRole);
-            item->setData(node->GetNodeType(), m_nTypeRole);
-            QStandardItem* parent = nullptr;
-            for (QStandardItem* each : created) {
-                if (each->data(m_nNidRole).toUInt() == node->GetAreaParentNodeID()) {
-                    parent = each;
-                    break;
-                }
-            }
-            if (parent)
-                parent->appendRow(item);
-            else
-                model->appendRow(item);
-            created.append(item);
-            if (node->GetNodeID() == m_dwCurAreaID && !current.isValid())
-                current = item->index();
-        }
-    }
+    const QHash<unsigned int, QStandardItem*> items =
+        CAreaHelper::AppendAreaItems(m_pAreaBox, m_nNidRole);
+    const QStandardItem* chosen = items.value(m_dwCurAreaID);
+    const QModelIndex current = chosen ? chosen->index() : QModelIndex();
     m_pAreaBox->setCurrentIndex(0);
     if (current.isValid())
         CAreaHelper::ChooseComboItem(m_pAreaBox, current);

@@ -33,9 +33,7 @@ private:
     QluLabel* m_pAreaLabel;
     QluComboBoxTree* m_pAreaBox;
     LinkButton* m_pAddAreaLink;
-    const int m_nPidRole;
     const int m_nNidRole;
-    const int m_nTypeRole;
     unsigned int m_dwChannelID;
     unsigned int m_dwCurAreaID;
 };

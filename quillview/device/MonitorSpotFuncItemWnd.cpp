@@ -1,5 +1,7 @@
 #include "MonitorSpotFuncItemWnd.h"
 
+#include "funcpage/PageTitleStyle.h"
+
 #include "MonitorSpotLinkBoard.h"
 #include "NodeInfoHelper.h"
 
@@ -19,12 +21,7 @@ namespace {
 
 QWidget* Rule(QWidget* parent)
 {
-    auto* line = new QWidget(parent);
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #465768, stop:0.6 #465768, "
-        "stop:1 transparent);"));
-    return line;
+    return PageTitleStyle::SectionRule(new QWidget(parent));
 }
 
 } // namespace
@@ -179,14 +176,16 @@ void MonitorSpotFuncItemWnd::Update(MV_INTERACTION_DEF::event_notify_param event
 {
     const unsigned int shown = m_dwNodeID.load();
     if (event.dwEvent == EVENT_OPEN_FAILED && shown != 0 && event.ullParam3 == shown)
-        QMetaObject::invokeMethod(this, "slot_OpenChStreamFail", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MonitorSpotFuncItemWnd::slot_OpenChStreamFail,
+                                  Qt::QueuedConnection);
 }
 
 void MonitorSpotFuncItemWnd::UpdateState(signed char, unsigned int, unsigned int nodeId, signed char state)
 {
     const unsigned int shown = m_dwNodeID.load();
     if (state == 0 && shown != 0 && nodeId == shown)
-        QMetaObject::invokeMethod(this, "slot_OpenChStreamFail", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MonitorSpotFuncItemWnd::slot_OpenChStreamFail,
+                                  Qt::QueuedConnection);
 }
 
 void MonitorSpotFuncItemWnd::resizeEvent(QResizeEvent* event)

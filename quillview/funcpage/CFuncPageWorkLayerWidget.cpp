@@ -1,11 +1,14 @@
 #include "CFuncPageWorkLayerWidget.h"
 
 #include "CFunPageShortcutManager.h"
+#include "CWorkerCall.h"
 #include "WaitingDlg.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
 #include "Lexa.h"
+
+#include <memory>
 
 CFuncPageWorkLayerWidget::CFuncPageWorkLayerWidget(QWidget* parent)
     : CFuncPageViewLayerWidget(parent), m_pConfigPack(nullptr), m_uRollbackGroup(0),
@@ -59,10 +62,44 @@ bool CFuncPageWorkLayerWidget::Commit(const char* waitTextId,
     return true;
 }
 
+void CFuncPageWorkLayerWidget::CommitOnWorker(const char* waitTextId,
+                                              std::function<bool(CConfigPack&)> fill)
+{
+    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
+    CWorkerCall::Run(
+        this,
+        [fill] {
+            auto pack = std::make_shared<CConfigPack>();
+            if (!fill(*pack))
+                pack.reset();
+            return pack;
+        },
+        [this, waitTextId](const std::shared_ptr<CConfigPack>& pack) {
+            if (!pack || !CommitPack(waitTextId, *pack))
+                HiddenWaitWnd();
+        });
+}
+
+bool CFuncPageWorkLayerWidget::CommitPack(const char* waitTextId, const CConfigPack& pack)
+{
+    if (pack.GetBlockBufLen() == 0)
+        return false;
+    AdoptConfigPack(pack.GetSelfCopy());
+    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
+    SaveConfig();
+    return true;
+}
+
 void CFuncPageWorkLayerWidget::CreateConfigPack()
 {
     delete m_pConfigPack;
     m_pConfigPack = new CConfigPack;
+}
+
+void CFuncPageWorkLayerWidget::AdoptConfigPack(CConfigPack* pack)
+{
+    delete m_pConfigPack;
+    m_pConfigPack = pack;
 }
 
 void CFuncPageWorkLayerWidget::ReleaseConfigPack()

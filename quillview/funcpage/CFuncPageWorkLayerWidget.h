@@ -58,8 +58,16 @@ public:
 
     // The save sequence above; true when a save started.
     bool Commit(const char* waitTextId, const std::function<bool(CConfigPack&)>& fill);
+    // The same for a pack filled on a worker of the pool (a password's key derivation), the
+    // wait box shown meanwhile; `fill` captures values only, never the page.
+    void CommitOnWorker(const char* waitTextId, std::function<bool(CConfigPack&)> fill);
+    // The save of a pack filled elsewhere (a copy of it); false, and nothing saved, when it is
+    // empty.
+    bool CommitPack(const char* waitTextId, const CConfigPack& pack);
 
     void CreateConfigPack();
+    // Takes a filled pack (one made on a worker, say) as the page's pack, replacing any.
+    void AdoptConfigPack(CConfigPack* pack);
     void ReleaseConfigPack();
     CConfigPack* GetConfigPack() const { return m_pConfigPack; }
     void ShowWaitWnd(const QString& text);

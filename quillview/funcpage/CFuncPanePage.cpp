@@ -90,8 +90,19 @@ void CFuncPanePage::readParam(QXmlStreamReader& reader)
 
 void CFuncPanePage::readMainItem(QXmlStreamReader& reader)
 {
-    const qint64 line = reader.lineNumber();
     LinkBoard* tile = new LinkBoard(m_pContent);
+    if (!ReadTile(reader, *tile)) {
+        delete tile;
+        return;
+    }
+    tile->show();
+    connect(tile, &LinkBoard::sig_CMDIDSel, this, &CFuncPanePage::sig_CMDIDSel);
+    m_Tiles.append(tile);
+}
+
+bool CFuncPanePage::ReadTile(QXmlStreamReader& reader, LinkBoard& tile)
+{
+    const qint64 line = reader.lineNumber();
     QString cmdid;
     QString text;
     QString icon;
@@ -105,25 +116,20 @@ void CFuncPanePage::readMainItem(QXmlStreamReader& reader)
         else if (name == QLatin1String("imgName"))
             icon = QStringLiteral(":/skin/") + FuncPaneCfgReader::Text(reader);
         else if (name == QLatin1String("subItem"))
-            readSubItem(reader, *tile);
+            readSubItem(reader, tile);
     }
-    if (reader.hasError()) {
-        delete tile;
-        return;
-    }
+    if (reader.hasError())
+        return false;
     if (!FuncPaneCfgReader::IsCmdName(cmdid)) {
         qWarning().noquote() << QStringLiteral("FuncPaneCfg.xml line %1: <mainItem> skipped: "
                                                "unknown id \"%2\"")
                                     .arg(line)
                                     .arg(cmdid);
-        delete tile;
-        return;
+        return false;
     }
-    tile->setMainLink(cmdid, text);
-    tile->setIcon(icon);
-    tile->show();
-    connect(tile, &LinkBoard::sig_CMDIDSel, this, &CFuncPanePage::sig_CMDIDSel);
-    m_Tiles.append(tile);
+    tile.setMainLink(cmdid, text);
+    tile.setIcon(icon);
+    return true;
 }
 
 void CFuncPanePage::readSubItem(QXmlStreamReader& reader, LinkBoard& tile)

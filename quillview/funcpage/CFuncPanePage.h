@@ -61,6 +61,11 @@ public:
                                      const std::function<int(int, int)>& heightOf,
                                      int& contentHeight);
 
+    // Reads one "mainItem" (its start tag passed) into the tile: main link, caption, icon and
+    // the child links of registered pages. False when the tile is to be left out: a reader
+    // error, or a main link the program does not have (logged).
+    static bool ReadTile(QXmlStreamReader& reader, LinkBoard& tile);
+
     const LayoutValues& layoutValues() const { return m_Layout; }
     const QList<LinkBoard*>& tiles() const { return m_Tiles; }
     QWidget* contentWidget() const { return m_pContent; }

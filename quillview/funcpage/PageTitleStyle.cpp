@@ -1,6 +1,7 @@
 #include "PageTitleStyle.h"
 
 #include <QLabel>
+#include <QWidget>
 
 QLabel* PageTitleStyle::MainTitle(QWidget* parent, const QString& text)
 {
@@ -32,4 +33,13 @@ QString PageTitleStyle::LineStyle(const QString& selector)
                           "stop:0 rgba(0,0,0,0), stop:0.2 #BBBBBB, stop:0.8 #BBBBBB, "
                           "stop:1 rgba(0,0,0,0)); }")
         .arg(selector);
+}
+
+QWidget* PageTitleStyle::SectionRule(QWidget* line)
+{
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #465768, stop:0.6 #465768, "
+        "stop:1 transparent);"));
+    return line;
 }

@@ -17,4 +17,7 @@ public:
     static QString BodyStyle(bool classOnly);
     // The line's background under `selector`: transparent at both ends, #BBBBBB from 0.2 to 0.8.
     static QString LineStyle(const QString& selector);
+    // A section rule inside a page body: #465768 over the first 0.6 of the width, fading to
+    // transparent at the end. Styles the given widget and returns it.
+    static QWidget* SectionRule(QWidget* line);
 };

@@ -399,8 +399,8 @@ void BroadcastDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
 {
     if (event.pOwner != this)
         return;
-    QMetaObject::invokeMethod(this, "OnNetEventNotify", Qt::QueuedConnection,
-                              Q_ARG(MV_INTERACTION_DEF::event_notify_param, event));
+    QMetaObject::invokeMethod(this, [this, event] { OnNetEventNotify(event); },
+                              Qt::QueuedConnection);
 }
 
 void BroadcastDlg::OnNetEventNotify(MV_INTERACTION_DEF::event_notify_param event)
@@ -498,7 +498,7 @@ void BroadcastDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
                           CObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
     if (event.dwEvent == CAudioDeviceManager::EVENT_SPEAKER_TAKEN)
-        QMetaObject::invokeMethod(this, "OnAudioDeviceMessage", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &BroadcastDlg::OnAudioDeviceMessage, Qt::QueuedConnection);
 }
 
 void BroadcastDlg::OnAudioDeviceMessage()
@@ -536,10 +536,14 @@ void BroadcastDlg::StreamCapture(unsigned int streamId, const char* data, unsign
 
 void BroadcastDlg::Update(CEncodeFrameData* frame, CSyncObservable<CEncodeFrameData*>*)
 {
-    CMySingleLock guard(&m_Lock);
-    if (m_EncoderDevMap.count(frame->m_dwEncoderID))
-        m_pStreamCtrl->SendTalkStreamData(frame->m_dwDeviceNodeID, frame->GetFrameData(),
-                                          static_cast<unsigned int>(frame->GetFrameDataLen()));
+    {
+        CMySingleLock guard(&m_Lock);
+        if (!m_EncoderDevMap.count(frame->m_dwEncoderID))
+            return;
+    }
+    // Sent outside the lock: the user-interface thread takes it for every state change.
+    m_pStreamCtrl->SendTalkStreamData(frame->m_dwDeviceNodeID, frame->GetFrameData(),
+                                      static_cast<unsigned int>(frame->GetFrameDataLen()));
 }
 
 void BroadcastDlg::CloseBroadcast()

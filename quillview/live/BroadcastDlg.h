@@ -6,9 +6,9 @@
 //
 // Threads: the user-interface thread runs the slots and events; stream task and audio device
 // events are copied and queued there. StreamCapture (SDK thread) and Update for encoded frames
-// (the microphone fan-out thread) take the dialog's lock. The dialog never holds its lock while
-// it calls the stream tasks, the audio device manager or the encode processing: the fan-out
-// thread holds their locks when it takes the dialog's.
+// (the microphone fan-out thread) take the dialog's lock only to read its maps; a frame is sent
+// to its device after the lock is released. The dialog never holds its lock while it calls the
+// stream tasks, the audio device manager or the encode processing.
 //
 // Closing the dialog, or destroying it, ends every stream it requested.
 #pragma once

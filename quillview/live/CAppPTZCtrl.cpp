@@ -24,6 +24,15 @@ unsigned int Read32(const unsigned char* p)
     return value;
 }
 
+// The error of a failed request: the code its reply starts with; a command that failed
+// without a reply (no answer in time) has none.
+unsigned int CommandError(CBufferData* reply)
+{
+    if (reply && reply->GetBufferData() && reply->GetBufferDataLen() >= 4)
+        return Read32(reply->GetBufferData());
+    return PYLON_ERR_COMMAND_FAILED;
+}
+
 // XML 1.0 holds no control character but tab, line feed and carriage return.
 bool AllowedInXml(QChar c)
 {
@@ -43,62 +52,158 @@ bool CAppPTZCtrl::SetHelper(CLiveLogHooks* helper)
     return true;
 }
 
-bool CAppPTZCtrl::Move(unsigned int node, unsigned int command, unsigned int speed)
+bool CAppPTZCtrl::Move(unsigned int node, unsigned int command, unsigned int speed, LogHook log)
 {
-    return PYLON_PTZMove(node, command, speed);
-}
-
-void CAppPTZCtrl::MoveDirect(unsigned int node, unsigned int command, unsigned int speed)
-{
-    const bool ok = Move(node, command, speed);
-    if (m_pHelper)
-        m_pHelper->AddLogPTZCtrlDirect(node, ok);
+    return Submit(Command{node, true, command, speed, 0, log});
 }
 
 bool CAppPTZCtrl::Control(unsigned int node, unsigned int command, unsigned int first,
-                          unsigned int second)
+                          unsigned int second, LogHook log)
 {
-    return PYLON_PTZControl(node, command, first, second);
+    return Submit(Command{node, false, command, first, second, log});
+}
+
+bool CAppPTZCtrl::Submit(const Command& command)
+{
+    Command dropped{};
+    bool queued = false;
+    bool drop = false;
+    {
+        CMySingleLock guard(&m_CommandLock);
+        auto found = m_Channels.find(command.node);
+        if (found == m_Channels.end()) {
+            m_Channels[command.node]; // the channel's command in flight from now on
+        } else {
+            std::deque<Command>& waiting = found->second;
+            if (waiting.size() >= MAX_QUEUED_COMMANDS) {
+                dropped = waiting.front();
+                waiting.pop_front();
+                drop = true;
+            }
+            waiting.push_back(command);
+            queued = true;
+        }
+    }
+    if (drop)
+        Finish(dropped, false, ERROR_NOT_SENT);
+    if (queued)
+        return true;
+    if (Start(command))
+        return true;
+    StartNext(command.node);
+    return false;
+}
+
+bool CAppPTZCtrl::Start(const Command& command)
+{
+    void* user = RequestKind(REQUEST_COMMAND);
+    const unsigned int task =
+        command.move ? PYLON_PTZMove(command.node, command.code, command.first, user, this)
+                     : PYLON_PTZControl(command.node, command.code, command.first,
+                                        command.second, user, this);
+    if (task == 0) {
+        Finish(command, false, PYLON_GetLastError());
+        return false;
+    }
+    {
+        CMySingleLock guard(&m_CommandLock);
+        m_InFlight[task] = command;
+    }
+    PYLON_Run(task);
+    return true;
+}
+
+void CAppPTZCtrl::StartNext(unsigned int node)
+{
+    for (;;) {
+        Command next{};
+        {
+            CMySingleLock guard(&m_CommandLock);
+            auto found = m_Channels.find(node);
+            if (found == m_Channels.end())
+                return;
+            if (found->second.empty()) {
+                m_Channels.erase(found);
+                return;
+            }
+            next = found->second.front();
+            found->second.pop_front();
+        }
+        if (Start(next))
+            return;
+    }
+}
+
+void CAppPTZCtrl::Finish(const Command& command, bool ok, unsigned int error)
+{
+    if (m_pHelper) {
+        const signed char result = ok ? 1 : 0;
+        switch (command.log) {
+        case LOG_DIRECT:
+            m_pHelper->AddLogPTZCtrlDirect(command.node, result);
+            break;
+        case LOG_PRESET:
+            m_pHelper->AddLogPTZPreset(command.node, result);
+            break;
+        case LOG_CRUISE_START:
+            m_pHelper->AddLogPTZCruiseStart(command.node, result);
+            break;
+        case LOG_CRUISE_STOP:
+            m_pHelper->AddLogPTZCruiseStop(command.node, result);
+            break;
+        default:
+            break;
+        }
+    }
+    if (ok)
+        return;
+    MV_INTERACTION_DEF::event_notify_param event;
+    std::memset(&event, 0, sizeof(event));
+    event.dwEvent = EVENT_COMMAND_FAILED;
+    event.ullParam1 = command.node;
+    event.ullParam2 = error;
+    event.ullParam3 = command.code;
+    NotifyObserver(event);
 }
 
 void CAppPTZCtrl::PTZControlTop(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_UP, speed);
+    Move(node, PTZ_MOVE_UP, speed, LOG_DIRECT);
 }
 
 void CAppPTZCtrl::PTZControlBottom(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_DOWN, speed);
+    Move(node, PTZ_MOVE_DOWN, speed, LOG_DIRECT);
 }
 
 void CAppPTZCtrl::PTZControlLeft(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_LEFT, speed);
+    Move(node, PTZ_MOVE_LEFT, speed, LOG_DIRECT);
 }
 
 void CAppPTZCtrl::PTZControlRight(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_RIGHT, speed);
+    Move(node, PTZ_MOVE_RIGHT, speed, LOG_DIRECT);
 }
 
 void CAppPTZCtrl::PTZControlLeftTop(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_UP_LEFT, speed);
+    Move(node, PTZ_MOVE_UP_LEFT, speed, LOG_DIRECT);
 }
 
 void CAppPTZCtrl::PTZControlLeftBottom(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_DOWN_LEFT, speed);
+    Move(node, PTZ_MOVE_DOWN_LEFT, speed, LOG_DIRECT);
 }
 
 void CAppPTZCtrl::PTZControlRightTop(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_UP_RIGHT, speed);
+    Move(node, PTZ_MOVE_UP_RIGHT, speed, LOG_DIRECT);
 }
 
 void CAppPTZCtrl::PTZControlRightBottom(unsigned int node, unsigned int speed)
 {
-    MoveDirect(node, PTZ_MOVE_DOWN_RIGHT, speed);
+    Move(node, PTZ_MOVE_DOWN_RIGHT, speed, LOG_DIRECT);
 }
 
 bool CAppPTZCtrl::PTZControlFocusDec(unsigned int node, unsigned int speed)
@@ -138,16 +243,12 @@ bool CAppPTZCtrl::PTZControlStop(unsigned int node)
 
 void CAppPTZCtrl::PTZControlPresetGo(unsigned int node, int speed, unsigned int preset)
 {
-    const bool ok = Control(node, PTZ_PRESET_GO, static_cast<unsigned int>(speed), preset);
-    if (m_pHelper)
-        m_pHelper->AddLogPTZPreset(node, ok);
+    Control(node, PTZ_PRESET_GO, static_cast<unsigned int>(speed), preset, LOG_PRESET);
 }
 
 void CAppPTZCtrl::PTZControlCruiseGo(unsigned int node, int speed, unsigned int cruise)
 {
-    const bool ok = Control(node, PTZ_CRUISE_RUN, static_cast<unsigned int>(speed), cruise);
-    if (m_pHelper)
-        m_pHelper->AddLogPTZCruiseStart(node, ok);
+    Control(node, PTZ_CRUISE_RUN, static_cast<unsigned int>(speed), cruise, LOG_CRUISE_START);
 }
 
 bool CAppPTZCtrl::PTZControlPresetSet(unsigned int node, int speed, unsigned int preset)
@@ -157,9 +258,7 @@ bool CAppPTZCtrl::PTZControlPresetSet(unsigned int node, int speed, unsigned int
 
 void CAppPTZCtrl::PTZControlCruiseStop(unsigned int node)
 {
-    const bool ok = Control(node, PTZ_CRUISE_STOP, 0, 0);
-    if (m_pHelper)
-        m_pHelper->AddLogPTZCruiseStop(node, ok);
+    Control(node, PTZ_CRUISE_STOP, 0, 0, LOG_CRUISE_STOP);
 }
 
 bool CAppPTZCtrl::PTZControlTrackStart(unsigned int node)
@@ -287,7 +386,22 @@ CMarkupSTL CAppPTZCtrl::BuildListDocument(const unsigned char* data, int length,
 void CAppPTZCtrl::OnWaitForResult(unsigned int taskId, unsigned int, signed char ok,
                                   CBufferData* reply, void* user)
 {
-    const bool presets = reinterpret_cast<intptr_t>(user) == REQUEST_PRESET;
+    const intptr_t kind = reinterpret_cast<intptr_t>(user);
+    if (kind == REQUEST_COMMAND) {
+        Command command{};
+        {
+            CMySingleLock guard(&m_CommandLock);
+            auto found = m_InFlight.find(taskId);
+            if (found == m_InFlight.end())
+                return;
+            command = found->second;
+            m_InFlight.erase(found);
+        }
+        Finish(command, ok != 0, ok ? 0 : CommandError(reply));
+        StartNext(command.node);
+        return;
+    }
+    const bool presets = kind == REQUEST_PRESET;
     unsigned int code;
     if (!ok) {
         code = presets ? EVENT_PRESET_LIST_FAILED : EVENT_CRUISE_LIST_FAILED;

@@ -1,14 +1,22 @@
 // The one road from the client to a camera's pan, tilt, zoom and lens: every command becomes
-// one synchronous call of the device SDK with a fixed command code, the direction moves,
-// presets and cruises are also written to the operation log, and the preset and cruise lists
-// of a channel are fetched asynchronously and announced to the observers as events 1281 to
-// 1284 with a list document.
+// one asynchronous request of the device SDK with a fixed command code, the direction moves,
+// presets and cruises are also written to the operation log with the device's answer, and the
+// preset and cruise lists of a channel are fetched and announced to the observers as events
+// 1281 to 1284 with a list document. A command the device refuses, does not answer in time or
+// cannot get is announced as event 1285.
 //
-// Threads: commands run on the caller's thread and keep no state. List results arrive on an
-// SDK worker thread, which builds the document, keeps it under the result lock while the
-// observers are called (with the observable's lock held) and drops it afterwards; an observer
-// that wants the list copies it from inside its Update with GetPTZPresetInfo or
-// GetPTZCruiseInfo and does no user-interface work there.
+// Order: the commands of one channel go out one after another, each once the device has
+// answered the one before (a stop never overtakes the move it ends). At most
+// MAX_QUEUED_COMMANDS wait per channel; beyond that the oldest waiting one is dropped and
+// announced as failed.
+//
+// Threads: a command returns at once on the caller's thread, without waiting for the device.
+// Answers arrive on an SDK worker thread, which writes the log record, announces a failure and
+// sends the channel's next command. List results arrive the same way; the thread builds the
+// document, keeps it under the result lock while the observers are called (with the
+// observable's lock held) and drops it afterwards; an observer that wants the list copies it
+// from inside its Update with GetPTZPresetInfo or GetPTZCruiseInfo and does no user-interface
+// work there. No lock of the controller is held while the SDK is called.
 #pragma once
 
 #include "CSingleton.h"
@@ -19,6 +27,7 @@
 #include "CLock.h"
 #include "CMarkupSTL.h"
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -38,7 +47,14 @@ public:
         EVENT_PRESET_LIST_FAILED = 1282,
         EVENT_CRUISE_LIST = 1283,
         EVENT_CRUISE_LIST_FAILED = 1284,
+        // A command failed: ullParam1 the channel node id, ullParam2 the error code,
+        // ullParam3 the command code.
+        EVENT_COMMAND_FAILED = 1285,
     };
+    // Commands of one channel waiting behind the one the device has not answered yet.
+    static constexpr size_t MAX_QUEUED_COMMANDS = 32;
+    // The error of a command dropped from a full queue (the transport's "not sent").
+    static constexpr unsigned int ERROR_NOT_SENT = 0x20000013;
     // Command codes of the device SDK's PTZ requests.
     enum {
         PTZ_MOVE_UP = 1,
@@ -80,7 +96,9 @@ public:
     // The log hooks; the application's log controller in the running program.
     bool SetHelper(CLiveLogHooks* helper);
 
-    // Moves, with the speed as the first parameter; the eight directions are logged.
+    // Moves, with the speed as the first parameter; the eight directions are logged. The
+    // commands return false when the request could not even be made (an unknown channel; its
+    // failure is logged and announced at once), true once it is on its way.
     void PTZControlTop(unsigned int node, unsigned int speed);
     void PTZControlBottom(unsigned int node, unsigned int speed);
     void PTZControlLeft(unsigned int node, unsigned int speed);
@@ -134,18 +152,40 @@ public:
     static std::string ListRecordName(const unsigned char* field);
 
 private:
-    // The request kinds carried as the user value of the list requests.
-    enum { REQUEST_CRUISE = 1, REQUEST_PRESET = 2 };
+    // The request kinds carried as the user value of the requests.
+    enum { REQUEST_CRUISE = 1, REQUEST_PRESET = 2, REQUEST_COMMAND = 3 };
+    // The log record a command writes with its result.
+    enum LogHook { LOG_NONE, LOG_DIRECT, LOG_PRESET, LOG_CRUISE_START, LOG_CRUISE_STOP };
+
+    struct Command {
+        unsigned int node;
+        bool move; // the move request family, else the control family
+        unsigned int code;
+        unsigned int first;
+        unsigned int second;
+        LogHook log;
+    };
 
     CAppPTZCtrl();
 
-    bool Move(unsigned int node, unsigned int command, unsigned int speed);
-    // A direction move, written to the log with its result.
-    void MoveDirect(unsigned int node, unsigned int command, unsigned int speed);
-    bool Control(unsigned int node, unsigned int command, unsigned int first, unsigned int second);
+    bool Move(unsigned int node, unsigned int command, unsigned int speed, LogHook log = LOG_NONE);
+    bool Control(unsigned int node, unsigned int command, unsigned int first, unsigned int second,
+                 LogHook log = LOG_NONE);
+    // Sends the command now when its channel has none in flight, else queues it.
+    bool Submit(const Command& command);
+    // Makes and runs the request; false (the failure reported) when it cannot be made.
+    bool Start(const Command& command);
+    // The channel's command in flight has ended: the next one waiting, if any, goes out.
+    void StartNext(unsigned int node);
+    // The log record and, for a failure, event 1285.
+    void Finish(const Command& command, bool ok, unsigned int error);
     bool GetListInfo(unsigned int taskId, CMarkupSTL& document);
 
     CLock m_ResultLock;
     std::map<unsigned int, CMarkupSTL> m_ResultMap;
+    CLock m_CommandLock; // guards the two maps below
+    // The channels with a command in flight, each with the commands waiting behind it.
+    std::map<unsigned int, std::deque<Command>> m_Channels;
+    std::map<unsigned int, Command> m_InFlight; // by task id
     CLiveLogHooks* m_pHelper;
 };

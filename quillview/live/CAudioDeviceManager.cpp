@@ -3,6 +3,7 @@
 #include "CMySingleLock.h"
 
 #include <cstring>
+#include <vector>
 
 using MV_INTERACTION_DEF::event_notify_param;
 
@@ -165,11 +166,18 @@ void CAudioDeviceManager::OnCaptureBlock(int port, const void* data, int len, vo
 
 void CAudioDeviceManager::FanOut(CDecodeFrameData* block)
 {
-    CMySingleLock guard(&m_IDLock);
-    // The same block goes out once per output stream id, in ascending id order.
-    for (unsigned int id : m_StreamIDSet) {
+    std::vector<unsigned int> ids;
+    tWAVEFORMATEX format;
+    {
+        CMySingleLock guard(&m_IDLock);
+        ids.assign(m_StreamIDSet.begin(), m_StreamIDSet.end());
+        format = m_CaptureFormat;
+    }
+    // Without the id lock: the observers' frames go to devices from here, and the
+    // user-interface thread makes and drops output stream ids under it.
+    for (unsigned int id : ids) {
         block->m_dwStreamID = id;
-        block->m_WaveFormat = m_CaptureFormat;
+        block->m_WaveFormat = format;
         CSyncObservable<CDecodeFrameData*>::NotifyObserver(block);
     }
 }

@@ -8,9 +8,11 @@
 //
 // Threads: the user-interface thread (every operation), the capture callback of the media play
 // library (copies and queues a block, never waits for an observer) and the fan-out thread.
-// Locks: the id lock, then the observer lock of the block observable (held during the
-// fan-out); the queue lock stands alone. Event 4096 is delivered on the caller's thread
-// without a lock.
+// Locks: the fan-out copies the ids under the id lock and hands the block out after releasing
+// it, holding only the observer lock of the block observable; so a user-interface call never
+// waits for an observer that is sending to a device. A block may still go out once for an id
+// dropped during its fan-out. The queue lock stands alone. Event 4096 is delivered on the
+// caller's thread without a lock.
 #pragma once
 
 #include "CDecodeFrameData.h"

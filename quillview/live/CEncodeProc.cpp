@@ -6,6 +6,7 @@
 #include "StreamHeader.h"
 
 #include <cstring>
+#include <vector>
 
 CEncodeProc::CEncodeProc() : m_dwLastEncoderID(FIRST_ENCODER_ID - 1) {}
 
@@ -56,15 +57,23 @@ void CEncodeProc::Update(CDecodeFrameData* block, CSyncObservable<CDecodeFrameDa
 {
     if (!block)
         return;
-    CMySingleLock guard(&m_Lock);
-    for (auto& entry : m_EncodeMap) {
-        if (!entry.second.pEngine)
-            continue;
-        CEncodeFrameData* frame = nullptr;
-        if (!entry.second.pEngine->StreamEncode(block, frame) || !frame)
-            continue;
-        frame->m_dwDeviceNodeID = entry.second.dwDeviceNodeID;
-        frame->m_dwEncoderID = entry.first;
+    std::vector<CEncodeFrameData*> frames;
+    {
+        CMySingleLock guard(&m_Lock);
+        for (auto& entry : m_EncodeMap) {
+            if (!entry.second.pEngine)
+                continue;
+            CEncodeFrameData* frame = nullptr;
+            if (!entry.second.pEngine->StreamEncode(block, frame) || !frame)
+                continue;
+            frame->m_dwDeviceNodeID = entry.second.dwDeviceNodeID;
+            frame->m_dwEncoderID = entry.first;
+            frames.push_back(frame);
+        }
+    }
+    // Handed out without the entries' lock: the observers send to devices, and the
+    // user-interface thread opens and closes encoders under it.
+    for (CEncodeFrameData* frame : frames) {
         NotifyObserver(frame);
         // Freed here unless an observer kept a reference.
         frame->Dec();

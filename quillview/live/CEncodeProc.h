@@ -6,9 +6,11 @@
 //
 // Threads: the audio device manager's fan-out thread (Update), the user-interface thread
 // (OpenEngine, CloseEngine) and the device SDK's thread that delivers the device's audio
-// (SetAudioEncodeType). Lock order: the audio device manager's locks, this lock (held while a
-// block is encoded and its frames handed out, so no frame of a closed encoder reaches an
-// observer after CloseEngine returns), the observer lock, then an observer's own lock.
+// (SetAudioEncodeType). This lock guards the entries and is held while a block is encoded, not
+// while its frames are handed out: the observers send them to devices, and a user-interface
+// call must not wait for that. So no block is encoded for a closed encoder after CloseEngine
+// returns, but a frame encoded just before may still reach the observers; they drop frames of
+// encoders they no longer hold. The observers are called under the observer lock only.
 // Observers must not call back into the encode processing or the audio device manager.
 #pragma once
 
@@ -47,7 +49,8 @@ public:
     // A new encode entry without an engine; returns its encoder id.
     unsigned int OpenEngine(unsigned int outStreamId, unsigned int deviceNodeId,
                             unsigned int deviceNodeType);
-    // The entry and its engine go; unknown ids do nothing.
+    // The entry and its engine go; unknown ids do nothing. Waits for a block being encoded,
+    // not for its frames being sent.
     void CloseEngine(unsigned int encoderId);
     // Makes the entry's engine for the codec; only the first call for an entry has effect, and
     // only the maker's device types (258, 259, 260, 265) get one.

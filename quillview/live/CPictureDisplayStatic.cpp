@@ -1,5 +1,7 @@
 #include "CPictureDisplayStatic.h"
 
+#include "widgets/DisplayFrame.h"
+
 #include <QMetaObject>
 #include <QTimer>
 
@@ -7,8 +9,8 @@ CPictureDisplayStatic::CPictureDisplayStatic(QWidget* parent) : QLabel(parent), 
 {
     setMouseTracking(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (parent && parent->metaObject()->indexOfSignal("sig_Refresh(int)") >= 0)
-        connect(this, SIGNAL(sig_Refresh(int)), parent, SIGNAL(sig_Refresh(int)),
+    if (auto* frame = qobject_cast<DisplayFrame*>(parent))
+        connect(this, &CPictureDisplayStatic::sig_Refresh, frame, &DisplayFrame::sig_Refresh,
                 Qt::QueuedConnection);
 }
 

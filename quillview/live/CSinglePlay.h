@@ -104,6 +104,10 @@ public:
     unsigned int GetVideoStreamID() const { return m_dwVideoStreamID; }
     unsigned int GetAudioStreamID() const { return m_dwAudioStreamID; }
     int GetPort() const { return m_lPort; }
+    // A decoded picture (width, height and FOURCC from the header) converted and written as a
+    // 24-bit BMP file; false when it cannot be. Touches no player, so any thread may call it.
+    static bool WritePictureFile(const unsigned char* frame, int len,
+                                 const tagBITMAPINFOHEADER& header, const QString& path);
     // The outlines of the grid's marked cells over a view of that size, in the drawing
     // surface's pixels (y counted upwards from the bottom edge); none for a grid without
     // columns or rows or whose cell words would not fit the record.
@@ -116,9 +120,6 @@ protected:
     // Lends a played picture or audio block of the port to the decoded-frame observers
     // (display callback, play clock thread).
     void NotifyDecodedFrame(const FRAME_TYPE& frame, const FRAME_INFO& info);
-    // A decoded picture written as a 24-bit BMP file.
-    static bool WritePictureFile(const unsigned char* frame, int len,
-                                 const tagBITMAPINFOHEADER& header, const QString& path);
     // Places the zoomed area in the picture and shows it; false when it cannot be placed.
     bool Zoom();
     // Draws the cells of the motion grid over a view of that size (player lock held).

@@ -2,7 +2,6 @@
 
 #include "CAudioCtrlDlg.h"
 #include "device/NodeInfoHelper.h"
-#include "widgets/MyToolbarButton.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -16,28 +15,29 @@ CTXBar::CTXBar(QWidget* parent)
 {
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::slot_AudioStatuChange);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::sig_AudioStatuChange);
-    AddButton(":/skin/Btn_Close_Preview.png", "IDCS_CLOSE_PREVIEW", parent, SLOT(slot_ClosePreview()));
-    AddButton(":/skin/Btn_Snap_Image.png", "IDCS_SNAP", parent, SLOT(slot_Snap()));
-    m_pPTZ = AddButton(":/skin/Btn_PTZ_Ctrl.png", "IDCS_PTZ_CTRL", parent, SLOT(slot_PTZCtrl()));
-    m_pTalkback = AddButton(":/skin/Btn_Audio_Talkback.png", "IDCS_PTZ_TALKBACK", parent,
-                            SLOT(slot_PTZTalkBack()));
-    AddButton(":/skin/Btn_Monitor_Spot_Cfg.png", "IDCS_CAMERA_CONFIG", parent,
-              SLOT(slot_CarmeraConfig()));
-    m_pAudioOn = AddButton(":/skin/Btn_Audio_Opend.png", "IDCS_OPEN_AUDIO", this,
-                           SLOT(slot_showAudioCtrl()));
-    m_pAudioOff = AddButton(":/skin/Btn_Audio_Closed.png", "IDCS_CLOSE_AUDIO", this,
-                            SLOT(slot_showAudioCtrl()));
+    AddButton(":/skin/Btn_Close_Preview.png", "IDCS_CLOSE_PREVIEW",
+              m_pPaneButtons[BTN_CLOSE_PREVIEW]);
+    AddButton(":/skin/Btn_Snap_Image.png", "IDCS_SNAP", m_pPaneButtons[BTN_SNAP]);
+    m_pPTZ = AddButton(":/skin/Btn_PTZ_Ctrl.png", "IDCS_PTZ_CTRL", m_pPaneButtons[BTN_PTZ]);
+    m_pTalkback = AddButton(":/skin/Btn_Audio_Talkback.png", "IDCS_PTZ_TALKBACK",
+                            m_pPaneButtons[BTN_TALKBACK]);
+    AddButton(":/skin/Btn_Monitor_Spot_Cfg.png", "IDCS_CAMERA_CONFIG",
+              m_pPaneButtons[BTN_CAMERA_CONFIG]);
+    MyToolbarButton* audio = nullptr;
+    m_pAudioOn = AddButton(":/skin/Btn_Audio_Opend.png", "IDCS_OPEN_AUDIO", audio);
+    connect(audio, &QAbstractButton::clicked, this, &CCellToolBar::slot_showAudioCtrl);
+    m_pAudioOff = AddButton(":/skin/Btn_Audio_Closed.png", "IDCS_CLOSE_AUDIO", audio);
+    connect(audio, &QAbstractButton::clicked, this, &CCellToolBar::slot_showAudioCtrl);
     m_pAudioOff->setVisible(false);
-    AddButton(":/skin/Btn_Image_Zoom_Out.png", "IDCS_ZOOM_IN", parent, SLOT(slot_zoomOut()));
-    AddButton(":/skin/Btn_Image_Corrent_Size.png", "IDCS_DISPLAY_WITH_WINDOW_SIZE", parent,
-              SLOT(slot_DispalyWithWindowSize()));
+    AddButton(":/skin/Btn_Image_Zoom_Out.png", "IDCS_ZOOM_IN", m_pPaneButtons[BTN_ZOOM]);
+    AddButton(":/skin/Btn_Image_Corrent_Size.png", "IDCS_DISPLAY_WITH_WINDOW_SIZE",
+              m_pPaneButtons[BTN_FIT]);
 }
 
-QAction* CTXBar::AddButton(const char* image, const char* tip, QObject* receiver, const char* slot)
+QAction* CTXBar::AddButton(const char* image, const char* tip, MyToolbarButton*& button)
 {
-    MyToolbarButton* button = new MyToolbarButton(QString::fromLatin1(image), this);
+    button = new MyToolbarButton(QString::fromLatin1(image), this);
     button->setToolTip(LANGUAGE_SRC_GetResourceString(tip));
-    connect(button, SIGNAL(clicked()), receiver, slot);
     return addWidget(button);
 }
 

@@ -84,7 +84,7 @@ void LiveChannelTreeWidget::StartItemDrag(CheckBoxTreeWidget* tree, const QStrin
     drag->setHotSpot(QPoint(size.width() / 2, size.height() / 2));
     drag->exec(Qt::MoveAction);
     tree->grabMouse();
-    QTimer::singleShot(200, tree, SLOT(slot_releaseMouse()));
+    QTimer::singleShot(200, tree, &LiveChannelTreeWidget::slot_releaseMouse);
 }
 
 void LiveChannelTreeWidget::startDrag(Qt::DropActions)

@@ -4,7 +4,10 @@
 
 #include "CDecodeFrameData.h"
 #include "CLivePreviewOPCtrl.h"
+#include "CSinglePlay.h"
 #include "CVideoDisplayWndManager.h"
+#include "LiveEventMetaType.h"
+#include "funcpage/CWorkerCall.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
@@ -104,20 +107,6 @@ bool LivePaneSnapshots::PrepareFolder(QString& folder)
     return true;
 }
 
-CDecodeFrameData* LivePaneSnapshots::CopyPicture(const CDecodeFrameData* frame)
-{
-    CDecodeFrameData* copy = new CDecodeFrameData(frame->GetFrameData(), frame->GetFrameDataLen(), 1);
-    copy->m_dwKind = frame->m_dwKind;
-    copy->m_dwStreamID = frame->m_dwStreamID;
-    copy->m_ullTime = frame->m_ullTime;
-    std::memset(&copy->m_BitmapHeader, 0, sizeof(copy->m_BitmapHeader));
-    copy->m_BitmapHeader.biWidth = frame->m_BitmapHeader.biWidth;
-    copy->m_BitmapHeader.biHeight = frame->m_BitmapHeader.biHeight;
-    copy->m_BitmapHeader.biCompression = frame->m_BitmapHeader.biCompression;
-    copy->Add();
-    return copy;
-}
-
 bool LivePaneSnapshots::ChannelFullName(unsigned int channel, QString& name)
 {
     COneNodeIterator nodes(channel);
@@ -172,6 +161,7 @@ void LivePaneSnapshots::TakeFrame(CDecodeFrameData* frame)
         return;
     int cell = -1;
     bool last = false;
+    unsigned int channel = 0;
     {
         std::lock_guard<std::mutex> lock(m_SnapLock);
         for (auto& entry : m_SnapTable) {
@@ -182,12 +172,15 @@ void LivePaneSnapshots::TakeFrame(CDecodeFrameData* frame)
             --entry.second.nLeft;
             // Frames that come before the registration ends on the GUI thread are not taken.
             entry.second.bDone = last;
-            CDecodeFrameData* copy = CopyPicture(frame);
-            emit m_Pane.sig_SnapPic(copy, entry.second.dwChannelID, cell);
+            channel = entry.second.dwChannelID;
             break;
         }
     }
-    if (cell >= 0 && last)
+    if (cell < 0)
+        return;
+    // Copied outside the lock: a picture of 1080p is some megabytes.
+    emit m_Pane.sig_SnapPic(CopyDecodedPicture(*frame), channel, cell);
+    if (last)
         QMetaObject::invokeMethod(&m_Pane, [this, cell] { Finish(cell); }, Qt::QueuedConnection);
 }
 
@@ -197,26 +190,33 @@ void LivePaneSnapshots::Finish(int cell)
         ctrl->DeleteObserver(cell, Observer());
 }
 
-void LivePaneSnapshots::SavePicture(CDecodeFrameData* copy, unsigned int channel, int cell)
+void LivePaneSnapshots::SavePicture(const QSharedPointer<CDecodeFrameData>& copy,
+                                    unsigned int channel, int cell)
 {
     CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
+    if (!copy || !ctrl)
+        return;
     QString name;
-    const bool isChannel = ChannelFullName(channel, name);
-    if (ctrl && isChannel) {
-        const QString file = FileName(m_strSnapFolder, name, copy->m_ullTime);
-        const bool ok = ctrl->ConvertToBMPFile(cell, copy->GetFrameData(), copy->GetFrameDataLen(),
-                                               copy->m_BitmapHeader, file);
-        AlertMessageBox::message(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file
-                                    : Text("IDCS_SNAP_FAILURE"));
+    if (!ChannelFullName(channel, name))
+        return;
+    const QString file = FileName(m_strSnapFolder, name, copy->m_ullTime);
+    // The picture belongs to the cell's player: a cell closed meanwhile writes nothing.
+    if (static_cast<int>(ctrl->GetVideoDisplayWndManager()->GetItemData(cell)) <= 0) {
+        Written(false, file);
+        return;
     }
-    copy->Dec();
+    // Converting and writing (about 6 MB at 1080p) happen on a worker, under no lock.
+    CWorkerCall::Run(
+        &m_Pane,
+        [copy, file] {
+            return CSinglePlay::WritePictureFile(copy->GetFrameData(), copy->GetFrameDataLen(),
+                                                 copy->m_BitmapHeader, file);
+        },
+        [this, file](bool ok) { Written(ok, file); });
 }
 
-void LivePaneSnapshots::Leave()
+void LivePaneSnapshots::Written(bool ok, const QString& file)
 {
-    if (CLivePreviewOPCtrl* ctrl = m_Pane.Controller()) {
-        std::lock_guard<std::mutex> lock(m_SnapLock);
-        for (const auto& entry : m_SnapTable)
-            ctrl->DeleteObserver(entry.first, Observer());
-    }
+    AlertMessageBox::message(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file
+                                : Text("IDCS_SNAP_FAILURE"));
 }

@@ -1,16 +1,17 @@
 // Snapshots of a live pane's cells. Snap registers the pane as a decoded-frame observer of the
 // selected cell's player, for as many pictures as the snapshot setting asks; each picture is
-// copied on the decode thread, handed to the GUI thread through the pane's queued sig_SnapPic
-// and written as a BMP file named after the channel and the picture's time into the capture
-// folder; after the last one the pane leaves the player. A missing folder refuses the snapshot
-// with an error.
+// copied on the decode thread (outside the table's lock), handed to the GUI thread through the
+// pane's queued sig_SnapPic as a shared handle and written as a BMP file named after the channel
+// and the picture's time into the capture folder, on a worker; after the last one the pane
+// leaves the player. A missing folder refuses the snapshot with an error.
 //
-// Threads: Snap, SavePicture, Finish and Leave on the GUI thread; TakeFrame on the media
-// library's decode threads, under the table's lock.
+// Threads: Snap, SavePicture and Finish on the GUI thread; TakeFrame on the media library's
+// decode threads; the file is converted and written on the worker pool.
 #pragma once
 
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 
+#include <QSharedPointer>
 #include <QString>
 
 #include <map>
@@ -25,10 +26,8 @@ public:
 
     void Snap();
     void TakeFrame(CDecodeFrameData* frame);
-    // On the GUI thread: writes the copy and drops it.
-    void SavePicture(CDecodeFrameData* copy, unsigned int channel, int cell);
-    // Leaves the players of every pending snapshot (the pane's destructor).
-    void Leave();
+    // On the GUI thread: has the copy written on a worker and says how that went.
+    void SavePicture(const QSharedPointer<CDecodeFrameData>& copy, unsigned int channel, int cell);
 
     bool GetSnapInfo(int cell, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo& info);
     QString Folder() const { return m_strSnapFolder; }
@@ -43,13 +42,12 @@ public:
     // A usable capture folder ending in "/" (the default one is made when missing); false when
     // it is empty or not a folder.
     static bool PrepareFolder(QString& folder);
-    // A copy of a decoded picture that outlives the decoder's call (one reference, Dec frees).
-    static CDecodeFrameData* CopyPicture(const CDecodeFrameData* frame);
     // The full name of a channel node; false when the node is missing or not a channel.
     static bool ChannelFullName(unsigned int channel, QString& name);
 
 private:
     void Finish(int cell);
+    void Written(bool ok, const QString& file);
     CSyncObserver<CDecodeFrameData*>* Observer();
 
     Vyre_LiveVideoDisplayAndFuncUI& m_Pane;

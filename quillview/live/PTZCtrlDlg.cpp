@@ -53,6 +53,16 @@ PTZCtrlDlg::PTZCtrlDlg(bool alarmPreview, QWidget* parent)
     m_pTitle->setAlignment(Qt::AlignCenter);
     m_pTitle->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:white;}"));
     m_pTitle->setGeometry(0, 0, WIDTH, T);
+    m_pFailure = new QLabel(this);
+    m_pFailure->setObjectName(QStringLiteral("ptzFailure"));
+    m_pFailure->setAlignment(Qt::AlignCenter);
+    m_pFailure->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:#FF8A65;}"));
+    m_pFailure->setGeometry(38, 0, WIDTH - 43, T);
+    m_pFailure->hide();
+    m_pFailureTimer = new QTimer(this);
+    m_pFailureTimer->setSingleShot(true);
+    m_pFailureTimer->setInterval(FAILURE_SHOWN_MS);
+    connect(m_pFailureTimer, &QTimer::timeout, this, &PTZCtrlDlg::ClearFailure);
     m_pClose = new QluButton(this);
     m_pClose->setObjectName(QStringLiteral("ptzClose"));
     m_pClose->setStyleSheet(QStringLiteral(
@@ -113,6 +123,8 @@ PTZCtrlDlg::PTZCtrlDlg(bool alarmPreview, QWidget* parent)
     ShowTab(true);
     resize(WIDTH, HEIGHT);
     connect(this, &PTZCtrlDlg::sig_OPResultNotify, this, &PTZCtrlDlg::slot_OPResultNotify,
+            Qt::QueuedConnection);
+    connect(this, &PTZCtrlDlg::sig_CommandFailed, this, &PTZCtrlDlg::slot_CommandFailed,
             Qt::QueuedConnection);
     m_pCtrl->AddObserver(static_cast<CSyncObserver<MV_INTERACTION_DEF::event_notify_param>*>(this));
 }
@@ -191,6 +203,7 @@ void PTZCtrlDlg::DetachGrid()
 void PTZCtrlDlg::LoadLists()
 {
     const unsigned int channel = m_pPad->channel();
+    ClearFailure();
     m_pPad->resetToggles();
     const bool track = Services()->SupportFunPTZTrajectory(channel);
     const bool other = Services()->SupportFunPTZOther(channel);
@@ -238,6 +251,7 @@ void PTZCtrlDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_bDragging = false;
+    ClearFailure();
     if (m_WorkMode == FOLLOW_VIEW_SELECTION)
         DetachGrid();
     else
@@ -267,6 +281,11 @@ void PTZCtrlDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
 void PTZCtrlDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
                         CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
+    if (event.dwEvent == CAppPTZCtrl::EVENT_COMMAND_FAILED) {
+        emit sig_CommandFailed(static_cast<tuint32>(event.ullParam1),
+                               static_cast<tuint32>(event.ullParam2));
+        return;
+    }
     const unsigned int task = static_cast<unsigned int>(event.ullParam1);
     const bool cruise = event.dwEvent == CAppPTZCtrl::EVENT_CRUISE_LIST;
     if (task == 0 || (!cruise && event.dwEvent != CAppPTZCtrl::EVENT_PRESET_LIST))
@@ -346,6 +365,34 @@ void PTZCtrlDlg::slot_OPResultNotify(tuint32 code)
         ReadDocument(document, m_PresetMap);
         FillList(m_pPresetList, m_PresetMap);
     }
+}
+
+void PTZCtrlDlg::slot_CommandFailed(tuint32 node, tuint32 error)
+{
+    if (node == 0 || node != m_pPad->channel() || !isVisible())
+        return;
+    const QString text = LANGUAGE_SRC_GetResourceString("IDCS_PTZ_COMMAND_FAIL_S")
+                             .replace(QLatin1String("%1"), Services()->GetErrorCodeString(error));
+    m_pFailure->setToolTip(text);
+    m_pFailure->setText(
+        m_pFailure->fontMetrics().elidedText(text, Qt::ElideRight, m_pFailure->width()));
+    m_pTitle->hide();
+    m_pFailure->show();
+    m_pFailureTimer->start();
+}
+
+void PTZCtrlDlg::ClearFailure()
+{
+    m_pFailureTimer->stop();
+    m_pFailure->hide();
+    m_pFailure->clear();
+    m_pFailure->setToolTip(QString());
+    m_pTitle->show();
+}
+
+QString PTZCtrlDlg::failureText() const
+{
+    return m_pFailure->toolTip();
 }
 
 void PTZCtrlDlg::slot_PTZBtnPressed(QAbstractButton* button)

@@ -4,8 +4,12 @@
 // that channel changes and hides itself when the selected cell shows nothing it may control.
 // Every command goes through the PTZ command controller to the panel's own channel.
 //
-// Threads: widget work on the user-interface thread; list results arrive on an SDK worker
-// thread, where the panel only copies the document under its lock and queues a signal.
+// A command the device refused or did not answer shows in the title strip for a few seconds
+// (the full text as its tool tip); the pad stays usable meanwhile, since no command waits.
+//
+// Threads: widget work on the user-interface thread; list results and command failures arrive
+// on an SDK worker thread, where the panel only copies the document under its lock and queues
+// a signal.
 #pragma once
 
 #include "shell/MV_INTERACTION_DEF.h"
@@ -28,6 +32,7 @@ class PTZPadControls;
 class PTZPresetList;
 class QAbstractButton;
 class QLabel;
+class QTimer;
 class QTreeWidgetItem;
 class QluButton;
 class QluSlider;
@@ -50,6 +55,8 @@ public:
     static constexpr int TITLE_HEIGHT = 35;
     // Cell grid event: the selection changed.
     static constexpr unsigned int EVENT_CELL_SELECTED = 260;
+    // How long a command failure stays in the title strip.
+    static constexpr int FAILURE_SHOWN_MS = 5000;
 
     struct _tagPTZInfoItem {
         unsigned int dwIndex = 0;
@@ -72,6 +79,8 @@ public:
     PTZPadControls* padControls() const { return m_pPad; }
     const std::map<unsigned int, _tagPTZInfoItem>& presetMap() const { return m_PresetMap; }
     const std::map<unsigned int, _tagPTZInfoItem>& cruiseMap() const { return m_CruiseMap; }
+    // The failure shown in the title strip; empty when none.
+    QString failureText() const;
 
     // Events of the view's display cell grid (the selection, 260).
     void Update(MV_INTERACTION_DEF::event_notify_param event,
@@ -82,6 +91,7 @@ public:
 
 signals:
     void sig_OPResultNotify(tuint32 code);
+    void sig_CommandFailed(tuint32 node, tuint32 error);
 
 public slots:
     void slot_PTZBtnPressed(QAbstractButton* button);
@@ -98,6 +108,8 @@ public slots:
     void slot_cruiseGoClicked();
     void slot_cruiseStopClicked();
     void slot_OPResultNotify(tuint32 code);
+    // A command to the panel's channel failed: its text in the title strip.
+    void slot_CommandFailed(tuint32 node, tuint32 error);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,6 +137,8 @@ private:
     static void ReadDocument(const CMarkupSTL& document,
                              std::map<unsigned int, _tagPTZInfoItem>& map);
     void FillList(PTZPresetList* list, const std::map<unsigned int, _tagPTZInfoItem>& map);
+    // The title strip shows the title again.
+    void ClearFailure();
     CLiveServices* Services() const;
 
     int m_WorkMode;
@@ -152,6 +166,8 @@ private:
 
     PTZPadControls* m_pPad;
     QLabel* m_pTitle;
+    QLabel* m_pFailure;
+    QTimer* m_pFailureTimer;
     QluButton* m_pClose;
     QluButton* m_pPresetTab;
     QluButton* m_pCruiseTab;

@@ -32,6 +32,7 @@ Vyre_LiveVideoDisplayAndFuncUI::Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, 
     m_pMenus.reset(new LivePaneMenus(*this));
 
     m_pTXBar = new CTXBar(this);
+    m_pTXBar->connectTo(this);
     connect(m_pTXBar, &CTXBar::sig_AudioStatuChange, this,
             &Vyre_LiveVideoDisplayAndFuncUI::slot_AudioStatuChange);
     m_pTalkback = new TalkbackDlg(this);
@@ -68,11 +69,13 @@ Vyre_LiveVideoDisplayAndFuncUI::Vyre_LiveVideoDisplayAndFuncUI(QWidget* parent, 
 Vyre_LiveVideoDisplayAndFuncUI::~Vyre_LiveVideoDisplayAndFuncUI()
 {
     m_pClock->Stop();
-    CAppLiveAndTalkbackStreamCtrl::GetInstance()->DeleteObserver(
-        static_cast<CSyncObserver<MV_INTERACTION_DEF::event_notify_param>*>(this));
+    // Before any member goes, and with no lock of the pane held: a player or stream task owner
+    // calling Update now is waited for (the frame may still take the snapshot lock), and none
+    // calls afterwards.
+    CSyncObserver<CDecodeFrameData*>::DetachFromAll();
+    CSyncObserver<MV_INTERACTION_DEF::event_notify_param>::DetachFromAll();
     CAudioDeviceManager::GetInstance()
         ->CObservable<MV_INTERACTION_DEF::event_notify_param>::DeleteObserver(this);
-    m_pSnapshots->Leave();
 }
 
 QWidget* Vyre_LiveVideoDisplayAndFuncUI::VideoArea() const { return m_pDisplayFrame; }
@@ -256,9 +259,10 @@ void Vyre_LiveVideoDisplayAndFuncUI::Update(CDecodeFrameData* frame,
     m_pSnapshots->TakeFrame(frame);
 }
 
-void Vyre_LiveVideoDisplayAndFuncUI::slot_SnapPicture(void* frame, tuint32 channel, int cell)
+void Vyre_LiveVideoDisplayAndFuncUI::slot_SnapPicture(QSharedPointer<CDecodeFrameData> frame,
+                                                      tuint32 channel, int cell)
 {
-    m_pSnapshots->SavePicture(static_cast<CDecodeFrameData*>(frame), channel, cell);
+    m_pSnapshots->SavePicture(frame, channel, cell);
 }
 
 // ---- events ----

@@ -14,7 +14,11 @@
 //
 // Threads: stream task events arrive on the SDK's threads and decoded frames on the media
 // library's decode threads; both are copied and handed to the user-interface thread through
-// queued signals. Everything else runs on the user-interface thread.
+// queued signals as values (a picture as a shared handle), so a call still queued when the
+// pane goes frees what it carries. Snapshot pictures are converted and written on a worker
+// thread; their result comes back to the pane. Everything else runs on the user-interface
+// thread. The destructor leaves every player and stream task owner first, waiting for a call
+// under way; the snapshot lock is never held while a player is called.
 #pragma once
 
 #include "CDecodeFrameData.h"
@@ -104,7 +108,7 @@ public:
 
 signals:
     void hideGatherCtrl(bool hide);
-    void sig_SnapPic(void* frame, tuint32 channel, int cell);
+    void sig_SnapPic(QSharedPointer<CDecodeFrameData> frame, tuint32 channel, int cell);
     // The event travels by value: nothing is left to free when the pane goes first.
     void sig_OPResultNotify(MV_INTERACTION_DEF::event_notify_param event);
 
@@ -124,7 +128,7 @@ public slots:
     void slot_changeCHStream();
     void slot_AudioStatuChange(bool on);
     void slot_OPResultNotify(MV_INTERACTION_DEF::event_notify_param event);
-    void slot_SnapPicture(void* frame, tuint32 channel, int cell);
+    void slot_SnapPicture(QSharedPointer<CDecodeFrameData> frame, tuint32 channel, int cell);
     void slot_PTZTalkBack(quint32 nodeId);
     void slot_OnTimer();
 

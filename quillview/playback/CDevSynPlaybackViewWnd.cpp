@@ -72,8 +72,9 @@ void CDevSynPlaybackViewWnd::Update(CDecodeFrameData* frame,
     if (!CMonitorViewManager::GetInstance()->IsViewExist(m_dwViewID))
         return;
     int cell = -1;
-    if (unsigned char* record = CPlaybackViewEvents::MakeFrameTimeRecord(frame, source, cell))
-        emit sig_UpdateTimeByFrame(cell, reinterpret_cast<tint_ptr*>(record));
+    const QByteArray record = CPlaybackViewEvents::MakeFrameTimeRecord(frame, source, cell);
+    if (!record.isEmpty())
+        emit sig_UpdateTimeByFrame(cell, record);
 }
 
 void CDevSynPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
@@ -81,12 +82,8 @@ void CDevSynPlaybackViewWnd::Update(event_notify_param event, CObservable<event_
     switch (event.dwEvent) {
     case 772:
     case 773:
-        if (isSignalConnected(QMetaMethod::fromSignal(&CDevSynPlaybackViewWnd::sig_RequestResult))) {
-            tuint32* record = new tuint32[4]{
-                static_cast<tuint32>(event.ullParam1), static_cast<tuint32>(event.ullParam2),
-                static_cast<tuint32>(event.ullParam3), static_cast<tuint32>(event.ullParam4)};
-            emit sig_RequestResult(event.dwEvent, reinterpret_cast<tint_ptr*>(record));
-        }
+        if (isSignalConnected(QMetaMethod::fromSignal(&CDevSynPlaybackViewWnd::sig_RequestResult)))
+            emit sig_RequestResult(event.dwEvent, CPlaybackViewEvents::MakeRequestRecord(event));
         return;
     case 774:
         emit sig_ThreadUpdateUI(774, CPlaybackViewEvents::Signed32(event.ullParam1));
@@ -122,8 +119,7 @@ void CDevSynPlaybackViewWnd::HandleEvent(const event_notify_param& event)
         if (slider)
             slider->clearChannelEvent();
         if (isSignalConnected(QMetaMethod::fromSignal(&CDevSynPlaybackViewWnd::sig_StringMsg)))
-            emit sig_StringMsg(
-                new QString(LANGUAGE_SRC_GetResourceString("IDCS_CAN_NOT_SEARCH_RECORD_DATA")));
+            emit sig_StringMsg(LANGUAGE_SRC_GetResourceString("IDCS_CAN_NOT_SEARCH_RECORD_DATA"));
         const int cell = CPlaybackViewEvents::Signed32(event.ullParam1);
         if (cell != -1) {
             emit sig_NoSearchEventData(cell);

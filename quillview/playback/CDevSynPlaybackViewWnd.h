@@ -36,9 +36,11 @@ public:
     void Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>* source) override;
 
 signals:
-    void sig_StringMsg(QString*);
-    void sig_RequestResult(tuint32, tint_ptr*);
-    void sig_UpdateTimeByFrame(int, tint_ptr*);
+    void sig_StringMsg(QString);
+    // The event code and the record of its four parameters (CPlaybackViewEvents).
+    void sig_RequestResult(tuint32, QByteArray);
+    // The cell and its frame-time record (CPlaybackViewEvents).
+    void sig_UpdateTimeByFrame(int, QByteArray);
     void sig_NoSearchEventData(int);
     void sig_NotifyDeviceEventDataReach(tuint32, tuint32);
     void sig_ThreadUpdateUI(tuint32, int);

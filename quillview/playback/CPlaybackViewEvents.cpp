@@ -9,24 +9,32 @@
 
 #include <cstring>
 
-unsigned char* CPlaybackViewEvents::MakeFrameTimeRecord(CDecodeFrameData* frame,
-                                                        CSyncObservable<CDecodeFrameData*>* source,
-                                                        int& cell)
+QByteArray CPlaybackViewEvents::MakeFrameTimeRecord(CDecodeFrameData* frame,
+                                                    CSyncObservable<CDecodeFrameData*>* source,
+                                                    int& cell)
 {
     if (!frame || frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
-        return nullptr;
+        return QByteArray();
     CSinglePlay* player = dynamic_cast<CSinglePlay*>(source);
     if (!player)
-        return nullptr;
+        return QByteArray();
     cell = static_cast<int>(player->GetItemData());
     if (cell < 0)
-        return nullptr;
+        return QByteArray();
     const tuint32 streamID = player->GetVideoStreamID();
     const tuint64 seconds = frame->m_ullTime / 10000000ULL - 11644473600ULL;
-    unsigned char* record = new unsigned char[FRAME_TIME_RECORD_SIZE]();
-    std::memcpy(record, &streamID, sizeof(streamID));
-    std::memcpy(record + 16, &seconds, sizeof(seconds));
+    QByteArray record(FRAME_TIME_RECORD_SIZE, '\0');
+    std::memcpy(record.data(), &streamID, sizeof(streamID));
+    std::memcpy(record.data() + 16, &seconds, sizeof(seconds));
     return record;
+}
+
+QByteArray CPlaybackViewEvents::MakeRequestRecord(const MV_INTERACTION_DEF::event_notify_param& event)
+{
+    const tuint32 values[4] = {
+        static_cast<tuint32>(event.ullParam1), static_cast<tuint32>(event.ullParam2),
+        static_cast<tuint32>(event.ullParam3), static_cast<tuint32>(event.ullParam4)};
+    return QByteArray(reinterpret_cast<const char*>(values), sizeof(values));
 }
 
 QList<MV_INTERACTION_DEF::_event_info> CPlaybackViewEvents::CopyEventList(tuint64 listAddress)

@@ -8,6 +8,7 @@
 
 #include "shell/MV_INTERACTION_DEF.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QThread>
@@ -21,13 +22,14 @@ class CPlaybackViewEvents
 public:
     static const int FRAME_TIME_RECORD_SIZE = 32;
 
-    // The 32-byte frame-time record of a decoded picture (new[]; the page deletes it): the
-    // player's stream id (u32) at byte 0, the frame time in seconds since 1970 (u64) at byte
-    // 16, zeros elsewhere. Null for audio, for a source that is no player, and for a player
-    // without a cell (negative item data); cell receives the player's cell.
-    static unsigned char* MakeFrameTimeRecord(CDecodeFrameData* frame,
-                                              CSyncObservable<CDecodeFrameData*>* source,
-                                              int& cell);
+    // The 32-byte frame-time record of a decoded picture, as a value: the player's stream id
+    // (u32) at byte 0, the frame time in seconds since 1970 (u64) at byte 16, zeros
+    // elsewhere. Empty for audio, for a source that is no player, and for a player without a
+    // cell (negative item data); cell receives the player's cell.
+    static QByteArray MakeFrameTimeRecord(CDecodeFrameData* frame,
+                                          CSyncObservable<CDecodeFrameData*>* source, int& cell);
+    // The record of a request's result, as a value: the event's four parameters as u32.
+    static QByteArray MakeRequestRecord(const MV_INTERACTION_DEF::event_notify_param& event);
     // The recordings event 786 points to, copied.
     static QList<MV_INTERACTION_DEF::_event_info> CopyEventList(tuint64 listAddress);
     static tuint64 ReadDayTime(tuint64 address);

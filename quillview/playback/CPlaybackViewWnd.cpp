@@ -73,14 +73,15 @@ void CPlaybackViewWnd::UnRegisterNotify()
 
 void CPlaybackViewWnd::Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>* source)
 {
-    // Nobody would free a record that no page receives.
+    // No record is made that no page receives.
     if (!isSignalConnected(QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_UpdateTimeByFrame)))
         return;
     if (!CMonitorViewManager::GetInstance()->IsViewExist(m_dwViewID))
         return;
     int cell = -1;
-    if (unsigned char* record = CPlaybackViewEvents::MakeFrameTimeRecord(frame, source, cell))
-        emit sig_UpdateTimeByFrame(cell, reinterpret_cast<tuint_ptr>(record));
+    const QByteArray record = CPlaybackViewEvents::MakeFrameTimeRecord(frame, source, cell);
+    if (!record.isEmpty())
+        emit sig_UpdateTimeByFrame(cell, record);
 }
 
 void CPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify_param>*)
@@ -89,12 +90,8 @@ void CPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify
     case 772:
     case 773:
         if (isSignalConnected(
-                QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_ProcessRequestResult))) {
-            tuint32* record = new tuint32[4]{
-                static_cast<tuint32>(event.ullParam1), static_cast<tuint32>(event.ullParam2),
-                static_cast<tuint32>(event.ullParam3), static_cast<tuint32>(event.ullParam4)};
-            emit sig_ProcessRequestResult(event.dwEvent, reinterpret_cast<tuint_ptr>(record));
-        }
+                QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_ProcessRequestResult)))
+            emit sig_ProcessRequestResult(event.dwEvent, CPlaybackViewEvents::MakeRequestRecord(event));
         return;
     case 778:
     case 779:
@@ -129,8 +126,7 @@ void CPlaybackViewWnd::HandleEvent(const event_notify_param& event)
         if (slider)
             slider->clearChannelEvent();
         if (isSignalConnected(QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_StringMsg)))
-            emit sig_StringMsg(
-                new QString(LANGUAGE_SRC_GetResourceString("IDCS_CAN_NOT_SEARCH_RECORD_DATA")));
+            emit sig_StringMsg(LANGUAGE_SRC_GetResourceString("IDCS_CAN_NOT_SEARCH_RECORD_DATA"));
         const int cell = CPlaybackViewEvents::Signed32(event.ullParam1);
         if (cell != -1 && event.ullParam3 != 0)
             emit sig_NoSearchEventData(cell);

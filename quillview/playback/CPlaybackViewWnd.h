@@ -1,8 +1,9 @@
 // The window object of a playback view. It listens to the view's display grid, the playback
 // stream controller and the time scale, keeps the video pane's buttons and the time scale in
-// step, and relays what the page must handle as queued signals (pointer arguments are new
-// objects the page's slot deletes). Its frame face turns every decoded picture of the view's
-// players into a frame-time record for the page.
+// step, and relays what the page must handle as queued signals. Their arguments are values
+// (texts, and records as bytes), so nothing is left to free when the page is gone before a
+// call runs. Its frame face turns every decoded picture of the view's players into a
+// frame-time record for the page.
 //
 // Threads: the grid and the time scale send on the GUI thread; the stream controller and the
 // decoders may send on their own threads. Events that touch widgets are handled on the GUI
@@ -43,9 +44,11 @@ signals:
     void sig_SynTimerTimeout();
     void sig_PlayBackErrorMsg(tuint32);
     void sig_NoSearchEventData(int);
-    void sig_StringMsg(QString*);
-    void sig_ProcessRequestResult(tuint32, tuint_ptr);
-    void sig_UpdateTimeByFrame(int, tuint_ptr);
+    void sig_StringMsg(QString);
+    // The event code and the record of its four parameters (CPlaybackViewEvents).
+    void sig_ProcessRequestResult(tuint32, QByteArray);
+    // The cell and its frame-time record (CPlaybackViewEvents).
+    void sig_UpdateTimeByFrame(int, QByteArray);
     void sig_NotifyDeviceEventDataReach(tuint32, tuint32);
 
 private:

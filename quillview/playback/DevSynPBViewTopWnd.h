@@ -1,5 +1,5 @@
 // Placeholder until the playback subsystem lands: the main page of a synchronised playback
-// view. The slots take the view window's queued signals and delete what they carry.
+// view. The slots take the view window's queued signals, whose arguments are values.
 #pragma once
 
 #include "DevSynPBVideoDisplay.h"
@@ -8,6 +8,7 @@
 
 #include "BaseTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 class DevSynPBViewTopWnd : public CFuncPageViewLayerWidget
@@ -24,15 +25,9 @@ public:
     DevSynPBVideoDisplay* GetVideo() const { return m_pVideo; }
 
 public slots:
-    void slot_StringMsg(QString* text) { delete text; }
-    void slot_RequestResult(tuint32, tint_ptr* record)
-    {
-        delete[] reinterpret_cast<tuint32*>(record);
-    }
-    void slot_UpdateTimeByFrame(int, tint_ptr* record)
-    {
-        delete[] reinterpret_cast<unsigned char*>(record);
-    }
+    void slot_StringMsg(QString) {}
+    void slot_RequestResult(tuint32, QByteArray) {}
+    void slot_UpdateTimeByFrame(int, QByteArray) {}
     void slot_NoSearchEventData(int) {}
     void slot_NotifyDeviceEventDataReach(tuint32, tuint32) {}
 

@@ -10,11 +10,13 @@
 #include "CPlaybackViewWnd.h"
 #include "device/NodeInfoHelper.h"
 #include "device/AreaChannelTree.h"
+#include "funcpage/CWorkerCall.h"
 #include "live/CAudioDeviceManager.h"
 #include "live/CPictureDisplayStatic.h"
 #include "live/CPlayerManager.h"
 #include "live/CSinglePlay.h"
 #include "live/CVideoDisplayWndManager.h"
+#include "live/LiveEventMetaType.h"
 #include "live/LivePaneSnapshots.h"
 #include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "shell/CMonitorViewManager.h"
@@ -112,6 +114,7 @@ PlaybackVideo::PlaybackVideo(unsigned int viewId, QWidget* parent)
     connect(m_pToolBar, &VideoToolbar::sig_clicked, this, &PlaybackVideo::slot_clicked);
     connect(this, &PlaybackVideo::sig_ThreadUpdateUI, this, &PlaybackVideo::slot_ThreadUpdateUI,
             Qt::QueuedConnection);
+    RegisterLiveEventMetaType();
     connect(this, &PlaybackVideo::sig_SnapPicture, this, &PlaybackVideo::SavePicture,
             Qt::QueuedConnection);
     connect(IntelligentPlaybackSignal::GetInstance(), &PlaybackRefreshSignal::sig_RefreshPlay, this,
@@ -557,6 +560,7 @@ void PlaybackVideo::Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrame
         return;
     int window = -1;
     bool last = false;
+    tuint32 channel = 0;
     {
         std::lock_guard<std::mutex> lock(m_SnapLock);
         for (auto& entry : m_SnapMap) {
@@ -567,11 +571,15 @@ void PlaybackVideo::Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrame
             --entry.second.nLeft;
             // Pictures that come before the pane has left the player are not taken.
             entry.second.bDone = last;
-            emit sig_SnapPicture(LivePaneSnapshots::CopyPicture(frame), entry.second.dwChannelID, window);
+            channel = entry.second.dwChannelID;
             break;
         }
     }
-    if (window >= 0 && last)
+    if (window < 0)
+        return;
+    // Copied outside the lock: a picture of 1080p is some megabytes.
+    emit sig_SnapPicture(CopyDecodedPicture(*frame), channel, window);
+    if (last)
         QMetaObject::invokeMethod(this, [this, window] { StopSnap(window); }, Qt::QueuedConnection);
 }
 
@@ -581,19 +589,25 @@ void PlaybackVideo::StopSnap(int window)
         ctrl->DeleteObserver(window, this);
 }
 
-void PlaybackVideo::SavePicture(CDecodeFrameData* copy, tuint32 channel, int window)
+void PlaybackVideo::SavePicture(const QSharedPointer<CDecodeFrameData>& copy, tuint32 channel,
+                                int window)
 {
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
+    Q_UNUSED(window);
     QString name;
-    if (ctrl && LivePaneSnapshots::ChannelFullName(channel, name)) {
-        const QString file =
-            Vyre_LiveVideoDisplayAndFuncUI::MakeSnapFileName(m_strSnapFolder, name, copy->m_ullTime);
-        const bool ok = ctrl->ConvertToBMPFile(window, copy->GetFrameData(), copy->GetFrameDataLen(),
-                                               copy->m_BitmapHeader, file);
-        emit sig_StringMsg(new QString(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file
-                                          : Text("IDCS_SNAP_FAILURE")));
-    }
-    copy->Dec();
+    if (!copy || !GetViewOPCtrl() || !LivePaneSnapshots::ChannelFullName(channel, name))
+        return;
+    const QString file =
+        Vyre_LiveVideoDisplayAndFuncUI::MakeSnapFileName(m_strSnapFolder, name, copy->m_ullTime);
+    // Converting and writing (about 6 MB at 1080p) happen on a worker, under no lock.
+    CWorkerCall::Run(
+        this,
+        [copy, file] {
+            return CSinglePlay::WritePictureFile(copy->GetFrameData(), copy->GetFrameDataLen(),
+                                                 copy->m_BitmapHeader, file);
+        },
+        [this, file](bool ok) {
+            emit sig_StringMsg(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file : Text("IDCS_SNAP_FAILURE"));
+        });
 }
 
 // ---- mouse ----

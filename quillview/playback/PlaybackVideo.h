@@ -24,6 +24,7 @@
 
 #include <QPoint>
 #include <QPointer>
+#include <QSharedPointer>
 
 #include <map>
 #include <mutex>
@@ -102,9 +103,9 @@ signals:
     void sig_ClickBackupBeginTime();
     void sig_ClickBackupEndTime();
     void sig_DropOpenChannelRecord(tuint32 dwChannelID, int nIndex);
-    void sig_StringMsg(QString* text);
+    void sig_StringMsg(const QString& text);
     void sig_ThreadUpdateUI(tuint32 code, int index);
-    void sig_SnapPicture(CDecodeFrameData* copy, tuint32 channel, int window);
+    void sig_SnapPicture(const QSharedPointer<CDecodeFrameData>& copy, tuint32 channel, int window);
 
 public slots:
     void slot_clicked(ToolbarButton* selectedButton);
@@ -145,8 +146,8 @@ private:
     bool IsFullScreen() const;
     void SetButtonEnabled(int id, bool enabled);
     void ApplyStateEvent(tuint32 state, int window);
-    // Writes a snapshot picture (user-interface thread) and drops the copy.
-    void SavePicture(CDecodeFrameData* copy, tuint32 channel, int window);
+    // User-interface thread: has the copy written on a worker and says how that went.
+    void SavePicture(const QSharedPointer<CDecodeFrameData>& copy, tuint32 channel, int window);
     void StopSnap(int window);
 
     unsigned int m_dwViewID;

@@ -2,6 +2,7 @@
 
 #include "CAppPlaybackStreamCtrl.h"
 #include "CCompatiblePlaybackOPCtrl.h"
+#include "CPlaybackViewEvents.h"
 #include "PlaybackControlBar.h"
 #include "PlaybackTimeSlider.h"
 #include "PlaybackVideo.h"
@@ -18,6 +19,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 using UiText::Text;
@@ -131,19 +133,16 @@ void PlaybackViewTopWnd::slot_NoSearchEventData(int regionCellIndex)
     SetWindowText(regionCellIndex, Text("IDCS_CAN_NOT_SEARCH_RECORD_DATA"));
 }
 
-void PlaybackViewTopWnd::slot_StringMsg(QString* text)
+void PlaybackViewTopWnd::slot_StringMsg(const QString& text)
 {
-    if (text && !text->isEmpty())
-        AlertMessageBox::message(*text);
-    delete text;
+    if (!text.isEmpty())
+        AlertMessageBox::message(text);
 }
 
-void PlaybackViewTopWnd::slot_ProcessRequestResult(tuint32 code, tuint_ptr data)
+void PlaybackViewTopWnd::slot_ProcessRequestResult(tuint32 code, const QByteArray& record)
 {
     tuint32 p[4] = {0, 0, 0, 0};
-    if (data)
-        std::memcpy(p, reinterpret_cast<const tuint32*>(data), sizeof(p));
-    delete[] reinterpret_cast<tuint32*>(data);
+    std::memcpy(p, record.constData(), std::min(sizeof(p), static_cast<size_t>(record.size())));
     CCompatiblePlaybackOPCtrl* ctrl = Controller();
     if (!ctrl)
         return;
@@ -182,19 +181,15 @@ void PlaybackViewTopWnd::slot_ProcessRequestResult(tuint32 code, tuint_ptr data)
         grid->SetCurSel(index);
 }
 
-void PlaybackViewTopWnd::slot_UpdateTimeByFrame(int index, tuint_ptr data)
+void PlaybackViewTopWnd::slot_UpdateTimeByFrame(int index, const QByteArray& record)
 {
+    CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    if (record.size() < CPlaybackViewEvents::FRAME_TIME_RECORD_SIZE || !m_pTimeSlider || !ctrl)
+        return;
     tuint32 stream = 0;
     tuint64 seconds = 0;
-    if (data) {
-        const unsigned char* record = reinterpret_cast<const unsigned char*>(data);
-        std::memcpy(&stream, record, sizeof(stream));
-        std::memcpy(&seconds, record + 16, sizeof(seconds));
-    }
-    delete[] reinterpret_cast<unsigned char*>(data);
-    CCompatiblePlaybackOPCtrl* ctrl = Controller();
-    if (!data || !m_pTimeSlider || !ctrl)
-        return;
+    std::memcpy(&stream, record.constData(), sizeof(stream));
+    std::memcpy(&seconds, record.constData() + 16, sizeof(seconds));
     if (ctrl->GetStreamIDByIndex(index) != stream)
         return;
     ctrl->UpdateSynPlaybackInfo(index, seconds);

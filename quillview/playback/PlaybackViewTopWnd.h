@@ -3,7 +3,7 @@
 // the playback stream controller reports through the view window, puts failure texts over the
 // windows concerned and moves the time scale with the decoded frames.
 //
-// The slots take the view window's queued signals and delete what they carry.
+// The slots take the view window's queued signals, whose arguments are values.
 // User-interface thread only.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "BaseTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 class CCompatiblePlaybackOPCtrl;
@@ -42,9 +43,9 @@ public slots:
     void slot_SynTimerTimeout();
     void slot_PlayBackErrorMsg(tuint32 errorCode);
     void slot_NoSearchEventData(int regionCellIndex);
-    void slot_StringMsg(QString* text);
-    void slot_ProcessRequestResult(tuint32 code, tuint_ptr data);
-    void slot_UpdateTimeByFrame(int index, tuint_ptr data);
+    void slot_StringMsg(const QString& text);
+    void slot_ProcessRequestResult(tuint32 code, const QByteArray& record);
+    void slot_UpdateTimeByFrame(int index, const QByteArray& record);
     void slot_NotifyDeviceEventDataReach(tuint32 stream, tuint32 channel);
 
 protected:

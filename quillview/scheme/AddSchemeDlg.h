@@ -1,16 +1,17 @@
-// Placeholder until the schemes subsystem lands: the page registered as CMDID_CREATE_CAMERA_SCHEME,
-// shown as a plain page of its base.
+// Creates a dwell scheme from channel groups (every group under one "all groups" entry). The
+// page resets each time it is shown.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DwellCreatePage.h"
 
-#include "Lexa.h"
-
-class AddSchemeDlg : public TitleLineViewBase
+class AddSchemeDlg : public DwellCreatePage
 {
 public:
-    explicit AddSchemeDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CREATE_GROUP_DWELL_SCHEME"));
-    }
+    explicit AddSchemeDlg(QWidget* parent);
+
+    void reloadData() override;
+
+protected:
+    unsigned int MemberId(const QTreeWidgetItem* item) const override;
+    void showEvent(QShowEvent* event) override;
 };

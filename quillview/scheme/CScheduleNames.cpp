@@ -1,6 +1,6 @@
 #include "CScheduleNames.h"
 
-#include "config/CAppHelper.h"
+#include "NameRule.h"
 
 #include <Almanac.h>
 
@@ -17,9 +17,7 @@ QString CurrentName(const CSchItemIterator& schedule)
 
 QString CScheduleNames::Clean(const QString& text)
 {
-    QString name = text.trimmed();
-    CAppHelper::StringCutBytesByUTF8(name, MaxNameBytes);
-    return name;
+    return NameRule::Clean(text);
 }
 
 bool CScheduleNames::IsTaken(const QString& name, unsigned int exceptId)

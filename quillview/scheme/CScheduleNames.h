@@ -8,9 +8,7 @@
 class CScheduleNames
 {
 public:
-    static const int MaxNameBytes = 60;
-
-    // The text as it would be stored: trimmed, cut to MaxNameBytes of UTF-8.
+    // The text as it would be stored (NameRule).
     static QString Clean(const QString& text);
     // True when a schedule other than exceptId already has exactly this name.
     static bool IsTaken(const QString& name, unsigned int exceptId);

@@ -1,18 +1,10 @@
-// Placeholder until the schemes subsystem lands: the page registered as CMDID_CHANGE_CAMERA_GROUP,
-// shown as a plain page of its base.
+// The menu page of one channel group.
 #pragma once
 
-#include "funcpage/TaskBlackViewBase.h"
+#include "DwellMenuPage.h"
 
-#include "Lexa.h"
-
-class ChangeChannelGroupDlg : public TaskBlackViewBase
+class ChangeChannelGroupDlg : public DwellMenuPage
 {
 public:
-    explicit ChangeChannelGroupDlg(QWidget* parent)
-        : TaskBlackViewBase(QStringLiteral("CMDID_CHANGE_CAMERA_GROUP"), parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_MP_GROUP"));
-        setChildTitle(QString());
-    }
+    explicit ChangeChannelGroupDlg(QWidget* parent);
 };

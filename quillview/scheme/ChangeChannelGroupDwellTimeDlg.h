@@ -1,16 +1,19 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHANGE_CAMERA_GROUP_DWELL_TIME, shown as a plain page of its base.
+// Changes the dwell time of a channel group.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DwellTimePage.h"
 
-#include "Lexa.h"
+#include "config/CCfgItem_DWellSolution.h"
 
-class ChangeChannelGroupDwellTimeDlg : public TitleLineViewBase
+class ChangeChannelGroupDwellTimeDlg : public DwellTimePage
 {
 public:
-    explicit ChangeChannelGroupDwellTimeDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    explicit ChangeChannelGroupDwellTimeDlg(QWidget* parent)
+        : DwellTimePage(DWELL_ITEM_TYPE_GROUP,
+                       "IDCS_MP_DWELL_TIME_S",
+                       "IDCS_MP_DWELL_TIME_ILLUSTRATE",
+                       "IDCS_DWELL_TIME_INTERVAL",
+                       parent)
     {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_MP_GROUP_DWELL_TIME"));
     }
 };

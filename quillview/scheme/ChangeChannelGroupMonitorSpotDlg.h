@@ -1,16 +1,15 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHANGE_CAMERA_GOURP_MONITOR_SPOT, shown as a plain page of its base.
+// Chooses the channels of a channel group from the area tree (each channel under its nearest
+// area, see DwellChannelTree).
 #pragma once
 
-#include "funcpage/TreeItemExchangeBaseDlg.h"
+#include "DwellMemberPage.h"
 
-#include "Lexa.h"
-
-class ChangeChannelGroupMonitorSpotDlg : public TreeItemExchangeBaseDlg
+class ChangeChannelGroupMonitorSpotDlg : public DwellMemberPage
 {
 public:
-    explicit ChangeChannelGroupMonitorSpotDlg(QWidget* parent) : TreeItemExchangeBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_ADD_OR_REMOVE_MP_FROM_GROUP"));
-    }
+    explicit ChangeChannelGroupMonitorSpotDlg(QWidget* parent);
+
+protected:
+    QSet<unsigned int> FillCandidates(const QSet<unsigned int>& members,
+                                      QTreeWidgetItem* rightRoot) override;
 };

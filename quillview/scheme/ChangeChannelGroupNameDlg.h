@@ -1,16 +1,18 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHANGE_CAMERA_GROUP_NAME, shown as a plain page of its base.
+// Renames a channel group.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DwellRenamePage.h"
 
-#include "Lexa.h"
+#include "config/CCfgItem_DWellSolution.h"
 
-class ChangeChannelGroupNameDlg : public TitleLineViewBase
+class ChangeChannelGroupNameDlg : public DwellRenamePage
 {
 public:
-    explicit ChangeChannelGroupNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    explicit ChangeChannelGroupNameDlg(QWidget* parent)
+        : DwellRenamePage(DWELL_ITEM_TYPE_GROUP,
+                         "IDCS_CHANGE_MP_GROUP_NAME_S",
+                         "IDCS_CHANGE_MP_GROUP_NAME_ILLUSTRATE",
+                         parent)
     {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_MP_NAME"));
     }
 };

@@ -1,18 +1,14 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHANGE_AND_DELETE_CAMERA_GROUP, shown as a plain page of its base.
+// The list of channel groups, each with its channels (the area that holds the channel, empty
+// when none does, and the channel's full name).
 #pragma once
 
-#include "funcpage/ModifyBodyViewBase.h"
+#include "DwellListPage.h"
 
-#include "Lexa.h"
-
-class ChannelGroupBodyDlg : public ModifyBodyViewBase
+class ChannelGroupBodyDlg : public DwellListPage
 {
 public:
-    explicit ChannelGroupBodyDlg(QWidget* parent)
-        : ModifyBodyViewBase(QStringLiteral("CMDID_CHANGE_AND_DELETE_CAMERA_GROUP"), parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DELETE_MP_GROUP"));
-        setChildTitle(QString());
-    }
+    explicit ChannelGroupBodyDlg(QWidget* parent);
+
+protected:
+    void AddMemberRows(QTreeWidgetItem* row, const CDwellStore::Item& item) override;
 };

@@ -1,16 +1,14 @@
-// Placeholder until the schemes subsystem lands: the page registered as CMDID_DELETE_CAMERA_GROUP,
-// shown as a plain page of its base.
+// Deletes a channel group: it leaves every scheme that lists it (the schemes stay, also when
+// left empty), then its channels leave it.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DwellDeletePage.h"
 
-#include "Lexa.h"
-
-class DeleteChannelGroupDlg : public TitleLineViewBase
+class DeleteChannelGroupDlg : public DwellDeletePage
 {
 public:
-    explicit DeleteChannelGroupDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_DELETE_MP_GROUP"));
-    }
+    explicit DeleteChannelGroupDlg(QWidget* parent);
+
+protected:
+    void AddRelationRemovals(CConfigPack& pack, const CDwellStore::Item& item) override;
 };

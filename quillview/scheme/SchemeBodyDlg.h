@@ -1,18 +1,13 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHANGE_AND_DELETE_CAMERA_SCHEME, shown as a plain page of its base.
+// The list of dwell schemes, each with its channel groups (name and id).
 #pragma once
 
-#include "funcpage/ModifyBodyViewBase.h"
+#include "DwellListPage.h"
 
-#include "Lexa.h"
-
-class SchemeBodyDlg : public ModifyBodyViewBase
+class SchemeBodyDlg : public DwellListPage
 {
 public:
-    explicit SchemeBodyDlg(QWidget* parent)
-        : ModifyBodyViewBase(QStringLiteral("CMDID_CHANGE_AND_DELETE_CAMERA_SCHEME"), parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_DELETE_GROUP_DWELL_TIME"));
-        setChildTitle(QString());
-    }
+    explicit SchemeBodyDlg(QWidget* parent);
+
+protected:
+    void AddMemberRows(QTreeWidgetItem* row, const CDwellStore::Item& item) override;
 };

@@ -1,16 +1,13 @@
-// Placeholder until the schemes subsystem lands: the page registered as CMDID_DELETE_CAMERA_SCHEME,
-// shown as a plain page of its base.
+// Deletes a dwell scheme; its channel groups stay.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DwellDeletePage.h"
 
-#include "Lexa.h"
-
-class SchemeDeleteDlg : public TitleLineViewBase
+class SchemeDeleteDlg : public DwellDeletePage
 {
 public:
-    explicit SchemeDeleteDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_DELETE_GROUP_DWELL_SCHEME"));
-    }
+    explicit SchemeDeleteDlg(QWidget* parent);
+
+protected:
+    void AddRelationRemovals(CConfigPack& pack, const CDwellStore::Item& item) override;
 };

@@ -1,16 +1,14 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHNAGE_CAMERA_SCHEME_GROUP, shown as a plain page of its base.
+// Chooses the channel groups of a dwell scheme (every group under one "all groups" entry).
 #pragma once
 
-#include "funcpage/TreeItemExchangeBaseDlg.h"
+#include "DwellMemberPage.h"
 
-#include "Lexa.h"
-
-class SchemeModifGroupDlg : public TreeItemExchangeBaseDlg
+class SchemeModifGroupDlg : public DwellMemberPage
 {
 public:
-    explicit SchemeModifGroupDlg(QWidget* parent) : TreeItemExchangeBaseDlg(parent)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_SCHEME_GROUP"));
-    }
+    explicit SchemeModifGroupDlg(QWidget* parent);
+
+protected:
+    QSet<unsigned int> FillCandidates(const QSet<unsigned int>& members,
+                                      QTreeWidgetItem* rightRoot) override;
 };

@@ -1,16 +1,19 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHNAGE_CAMERA_SCHEME_DWELL_TIME, shown as a plain page of its base.
+// Changes the dwell time of a dwell scheme.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DwellTimePage.h"
 
-#include "Lexa.h"
+#include "config/CCfgItem_DWellSolution.h"
 
-class SchemeModifyDwellTimeDlg : public TitleLineViewBase
+class SchemeModifyDwellTimeDlg : public DwellTimePage
 {
 public:
-    explicit SchemeModifyDwellTimeDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    explicit SchemeModifyDwellTimeDlg(QWidget* parent)
+        : DwellTimePage(DWELL_ITEM_TYPE_SOLUTION,
+                       "IDCS_CHANGE_SCHEME_DWELL_TIME_S",
+                       "IDCS_CHANGE_SCHEME_DWELL_TIME_ILLUSTRATE",
+                       "IDCS_CYCLE_TIME",
+                       parent)
     {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_GROUP_DWELL_SCHEME_TIME"));
     }
 };

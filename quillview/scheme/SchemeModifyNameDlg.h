@@ -1,16 +1,18 @@
-// Placeholder until the schemes subsystem lands: the page registered as
-// CMDID_CHANGE_CAMERA_SCHEME_NAME, shown as a plain page of its base.
+// Renames a dwell scheme.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "DwellRenamePage.h"
 
-#include "Lexa.h"
+#include "config/CCfgItem_DWellSolution.h"
 
-class SchemeModifyNameDlg : public TitleLineViewBase
+class SchemeModifyNameDlg : public DwellRenamePage
 {
 public:
-    explicit SchemeModifyNameDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    explicit SchemeModifyNameDlg(QWidget* parent)
+        : DwellRenamePage(DWELL_ITEM_TYPE_SOLUTION,
+                         "IDCS_CHANGE_SCHEME_NAME",
+                         "IDCS_CHANGE_SCHEME_NAME_ILLUSTRATE",
+                         parent)
     {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_GROUP_DWELL_SCHEME_NAME"));
     }
 };

@@ -1,16 +1,21 @@
-// Placeholder until the system settings subsystem lands: the page registered as
-// CMDID_EXPORT_SYSTEM_CONFIG, shown as a plain page of its base.
+// Writes the client's configuration into an export file at once (CExImportDataManager).
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "PathChoicePage.h"
 
-#include "Lexa.h"
-
-class BackupCfgDlg : public TitleLineViewBase
+class BackupCfgDlg : public PathChoicePage
 {
+    Q_OBJECT
 public:
-    explicit BackupCfgDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_BACKUP_SYSTEM_CONFIG_DATA"));
-    }
+    explicit BackupCfgDlg(QWidget* parent);
+
+    void slot_Browse() { slot_browse(); }
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    QString askPath() override;
+    // The transient note of the result.
+    virtual void showResult(const QString& text);
 };

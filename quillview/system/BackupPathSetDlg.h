@@ -1,16 +1,15 @@
-// Placeholder until the system settings subsystem lands: the page registered as
-// CMDID_BACKUP_PATH_SETUP, shown as a plain page of its base.
+// The backup folder: the second folder of the path item.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "FolderSetPage.h"
 
-#include "Lexa.h"
-
-class BackupPathSetDlg : public TitleLineViewBase
+class BackupPathSetDlg : public FolderSetPage
 {
+    Q_OBJECT
 public:
-    explicit BackupPathSetDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    explicit BackupPathSetDlg(QWidget* parent)
+        : FolderSetPage(parent, {"IDCS_BACKUP_PATH", "IDCS_BACKUP_PATH_ILLUSTRATE", "IDCS_BACKUP_PATH_TEXT", "IDCS_SELECT_FILE"},
+                        RECORD_FOLDER)
     {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_BACKUP_FILE_PATH"));
     }
 };

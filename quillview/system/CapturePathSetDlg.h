@@ -1,16 +1,15 @@
-// Placeholder until the system settings subsystem lands: the page registered as
-// CMDID_SNAP_PIC_PATH_SETUP, shown as a plain page of its base.
+// The snapshot folder: the third folder of the path item.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "FolderSetPage.h"
 
-#include "Lexa.h"
-
-class CapturePathSetDlg : public TitleLineViewBase
+class CapturePathSetDlg : public FolderSetPage
 {
+    Q_OBJECT
 public:
-    explicit CapturePathSetDlg(QWidget* parent) : TitleLineViewBase(parent, false)
+    explicit CapturePathSetDlg(QWidget* parent)
+        : FolderSetPage(parent, {"IDCS_SNAP_PATH", "IDCS_SNAP_PATH_ILLUSTRATE", "IDCS_PATH_SNAP", "IDCS_BROWSE"},
+                        CAPTURE_FOLDER)
     {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_SET_DEFAULT_PATH_OF_SNAP"));
     }
 };

@@ -21,6 +21,7 @@
 #include "Ledger.h"
 #include "Lexa.h"
 #include "Warden.h"
+#include "widgets/UiText.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -30,6 +31,8 @@
 #include <QLabel>
 
 #include <algorithm>
+
+using UiText::Text;
 
 namespace {
 
@@ -45,11 +48,6 @@ const unsigned int kCmdLogMaintain = 0x10207F;
 const char* const kHeaders[] = {"IDCS_INDEX", "IDCS_MAIN_TYPE", "IDCS_SUB_TYPE", "IDCS_TIME",
                                 "IDCS_CONTENT", "IDCS_USER_SERVER_NAME", "IDCS_NODE_NAME"};
 const int kHeaderWidths[] = {50, 80, 80, 150, 150, 100, 240};
-
-QString Text(const char* id)
-{
-    return LANGUAGE_SRC_GetResourceString(id);
-}
 
 bool IsDwell(unsigned int code)
 {

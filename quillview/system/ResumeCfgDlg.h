@@ -1,16 +1,23 @@
-// Placeholder until the system settings subsystem lands: the page registered as
-// CMDID_IMPORT_SYSTEM_CONFIG, shown as a plain page of its base.
+// Schedules a configuration import: checks the chosen export file, asks, records the request in
+// "FuncPaneCfg.xml" (without any password) and restarts the program, whose next start-up runs
+// the import.
 #pragma once
 
-#include "funcpage/TitleLineViewBase.h"
+#include "PathChoicePage.h"
 
-#include "Lexa.h"
-
-class ResumeCfgDlg : public TitleLineViewBase
+class ResumeCfgDlg : public PathChoicePage
 {
+    Q_OBJECT
 public:
-    explicit ResumeCfgDlg(QWidget* parent) : TitleLineViewBase(parent, false)
-    {
-        setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_RESTORE_SYSTEM"));
-    }
+    explicit ResumeCfgDlg(QWidget* parent);
+
+protected slots:
+    void slot_Enter() override;
+
+protected:
+    QString askPath() override;
+    // The yes/no question before the restart; true for yes.
+    virtual bool confirmRestart();
+    // Sets the application's "restart" property and closes all windows.
+    virtual void restartProgram();
 };

@@ -1,15 +1,41 @@
-// Placeholder until the system settings subsystem lands: the page registered as
-// CMDID_SYSTEM_BASIC_SETUP, shown as a plain page of its base.
+// The system settings index: a column of tiles (LinkBoard), each an icon, a main link and child
+// links to settings pages, read once, at the first showing, from the "systemManager" sections of
+// "FuncPaneCfg.xml" (tiles whose main link the program does not have are left out; child links
+// only to registered pages). A click opens the page through the page registry with its rights
+// check. Layout for width w: every tile at x = trunc(0.2 w + 30), trunc(0.8 w - 130) wide, tile
+// i at y = 30 + 70 i, 70 high.
 #pragma once
 
 #include "funcpage/TaskViewBase.h"
 
+#include <QList>
+#include <QRect>
+
+class LinkBoard;
+class QXmlStreamReader;
+
 class SystemConfigBodyDlg : public TaskViewBase
 {
+    Q_OBJECT
 public:
-    explicit SystemConfigBodyDlg(QWidget* parent)
-        : TaskViewBase(QStringLiteral("CMDID_SYSTEM_BASIC_SETUP"),
-                       QStringLiteral(":/skin/funcPaneView.png"), parent)
-    {
-    }
+    explicit SystemConfigBodyDlg(QWidget* parent);
+
+    // Reads the file's "systemManager" sections; false when it cannot be opened or is not
+    // well-formed (the tiles read before the error stay).
+    bool readConfig(const QString& path);
+    const QList<LinkBoard*>& tiles() const { return m_Tiles; }
+    static QRect TileRect(int index, int width);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void slot_CMDIDSel(const QString& cmdid);
+
+private:
+    void readMainItem(QXmlStreamReader& reader);
+
+    QList<LinkBoard*> m_Tiles;
+    bool m_bRead = false;
 };

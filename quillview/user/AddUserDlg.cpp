@@ -151,11 +151,14 @@ void AddUserDlg::slot_Enter()
     const QByteArray email = m_pEmailEdit->text().toUtf8();
     const QByteArray phone = m_pPhoneEdit->text().toUtf8();
     const QByteArray description = m_pDescriptionEdit->toPlainText().toUtf8();
-    Commit("IDCS_SAVING_DATA", [&](CConfigPack& pack) {
-        TESSEL_CreateUser(pack, nameUtf8.constData(), password.constData(),
-                          m_pAdminRadio->isChecked() ? 1 : 0, m_pLockCheck->isChecked() ? 1 : 0,
+    const signed char administrator = m_pAdminRadio->isChecked() ? 1 : 0;
+    const signed char locked = m_pLockCheck->isChecked() ? 1 : 0;
+    const signed char defaultRights = m_pDefaultRightRadio->isChecked() ? 1 : 0;
+    // The password's stored form costs a key derivation: the pack is filled on a worker.
+    CommitOnWorker("IDCS_SAVING_DATA", [=](CConfigPack& pack) {
+        TESSEL_CreateUser(pack, nameUtf8.constData(), password.constData(), administrator, locked,
                           email.constData(), phone.constData(), description.constData(),
-                          m_pDefaultRightRadio->isChecked() ? 1 : 0);
+                          defaultRights);
         return true;
     });
 }

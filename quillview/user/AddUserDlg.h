@@ -2,7 +2,8 @@
 // or operator), initial permissions (default or none), lock state, e-mail, telephone and
 // description. Each show starts from an empty form. OK checks the input in order, each refusal
 // in an error box that keeps what was typed, then saves the new user; only a user allowed to
-// manage accounts may save.
+// manage accounts may save. The new user's pack, with the password's stored form (a key
+// derivation), is made on a worker behind the wait box.
 #pragma once
 
 #include "funcpage/TitleLineViewBase.h"

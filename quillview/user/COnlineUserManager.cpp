@@ -132,7 +132,7 @@ QString COnlineUserManager::UserLogout(unsigned int userId)
 
 bool COnlineUserManager::CheckUserPwd(unsigned int userId, const QString& password)
 {
-    CMySingleLock guard(&m_Lock);
+    // The online table is not read: no lock is held through the key derivation.
     const CSecretText secret(password);
     return WARDEN_VerifyPassword(userId, secret.Bytes().constData());
 }

@@ -14,7 +14,9 @@
 // wall-clock time it ends, and the manager takes the kept waits up when it is made, so that a
 // restart of the program does not start the count again.
 //
-// Threads: GUI thread. The lock guards the online table.
+// Threads: UserLogin and CheckUserPwd run on a worker thread of the dialogs (each costs a key
+// derivation), the rest on the GUI thread; the stores they ask are thread-safe. The lock guards
+// the online table and is never held through a password check.
 #pragma once
 
 #include "CPasswordRetryDelay.h"

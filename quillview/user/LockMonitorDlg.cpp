@@ -4,6 +4,7 @@
 #include "COnlineUserManager.h"
 #include "UserDlgWidgets.h"
 
+#include "funcpage/CWorkerCall.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
@@ -24,6 +25,7 @@ using W = UserDlgWidgets;
 LockMonitorDlg::LockMonitorDlg(QWidget* parent)
     : CustomDialog(parent)
     , m_Rows(this, false)
+    , m_pWaitBox(nullptr)
 {
     m_pSeparator = W::Separator(this);
     m_pLogin = W::Button("IDCS_LOGIN", "loginButton", this, true);
@@ -44,13 +46,22 @@ void LockMonitorDlg::slot_login()
     if (!W::MayTryPassword(delay, nullptr))
         return;
     const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
-    if (users->CheckUserPwd(userId, m_Rows.Password()->text())) {
-        delay.Succeeded();
-        accept();
-        return;
-    }
-    delay.Failed();
-    Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
+    const QString password = m_Rows.Password()->text();
+    W::ShowWaitBox(m_pWaitBox, this, Text("IDCS_LOGIN_THE_SYSTEM"));
+    CWorkerCall::Run(
+        this, [users, userId, password] { return users->CheckUserPwd(userId, password); },
+        [this](bool right) {
+            m_pWaitBox->hide();
+            CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
+                COnlineUserManager::ATTEMPT_UNLOCK);
+            if (right) {
+                delay.Succeeded();
+                accept();
+                return;
+            }
+            delay.Failed();
+            Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
+        });
 }
 
 void LockMonitorDlg::reject()

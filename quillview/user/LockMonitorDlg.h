@@ -2,7 +2,8 @@
 // user's password is typed. Escape, Ctrl+Period, other keys and the window system's close do
 // nothing; the dialog has no close button and is never rejected. The password is checked
 // against the user store at each attempt, so a password changed meanwhile is the one that
-// unlocks. Repeated wrong passwords make the next attempt wait.
+// unlocks; the check runs on a worker thread behind the modal wait box. Repeated wrong
+// passwords make the next attempt wait.
 #pragma once
 
 #include "LoginRows.h"
@@ -31,4 +32,5 @@ private:
     LoginRows m_Rows;
     QWidget* m_pSeparator;
     QluPushButton* m_pLogin;
+    QDialog* m_pWaitBox;
 };

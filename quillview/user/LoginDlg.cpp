@@ -5,6 +5,7 @@
 #include "UserDlgWidgets.h"
 
 #include "config/CLocalConfigManager.h"
+#include "funcpage/CWorkerCall.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
@@ -27,6 +28,7 @@ using W = UserDlgWidgets;
 LoginDlg::LoginDlg(QWidget* parent)
     : CustomDialog(parent)
     , m_Rows(this, true)
+    , m_pWaitBox(nullptr)
 {
     m_pAutoLogin = new QluCheckBox(Text("IDCS_AUTO_LOGIN"), this);
     m_pAutoLogin->hide();
@@ -69,15 +71,30 @@ void LoginDlg::slot_login()
     if (!W::MayTryPassword(delay, this))
         return;
 
-    unsigned int userId = 0;
-    unsigned char level = 0;
-    const USER_LOGIN_ERROR_CODE code =
-        users->UserLogin(name, m_Rows.Password()->text(), QString(), userId, level);
-    if (code == USER_LOGIN_NO_USER || code == USER_LOGIN_PASSWORD_ERROR)
+    const QString password = m_Rows.Password()->text();
+    W::ShowWaitBox(m_pWaitBox, this, Text("IDCS_LOGIN_THE_SYSTEM"));
+    CWorkerCall::Run(
+        this,
+        [users, name, password] {
+            LoginAnswer answer;
+            answer.code = users->UserLogin(name, password, QString(), answer.userId, answer.level);
+            return answer;
+        },
+        [this, name](const LoginAnswer& answer) {
+            m_pWaitBox->hide();
+            FinishLogin(name, answer);
+        });
+}
+
+void LoginDlg::FinishLogin(const QString& name, const LoginAnswer& answer)
+{
+    CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
+        COnlineUserManager::ATTEMPT_LOGIN);
+    if (answer.code == USER_LOGIN_NO_USER || answer.code == USER_LOGIN_PASSWORD_ERROR)
         delay.Failed();
-    else if (code == USER_LOGIN_SUCCESS)
+    else if (answer.code == USER_LOGIN_SUCCESS)
         delay.Succeeded();
-    if (!UserLoginChecking(name, code, level))
+    if (!UserLoginChecking(name, answer.code, answer.level))
         return;
 
     CAppBasicConfig* config = CSingleton<CAppBasicConfig>::GetInstance();
@@ -92,8 +109,8 @@ void LoginDlg::slot_login()
     history.push_back(name);
     config->SetHistoryLoginUser(history);
 
-    config->SetCurrLoginUserID(userId);
-    CSingleton<CLocalConfigManager>::GetInstance()->SetUserID(userId);
+    config->SetCurrLoginUserID(answer.userId);
+    CSingleton<CLocalConfigManager>::GetInstance()->SetUserID(answer.userId);
     accept();
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
+#include "funcpage/WaitingDlg.h"
 
 #include <Warden.h>
 
@@ -71,4 +72,19 @@ bool UserDlgWidgets::MayTryPassword(const CPasswordRetryDelay& delay, QWidget* m
     Vyre_MessageBox::Error(Text("IDCS_PSW_RETRY_LATER_S").arg(delay.RemainingSeconds()),
                            messageParent);
     return false;
+}
+
+void UserDlgWidgets::ShowWaitBox(QDialog*& box, QWidget* over, const QString& text)
+{
+    if (!box) {
+        auto* wait = new WaitingDlg(over);
+        wait->setObjectName(QStringLiteral("waitBox"));
+        wait->setModal(true);
+        wait->resize(wait->minimumSize());
+        box = wait;
+    }
+    static_cast<WaitingDlg*>(box)->setWaitText(text);
+    box->move(over->mapToGlobal(
+        QPoint((over->width() - box->width()) / 2, (over->height() - box->height()) / 2)));
+    box->show();
 }

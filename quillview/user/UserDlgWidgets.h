@@ -1,11 +1,13 @@
 // What the login, registration, recovery, lock and password dialogs build alike: password
-// fields, named buttons, the separator strip, and the refusal of a password attempt while the
-// wait after wrong passwords runs. Labels and texts come from FormRow and UiText.
+// fields, named buttons, the separator strip, the wait box shown while a password is checked or
+// changed, and the refusal of a password attempt while the wait after wrong passwords runs.
+// Labels and texts come from FormRow and UiText.
 #pragma once
 
 #include <QString>
 
 class CPasswordRetryDelay;
+class QDialog;
 class QWidget;
 class QluLineEdit;
 class QluPushButton;
@@ -28,6 +30,9 @@ public:
     static QString AccountName(unsigned int userId);
     // The thin strip above the buttons: a horizontal gradient, transparent at both ends.
     static QWidget* Separator(QWidget* parent);
+    // The skin's modal wait box over `over` (its plate, the turning picture and the text, named
+    // "waitBox" and "waitText"), made into `box` on first use, shows `text`. No key closes it.
+    static void ShowWaitBox(QDialog*& box, QWidget* over, const QString& text);
     // Refuses an attempt while the wait after wrong passwords runs, with an error box (parent
     // may be null); true when the attempt may be checked.
     static bool MayTryPassword(const CPasswordRetryDelay& delay, QWidget* messageParent);

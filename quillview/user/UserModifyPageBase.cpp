@@ -77,3 +77,13 @@ void UserModifyPageBase::SaveChange(const std::function<void(CConfigPack&, CUser
         return pack.GetBlockBufLen() != 0;
     });
 }
+
+void UserModifyPageBase::SavePack(const CConfigPack& pack, const char* waitTextId)
+{
+    {
+        CUserIterator users(m_dwUserID);
+        if (!users.GetNext() || !MayAct(m_dwUserID))
+            return;
+    }
+    CommitPack(waitTextId, pack);
+}

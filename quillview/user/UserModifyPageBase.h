@@ -50,11 +50,16 @@ protected:
     // text (CFuncPageWorkLayerWidget::Commit); nothing is saved when the user is gone.
     void SaveChange(const std::function<void(CConfigPack&, CUserNode*)>& fill,
                     const char* waitTextId);
+    // At OK, for a pack filled beforehand: the same re-checks, then the page saves a copy of it.
+    void SavePack(const CConfigPack& pack, const char* waitTextId);
     void ShowError(const char* textId);
 
     unsigned int m_dwUserID;
 
 private:
+    // Saves a copy of a pack that is not empty through the save cycle.
+    void Save(const CConfigPack& pack, const char* waitTextId);
+
     const char* m_szTitleId;
     Guard m_eGuard;
 };

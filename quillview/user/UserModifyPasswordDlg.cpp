@@ -3,6 +3,7 @@
 #include "UserAccountRules.h"
 #include "UserDlgWidgets.h"
 
+#include "funcpage/CWorkerCall.h"
 #include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluLineEdit.h"
@@ -55,21 +56,38 @@ void UserModifyPasswordDlg::showEvent(QShowEvent* event)
 
 void UserModifyPasswordDlg::slot_Enter()
 {
-    // The store keeps only a salted hash: the typed password is checked against it.
-    if (!WARDEN_VerifyPassword(m_dwUserID, m_pCurrentEdit->text().toUtf8().constData())) {
+    const unsigned int userId = m_dwUserID;
+    const QByteArray current = m_pCurrentEdit->text().toUtf8();
+    const QByteArray fresh = m_pNewEdit->text().toUtf8();
+    const bool confirmed = m_pNewEdit->text() == m_pConfirmEdit->text();
+    ShowWaitWnd(Text("IDCS_UPDATA_DATA"));
+    CWorkerCall::Run(
+        this,
+        [userId, current, fresh, confirmed] {
+            PasswordWork work;
+            // The store keeps only a salted hash: the typed password is checked against it.
+            work.verified = WARDEN_VerifyPassword(userId, current.constData());
+            if (work.verified && confirmed) {
+                work.pack = std::make_shared<CConfigPack>();
+                TESSEL_ModifyUserPwd(*work.pack, userId, fresh.constData());
+            }
+            return work;
+        },
+        [this](const PasswordWork& work) { FinishCheck(work); });
+}
+
+void UserModifyPasswordDlg::FinishCheck(const PasswordWork& work)
+{
+    HiddenWaitWnd();
+    if (!work.verified) {
         ShowError("IDCS_ORIGINAL_PSW_ERROR");
         return;
     }
-    if (m_pNewEdit->text() != m_pConfirmEdit->text()) {
+    if (!work.pack) {
         ShowError("IDCS_PASSWORD_NOT_SAME");
         return;
     }
-    const QByteArray password = m_pNewEdit->text().toUtf8();
-    SaveChange(
-        [this, &password](CConfigPack& pack, CUserNode*) {
-            TESSEL_ModifyUserPwd(pack, m_dwUserID, password.constData());
-        },
-        "IDCS_UPDATA_DATA");
+    SavePack(*work.pack, "IDCS_UPDATA_DATA");
 }
 
 void UserModifyPasswordDlg::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,7 @@
 #include "COnlineUserManager.h"
 #include "UserDlgWidgets.h"
 
+#include "funcpage/CWorkerCall.h"
 #include "funcpage/WaitingDlg.h"
 #include "widgets/FormRow.h"
 #include "widgets/QluLabel.h"
@@ -78,25 +79,48 @@ void UserModifyPwdDlg::slot_enter()
             return;
         }
     }
-    if (!CSingleton<COnlineUserManager>::GetInstance()->CheckUserPwd(m_dwUserID,
-                                                                     m_pCurrent->text())) {
+    // The check of the current password and the new one's stored form each cost a key
+    // derivation: both run on a worker, behind the wait box.
+    const unsigned int userId = m_dwUserID;
+    const QString current = m_pCurrent->text();
+    const QString fresh = m_pNew->text();
+    const bool changes = current != fresh && fresh == m_pConfirm->text();
+    ShowWaitWnd(Text("IDCS_UPDATING_PSW"));
+    CWorkerCall::Run(
+        this,
+        [userId, current, fresh, changes] {
+            PasswordWork work;
+            work.verified =
+                CSingleton<COnlineUserManager>::GetInstance()->CheckUserPwd(userId, current);
+            if (work.verified && changes) {
+                work.pack = std::make_shared<CConfigPack>();
+                QByteArray password = fresh.toUtf8();
+                TESSEL_ModifyUserPwd(*work.pack, userId, password.constData());
+                password.fill('\0');
+            }
+            return work;
+        },
+        [this](const PasswordWork& work) { FinishCheck(work); });
+}
+
+void UserModifyPwdDlg::FinishCheck(const PasswordWork& work)
+{
+    if (!work.verified) {
+        m_pWaitDlg->hide();
         Vyre_MessageBox::Error(Text("IDCS_ORIGINAL_PSW_ERROR"), this);
         return;
     }
     if (m_pCurrent->text() == m_pNew->text()) {
+        m_pWaitDlg->hide();
         accept();
         return;
     }
-    if (m_pNew->text() != m_pConfirm->text()) {
+    if (!work.pack) {
+        m_pWaitDlg->hide();
         Vyre_MessageBox::Error(Text("IDCS_PASSWORD_NOT_SAME"), this);
         return;
     }
-    CConfigPack pack;
-    QByteArray password = m_pNew->text().toUtf8();
-    TESSEL_ModifyUserPwd(pack, m_dwUserID, password.constData());
-    password.fill('\0');
-    ShowWaitWnd(Text("IDCS_UPDATING_PSW"));
-    SaveConfig(pack);
+    SaveConfig(*work.pack);
 }
 
 void UserModifyPwdDlg::ShowWaitWnd(const QString& text)

@@ -5,14 +5,19 @@
 // after the user store has the new password, so it is in force once the dialog has closed. A
 // store that fails, or does not answer in time, shows an error and the dialog stays open.
 //
-// Threads: the stores report on their worker threads to the save cycle, which ends the save
-// on the GUI thread.
+// Threads: the check of the current password and the new password's stored form run on a
+// worker (a key derivation each) behind the wait box, and the dialog continues with their
+// answer on the GUI thread, with the same refusals in the same order as a check made there.
+// The stores report on their worker threads to the save cycle, which ends the save on the GUI
+// thread.
 #pragma once
 
 #include "funcpage/CConfigSaveCycle.h"
 #include "widgets/CustomDialog.h"
 
 #include <Observer.h>
+
+#include <memory>
 
 class CConfigPack;
 class QluLabel;
@@ -53,6 +58,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct PasswordWork {
+        bool verified = false;
+        // The change, when the password is right, new and confirmed.
+        std::shared_ptr<CConfigPack> pack;
+    };
+    void FinishCheck(const PasswordWork& work);
     void Finish();
 
     unsigned int m_dwUserID;

@@ -34,8 +34,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private slots:
-    void slot_itemChanged(QTreeWidgetItem* item, int column);
+protected slots:
     // Ends a mouse grab the tree holds; derived trees schedule it 200 ms after a drag starts.
     void slot_releaseMouse();
+
+private slots:
+    void slot_itemChanged(QTreeWidgetItem* item, int column);
 };

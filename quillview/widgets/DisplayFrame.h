@@ -1,6 +1,6 @@
-// The frame of a video pane that holds its display cells. A cell created as a child of a
-// widget with a sig_Refresh(int) signal connects its own repaint notice to it (queued), so the
-// frame re-emits every cell's notice with the cell's number; the pane hears it through
+// The frame of a video pane that holds its display cells. A cell created as a child of the
+// frame connects its own repaint notice to the frame's sig_Refresh (queued), so the frame
+// re-emits every cell's notice with the cell's number; the pane hears it through
 // Vyre_VideoBaseUI::slot_FrameRepaint.
 #pragma once
 

@@ -38,6 +38,15 @@ QStandardItem* QluComboBoxTree::currentItem() const
     return index.isValid() ? m_pModel->itemFromIndex(index) : nullptr;
 }
 
+void QluComboBoxTree::selectIndex(const QModelIndex& index)
+{
+    // QComboBox picks rows under its root index only: take the item's parent as root meanwhile.
+    setRootModelIndex(index.parent());
+    setCurrentIndex(index.row());
+    setRootModelIndex(QModelIndex());
+    m_pTreeView->setCurrentIndex(index);
+}
+
 void QluComboBoxTree::showPopup()
 {
     m_pTreeView->expandAll();

@@ -21,6 +21,9 @@ public:
     QStandardItemModel* model() const { return m_pModel; }
     // The item of the drop-down's current index; null when there is none.
     QStandardItem* currentItem() const;
+    // Makes the item at index (of any depth) the combo box's current item and the drop-down's
+    // current index, at once and without opening the drop-down.
+    void selectIndex(const QModelIndex& index);
 
     void showPopup() override;
 

@@ -10,9 +10,11 @@
 #include "../widgets/WidgetTestSupport.h"
 
 #include "CBufferData.h"
+#include "CWaitObserver.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Courier.h"
+#include "Pylon.h"
 #include "PylonTiming.h"
 #include "config/CCfgItem_CHStreamSet.h"
 #include "device/AddDeviceDlg.h"
@@ -32,6 +34,7 @@
 #include <QStandardItem>
 #include <QTest>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -487,6 +490,48 @@ TEST_F(AddDeviceTest, AnAnswerQueuedWhenTheWaitIsGivenUpIsDropped)
     // Answers are handled in order: a box of the first would come before the second's.
     ASSERT_TRUE(WaitLong([&] { return watch.boxes() > 0; }));
     EXPECT_EQ(QStringList{CErrorCodeString::GetErrorCodeString(0x2000001B)}, watch.texts());
+}
+
+// A page closed for good while its test login is under way hears nothing of it: the answer
+// that comes later must not reach the freed page (under the address sanitizer, a call into it
+// ends the run).
+TEST_F(AddDeviceRoadTest, APageDestroyedDuringItsTestLoginIsNotCalledWithTheAnswer)
+{
+    class CAnswerFlag : public CWaitObserver
+    {
+    public:
+        void OnWaitForResult(unsigned int, unsigned int, signed char, CBufferData*, void*) override
+        {
+            answered = true;
+        }
+        std::atomic<bool> answered{false};
+    };
+
+    BlackHoleListener hole;
+    ASSERT_TRUE(hole.Ready());
+    PYLON_SetConnectionLimits(300, 0, 0);
+    BlankPage otherPage;
+    m_Rig.Register(kCreateArea, "CMDID_CREATE_AREA", &otherPage);
+    m_Rig.AddArea("Hall");
+    OpenPage();
+    FillAddress(QStringLiteral("127.0.0.1"), QString::number(hole.Port()),
+                QStringLiteral("admin"), QStringLiteral("123456"));
+    QTest::mouseClick(Child<QluPushButton>(m_pPage.get(), "okButton"), Qt::LeftButton);
+    ASSERT_TRUE(m_pPage->GetWaitWnd() && m_pPage->GetWaitWnd()->isVisible());
+    m_Rig.Open(kCreateArea, 0);
+    m_pPage.reset();
+
+    // Test logins end one at a time in call order: once a later one has answered, the page's
+    // has ended too.
+    CAnswerFlag probe;
+    char address[] = "127.0.0.1";
+    char user[] = "admin";
+    char password[] = "123456";
+    PYLON_TestLoginDev(kObelDVR, address, static_cast<unsigned short>(hole.Port()), user,
+                       password, nullptr, &probe);
+    const bool ended = WaitLong([&probe] { return probe.answered.load(); });
+    PYLON_SetConnectionLimits(10000, 0, 0);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(AddDeviceTest, ComingBackFromTheAddAreaPageKeepsTheFormAndSelectsTheNewArea)

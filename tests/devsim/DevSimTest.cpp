@@ -233,7 +233,7 @@ TEST_F(DevSimTest, RefusalsCarryTheDeviceCodes)
         {"wrong password", LoginRequest("admin", "nope"), 0x101, 0x00CAFE01},
         {"wrong user", LoginRequest("guest", "123456"), 0x101, ERR_UNKNOWN_USER},
         {"short login", std::vector<unsigned char>(100, 0), 0x101, ERR_BAD_REQUEST},
-        {"unknown command", {}, 0x903, ERR_UNSUPPORTED},
+        {"any request after a refused login", {}, 0x903, ERR_UNKNOWN_USER},
     };
     CSimDeviceConfig config;
     config.wrongPasswordCode = 0x00CAFE01;

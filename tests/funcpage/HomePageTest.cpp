@@ -10,6 +10,7 @@
 #include "funcpage/LinkBoard.h"
 #include "funcpage/LinkButton.h"
 #include "shell/CViewElement.h"
+#include "system/SystemConfigBodyDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -370,4 +371,34 @@ TEST_F(LiveViewLimitTest, TheLiveLinkOpensLiveViewsUpToTwenty)
         [] { FuncPageLink::Execute(QStringLiteral("CMDID_LIVE_MANUAL_REAL_PREVIEW")); });
     EXPECT_TRUE(texts.contains(QStringLiteral("No more live views can be opened.")));
     EXPECT_EQ(20, LiveViews());
+}
+
+// The system settings index builds its tiles with the home page's reader and opens its links
+// through the registry, whose rights check refuses a settings page to an operator without it.
+TEST_F(HomePageTest, TheSettingsIndexOpensItsLinksWithTheRightsCheck)
+{
+    Register(CMDID_SNAP_PIC_SETUP, QStringLiteral("CMDID_SNAP_PIC_SETUP"), 1, 0x80);
+    Register(CMDID_LOG_MAINTAIN_SET, QStringLiteral("CMDID_LOG_MAINTAIN_SET"), 1, 0x80);
+    CfgFile cfg(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sysConfig>\n<systemManager>\n") +
+                Tile("CMDID_SNAP_PIC_SETUP", Item("CMDID_LOG_MAINTAIN_SET", "IDCS_LOG_MAINTENANCE")) +
+                QStringLiteral("\n</systemManager>\n</sysConfig>\n"));
+    SystemConfigBodyDlg page(nullptr);
+    page.resize(1000, 600);
+    page.show();
+    ASSERT_EQ(1, page.tiles().size());
+    ASSERT_EQ(1, page.tiles()[0]->childLinks().size());
+    TakeCommandLog();
+
+    test_users::Load(test_users::CONFIG_OPERATOR);
+    QTest::mouseClick(page.tiles()[0]->childLinks()[0], Qt::LeftButton);
+    EXPECT_EQ((std::vector<std::string>{"Exec CMDID_LOG_MAINTAIN_SET node=0 replay=0 group=1",
+                                        "Show CMDID_LOG_MAINTAIN_SET"}),
+              TakeCommandLog());
+
+    test_users::LogIn(test_users::OPERATOR);
+    const QStringList texts = MessageBoxTextsOf(
+        [&] { QTest::mouseClick(page.tiles()[0]->mainLink(), Qt::LeftButton); });
+    EXPECT_FALSE(texts.isEmpty()) << "the registry says why";
+    EXPECT_TRUE(TakeCommandLog().empty());
+    test_users::Unload();
 }

@@ -1,6 +1,7 @@
 // The speaker and the microphone shared by every view, and microphone blocks encoded into talk
 // frames: speaker events, output stream ids, the fan-out of every block once per id, the
-// bounded block queue, the 68-byte talk frame and G.711 that ffmpeg decodes.
+// bounded block queue, the 68-byte talk frame, G.711 that ffmpeg decodes, and the window's
+// calls going on while a frame is being sent.
 #include "CAudioDeviceManager.h"
 #include "CEncodeProc.h"
 #include "CQluEncodeEngine.h"
@@ -137,6 +138,49 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Frame> m_frames;
+};
+
+// A frame observer that stops in its first call, as a send does on a socket the device no longer
+// reads, until the test lets it go (or a minute has passed, against hanging).
+class CStuckSender : public CSyncObserver<CEncodeFrameData*>
+{
+public:
+    void Update(CEncodeFrameData*, CSyncObservable<CEncodeFrameData*>*) override
+    {
+        std::unique_lock<std::mutex> guard(m_mutex);
+        if (m_bDone)
+            return;
+        m_bInside = true;
+        m_changed.notify_all();
+        m_bTimedOut = !m_changed.wait_for(guard, std::chrono::seconds(60), [this] { return m_bReleased; });
+        m_bDone = true;
+    }
+    bool WaitInside()
+    {
+        std::unique_lock<std::mutex> guard(m_mutex);
+        return m_changed.wait_for(guard, std::chrono::seconds(30), [this] { return m_bInside; });
+    }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_bReleased = true;
+        }
+        m_changed.notify_all();
+    }
+    bool TimedOut()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_bTimedOut;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bInside = false;
+    bool m_bReleased = false;
+    bool m_bTimedOut = false;
+    bool m_bDone = false;
 };
 
 class AudioTest : public ::testing::Test
@@ -504,6 +548,30 @@ TEST_F(AudioTest, TwoDevicesGetEveryMicrophoneBlockEncodedInOrder)
     m_microphone->Supply(1);
     ASSERT_TRUE(frames.WaitCount(second, kBlocks + 1));
     EXPECT_EQ(static_cast<size_t>(kBlocks), frames.Of(first).size());
+}
+
+// Fixed: the fan-out held the audio device manager's id lock and the encode processing's lock
+// while the observers sent their frames, so the window's calls waited behind a socket.
+TEST_F(AudioTest, TheWindowsCallsDoNotWaitForAFrameBeingSent)
+{
+    StartEncoding();
+    CStuckSender stuck;
+    m_encode->AddObserver(&stuck);
+    const unsigned int encoder = m_encode->OpenEngine(m_audio->CreateOutStreamID(), 1000, kObelDVR);
+    ASSERT_TRUE(m_encode->SetAudioEncodeType(encoder, 1));
+    m_microphone->Supply(1);
+    ASSERT_TRUE(stuck.WaitInside());
+    // What the talk and broadcast windows do on the GUI thread while the frame is being sent.
+    const unsigned int out = m_audio->CreateOutStreamID();
+    EXPECT_NE(0u, out);
+    const unsigned int second = m_encode->OpenEngine(out, 1100, kTarnNVR);
+    EXPECT_TRUE(m_encode->SetAudioEncodeType(second, 1));
+    m_encode->CloseEngine(second);
+    m_audio->DestoryOutStreamID(out);
+    m_encode->CloseEngine(encoder);
+    stuck.Release();
+    EXPECT_FALSE(stuck.TimedOut()) << "the calls waited for the frame being sent";
+    m_encode->DeleteObserver(&stuck);
 }
 
 TEST_F(AudioTest, G711FramesDecodeBackToTheMicrophonesTone)

@@ -6,6 +6,7 @@
 #include "CDecodeProc.h"
 #include "CEncodeProc.h"
 #include "CQluDecodeEngine.h"
+#include "CSimSession.h"
 #include "CCaptureSource.h"
 #include "CConfigPack.h"
 #include "Garnet.h"
@@ -568,6 +569,30 @@ void CEventLog::Add(const Event& event)
         m_events.push_back(event);
     }
     m_changed.notify_all();
+}
+
+CHeldReply::Handler_t CHeldReply::Handler(Handler_t then)
+{
+    std::shared_ptr<State> state = m_pState;
+    return [state, then](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+        {
+            std::unique_lock<std::mutex> guard(state->mutex);
+            state->released.wait(guard, [&] { return state->bReleased; });
+        }
+        if (then)
+            then(session, packet);
+        else
+            session.ReplyError(packet, 0x20000002);
+    };
+}
+
+void CHeldReply::Release()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_pState->mutex);
+        m_pState->bReleased = true;
+    }
+    m_pState->released.notify_all();
 }
 
 } // namespace live_test

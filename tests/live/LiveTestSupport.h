@@ -206,6 +206,27 @@ std::unique_ptr<devsim::CSimDevice> StartSim(int channels, const std::string& cl
                                              int width = 352, int height = 288,
                                              int frameRate = 25);
 
+// A simulated device's answer held back: the handler keeps the request unanswered until
+// Release, then answers it with `then`, or refuses it (so that nothing waits for it when the
+// test ends).
+class CHeldReply
+{
+public:
+    typedef std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> Handler_t;
+    ~CHeldReply() { Release(); }
+    // The handler shares the state, so it may outlive this object.
+    Handler_t Handler(Handler_t then = Handler_t());
+    void Release();
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool bReleased = false;
+    };
+    std::shared_ptr<State> m_pState = std::make_shared<State>();
+};
+
 // Events of one or several observables, in arrival order, from any thread.
 class CEventLog : public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>,
                   public CObserver<MV_INTERACTION_DEF::event_notify_param>

@@ -14,10 +14,6 @@
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 
 #include "CCfgItem_PathSet.h"
-#include "CConfigPack.h"
-#include "CLocalConfigManager.h"
-#include "ConfigPackItemID.h"
-#include "LocalCfgStruct.h"
 #include "Lexa.h"
 
 #include <QDir>
@@ -33,31 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 
 using namespace live_test;
 
 namespace {
-
-// The number of pictures a snapshot takes and the folder of all three paths, as the settings
-// pages store them.
-void UseSnapshotSettings(unsigned int pictures, const QString& folder)
-{
-    _tagSnap_Frame_Num count = {pictures};
-    _tagPath_Info paths;
-    std::memset(&paths, 0, sizeof(paths));
-    const QByteArray utf8 = folder.toUtf8();
-    std::strncpy(paths.szCapturePath, utf8.constData(), sizeof(paths.szCapturePath) - 1);
-    std::strncpy(paths.szBackupPath, utf8.constData(), sizeof(paths.szBackupPath) - 1);
-    std::strncpy(paths.szRecordPath, utf8.constData(), sizeof(paths.szRecordPath) - 1);
-    CConfigPack pack;
-    pack.AddListItemInfo(std::list<_tagSnap_Frame_Num>{count},
-                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_SNAP_FRAME_NUM,
-                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-    pack.AddListItemInfo(std::list<_tagPath_Info>{paths}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
-                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-    CLocalConfigManager::GetInstance()->Update(&pack);
-}
 
 class CPictureCounter : public CSyncObserver<CDecodeFrameData*>
 {
@@ -175,7 +150,7 @@ TEST_F(LiveViewShotTest, SnapshotWritesTheConfiguredNumberOfNamedPictures)
 {
     QTemporaryDir snaps;
     ASSERT_TRUE(snaps.isValid());
-    UseSnapshotSettings(3, snaps.path());
+    SetSnapshotSettings(3, snaps.path());
     CLivePreviewOPCtrl* ctrl = Ctrl();
     ASSERT_TRUE(ctrl->OpenCHStream(1002, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
     ASSERT_TRUE(m_streamEvents.WaitCount(772, 1));
@@ -210,7 +185,7 @@ TEST_F(LiveViewShotTest, TheDefaultSnapshotFolderIsMadeAtTheFirstSnapshot)
     qputenv("HOME", home.path().toUtf8());
     const QDir pictures(home.filePath(QStringLiteral("Pictures")));
     ASSERT_EQ(pictures.path() + QLatin1Char('/'), CCfgItem_PathSet::DefaultCaptureFolder());
-    UseSnapshotSettings(1, CCfgItem_PathSet::DefaultCaptureFolder());
+    SetSnapshotSettings(1, CCfgItem_PathSet::DefaultCaptureFolder());
     CLivePreviewOPCtrl* ctrl = Ctrl();
     ASSERT_TRUE(ctrl->OpenCHStream(1002, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
     ASSERT_TRUE(m_streamEvents.WaitCount(772, 1));
@@ -223,7 +198,7 @@ TEST_F(LiveViewShotTest, TheDefaultSnapshotFolderIsMadeAtTheFirstSnapshot)
     })) << "no snapshot in the made folder";
 
     const QString gone = home.filePath(QStringLiteral("usb-stick/snaps"));
-    UseSnapshotSettings(1, gone);
+    SetSnapshotSettings(1, gone);
     QString message;
     whenModalShown([&message](QWidget* box) {
         for (QLabel* label : box->findChildren<QLabel*>())

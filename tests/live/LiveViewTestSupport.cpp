@@ -18,6 +18,7 @@
 #include "CCfgItem_DWellSolution.h"
 #include "CConfigPack.h"
 #include "CLocalConfigManager.h"
+#include "ConfigPackItemID.h"
 #include "CSingleton.h"
 #include "DatabaseRecords.h"
 #include "Garnet.h"
@@ -199,6 +200,24 @@ void CLiveViewFixture::DeleteDwellEntry(unsigned int id)
     info.dwItemID = id;
     CConfigPack pack;
     pack.AddListItemInfo(std::list<_tagDWell_Item_Info>{info}, 0x20006, OPERATOR_DELETE, 0);
+    CLocalConfigManager::GetInstance()->Update(&pack);
+}
+
+void CLiveViewFixture::SetSnapshotSettings(unsigned int pictures, const QString& folder)
+{
+    _tagSnap_Frame_Num count = {pictures};
+    _tagPath_Info paths;
+    std::memset(&paths, 0, sizeof(paths));
+    const QByteArray path = folder.toUtf8();
+    std::strncpy(paths.szCapturePath, path.constData(), sizeof(paths.szCapturePath) - 1);
+    std::strncpy(paths.szBackupPath, path.constData(), sizeof(paths.szBackupPath) - 1);
+    std::strncpy(paths.szRecordPath, path.constData(), sizeof(paths.szRecordPath) - 1);
+    CConfigPack pack;
+    pack.AddListItemInfo(std::list<_tagSnap_Frame_Num>{count},
+                         CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_SNAP_FRAME_NUM,
+                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+    pack.AddListItemInfo(std::list<_tagPath_Info>{paths}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
+                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
     CLocalConfigManager::GetInstance()->Update(&pack);
 }
 

@@ -52,6 +52,8 @@ protected:
     void AddDwellEntry(unsigned int id, int type, const std::string& name, int seconds,
                        const std::list<unsigned int>& members);
     void DeleteDwellEntry(unsigned int id);
+    // Snapshots: the number of pictures and the folder (also the backup and record folders).
+    void SetSnapshotSettings(unsigned int pictures, const QString& folder);
     // The logged-in user: kAdmin (every right) or kGuard with rights on these nodes.
     void LoginAsGuard(const std::list<std::pair<unsigned int, unsigned long long>>& rights);
 

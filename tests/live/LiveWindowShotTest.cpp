@@ -199,6 +199,14 @@ TEST_F(LiveWindowShotTest, PTZWindowsAndCruiseDialogs)
         auto* cruises = panel.findChild<QTreeWidget*>(QStringLiteral("ptzCruiseList"));
         ASSERT_TRUE(WaitForUI([&] { return cruises->topLevelItemCount() == 2; }));
         CheckShot("ptz_panel_cruises", &panel);
+        // A command the device refuses shows in the title strip.
+        Sim(0).SetHandler(devsim::CMD_PTZ_CONTROL,
+                          [](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+                              session.ReplyError(packet, 0x20000017);
+                          });
+        QTest::mouseClick(panel.findChild<QAbstractButton*>(QStringLiteral("ptzLight")), Qt::LeftButton);
+        ASSERT_TRUE(WaitForUI([&] { return !panel.failureText().isEmpty(); }));
+        CheckShot("ptz_panel_failure", &panel);
     }
     {
         // The pad inside a setup page's dark face.

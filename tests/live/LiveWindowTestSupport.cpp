@@ -58,30 +58,6 @@ QString Tr(const char* id, const QString& first, const QString& second)
     return text;
 }
 
-CHeldReply::Handler_t CHeldReply::Handler(Handler_t then)
-{
-    std::shared_ptr<State> state = m_pState;
-    return [state, then](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-        {
-            std::unique_lock<std::mutex> guard(state->mutex);
-            state->released.wait(guard, [&] { return state->bReleased; });
-        }
-        if (then)
-            then(session, packet);
-        else
-            session.ReplyError(packet, 0x20000002);
-    };
-}
-
-void CHeldReply::Release()
-{
-    {
-        std::lock_guard<std::mutex> guard(m_pState->mutex);
-        m_pState->bReleased = true;
-    }
-    m_pState->released.notify_all();
-}
-
 void CTalkWindowFixture::SetUp()
 {
     WindowTestApp();

@@ -49,27 +49,6 @@ public:
     std::set<unsigned int> other;
 };
 
-// A simulated device's answer held back: the handler keeps the request unanswered until
-// Release, then answers it with `then`, or refuses it (so that nothing waits for it when the
-// test ends).
-class CHeldReply
-{
-public:
-    typedef std::function<void(devsim::CSimSession&, const devsim::CSimPacket&)> Handler_t;
-    ~CHeldReply() { Release(); }
-    // The handler shares the state, so it may outlive this object.
-    Handler_t Handler(Handler_t then = Handler_t());
-    void Release();
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool bReleased = false;
-    };
-    std::shared_ptr<State> m_pState = std::make_shared<State>();
-};
-
 // Recorders for the talk and broadcast windows: simulated ones that answer and ones nobody
 // serves, the node tree and the device SDK, the talk audio road with a counting decode
 // factory, a log recorder, program services and the stream tasks' events. A test may give the

@@ -20,10 +20,14 @@
 #include "widgets/QluButton.h"
 #include "widgets/QluSlider.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <cstring>
 
@@ -423,7 +427,19 @@ TEST_F(PTZPanelTest, PadButtonsSendOnPressAndStopOnReleaseAtTheSlidersSpeed)
     expected.push_back(Command{0xB02, 109, kDomeA, 0, 0});
 
     ASSERT_TRUE(WaitFor([&] { return Commands().size() >= expected.size(); }));
-    EXPECT_EQ(expected, Commands());
+    // Each channel's commands go out in order; two channels' commands may interleave.
+    const std::vector<Command> sent = Commands();
+    for (unsigned int channel : {kDomeA, kDomeB}) {
+        SCOPED_TRACE(channel);
+        auto ofChannel = [channel](const std::vector<Command>& all) {
+            std::vector<Command> mine;
+            std::copy_if(all.begin(), all.end(), std::back_inserter(mine),
+                         [channel](const Command& c) { return c.node == channel; });
+            return mine;
+        };
+        EXPECT_EQ(ofChannel(expected), ofChannel(sent));
+    }
+    EXPECT_EQ(expected.size(), sent.size());
     // The direction moves reach the operation log; the lens and stop commands do not.
     size_t direct = 0;
     for (const CLogRecorder::Record& r : m_log.Records()) {
@@ -432,6 +448,35 @@ TEST_F(PTZPanelTest, PadButtonsSendOnPressAndStopOnReleaseAtTheSlidersSpeed)
         ++direct;
     }
     EXPECT_EQ(8u, direct);
+}
+
+// Fixed: a command the device refused looked like a success, and nothing told the operator.
+TEST_F(PTZPanelTest, ACommandTheDeviceRefusesShowsOnThePanelUntilTheChannelChanges)
+{
+    m_view.selected.dwChannelID = kDomeA;
+    m_view.selected.bHasImage = true;
+    PTZCtrlDlg* panel = NewPanel();
+    panel->show();
+    m_sims[0]->SetHandler(0xB01, [](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+        session.ReplyError(packet, 0x20000045);
+    });
+    auto* failure = panel->findChild<QLabel*>(QStringLiteral("ptzFailure"));
+    ASSERT_NE(nullptr, failure);
+    EXPECT_FALSE(failure->isVisible());
+    QAbstractButton* up = Button(panel, "ptzUp");
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    const QString expected =
+        Tr("IDCS_PTZ_COMMAND_FAIL_S", m_services.GetErrorCodeString(0x20000045));
+    ASSERT_TRUE(WaitForUI([&] { return panel->failureText() == expected; }));
+    EXPECT_TRUE(failure->isVisible());
+    // The stop after it was taken (the device answers stops): the pad goes on working.
+    ASSERT_TRUE(WaitFor([&] { return Commands().size() >= 2; }));
+    EXPECT_EQ((Command{0xB02, 100, kDomeA, 0, 0}), Commands()[1]);
+
+    m_view.Select(kDomeB);
+    EXPECT_TRUE(panel->failureText().isEmpty());
+    EXPECT_FALSE(failure->isVisible());
 }
 
 TEST_F(PTZPanelTest, PresetsAndCruisesGoToThePanelsChannelNotToTheListedNode)

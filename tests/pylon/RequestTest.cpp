@@ -360,6 +360,34 @@ TEST_F(RequestTest, ConcurrentTestLoginsKeepTheirOwnResults)
     EXPECT_NE(std::string::npos, result.reply.find("<ERROR_CODE>536870948</ERROR_CODE>"));
 }
 
+// An observer withdrawn while its asynchronous test login is under way hears nothing of it (a
+// window that goes before its login has ended would be called once freed).
+TEST_F(RequestTest, AWithdrawnObserverHearsNothingOfItsTestLogin)
+{
+    devsim::CSimDeviceConfig config;
+    config.silentLogin = true;
+    devsim::CSimDevice* quiet = AddSimulator(config);
+    ASSERT_NE(nullptr, quiet);
+    char address[] = "127.0.0.1";
+    char user[] = "admin";
+    char password[] = "123456";
+    WaitRecorder withdrawn;
+    PYLON_AddWaitForResultObserver(&withdrawn);
+    EXPECT_EQ(0u, PYLON_TestLoginDev(258, address, quiet->GetPort(), user, password, nullptr,
+                                     &withdrawn));
+    ASSERT_TRUE(quiet->WaitUntil([](const devsim::CSimStats& s) { return s.logins >= 1; },
+                                 std::chrono::seconds(10)));
+    PYLON_DeleteWaitForResultObserver(&withdrawn);
+    quiet->Stop(); // the login fails now
+
+    // Test logins end one at a time in call order: this one returns after the other's end.
+    CBufferData* reply = nullptr;
+    EXPECT_TRUE(PYLON_TestLoginDev(258, address, m_sim->GetPort(), user, password, reply));
+    if (reply)
+        reply->Dec();
+    EXPECT_EQ(0u, withdrawn.Count());
+}
+
 TEST_F(RequestTest, TestLoginThatCannotStartReturnsAtOnce)
 {
     ASSERT_TRUE(PYLON_Stop()); // the login manager takes no logins now

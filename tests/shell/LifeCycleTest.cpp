@@ -6,6 +6,9 @@
 
 #include "app/CAppEntry.h"
 #include "app/CFrameStatusBar.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "live/CAppPTZCtrl.h"
+#include "live/CStreamLocalStorageManager.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
 #include "app/MainWindow.h"
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -103,13 +107,46 @@ TEST(LifeCycle, TheStepsRunInTheirOrderAroundTheFirstRun)
          "CAudioDeviceManager::DeleteObserver"},
         {"SaveAllViewState", "CDecodeProc::ReleaseDecode", "PYLON_Quit",
          "CMonitorViewManager::Quit", "CLocalConfigManager::SaveAllConfig",
-         "CLocalOtherDataManager::Quit", "CAppLogCtrl::Quit", "LANGUAGE_SRC_Quit",
-         "CPlayerManager::Quit", "ReleaseSingletons"},
+         "CLocalOtherDataManager::Quit", "CAppLogCtrl::Quit", "CPlayerManager::Quit",
+         "ReleaseSingletons", "LANGUAGE_SRC_Quit", "ReleaseLastSingletons"},
     };
     std::vector<std::string> expected;
     for (const auto& phase : phases)
         expected.insert(expected.end(), phase.begin(), phase.end());
     EXPECT_EQ(expected, g_steps);
+}
+
+// A window inside the main window that reads a text and looks for the PTZ controller as it goes.
+class CLastUser : public QWidget
+{
+public:
+    CLastUser(QWidget* parent, QString& text, bool& ptz) : QWidget(parent), m_text(text), m_ptz(ptz) {}
+    ~CLastUser() override
+    {
+        m_text = LANGUAGE_SRC_GetResourceString("IDCS_USER_NAME");
+        m_ptz = CSingleton<CAppPTZCtrl>::HasInstance();
+    }
+
+private:
+    QString& m_text;
+    bool& m_ptz;
+};
+
+TEST(LifeCycle, TheWindowsInsideGoBeforeTheTextsAndTheLastSingletons)
+{
+    QString text;
+    bool ptz = false;
+    {
+        StartedClient client;
+        CAppPTZCtrl::GetInstance();
+        new CLastUser(client.window(), text, ptz);
+        ASSERT_TRUE(client.Close());
+    }
+    EXPECT_FALSE(text.isEmpty()) << "the language was quit before the window's children went";
+    EXPECT_TRUE(ptz);
+    EXPECT_FALSE(CSingleton<CAppPTZCtrl>::HasInstance());
+    EXPECT_FALSE(CSingleton<CFunPageShortcutManager>::HasInstance());
+    EXPECT_FALSE(CSingleton<CStreamLocalStorageManager>::HasInstance());
 }
 
 TEST(LifeCycle, QuitStopsWhatRunsWhenTheWindowGoesWithoutClosing)
@@ -228,7 +265,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
 {
     TempAppDir app;
     widgetTestApp();
-    CExImportDataManager* imports = CExImportDataManager::GetInstance();
+    CExImportDataManager imports;
     const struct
     {
         const char* name;
@@ -251,7 +288,7 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
         request.nFlag = 1;
         request.strPath = file;
         request.strUserName = QStringLiteral("admin");
-        ASSERT_TRUE(imports->WriteResumeCfg(request));
+        ASSERT_TRUE(imports.WriteResumeCfg(request));
         const QFileInfo stored(CExImportDataManager::RequestFilePath());
         EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner,
                   stored.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
@@ -263,9 +300,15 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
 
         MainWindow window;
         _IMPORT_INFO_ info;
+        // Fixed: the second the result stays on the start-up screen slept the GUI thread.
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
         window.ImportSysData(info);
+        if (c.fileExists) {
+            EXPECT_TRUE(served) << "no event was served while the result was shown";
+        }
         _IMPORT_INFO_ after;
-        EXPECT_EQ(c.keptAfterStart, imports->GetResumeCfg(after));
+        EXPECT_EQ(c.keptAfterStart, imports.GetResumeCfg(after));
     }
     RestoreTestLanguage();
 }

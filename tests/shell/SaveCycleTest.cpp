@@ -223,7 +223,9 @@ TEST_F(SaveCycle, AnAnswerThatNeverComesEndsTheWaitWithAnError)
     m_pPage->SaveConfig();
     ASSERT_TRUE(waitFor([&] { return !m_pPage->IsSaving() && boxShown; }));
     EXPECT_FALSE(m_pPage->GetWaitWnd()->isVisible());
-    // The late answer finds nobody waiting.
+    // The late answer finds nobody waiting. The next save waits as long as a real one: a short
+    // limit would end it too, with an error box nobody closes, on a slow machine.
+    CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
     CDatabaseManager::GetInstance()->Start();
     m_pPage->FillPack();
     m_pPage->SaveConfig();

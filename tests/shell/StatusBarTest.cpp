@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 using namespace CONFIGPACK_STRUCT;
@@ -58,18 +60,22 @@ void SetManualTrigger(tuint64 device, int output, int enable)
     CLocalConfigManager::GetInstance()->Update(&pack);
 }
 
-// Records the device calls (and the thread they ran on) and answers as told.
+// Records the device calls (and the thread they ran on) and answers as told; while held, a
+// call waits for Let() (a device slow to answer).
 struct FakeDevice
 {
     std::mutex lock;
+    std::condition_variable changed;
     std::vector<std::string> calls;
     bool offGuiThread = true;
     bool succeed = true;
+    bool held = false;
 
     CFrameStatusBar::AlarmOutSwitch Switch(QThread* gui)
     {
         return [this, gui](unsigned int device, int output, bool on, unsigned int& error) {
-            std::lock_guard<std::mutex> guard(lock);
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [this] { return !held; });
             offGuiThread = offGuiThread && QThread::currentThread() != gui;
             calls.push_back(std::string(on ? "on " : "off ") + std::to_string(device) + "/"
                             + std::to_string(output));
@@ -83,6 +89,19 @@ struct FakeDevice
         std::vector<std::string> taken;
         taken.swap(calls);
         return taken;
+    }
+    void Hold()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        held = true;
+    }
+    void Let()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            held = false;
+        }
+        changed.notify_all();
     }
 };
 
@@ -129,15 +148,33 @@ TEST(StatusBar, AShortenedTextGrowsBackWithTheLabel)
     EXPECT_EQ(name, label.shownText());
 }
 
-TEST(StatusBar, EachClickPulsesTheOutputForItsLength)
+// A status bar whose pulse goes to the fake device, with the local settings it reads.
+class StatusBarPulse : public ::testing::Test
 {
-    widgetTestApp();
-    CCfgItemFactory_MC factory;
-    CLocalConfigManager::GetInstance()->Initial(&factory);
-    CFrameStatusBar bar(nullptr);
+protected:
+    void SetUp() override
+    {
+        widgetTestApp();
+        CLocalConfigManager::GetInstance()->Initial(&m_factory);
+        m_bar.reset(new CFrameStatusBar(nullptr));
+        m_bar->SetAlarmOutSwitch(device.Switch(QThread::currentThread()));
+        m_bar->SetPulseLength(60000);
+    }
+    void TearDown() override
+    {
+        m_bar.reset();
+        CLocalConfigManager::GetInstance()->Quit();
+        CLocalConfigManager::ReleaseInstance();
+    }
+
+    CCfgItemFactory_MC m_factory;
     FakeDevice device;
-    bar.SetAlarmOutSwitch(device.Switch(QThread::currentThread()));
-    bar.SetPulseLength(60000);
+    std::unique_ptr<CFrameStatusBar> m_bar;
+};
+
+TEST_F(StatusBarPulse, EachClickPulsesTheOutputForItsLength)
+{
+    CFrameStatusBar& bar = *m_bar;
     QluButton* button = bar.manualTriggerButton();
 
     SetManualTrigger(0, 2, 1);
@@ -179,7 +216,29 @@ TEST(StatusBar, EachClickPulsesTheOutputForItsLength)
     EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000017), AlertMessageBox::instance()->text())
         << "the device's own error is what the operator reads";
     EXPECT_TRUE(device.offGuiThread) << "every device call ran off the GUI thread";
+}
 
-    CLocalConfigManager::GetInstance()->Quit();
-    CLocalConfigManager::ReleaseInstance();
+// Fixed: the closing window waited on the GUI thread for the device to answer the switch-off
+// (up to twice 15 s).
+TEST_F(StatusBarPulse, ClosingSwitchesTheOutputOffWithoutTheGuiThreadWaiting)
+{
+    CFrameStatusBar& bar = *m_bar;
+    SetManualTrigger(7, 2, 1);
+
+    // Nothing to switch off: the shutdown goes on at once.
+    bool done = false;
+    bar.SwitchOffManualAlarm([&done] { done = true; });
+    EXPECT_TRUE(done);
+
+    // A switch-on the device has not answered yet when the window closes.
+    device.Hold();
+    bar.manualTriggerButton()->click();
+    done = false;
+    bar.SwitchOffManualAlarm([&done] { done = true; });
+    EXPECT_FALSE(done) << "the GUI thread would have waited for the device";
+    device.Let();
+    ASSERT_TRUE(waitFor([&done] { return done; }));
+    EXPECT_EQ((std::vector<std::string>{"on 7/2", "off 7/2"}), device.Take())
+        << "the switch-on's answer is taken, then the output goes off";
+    EXPECT_FALSE(bar.IsPulsing());
 }

@@ -109,9 +109,9 @@ TEST(PlaybackViewWnd, APictureBecomesAFrameTimeRecordOfItsCell)
     ASSERT_NE(nullptr, window);
     std::vector<std::pair<int, std::vector<unsigned char>>> records;
     QObject::connect(window, &CPlaybackViewWnd::sig_UpdateTimeByFrame, window,
-                     [&](int cell, tuint_ptr record) {
-                         const auto* bytes = reinterpret_cast<const unsigned char*>(record);
-                         records.emplace_back(cell, std::vector<unsigned char>(bytes, bytes + 32));
+                     [&](int cell, const QByteArray& record) {
+                         records.emplace_back(cell, std::vector<unsigned char>(record.begin(),
+                                                                               record.end()));
                      },
                      Qt::DirectConnection);
 
@@ -136,8 +136,46 @@ TEST(PlaybackViewWnd, APictureBecomesAFrameTimeRecordOfItsCell)
     window->Update(&picture, &noCell);
     window->Update(&picture, &notAPlayer);
     EXPECT_TRUE(records.empty()) << "audio, a player without a cell, a source that plays nothing";
-    // The page frees the records it received.
+}
+
+// Fixed: the records went as new[] arrays that only the page freed, so a page gone before its
+// queued calls ran leaked them (seen by the leak checker of the sanitizer build).
+TEST(PlaybackViewWnd, RecordsQueuedToAPageThatIsGoneLeaveNothingBehind)
+{
+    CAppEntry::RegisterMetaTypes();
+    auto frame = ViewFrame::WithProgramFactories();
+    CMonitorViewManager* m = frame->manager();
+    ASSERT_TRUE(m->CreateView(5102, 2, QStringLiteral("Playback")));
+    ASSERT_TRUE(m->CreateView(5103, 3, QStringLiteral("Sync")));
+    auto* playback = qobject_cast<CPlaybackViewWnd*>(m->GetViewContentByID(5102)->m_pViewUI);
+    auto* sync = qobject_cast<CDevSynPlaybackViewWnd*>(m->GetViewContentByID(5103)->m_pViewUI);
+    ASSERT_TRUE(playback && sync);
+    auto* page = new QObject;
+    int received = 0;
+    auto count = [&received] { ++received; };
+    QObject::connect(playback, &CPlaybackViewWnd::sig_UpdateTimeByFrame, page, count, Qt::QueuedConnection);
+    QObject::connect(playback, &CPlaybackViewWnd::sig_ProcessRequestResult, page, count, Qt::QueuedConnection);
+    QObject::connect(playback, &CPlaybackViewWnd::sig_StringMsg, page, count, Qt::QueuedConnection);
+    QObject::connect(sync, &CDevSynPlaybackViewWnd::sig_UpdateTimeByFrame, page, count, Qt::QueuedConnection);
+    QObject::connect(sync, &CDevSynPlaybackViewWnd::sig_RequestResult, page, count, Qt::QueuedConnection);
+    QObject::connect(sync, &CDevSynPlaybackViewWnd::sig_StringMsg, page, count, Qt::QueuedConnection);
+
+    TestPlayer player(77, 3);
+    Frame picture(CDecodeFrameData::KIND_PICTURE);
+    std::thread decoder([&] {
+        for (int i = 0; i < 100; ++i) {
+            playback->Update(&picture, &player);
+            sync->Update(&picture, &player);
+            playback->Update(MakeEvent(772, 1, 2, 3), nullptr);
+            sync->Update(MakeEvent(773, 1, 2, 3), nullptr);
+        }
+    });
+    decoder.join();
+    playback->Update(MakeEvent(787, 2, 0, 1), nullptr);
+    sync->Update(MakeEvent(787, 2, 0, 1), nullptr);
+    delete page;
     QCoreApplication::processEvents();
+    EXPECT_EQ(0, received) << "the calls went with the page";
 }
 
 TEST(PlaybackViewWnd, NoRecordIsMadeForAViewThatIsGone)
@@ -146,10 +184,7 @@ TEST(PlaybackViewWnd, NoRecordIsMadeForAViewThatIsGone)
     CPlaybackViewWnd orphan(5199);
     int emitted = 0;
     QObject::connect(&orphan, &CPlaybackViewWnd::sig_UpdateTimeByFrame, &orphan,
-                     [&](int, tuint_ptr record) {
-                         ++emitted;
-                         delete[] reinterpret_cast<unsigned char*>(record);
-                     });
+                     [&](int, const QByteArray&) { ++emitted; });
     TestPlayer player(77, 1);
     Frame picture(CDecodeFrameData::KIND_PICTURE);
     orphan.Update(&picture, &player);

@@ -6,6 +6,7 @@
 #include "CDatabaseManager.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
+#include "CUpdateOperator.h"
 #include "Garnet.h"
 #include "Observer.h"
 #include "Tessel.h"
@@ -393,6 +394,83 @@ TEST_F(DatabaseRoundTripTest, AlarmTriggerRulesAreStoredReportedAndLoadedAgain)
     StartDatabase();
     EXPECT_EQ(rules.Take(), std::vector<std::string>{"+5001/2/5101"});
     BELFRY_DelTriggerUpdateObserver(&rules);
+}
+
+// Records the sensor changes the node tree announces.
+class CSensorChanges : public CUpdateOperator
+{
+public:
+    void ModifyItem(const CLocalNode*, const CLocalNode* node, CConfigPack&) override
+    {
+        if (node->IsAlarmIn())
+            seen.push_back("rename " + std::to_string(node->GetNodeID()));
+    }
+    void ModifyAreaTree(const CLocalNode* from, const CLocalNode* to, const CLocalNode* node,
+                        CConfigPack&) override
+    {
+        seen.push_back("move " + std::to_string(node->GetNodeID()) + " " +
+                       std::to_string(from ? from->GetNodeID() : 0) + ">" +
+                       std::to_string(to ? to->GetNodeID() : 0));
+    }
+    void AddAreaTree(const CLocalNode* parent, const CLocalNode* node, CConfigPack&) override
+    {
+        if (node->IsAlarmIn())
+            seen.push_back("place " + std::to_string(node->GetNodeID()) + " " +
+                           std::to_string(parent ? parent->GetNodeID() : 0));
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(DatabaseRoundTripTest, SensorAreaChangesAndRenamesAreStoredAndAnnounced)
+{
+    {
+        CDatabaseManager first;
+        first.Initial(4609, QString::fromStdString(m_DbPath));
+        ASSERT_TRUE(first.CreateDefaultInfo("admin", ""));
+    }
+    StartDatabase();
+    CConfigPack tree;
+    const unsigned int north = TESSEL_CreateArea(tree, 0, "north");
+    const unsigned int yard = TESSEL_CreateArea(tree, 0, "yard");
+    const unsigned int recorder =
+        TESSEL_CreateDev(tree, 0, 0x102, "gate", "127.0.0.1", 6036, "admin", "123456", 1, 1, 2,
+                         0, ZORM_DEFINE::ULMO_STREAM_SUB, nullptr, UserID("admin"), 0);
+    ASSERT_NE(recorder, 0u);
+    Save(tree);
+    unsigned int sensor = 0;
+    {
+        CDevSensorIterator it(recorder);
+        ASSERT_TRUE(it.HasNext());
+        sensor = it.GetNext()->GetNodeID();
+    }
+    const std::string id = std::to_string(sensor);
+    CSensorChanges changes;
+    GARNET_AddNodeUpdateObserver(&changes);
+
+    CConfigPack place;
+    ASSERT_TRUE(TESSEL_ChangeAreaOfSensor(place, sensor, north));
+    Save(place);
+    CConfigPack move;
+    ASSERT_TRUE(TESSEL_ChangeAreaOfSensor(move, sensor, yard));
+    ASSERT_TRUE(TESSEL_ModifySensorName(move, sensor, "back door"));
+    Save(move);
+    GARNET_DelNodeUpdateObserver(&changes);
+    EXPECT_EQ(changes.seen,
+              (std::vector<std::string>{"place " + id + " " + std::to_string(north),
+                                        "move " + id + " " + std::to_string(north) + ">" +
+                                            std::to_string(yard),
+                                        "rename " + id}));
+    EXPECT_EQ(Rows("SELECT DISPTCH_PARENT_ID FROM T_AREA_TREE WHERE DISPTCH_CHILD_ID=" + id + ";"),
+              std::vector<std::string>{std::to_string(yard)});
+    EXPECT_EQ(One("SELECT SENSOR_NAME, DEV_ID FROM T_DEVICE_SENSOR_INFO WHERE NODE_ID=" + id + ";"),
+              "back door|" + std::to_string(recorder));
+    EXPECT_EQ(NodeName(sensor), "back door");
+    EXPECT_EQ(AreaParent(sensor), yard);
+
+    CConfigPack out;
+    ASSERT_TRUE(TESSEL_ChangeAreaOfSensor(out, sensor, 0));
+    Save(out);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM T_AREA_TREE WHERE DISPTCH_CHILD_ID=" + id + ";"), "0");
 }
 
 } // namespace

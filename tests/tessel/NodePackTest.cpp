@@ -332,32 +332,23 @@ TEST_F(NodePackTest, AreasAreCreatedRenamedAndDeletedWithTheirLinks)
     }
 }
 
-TEST_F(NodePackTest, ChannelMovesBetweenAreas)
+// One move of a channel or a sensor between areas and the area link block it appends.
+struct MoveCase
 {
-    struct Case
-    {
-        const char* name;
-        unsigned int channel;
-        unsigned int area;
-        bool appended;
-        tuint16 operation;
-        tuint32 linkParent;
-    };
-    const Case cases[] = {
-        {"into another area", 201, 100, true, OPERATOR_MODIFY, 100},
-        {"out of its area", 201, 0, true, OPERATOR_DELETE, 101},
-        {"a free channel into an area", 202, 101, true, OPERATOR_ADD, 101},
-        {"into the area it is in", 201, 101, false, 0, 0},
-        {"a free channel out of no area", 202, 0, false, 0, 0},
-        {"to a device", 201, 200, false, 0, 0},
-        {"to a missing area", 201, 555, false, 0, 0},
-        {"a sensor", 210, 100, false, 0, 0},
-        {"a device", 200, 100, false, 0, 0},
-    };
-    for (const Case& c : cases) {
+    const char* name;
+    unsigned int node;
+    unsigned int area;
+    bool appended;
+    tuint16 operation;
+    tuint32 linkParent;
+};
+
+void CheckMoves(bool (*change)(CConfigPack&, unsigned int, unsigned int), const std::vector<MoveCase>& cases)
+{
+    for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         CConfigPack pack;
-        EXPECT_EQ(TESSEL_ChangeAreaOfChannel(pack, c.channel, c.area), c.appended);
+        EXPECT_EQ(change(pack, c.node, c.area), c.appended);
         const std::vector<Block> blocks = Blocks(pack);
         if (!c.appended) {
             EXPECT_TRUE(blocks.empty());
@@ -366,7 +357,7 @@ TEST_F(NodePackTest, ChannelMovesBetweenAreas)
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_EQ(blocks[0].item, static_cast<tuint32>(ID::NCFG_ITEM_AREA_TREE));
         EXPECT_EQ(blocks[0].operation, c.operation);
-        EXPECT_EQ(blocks[0].records, (std::vector<std::string>{Bytes(Link(c.channel, c.linkParent))}));
+        EXPECT_EQ(blocks[0].records, (std::vector<std::string>{Bytes(Link(c.node, c.linkParent))}));
     }
 }
 
@@ -437,6 +428,66 @@ TEST_F(NodePackTest, ADeviceThatReportedItselfGetsItsCountsAndWhatItLacks)
                                       ZORM_DEFINE::ULMO_STREAM_SUB));
         EXPECT_TRUE(Blocks(none).empty());
     }
+}
+
+TEST_F(NodePackTest, ChannelMovesBetweenAreas)
+{
+    CheckMoves(&TESSEL_ChangeAreaOfChannel,
+               {
+                   {"into another area", 201, 100, true, OPERATOR_MODIFY, 100},
+                   {"out of its area", 201, 0, true, OPERATOR_DELETE, 101},
+                   {"a free channel into an area", 202, 101, true, OPERATOR_ADD, 101},
+                   {"into the area it is in", 201, 101, false, 0, 0},
+                   {"a free channel out of no area", 202, 0, false, 0, 0},
+                   {"to a device", 201, 200, false, 0, 0},
+                   {"to a missing area", 201, 555, false, 0, 0},
+                   {"a sensor", 210, 100, false, 0, 0},
+                   {"a device", 200, 100, false, 0, 0},
+               });
+}
+
+TEST_F(NodePackTest, SensorMovesBetweenAreasAndIsRenamed)
+{
+    // The sensor starts in area 101; a free sensor reports its device, which is no area.
+    CConfigPack placed;
+    ASSERT_TRUE(TESSEL_ChangeAreaOfSensor(placed, 210, 101));
+    GARNET_UpdateNodeInfo(&placed);
+    CheckMoves(&TESSEL_ChangeAreaOfSensor,
+               {
+                   {"into another area", 210, 100, true, OPERATOR_MODIFY, 100},
+                   {"out of its area", 210, 0, true, OPERATOR_DELETE, 101},
+                   {"into the area it is in", 210, 101, false, 0, 0},
+                   {"to its device", 210, 200, false, 0, 0},
+                   {"to a missing area", 210, 555, false, 0, 0},
+                   {"a channel", 201, 100, false, 0, 0},
+                   {"a missing node", 999, 100, false, 0, 0},
+               });
+    // The first placement of a free sensor is an add.
+    CConfigPack back;
+    ASSERT_TRUE(TESSEL_ChangeAreaOfSensor(back, 210, 0));
+    GARNET_UpdateNodeInfo(&back);
+    CConfigPack again;
+    ASSERT_TRUE(TESSEL_ChangeAreaOfSensor(again, 210, 100));
+    ASSERT_EQ(Blocks(again).size(), 1u);
+    EXPECT_EQ(Blocks(again)[0].operation, OPERATOR_ADD);
+
+    CConfigPack rename;
+    ASSERT_TRUE(TESSEL_ModifySensorName(rename, 210, "back door"));
+    const std::vector<Block> blocks = Blocks(rename);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].item, static_cast<tuint32>(ID::NCFG_ITEM_DEVICE_SENSOR_INFO));
+    EXPECT_EQ(blocks[0].operation, OPERATOR_MODIFY);
+    _ncfg_device_sensor_info renamed = m_Sensor;
+    SetText(renamed.name, "back door");
+    EXPECT_EQ(blocks[0].records, (std::vector<std::string>{Bytes(renamed)}));
+    for (unsigned int node : {201u, 999u}) {
+        CConfigPack none;
+        EXPECT_FALSE(TESSEL_ModifySensorName(none, node, "x"));
+        EXPECT_TRUE(Blocks(none).empty());
+    }
+    CConfigPack noName;
+    EXPECT_FALSE(TESSEL_ModifySensorName(noName, 210, nullptr));
+    EXPECT_TRUE(Blocks(noName).empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "UserTestSupport.h"
 
 #include "config/CAppBasicConfig.h"
+#include "funcpage/CWorkerCall.h"
 #include "user/COnlineUserManager.h"
 #include "user/LockMonitorDlg.h"
 
@@ -86,6 +87,7 @@ TEST_F(LockMonitorDlgTest, OnlyReturnOrEnterWithTheRightPasswordUnlocks)
         ModalAnswerer boxes;
         // Typed in the password field; what the field leaves reaches the dialog.
         QTest::keyClick(Password(dlg), c.key, c.modifiers);
+        FinishWorkerCalls();
         EXPECT_EQ(!Locked(dlg), c.unlocks);
         EXPECT_TRUE(boxes.Texts().isEmpty());
         // Sent to the dialog itself.
@@ -94,6 +96,23 @@ TEST_F(LockMonitorDlgTest, OnlyReturnOrEnterWithTheRightPasswordUnlocks)
             EXPECT_TRUE(Locked(dlg));
         }
     }
+}
+
+// Fixed: the check ran on the GUI thread.
+TEST_F(LockMonitorDlgTest, ThePasswordIsCheckedOnAWorkerBehindTheWaitBox)
+{
+    LockMonitorDlg dlg;
+    dlg.show();
+    ModalAnswerer boxes;
+    QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
+    QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("loginButton")),
+                      Qt::LeftButton);
+    EXPECT_EQ(1, CWorkerCall::Pending());
+    EXPECT_TRUE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
+    EXPECT_TRUE(Locked(dlg));
+    FinishWorkerCalls();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(LockMonitorDlgTest, CloseRequestsAndRejectLeaveItLocked)
@@ -127,6 +146,7 @@ TEST_F(LockMonitorDlgTest, WrongPasswordKeepsItLockedWithAMessage)
         ModalAnswerer boxes;
         QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("loginButton")),
                           Qt::LeftButton);
+        FinishWorkerCalls();
         EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_UNLOCK_FAIL_PSW_WRONG")});
         EXPECT_TRUE(Locked(dlg));
         EXPECT_EQ(Password(dlg)->text(), QLatin1String(c.password));
@@ -142,10 +162,12 @@ TEST_F(LockMonitorDlgTest, APasswordChangedWhileLockedIsTheOneThatUnlocks)
     ModalAnswerer boxes;
     QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
     QTest::keyClick(Password(dlg), Qt::Key_Return);
+    FinishWorkerCalls();
     EXPECT_TRUE(Locked(dlg));
     Password(dlg)->clear();
     QTest::keyClicks(Password(dlg), QStringLiteral("changed"));
     QTest::keyClick(Password(dlg), Qt::Key_Return);
+    FinishWorkerCalls();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_UNLOCK_FAIL_PSW_WRONG")});
 }
@@ -158,6 +180,7 @@ TEST_F(LockMonitorDlgTest, ADeletedUserLeavesItLocked)
     ModalAnswerer boxes;
     QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
     QTest::keyClick(Password(dlg), Qt::Key_Return);
+    FinishWorkerCalls();
     EXPECT_TRUE(Locked(dlg));
     EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_UNLOCK_FAIL_PSW_WRONG")});
 }
@@ -173,6 +196,7 @@ TEST_F(LockMonitorDlgTest, RepeatedWrongPasswordsMakeTheRightOneWait)
         Password(dlg)->clear();
         QTest::keyClicks(Password(dlg), QLatin1String(password));
         QTest::keyClick(Password(dlg), Qt::Key_Return);
+        FinishWorkerCalls();
     };
     for (int i = 0; i < 4; ++i)
         attempt("wrong");

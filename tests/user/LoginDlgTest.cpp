@@ -4,6 +4,7 @@
 #include "UserTestSupport.h"
 
 #include "config/CAppBasicConfig.h"
+#include "funcpage/CWorkerCall.h"
 #include "user/COnlineUserManager.h"
 #include "user/LoginDlg.h"
 
@@ -116,6 +117,27 @@ TEST_F(LoginDlgTest, EachRefusalShowsItsMessageAndKeepsTheDialogOpen)
     std::list<QString> history;
     Config()->GetHistroyLoginUser(history);
     EXPECT_TRUE(history.empty());
+}
+
+// Fixed: the check (a key derivation of a fraction of a second) ran on the GUI thread, and the
+// whole window stood still meanwhile.
+TEST_F(LoginDlgTest, ThePasswordIsCheckedOnAWorkerBehindTheWaitBox)
+{
+    LoginDlg dlg;
+    dlg.show();
+    ModalAnswerer boxes;
+    NameEdit(dlg)->setText(QStringLiteral("Admin"));
+    TypeText(&dlg, "passwordEdit", QStringLiteral("adminpw"));
+    // The click returns before the check has answered: no event has run since.
+    QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+    EXPECT_EQ(1, CWorkerCall::Pending());
+    EXPECT_TRUE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
+    EXPECT_TRUE(StillOpen(dlg));
+    FinishWorkerCalls();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
+    EXPECT_EQ(Config()->GetCurrLoginUserID(), 11u);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(LoginDlgTest, ProtectedSuperAdministratorIsOfferedTheRecovery)

@@ -4,6 +4,7 @@
 #include "UserPageTestSupport.h"
 
 #include "config/CAppBasicConfig.h"
+#include "funcpage/CWorkerCall.h"
 #include "user/UserModifyPwdDlg.h"
 
 #include "Database/CDatabaseManager.h"
@@ -120,7 +121,8 @@ TEST_F(UserModifyPwdDlgTest, RefusalsKeepTheDialogOpenAndSaveNothing)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Change(dlg, c.current, c.fresh, c.confirm), QStringList{Text(c.message)});
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.findChild<QDialog*>(QStringLiteral("waitBox")), nullptr);
+        const QDialog* wait = dlg.findChild<QDialog*>(QStringLiteral("waitBox"));
+        EXPECT_TRUE(!wait || !wait->isVisible());
     }
     EXPECT_EQ(SavedPacks(), 0);
     EXPECT_TRUE(WARDEN_VerifyPassword(13, "guardpw"));
@@ -164,6 +166,27 @@ TEST_F(UserModifyPwdDlgTest, ChangeIsInTheStoreAndTheDatabaseWhenTheDialogCloses
     }
 }
 
+// Fixed: the check of the current password and the new one's stored form (a key derivation
+// each) ran on the GUI thread.
+TEST_F(UserModifyPwdDlgTest, BothKeyDerivationsRunOnAWorkerBehindTheWaitBox)
+{
+    UserModifyPwdDlg dlg;
+    dlg.SetSuccessPause(0);
+    dlg.show();
+    TypeText(&dlg, "currentPasswordEdit", QStringLiteral("guardpw"));
+    TypeText(&dlg, "newPasswordEdit", QStringLiteral("later"));
+    TypeText(&dlg, "confirmEdit", QStringLiteral("later"));
+    ModalAnswerer boxes;
+    QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(1, CWorkerCall::Pending());
+    EXPECT_TRUE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
+    EXPECT_TRUE(WARDEN_VerifyPassword(13, "guardpw")) << "nothing saved before the check";
+    FinishWorkerCalls();
+    ASSERT_TRUE(waitFor([&dlg] { return dlg.result() == QDialog::Accepted; }));
+    EXPECT_TRUE(WARDEN_VerifyPassword(13, "later"));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
 // A store that fails, or no report at all, is not reported as success: the wait ends with the
 // error, the dialog stays with what was typed, and the password in force stays the old one.
 TEST_F(UserModifyPwdDlgTest, AFailedOrSilentStoreEndsTheWaitWithAnError)
@@ -202,8 +225,9 @@ TEST_F(UserModifyPwdDlgTest, AFailedOrSilentStoreEndsTheWaitWithAnError)
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.findChild<QluLineEdit*>(QStringLiteral("newPasswordEdit"))->text(),
                   QStringLiteral("next"));
-        if (!c.silent)
+        if (!c.silent) {
             EXPECT_TRUE(WARDEN_VerifyPassword(13, "guardpw"));
+        }
         ASSERT_TRUE(CSingleton<CDatabaseManager>::GetInstance()->Start());
     }
 }

@@ -87,6 +87,8 @@ QStringList UserPageTest::ClickOkAndWait(CFuncPageWorkLayerWidget* page)
 {
     ModalAnswerer boxes;
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    // A password is made or checked on a worker before the save begins.
+    FinishWorkerCalls();
     EXPECT_TRUE(waitFor([page] { return !page->IsSaving(); }));
     QTest::qWait(20);
     return boxes.Texts();

@@ -2,6 +2,9 @@
 // opened, what they refuse, and what reaches the database and the user store.
 #include "UserPageTestSupport.h"
 
+#include "funcpage/CWorkerCall.h"
+#include "funcpage/WaitingDlg.h"
+
 #include "user/UserDlgWidgets.h"
 #include "user/UserModifyDescriptDlg.h"
 #include "user/UserModifyEmailDlg.h"
@@ -17,6 +20,7 @@
 #include <Warden.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace user_test
@@ -193,6 +197,26 @@ TEST_F(UserPropertyPagesTest, PasswordPageChecksTheCurrentPasswordExactly)
     page->hide();
     page->show();
     EXPECT_TRUE(page->findChild<QluLineEdit*>(QStringLiteral("currentPasswordEdit"))->text().isEmpty());
+}
+
+// Fixed: the page checked the current password and made the new one's stored form on the GUI
+// thread.
+TEST_F(UserPropertyPagesTest, PasswordPageDerivesItsKeysOnAWorkerBehindTheWaitBox)
+{
+    auto page = Open<UserModifyPasswordDlg>(GUARD_ID);
+    TypeText(page.get(), "currentPasswordEdit", QStringLiteral("guardpw"));
+    TypeText(page.get(), "newPasswordEdit", QStringLiteral("fresh"));
+    TypeText(page.get(), "confirmEdit", QStringLiteral("fresh"));
+    ModalAnswerer boxes;
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(1, CWorkerCall::Pending());
+    ASSERT_NE(nullptr, page->GetWaitWnd());
+    EXPECT_TRUE(page->GetWaitWnd()->isVisible());
+    EXPECT_FALSE(page->IsSaving()) << "the save begins with the worker's answer";
+    FinishWorkerCalls();
+    EXPECT_TRUE(waitFor([&page] { return !page->IsSaving(); }));
+    EXPECT_TRUE(WARDEN_VerifyPassword(GUARD_ID, "fresh"));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(UserPropertyPagesTest, PasswordPageOpenedWithZeroChangesTheLoggedInUser)

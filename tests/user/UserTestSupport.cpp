@@ -1,6 +1,7 @@
 #include "UserTestSupport.h"
 
 #include "config/CAppBasicConfig.h"
+#include "funcpage/CWorkerCall.h"
 #include "user/COnlineUserManager.h"
 
 #include "Database/CDatabaseManager.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,6 +86,18 @@ void ClickButton(QWidget* dialog, const char* button)
     auto* push = dialog->findChild<QPushButton*>(QLatin1String(button));
     ASSERT_NE(push, nullptr) << button;
     QTest::mouseClick(push, Qt::LeftButton);
+    FinishWorkerCalls();
+}
+
+void FinishWorkerCalls()
+{
+    // A stored password form costs a real key derivation, seconds under the sanitizers on a
+    // busy machine: the bound is only against hanging.
+    QElapsedTimer clock;
+    clock.start();
+    while (CWorkerCall::Pending() > 0 && clock.elapsed() < 120000)
+        QTest::qWait(5);
+    ASSERT_EQ(0, CWorkerCall::Pending());
 }
 
 void TypeLogin(QWidget* login, const QString& name, const QString& password)
@@ -222,6 +236,9 @@ void ModalAnswerer::Poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
+        return;
+    // The wait box asks nothing.
+    if (modal->objectName() == QLatin1String("waitBox"))
         return;
     if (auto* box = qobject_cast<Vyre_MessageBox*>(modal)) {
         QStringList texts;

@@ -48,10 +48,12 @@ _user_info User(unsigned int id, const std::string& name, unsigned char level,
 QString Text(const char* stringId);
 
 // What a user types into the line edit of that name (after clearing it; text beyond ASCII as an
-// input method commits it), and a click on the
-// push button of that name.
+// input method commits it), and a click on the push button of that name, whose answer comes
+// once the worker calls it started (password checks) are done.
 void TypeText(QWidget* dialog, const char* field, const QString& text);
 void ClickButton(QWidget* dialog, const char* button);
+// Runs the event loop until every worker call has handed its result over.
+void FinishWorkerCalls();
 // A login in the login dialog as typed: the name replaces the one shown, then the password,
 // then a click on Login.
 void TypeLogin(QWidget* login, const QString& name, const QString& password);

@@ -262,6 +262,10 @@ void CSimDevice::HandlePacket(CSimSession& session, const CSimPacket& packet)
         if (error != m_Config.errorAnswers.end())
             refusal = error->second;
     }
+    // A session whose login was refused gets nothing else served, as a device would.
+    if (refusal == 0 && !session.IsLoggedIn() && packet.command != CMD_LOGIN
+        && packet.command != CMD_KEEP_ALIVE)
+        refusal = session.LoginRefusal();
     if (refusal != 0) {
         if (packet.sequence != kNoReplySequence)
             session.ReplyError(packet, refusal);
@@ -327,7 +331,9 @@ void CSimDevice::HandleLogin(CSimSession& session, const CSimPacket& packet)
     if (config.silentLogin)
         return;
     if (!record.accepted) {
-        session.ReplyError(packet, knownUser ? config.wrongPasswordCode : ERR_UNKNOWN_USER);
+        const uint32_t code = knownUser ? config.wrongPasswordCode : ERR_UNKNOWN_USER;
+        session.SetLoginRefusal(code);
+        session.ReplyError(packet, code);
         return;
     }
     session.SetLoggedIn();

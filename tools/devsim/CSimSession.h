@@ -30,6 +30,9 @@ public:
     // Set once a login on this connection was accepted: notices go to such connections.
     void SetLoggedIn() { m_bLoggedIn = true; }
     bool IsLoggedIn() const { return m_bLoggedIn; }
+    // The code the device refused this session's last login with; 0 when none was refused.
+    void SetLoginRefusal(uint32_t code) { m_nLoginRefusal = code; }
+    uint32_t LoginRefusal() const { return m_nLoginRefusal; }
     // The port the other side uses for this connection.
     uint16_t GetPeerPort() const;
 
@@ -51,6 +54,7 @@ private:
     bool m_bOutgoing;
     std::atomic<bool> m_bFinished;
     std::atomic<bool> m_bLoggedIn{false};
+    std::atomic<uint32_t> m_nLoginRefusal{0};
     std::atomic<bool> m_bHeadSent{false};
     std::mutex m_SendLock;
     std::thread m_Thread;

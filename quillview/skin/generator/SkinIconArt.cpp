@@ -145,6 +145,8 @@ void addAppIcons(SkinCatalog& c)
     c.add(QStringLiteral("TipInfo.ico"), badge(32, QColor(52, 150, 220), Glyph::Info));
     c.add(QStringLiteral("user_des.ico"), tile(48, QColor(62, 120, 190), Glyph::PersonEdit));
     c.add(QStringLiteral("ecoder_des.ico"), tile(48, QColor(62, 120, 190), Glyph::Recorder));
+    c.add(QStringLiteral("scheme_des.ico"), tile(48, QColor(62, 120, 190), Glyph::Matrix));
+    c.add(QStringLiteral("ch_group_des.ico"), tile(48, QColor(62, 120, 190), Glyph::Folder));
 
     const struct
     {
@@ -211,6 +213,8 @@ void addSmallIcons(SkinCatalog& c)
         {"btn_remove_resource.png", Glyph::Minus, QColor(236, 118, 106)},
         {"btn_create_account.png", Glyph::PersonAdd, QColor(220, 224, 228)},
         {"btn_create_dev.png", Glyph::Plus, QColor(220, 224, 228)},
+        {"btn_create_scheme.png", Glyph::Matrix, QColor(192, 156, 232)},
+        {"btn_create_camera_group.png", Glyph::Folder, QColor(130, 204, 150)},
         {"btn_change.png", Glyph::PersonEdit, QColor(220, 224, 228)},
         {"btn_delete.png", Glyph::PersonRemove, QColor(220, 224, 228)},
         {"btn_set_account_right.png", Glyph::ShieldCheck, QColor(220, 224, 228)},
@@ -587,11 +591,29 @@ void addPlaybackPage(SkinCatalog& c)
 
 } // namespace
 
+// The sensor pages: the sensor item, the sensor list's tool strip and the linkage page's
+// buttons of its preview and record channel lists.
+void addSensorPages(SkinCatalog& c)
+{
+    const QColor add(120, 206, 130);
+    const QColor remove(236, 118, 106);
+    const QColor change(150, 200, 240);
+    c.add(QStringLiteral("sensor.png"), glyphIcon(20, 20, Glyph::Bell, QColor(232, 186, 96), 2.0));
+    c.add(QStringLiteral("btn_add_remove_sensor.png"), markedIcon(Glyph::Bell, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_set_alarm_relate.png"), markedIcon(Glyph::Bell, Glyph::Camera, change));
+    c.add(QStringLiteral("btn_change_area_of_sensor.png"), markedIcon(Glyph::Bell, Glyph::ArrowRight, change));
+    c.add(QStringLiteral("btn_add_preview_camera.png"), markedIcon(Glyph::Camera, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_remove_preview_camera.png"), markedIcon(Glyph::Camera, Glyph::Minus, remove));
+    c.add(QStringLiteral("btn_add_record_camera.png"), markedIcon(Glyph::Film, Glyph::Plus, add));
+    c.add(QStringLiteral("btn_remove_record_camera.png"), markedIcon(Glyph::Film, Glyph::Minus, remove));
+}
+
 void addIconPictures(SkinCatalog& catalog)
 {
     addSchedule(catalog);
     addSchedulePages(catalog);
     addAreaPage(catalog);
+    addSensorPages(catalog);
     addAppIcons(catalog);
     addSmallIcons(catalog);
     addToolBars(catalog);

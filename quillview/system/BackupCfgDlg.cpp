@@ -1,0 +1,46 @@
+#include "BackupCfgDlg.h"
+
+#include "CExImportDataManager.h"
+
+#include "config/CLocalConfigManager.h"
+#include "widgets/AlertMessageBox.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
+#include "widgets/Vyre_MessageBox.h"
+
+#include <QFileDialog>
+
+using UiText::Text;
+
+BackupCfgDlg::BackupCfgDlg(QWidget* parent)
+    : PathChoicePage(parent, {"IDCS_BACKUP_SYSTEM_CONFIG_DATA", "IDCS_BACKUP_SYSTEM_CONFIG_DATA_ILLUSTRATE",
+                              "IDCS_EXPORT_PATH", "IDCS_SELECT_FILE"})
+{
+}
+
+QString BackupCfgDlg::askPath()
+{
+    return QFileDialog::getSaveFileName(this, Text("IDCS_SAVE_AS"), QStringLiteral("."),
+                                        Text("IDCS_BACKUP_FILE") + QStringLiteral(" (*.dat)"));
+}
+
+void BackupCfgDlg::showResult(const QString& text) { AlertMessageBox::message(text); }
+
+void BackupCfgDlg::slot_Enter()
+{
+    const QString path = m_pPathEdit->text();
+    if (path.isEmpty()) {
+        Vyre_MessageBox::Error(Text("IDCS_PROMPT_FILE_NAME_EMPTY"), this);
+        return;
+    }
+    ShowWaitWnd(Text("IDCS_EXPORTING_DATA"));
+    // The settings on disk must be the current ones before they are copied.
+    CLocalConfigManager::GetInstance()->SaveAllConfig();
+    const int result = CExImportDataManager().ExportData(path);
+    HiddenWaitWnd();
+    showResult(CExImportDataManager::GetResultMsgByErrorCode(result));
+    m_pOKBtn->setEnabled(false);
+    m_pPathEdit->clear();
+    TitleViewBase::slot_Enter();
+}
