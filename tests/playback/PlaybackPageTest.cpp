@@ -1,8 +1,10 @@
 // The playback page against a simulated recorder, its controller over the video pane's display
 // area: the record types the control bar sends, the playback right asked before an open, a
 // channel double-clicked into the selected window at its row's cursor, the buttons that follow
-// the players' play states and the next-frame rule, drops, and the volume pop-up's slider.
+// the players' play states and the next-frame rule, drops, the volume pop-up's slider, the record
+// list and a snapshot without its folder setting.
 #include "playback/CCompatiblePlaybackOPCtrl.h"
+#include "playback/PBRecordEventList.h"
 #include "playback/PlaybackControlBar.h"
 #include "playback/PlaybackTXBar.h"
 #include "playback/PlaybackTimeSlider.h"
@@ -23,6 +25,7 @@
 #include "widgets/QluVideoSpeedSlider.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/VideoToolbar.h"
+#include "widgets/VistaTreeWidget.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
@@ -39,6 +42,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -368,4 +372,115 @@ TEST_F(PlaybackPageTest, ADropOfADeviceNodeOpensNothing)
     ASSERT_EQ(drops.count(), 1);
     EXPECT_EQ(drops.at(0).at(0).toUInt(), Channel(0));
     EXPECT_EQ(drops.at(0).at(1).toInt(), 0);
+}
+
+// In the synchronous mode a window ahead of the others waits paused: only stop is offered and
+// the slider shows the common speed without taking a change.
+TEST_F(PlaybackPageTest, AWaitingWindowOffersOnlyStop)
+{
+    LogInAdministrator();
+    ASSERT_TRUE(OpenPlaying(0));
+    ASSERT_TRUE(OpenPlaying(1));
+    m_pCtrl->UpdateSynPlaybackInfo(0, kDay + 60);
+    m_pCtrl->SwitchSynPlayback(true);
+    ASSERT_TRUE(PumpUntil([&] {
+        return m_pCtrl->IsSuccessOpenInStream(0) && m_pCtrl->IsSuccessOpenInStream(1);
+    }));
+    m_pCtrl->UpdateSynPlaybackInfo(0, kDay + 103);
+    m_pCtrl->UpdateSynPlaybackInfo(1, kDay + 100);
+    m_pCtrl->CheckSynPlayback();
+    ASSERT_TRUE(m_pCtrl->IsSynWait(0));
+    ASSERT_FALSE(m_pCtrl->IsSynWait(1));
+
+    struct Case {
+        int selected;
+        bool play, pause, stop, step, slider;
+    };
+    const Case cases[] = {
+        {0, false, false, true, false, false}, // waiting
+        {1, true, false, true, false, false},  // paused by hand (two pictures: no stepping)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        m_pCtrl->GetVideoDisplayWndManager()->SetCurSel(c.selected);
+        SendState(CSinglePlay::PLAY_STATE_PAUSED, c.selected);
+        EXPECT_EQ(Enabled(PlaybackVideo::BTN_PLAY), c.play);
+        EXPECT_EQ(Enabled(PlaybackVideo::BTN_PAUSE), c.pause);
+        EXPECT_EQ(Enabled(PlaybackVideo::BTN_STOP), c.stop);
+        EXPECT_EQ(Enabled(PlaybackVideo::BTN_NEXT_FRAME), c.step);
+        EXPECT_EQ(Pane()->SpeedSlider()->isEnabled(), c.slider);
+    }
+    // A state of a window that is not selected leaves the buttons alone.
+    m_pCtrl->GetVideoDisplayWndManager()->SetCurSel(1);
+    SendState(CSinglePlay::PLAY_STATE_PAUSED, 1);
+    SendState(CSinglePlay::PLAY_STATE_PLAYING, 0);
+    EXPECT_TRUE(Enabled(PlaybackVideo::BTN_PLAY));
+    EXPECT_FALSE(Enabled(PlaybackVideo::BTN_PAUSE));
+}
+
+// The record list of a window: the device's recordings of the searched day, numbered from 1 in
+// the search's order; a second search replaces the lines and no search leaves none.
+TEST_F(PlaybackPageTest, TheRecordListShowsTheSearchedDaysLinesBySource)
+{
+    LogInAdministrator();
+    const std::vector<devsim::CSimRecording> day = devsim::CSimRecordings::DefaultDay(kDay);
+    ASSERT_FALSE(day.empty());
+    ASSERT_TRUE(OpenPlaying(0));
+    PBRecordEventList list;
+    list.UpdateEventList(m_pCtrl->GetEventIDByIndex(0));
+    ASSERT_EQ(static_cast<size_t>(list.Entries().size()), day.size());
+    for (int i = 0; i < list.Entries().size(); ++i) {
+        SCOPED_TRACE(i);
+        const PBRecordEventList::PBEventData& e = list.Entries().at(i);
+        EXPECT_EQ(e.source, 0xC02u);
+        EXPECT_EQ(e.node, Channel(0));
+        EXPECT_EQ(e.start, day[static_cast<size_t>(i)].start);
+        EXPECT_EQ(e.end, day[static_cast<size_t>(i)].end);
+        QTreeWidgetItem* line = list.Tree()->topLevelItem(i);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text(0), QString::number(i + 1));
+        EXPECT_EQ(line->text(1), QDateTime::fromSecsSinceEpoch(static_cast<qint64>(e.start))
+                                     .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+        EXPECT_NE(line->text(4), LANGUAGE_SRC_GetResourceString("IDCS_UNKNOWN"));
+    }
+
+    // A day of its own for the second channel: only its lines, numbered from 1 again.
+    Recordings().Set(1, {{kDay + 100, kDay + 200, 0x1}, {kDay + 300, kDay + 400, 0x4}});
+    ASSERT_TRUE(OpenPlaying(1));
+    m_pCtrl->GetVideoDisplayWndManager()->SetCurSel(1);
+    list.UpdateEventList(m_pCtrl->GetEventIDByIndex(1));
+    ASSERT_EQ(list.Entries().size(), 2);
+    EXPECT_EQ(list.Tree()->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(list.Entries().at(1).start, kDay + 300);
+    EXPECT_EQ(list.Tree()->topLevelItemCount(), 2);
+
+    list.UpdateEventList(0);
+    EXPECT_TRUE(list.Entries().isEmpty());
+    EXPECT_EQ(list.Tree()->topLevelItemCount(), 0);
+}
+
+// Without the path setting there is no folder the user chose: the snapshot is refused with the
+// path error and nothing is registered to take pictures.
+TEST_F(PlaybackPageTest, ASnapshotWithoutThePathSettingIsRefused)
+{
+    LogInAdministrator();
+    ASSERT_TRUE(OpenPlaying(0));
+    QWidget* area = Pane()->DisplayArea();
+    const QPoint overFirst = area->mapTo(Pane(), QPoint(area->width() / 4, area->height() / 4));
+    QMouseEvent move(QEvent::MouseMove, overFirst, Pane()->mapToGlobal(overFirst), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Pane(), &move);
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        for (QLabel* label : box->findChildren<QLabel*>())
+            seen += label->text() + QLatin1Char('|');
+        box->close();
+    });
+    Pane()->slot_ScreenShot();
+    EXPECT_TRUE(seen.contains(LANGUAGE_SRC_GetResourceString("IDCS_SNAP_PATH_ERROR")))
+        << seen.toStdString();
+    PlaybackVideo::SnapInfo info;
+    EXPECT_FALSE(Pane()->GetSnapInfo(0, info));
 }
