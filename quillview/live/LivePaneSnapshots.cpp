@@ -107,6 +107,22 @@ bool LivePaneSnapshots::PrepareFolder(QString& folder)
     return true;
 }
 
+int LivePaneSnapshots::ClaimPicture(std::map<int, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo>& table,
+                                    unsigned int stream, bool& last, unsigned int& channel)
+{
+    for (auto& entry : table) {
+        if (entry.second.bDone || entry.second.dwStreamID != stream)
+            continue;
+        last = entry.second.nLeft <= 1;
+        --entry.second.nLeft;
+        // Pictures that come before the registration ends on the GUI thread are not taken.
+        entry.second.bDone = last;
+        channel = entry.second.dwChannelID;
+        return entry.first;
+    }
+    return -1;
+}
+
 bool LivePaneSnapshots::ChannelFullName(unsigned int channel, QString& name)
 {
     COneNodeIterator nodes(channel);
@@ -159,22 +175,12 @@ void LivePaneSnapshots::TakeFrame(CDecodeFrameData* frame)
 {
     if (!frame || frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
         return;
-    int cell = -1;
     bool last = false;
     unsigned int channel = 0;
+    int cell = -1;
     {
         std::lock_guard<std::mutex> lock(m_SnapLock);
-        for (auto& entry : m_SnapTable) {
-            if (entry.second.bDone || entry.second.dwStreamID != frame->m_dwStreamID)
-                continue;
-            cell = entry.first;
-            last = entry.second.nLeft <= 1;
-            --entry.second.nLeft;
-            // Frames that come before the registration ends on the GUI thread are not taken.
-            entry.second.bDone = last;
-            channel = entry.second.dwChannelID;
-            break;
-        }
+        cell = ClaimPicture(m_SnapTable, frame->m_dwStreamID, last, channel);
     }
     if (cell < 0)
         return;

@@ -160,7 +160,7 @@ bool CBackupOpHelper::StopDownload(tuint32 streamId)
     const BackupInfo info = it->second;
     m_BackupInfoMap.erase(it);
     Stop(streamId, info);
-    DownLoadTaskDlg::GetInstance()->RemoveDownloadTask(streamId);
+    DownLoadTaskDlg::RemoveListedTask(streamId);
     return true;
 }
 
@@ -176,7 +176,7 @@ void CBackupOpHelper::CloseDownloadByChannel(tuint32 channel)
         const BackupInfo info = it->second;
         it = m_BackupInfoMap.erase(it);
         Stop(stream, info);
-        DownLoadTaskDlg::GetInstance()->RemoveDownloadTask(stream);
+        DownLoadTaskDlg::RemoveListedTask(stream);
     }
 }
 
@@ -198,5 +198,5 @@ void CBackupOpHelper::Quit()
     all.swap(m_BackupInfoMap);
     for (const auto& entry : all)
         Stop(entry.first, entry.second);
-    DownLoadTaskDlg::GetInstance()->RemoveAllDownloadTask();
+    DownLoadTaskDlg::RemoveAllListedTasks();
 }

@@ -558,22 +558,12 @@ void PlaybackVideo::Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrame
 {
     if (!frame || frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
         return;
-    int window = -1;
     bool last = false;
-    tuint32 channel = 0;
+    unsigned int channel = 0;
+    int window = -1;
     {
         std::lock_guard<std::mutex> lock(m_SnapLock);
-        for (auto& entry : m_SnapMap) {
-            if (entry.second.bDone || entry.second.dwStreamID != frame->m_dwStreamID)
-                continue;
-            window = entry.first;
-            last = entry.second.nLeft <= 1;
-            --entry.second.nLeft;
-            // Pictures that come before the pane has left the player are not taken.
-            entry.second.bDone = last;
-            channel = entry.second.dwChannelID;
-            break;
-        }
+        window = LivePaneSnapshots::ClaimPicture(m_SnapMap, frame->m_dwStreamID, last, channel);
     }
     if (window < 0)
         return;

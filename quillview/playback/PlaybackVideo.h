@@ -16,6 +16,7 @@
 #pragma once
 
 #include "live/CDecodeFrameData.h"
+#include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "shell/MV_INTERACTION_DEF.h"
 #include "widgets/Vyre_VideoBaseUI.h"
 
@@ -62,13 +63,7 @@ public:
     };
     static constexpr int TOOLBAR_HEIGHT = 40;
 
-    struct SnapInfo
-    {
-        tuint32 dwStreamID = 0;
-        tint32 nLeft = 0;
-        tuint32 dwChannelID = 0;
-        bool bDone = false; // the last wanted picture was taken
-    };
+    using SnapInfo = Vyre_LiveVideoDisplayAndFuncUI::SnapInfo;
 
     PlaybackVideo(unsigned int viewId, QWidget* parent = nullptr);
     ~PlaybackVideo() override;

@@ -1,10 +1,17 @@
 // Downloads: the backup stream's names, progress pacing and end and failure events, the
-// registry of backups, and the download helper against a simulated recorder, whose files must
-// play to their end.
+// registry of backups, the download helper against a simulated recorder, whose files must play
+// to their end, and the download task list.
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CBackupOpHelper.h"
 #include "playback/CBackupStreamManage.h"
 #include "playback/CQlu_BackupStream.h"
+#include "playback/DownLoadTaskDlg.h"
+#include "playback/DownloadTipsLabel.h"
+#include "playback/PBBackupByTime.h"
+#include "widgets/CustomButton.h"
+#include "widgets/QluCheckBox.h"
+#include "widgets/UiText.h"
+#include "widgets/VistaTreeWidget.h"
 #include "CPlaybackFixture.h"
 
 #include "CTypeCheck.h"
@@ -303,4 +310,146 @@ TEST_F(BackupTest, ADownloadWritesFilesThatPlayToTheirEnd)
         EXPECT_EQ(decode.exitCode(), 0);
         EXPECT_TRUE(decode.readAllStandardError().isEmpty());
     }
+}
+
+TEST(DownloadList, PercentAndTimeSpent)
+{
+    const tuint64 start = 36000; // 10:00:00
+    const tuint64 end = 39600;   // 11:00:00
+    struct Percent {
+        tuint64 start, end, time;
+        const char* text;
+    } percents[] = {
+        {start, end, start + 43, "1.19%"},  {start, end, start + 180, "5.00%"},
+        {start, end, start - 1, "0.00%"},   {start, end, end + 100, "100.00%"},
+        {start, end, start + 1801, "50.02%"}, {start, start, start, "100.00%"},
+    };
+    for (const Percent& p : percents)
+        EXPECT_EQ(DownLoadTaskDlg::PercentText(p.start, p.end, p.time), QString::fromLatin1(p.text))
+            << p.time - p.start;
+    struct Spent {
+        qint64 ms;
+        const char* text;
+    } spent[] = {{0, "00:00:00"}, {3723999, "01:02:03"}, {360000000, "100:00:00"}, {-5, "00:00:00"}};
+    for (const Spent& s : spent)
+        EXPECT_EQ(DownLoadTaskDlg::ElapsedText(s.ms), QString::fromLatin1(s.text)) << s.ms;
+}
+
+class DownloadListTest : public BackupTest
+{
+protected:
+    void TearDown() override
+    {
+        PBBackupByTime::ReleaseInstance();
+        DownloadTipsLabel::ReleaseInstance();
+        DownLoadTaskDlg::ReleaseInstance();
+        BackupTest::TearDown();
+    }
+    DownLoadTaskDlg* List() { return DownLoadTaskDlg::GetInstance(); }
+    QStringList Column(int column)
+    {
+        QStringList texts;
+        for (int i = 0; i < List()->Tree()->topLevelItemCount(); ++i)
+            texts << List()->Tree()->topLevelItem(i)->text(column);
+        return texts;
+    }
+    QList<bool> Checked()
+    {
+        QList<bool> states;
+        for (int i = 0; i < List()->Tree()->topLevelItemCount(); ++i)
+            states << (List()->Tree()->topLevelItem(i)->checkState(0) == Qt::Checked);
+        return states;
+    }
+};
+
+TEST_F(DownloadListTest, RowsKeepTheirNumbersAndTheLabelCountsThem)
+{
+    DownloadTipsLabel* label = DownloadTipsLabel::GetInstance();
+    for (tuint32 stream : {11u, 12u, 13u})
+        List()->AddDownloadTask(stream, kDay, kDay + 3600);
+    EXPECT_EQ(label->Count(), 3);
+    EXPECT_EQ(label->text(), UiText::Text("IDCS_BACKUP_NUM_D").arg(3));
+    EXPECT_EQ(Column(DownLoadTaskDlg::COL_PERCENT), (QStringList{QStringLiteral("0.0%"), QStringLiteral("0.0%"), QStringLiteral("0.0%")}));
+    EXPECT_EQ(Column(DownLoadTaskDlg::COL_START).first(), QStringLiteral("2021/03/04 00:00:00"));
+    List()->RemoveDownloadTask(12);
+    List()->AddDownloadTask(14, kDay, kDay + 3600);
+    EXPECT_EQ(Column(DownLoadTaskDlg::COL_NUMBER),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3")}));
+
+    List()->UpdatePercentByFrameTime(13, kDay + 43);
+    List()->UpdatePercentByDirect(14, 42);
+    List()->UpdatePercentByFrameTime(99, kDay + 43); // no such row
+    EXPECT_EQ(Column(DownLoadTaskDlg::COL_PERCENT),
+              (QStringList{QStringLiteral("0.0%"), QStringLiteral("1.19%"), QStringLiteral("42%")}));
+
+    List()->RemoveAllDownloadTask();
+    EXPECT_EQ(List()->TaskCount(), 0);
+    EXPECT_EQ(label->Count(), 0);
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(label->text().isEmpty());
+}
+
+TEST_F(DownloadListTest, TheSelectionChecksTheRowsAndTheStopButtonStopsThem)
+{
+    std::vector<tuint32> streams;
+    for (int i : {0, 1, 2}) {
+        ASSERT_TRUE(PBBackupByTime::GetInstance()->StartDownload(Folder(), Channel(i), kDay, kDay + 60,
+                                                                 -1, 0xFFFF, 3077));
+    }
+    for (CBackupOpHelper::CBackupIterator it(PBBackupByTime::GetInstance()->Helper()); it.HasNext();) {
+        it.GetNext();
+        streams.push_back(it.GetStreamID());
+        List()->AddDownloadTask(it.GetStreamID(), kDay, kDay + 60);
+    }
+    ASSERT_EQ(streams.size(), 3u);
+    VistaTreeWidget* tree = List()->Tree();
+
+    tree->topLevelItem(0)->setSelected(true);
+    tree->topLevelItem(2)->setSelected(true);
+    EXPECT_EQ(Checked(), (QList<bool>{true, false, true}));
+    EXPECT_TRUE(List()->StopButton()->isEnabled());
+    tree->clearSelection();
+    EXPECT_EQ(Checked(), (QList<bool>{false, false, false}));
+    EXPECT_FALSE(List()->StopButton()->isEnabled());
+    EXPECT_FALSE(List()->HeaderCheckBox()->isChecked());
+
+    // The header box ticks every row; a click on a row then finds them all ticked.
+    List()->HeaderCheckBox()->setChecked(true);
+    EXPECT_EQ(Checked(), (QList<bool>{true, true, true}));
+    EXPECT_TRUE(List()->StopButton()->isEnabled());
+    List()->HeaderCheckBox()->setChecked(false);
+
+    tree->topLevelItem(0)->setSelected(true);
+    tree->topLevelItem(2)->setSelected(true);
+    List()->StopButton()->click();
+    EXPECT_EQ(List()->TaskCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toUInt(), streams[1]);
+    CBackupOpHelper::CBackupIterator left(PBBackupByTime::GetInstance()->Helper());
+    ASSERT_TRUE(left.HasNext());
+    left.GetNext();
+    EXPECT_EQ(left.GetStreamID(), streams[1]);
+    EXPECT_FALSE(left.HasNext());
+}
+
+TEST_F(DownloadListTest, AChannelLeavingTheTreeStopsOnlyItsDownloads)
+{
+    for (int i : {0, 1, 0})
+        ASSERT_TRUE(PBBackupByTime::GetInstance()->StartDownload(Folder(), Channel(i), kDay, kDay + 60,
+                                                                 -1, 0xFFFF, 3077));
+    for (CBackupOpHelper::CBackupIterator it(PBBackupByTime::GetInstance()->Helper()); it.HasNext();) {
+        it.GetNext();
+        List()->AddDownloadTask(it.GetStreamID(), kDay, kDay + 60);
+    }
+    List()->slot_ProcessStopDownload(Channel(0));
+    EXPECT_EQ(List()->TaskCount(), 1);
+    CBackupOpHelper::CBackupIterator left(PBBackupByTime::GetInstance()->Helper());
+    ASSERT_TRUE(left.HasNext());
+    left.GetNext();
+    tuint32 channel = 0;
+    left.GetChannelID(channel);
+    EXPECT_EQ(channel, Channel(1));
+    EXPECT_FALSE(PBBackupByTime::GetInstance()->StopDownload(left.GetStreamID(), Channel(0)));
+    List()->Stop();
+    EXPECT_EQ(List()->TaskCount(), 0);
+    EXPECT_FALSE(CBackupOpHelper::CBackupIterator(PBBackupByTime::GetInstance()->Helper()).HasNext());
 }

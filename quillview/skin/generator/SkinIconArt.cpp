@@ -530,6 +530,8 @@ void addPlaybackPage(SkinCatalog& c)
     const QSize tool(43, 36);
     c.add(QStringLiteral("PB_play.png"), glyphStrip(tool, Glyph::Play, 9));
     c.add(QStringLiteral("PB_stop.png"), glyphStrip(tool, Glyph::Stop, 10));
+    // The download task list's stop button (one 16 x 16 picture).
+    c.add(QStringLiteral("btn_stop_download.png"), glyphStrip(QSize(16, 16), Glyph::Stop, 1));
     c.add(QStringLiteral("PB_pause.png"), toolStrip(tool, [](QPainter& p, const QRectF& r, const QColor& color) {
               p.fillRect(QRectF(r.center().x() - 6, r.center().y() - 8, 4, 16), color);
               p.fillRect(QRectF(r.center().x() + 2, r.center().y() - 8, 4, 16), color);
