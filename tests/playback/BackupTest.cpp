@@ -278,12 +278,12 @@ TEST_F(BackupTest, TheHelperKeepsItsDownloadsAndStopsThemOnce)
 TEST_F(BackupTest, ADownloadWritesFilesThatPlayToTheirEnd)
 {
     ASSERT_TRUE(m_helper.StartDownload(Folder(), Channel(0), kDay + 10, kDay + 40, -1, 0xFFFF, 3077));
-    ASSERT_TRUE(PumpUntil([&] { return m_backupEvents.Count(780) > 0; }));
+    // The relayed stream's end may come before the media library has written its frames.
+    ASSERT_TRUE(PumpUntil([&] { return m_backupEvents.Count(780) > 0 && m_backupEvents.Count(783) > 0; }));
     CBackupOpHelper::CBackupIterator it(&m_helper);
     ASSERT_TRUE(it.HasNext());
     it.GetNext();
     EXPECT_TRUE(m_helper.StopDownload(it.GetStreamID()));
-    EXPECT_GT(m_backupEvents.Count(783), 0);
 
     const QStringList files = QDir(Folder()).entryList({QStringLiteral("*.avi")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
