@@ -22,6 +22,8 @@
 #include "widgets/VideoToolbar.h"
 #include "playback/DevSynPBViewTopWnd.h"
 #include "playback/PBBackupByTime.h"
+#include "playback/PlaybackControlBar.h"
+#include "playback/PlaybackVideo.h"
 #include "playback/PlaybackViewTopWnd.h"
 #include "Alarm/CAlarmPreviewViewWnds.h"
 #include "playback/CDevSynPlaybackViewWnd.h"
@@ -568,9 +570,9 @@ bool CViewPlaybackFactory::CreateAndRegisterFuncPage(unsigned int viewID,
                      &PlaybackViewTopWnd::slot_UpdateTimeByFrame, queued);
     QObject::connect(window, &CPlaybackViewWnd::sig_NotifyDeviceEventDataReach, page,
                      &PlaybackViewTopWnd::slot_NotifyDeviceEventDataReach, queued);
-    // The control bar (0x2003) and the video pane's display frame (0x2006) become elements
-    // here once the playback page and the video pane are built.
+    uiManager->AddElementToViewWnd(CPlaybackViewWnd::ELEMENT_CONTROL_BAR, page->GetControlBar());
     uiManager->AddElementToViewWnd(CPlaybackViewWnd::ELEMENT_VIDEO, page->GetVideo());
+    uiManager->AddElementToViewWnd(CPlaybackViewWnd::ELEMENT_DISPLAY_FRAME, page->GetVideo()->DisplayArea());
     uiManager->AddElementToViewWnd(CPlaybackViewWnd::ELEMENT_TIME_SLIDER, page->GetTimeSlider());
     AddPage(uiManager, CPlaybackViewWnd::ELEMENT_PAGE, page);
     RegisterMainPage(viewID, CMDID_PLAYBACK_RECORD_DATA);

@@ -20,6 +20,10 @@ void FuncPageLink::Execute(const QString& cmdid)
         OpenLiveView();
         return;
     }
+    if (cmdid == QLatin1String("CMDID_PLAYBACK_RECORD_DATA")) {
+        OpenPlaybackView();
+        return;
+    }
     CFunPageShortcutManager::CShortcutIterator it(cmdid);
     if (!it.HasItem())
         return;
@@ -41,16 +45,33 @@ void FuncPageLink::OpenLiveView()
         Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_PROMPT_PREVIEW_REACH_MAX_NUM"));
         return;
     }
+    CreateTabbedView(CViewElement::VIEW_TYPE_LIVE,
+                     LANGUAGE_SRC_GetResourceString("IDCS_LIVE_PREVIEW") + QStringLiteral(" *"));
+}
+
+void FuncPageLink::OpenPlaybackView()
+{
+    // One playback view: a later click shows it again.
+    CMonitorViewManager* manager = CMonitorViewManager::GetInstance();
+    if (CViewElement* view = manager->GetViewContentByType(CViewElement::VIEW_TYPE_PLAYBACK)) {
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(view->m_dwViewID);
+        return;
+    }
+    CreateTabbedView(CViewElement::VIEW_TYPE_PLAYBACK, LANGUAGE_SRC_GetResourceString("IDCS_PLAY_RECORD"));
+}
+
+bool FuncPageLink::CreateTabbedView(unsigned int kind, const QString& caption)
+{
+    CMonitorViewManager* manager = CMonitorViewManager::GetInstance();
     const unsigned int nodeId = TESSEL_GetNodeIDValue();
     const unsigned int viewId = nodeId + CCfgItem_TabPage::ID_OFFSET_VALUE;
     // No id could be handed out (the id file is unusable), or it names an open view.
     if (nodeId == 0 || manager->IsViewExist(viewId)) {
-        qWarning() << "no new live view: no unused view id" << viewId;
-        return;
+        qWarning() << "no new view: no unused view id" << viewId;
+        return false;
     }
-    const QString caption = LANGUAGE_SRC_GetResourceString("IDCS_LIVE_PREVIEW") + QStringLiteral(" *");
-    if (!manager->CreateView(viewId, CViewElement::VIEW_TYPE_LIVE, caption, 1))
-        return;
+    if (!manager->CreateView(viewId, kind, caption, 1))
+        return false;
     manager->SwitchViewMode(viewId, CViewElement::VIEW_MODE_TABBED);
     CViewElement* view = manager->GetViewContentByID(viewId);
     if (view && view->m_pViewUI && view->m_pViewUI->GetViewTopWnd()) {
@@ -58,4 +79,5 @@ void FuncPageLink::OpenLiveView()
         view->m_pViewUI->GetViewTopWnd()->setGeometry(QRect(QPoint(0, 0), area->size()));
     }
     CFunPageShortcutManager::GetInstance()->ExecuteShortcut(viewId);
+    return true;
 }

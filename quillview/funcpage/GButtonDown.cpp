@@ -22,6 +22,8 @@ GButtonDown::GButtonDown(const QString& iconPath, const QString& caption, QWidge
 
 QString GButtonDown::caption() const { return m_pCaption->text(); }
 
+void GButtonDown::setIconPath(const QString& iconPath) { m_pIcon->load(iconPath); }
+
 bool GButtonDown::overlayShown() const { return !m_pOverlay->isHidden(); }
 
 void GButtonDown::applyLook(const char* middle, const char* left, const char* right,

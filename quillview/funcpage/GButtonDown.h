@@ -21,6 +21,7 @@ public:
     bool isSelected() const { return m_bSelected; }
     void setSelected(bool selected) { m_bSelected = selected; }
     QString caption() const;
+    void setIconPath(const QString& iconPath);
     // The picture of the middle background piece, for the look's tests.
     QString middlePicture() const { return m_strMiddle; }
     bool overlayShown() const;

@@ -68,6 +68,12 @@ void GatherCtrlWnd::setCurrentWidget(QWidget* w)
     slot_SelChanged(button);
 }
 
+void GatherCtrlWnd::appendItem(GButtonDown* button, const QString& caption, QWidget* widget)
+{
+    m_pLayout->addWidget(button);
+    m_Items.append(ItemData{caption, button, widget});
+}
+
 void GatherCtrlWnd::slot_SelChanged(const GButtonDown* btnSelected)
 {
     for (const ItemData& item : m_Items) {

@@ -54,6 +54,11 @@ public slots:
     void slot_statuChanged(bool statu);
     void slot_SelChanged(const GButtonDown* btnSelected);
 
+protected:
+    // Adds an item whose header button a derived panel made and connects itself; nothing is
+    // selected.
+    void appendItem(GButtonDown* button, const QString& caption, QWidget* widget);
+
 private:
     void initLayout();
     void fixedBySplitter(int w);

@@ -1,31 +1,55 @@
 #include "CAudioCtrlDlg.h"
 
-#include "Lexa.h"
+#include "VolumeSlider.h"
+#include "widgets/QluButton.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QMouseEvent>
 
 CAudioCtrlDlg::CAudioCtrlDlg(QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_pSwitch(new QPushButton(this)),
-      m_bOn(false)
+    : QMenu(parent), m_pSlider(new VolumeSlider(this)), m_pMute(new QluButton(this)),
+      m_bAudioOn(true)
 {
-    QHBoxLayout* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(m_pSwitch);
-    setStyleSheet(QStringLiteral("QWidget { background-color:rgb(28,35,41); color: rgb(192,193,194); }"));
-    connect(m_pSwitch, &QPushButton::clicked, this, &CAudioCtrlDlg::slot_switch);
-    UpdateStatu(false);
-    adjustSize();
+    setObjectName(QStringLiteral("volumePopup"));
+    setFixedSize(40, 125);
+    setMouseTracking(true);
+    setStyleSheet(QStringLiteral("QMenu{background-color:black; border:1px solid grey;}"));
+    m_pMute->setObjectName(QStringLiteral("muteButton"));
+    connect(m_pMute, &QPushButton::clicked, this, &CAudioCtrlDlg::slot_ClickAudio);
+    UpdateStatu(true);
 }
 
 void CAudioCtrlDlg::UpdateStatu(bool on)
 {
-    m_bOn = on;
-    m_pSwitch->setText(LANGUAGE_SRC_GetResourceString(on ? "IDCS_CLOSE_AUDIO" : "IDCS_OPEN_AUDIO"));
+    m_bAudioOn = on;
+    const QString image = on ? QStringLiteral(":/skin/Btn_Audio_Opend.png")
+                             : QStringLiteral(":/skin/Btn_Audio_Closed.png");
+    // The skin's 24-pixel sprite columns: hover, pressed, normal, disabled.
+    m_pMute->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1) 0 24 0 48;}"
+                                          "QPushButton:hover{border-image:url(%1) 0 72 0 0;}"
+                                          "QPushButton:pressed{border-image:url(%1) 0 48 0 24;}"
+                                          "QPushButton:disabled{border-image:url(%1) 0 0 0 72;}")
+                               .arg(image));
+    m_pSlider->UpdateStatu(on);
 }
 
-void CAudioCtrlDlg::slot_switch()
+void CAudioCtrlDlg::slot_ClickAudio()
 {
-    UpdateStatu(!m_bOn);
-    emit sig_statuChange(m_bOn);
+    UpdateStatu(!m_bAudioOn);
+    emit sig_statuChange(m_bAudioOn);
+}
+
+void CAudioCtrlDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_BoundingRect.contains(event->globalPos())) {
+        hide();
+        return;
+    }
+    QMenu::mouseMoveEvent(event);
+}
+
+void CAudioCtrlDlg::resizeEvent(QResizeEvent* event)
+{
+    QMenu::resizeEvent(event);
+    m_pSlider->setGeometry(10, 15, 20, 64);
+    m_pMute->setGeometry(8, 90, 24, 24);
 }

@@ -1,34 +1,44 @@
-// Placeholder until the playback pages land: the volume pop-up of the video tool bars, reduced
-// to the audio switch. It reports the switch with sig_statuChange and stays inside the
-// rectangle its owner gives it.
+// The volume pop-up of the video tool bars: a vertical volume slider for the media library's
+// output volume and a mute button that switches the audio of the tool bar's window. It hides
+// itself when the mouse leaves the window the tool bar belongs to (the bounding rectangle, in
+// global coordinates).
+//
+// User-interface thread only.
 #pragma once
 
+#include <QMenu>
 #include <QRect>
-#include <QWidget>
 
-class QPushButton;
+class QluButton;
+class VolumeSlider;
 
-class CAudioCtrlDlg : public QWidget
+class CAudioCtrlDlg : public QMenu
 {
     Q_OBJECT
 public:
     explicit CAudioCtrlDlg(QWidget* parent = nullptr);
 
-    // The audio state the switch shows.
+    // The audio state the mute button and the slider show.
     void UpdateStatu(bool on);
-    bool IsAudioOn() const { return m_bOn; }
-    // Global rectangle within which the pop-up is placed.
+    bool IsAudioOn() const { return m_bAudioOn; }
     void setBoundingRect(const QRect& rect) { m_BoundingRect = rect; }
     QRect boundingRect() const { return m_BoundingRect; }
+    VolumeSlider* Slider() const { return m_pSlider; }
+    QluButton* MuteButton() const { return m_pMute; }
 
 signals:
     void sig_statuChange(bool on);
 
-private slots:
-    void slot_switch();
+public slots:
+    void slot_ClickAudio();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPushButton* m_pSwitch;
+    VolumeSlider* m_pSlider;
+    QluButton* m_pMute;
+    bool m_bAudioOn;
     QRect m_BoundingRect;
-    bool m_bOn;
 };

@@ -11,16 +11,10 @@
 #include <QEvent>
 
 CTXBar::CTXBar(QWidget* parent)
-    : QluToolBar(parent), m_bAudioSupport(false), m_pTalkback(nullptr), m_pPTZ(nullptr),
-      m_pAudioOff(nullptr), m_pAudioOn(nullptr), m_pAudioCtrl(nullptr)
+    : CCellToolBar(parent), m_bAudioSupport(false), m_pTalkback(nullptr), m_pPTZ(nullptr)
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    m_pAudioCtrl = new CAudioCtrlDlg(this);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::slot_AudioStatuChange);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::sig_AudioStatuChange);
-    setStyleSheet(QStringLiteral("QToolBar { background-color:rgb(28,35,41); border:none;}"));
-    hide();
     AddButton(":/skin/Btn_Close_Preview.png", "IDCS_CLOSE_PREVIEW",
               m_pPaneButtons[BTN_CLOSE_PREVIEW]);
     AddButton(":/skin/Btn_Snap_Image.png", "IDCS_SNAP", m_pPaneButtons[BTN_SNAP]);
@@ -31,9 +25,9 @@ CTXBar::CTXBar(QWidget* parent)
               m_pPaneButtons[BTN_CAMERA_CONFIG]);
     MyToolbarButton* audio = nullptr;
     m_pAudioOn = AddButton(":/skin/Btn_Audio_Opend.png", "IDCS_OPEN_AUDIO", audio);
-    connect(audio, &QAbstractButton::clicked, this, &CTXBar::slot_showAudioCtrl);
+    connect(audio, &QAbstractButton::clicked, this, &CCellToolBar::slot_showAudioCtrl);
     m_pAudioOff = AddButton(":/skin/Btn_Audio_Closed.png", "IDCS_CLOSE_AUDIO", audio);
-    connect(audio, &QAbstractButton::clicked, this, &CTXBar::slot_showAudioCtrl);
+    connect(audio, &QAbstractButton::clicked, this, &CCellToolBar::slot_showAudioCtrl);
     m_pAudioOff->setVisible(false);
     AddButton(":/skin/Btn_Image_Zoom_Out.png", "IDCS_ZOOM_IN", m_pPaneButtons[BTN_ZOOM]);
     AddButton(":/skin/Btn_Image_Corrent_Size.png", "IDCS_DISPLAY_WITH_WINDOW_SIZE",
@@ -87,39 +81,8 @@ bool CTXBar::SetAudioBtnState(bool on)
     return true;
 }
 
-void CTXBar::setBoundingRect(const QRect& rect) { m_pAudioCtrl->setBoundingRect(rect); }
-
-void CTXBar::slot_showAudioCtrl()
-{
-    QWidget* button = qobject_cast<QWidget*>(sender());
-    if (!button)
-        return;
-    const QPoint p = button->mapToGlobal(QPoint(0, 0));
-    m_pAudioCtrl->UpdateStatu(m_pAudioOn->isVisible());
-    m_pAudioCtrl->move(p.x(), p.y() - m_pAudioCtrl->height());
-    m_pAudioCtrl->show();
-}
-
 void CTXBar::slot_AudioStatuChange(bool on)
 {
     if (m_bAudioSupport)
         SetAudioBtnState(on);
-}
-
-void CTXBar::hideEvent(QHideEvent* event)
-{
-    QluToolBar::hideEvent(event);
-    m_pAudioCtrl->hide();
-}
-
-void CTXBar::mousePressEvent(QMouseEvent* event)
-{
-    QWidget::mousePressEvent(event);
-    lower();
-}
-
-void CTXBar::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && parentWidget())
-        parentWidget()->activateWindow();
 }

@@ -7,13 +7,10 @@
 // User-interface thread only.
 #pragma once
 
+#include "CCellToolBar.h"
 #include "widgets/MyToolbarButton.h"
-#include "widgets/QluToolBar.h"
 
-class CAudioCtrlDlg;
-class QAction;
-
-class CTXBar : public QluToolBar
+class CTXBar : public CCellToolBar
 {
     Q_OBJECT
 public:
@@ -50,26 +47,16 @@ public:
     // False (nothing changes) for a channel without audio.
     bool SetAudioBtnState(bool on);
     bool SetRecBtnState(bool) { return true; }
-    void setBoundingRect(const QRect& rect);
 
     bool IsAudioSupport() const { return m_bAudioSupport; }
     QAction* PTZAction() const { return m_pPTZ; }
     QAction* TalkbackAction() const { return m_pTalkback; }
-    QAction* AudioOnAction() const { return m_pAudioOn; }
-    QAction* AudioOffAction() const { return m_pAudioOff; }
-    CAudioCtrlDlg* AudioCtrl() const { return m_pAudioCtrl; }
 
 signals:
     void sig_AudioStatuChange(bool on);
 
 public slots:
-    void slot_showAudioCtrl();
     void slot_AudioStatuChange(bool on);
-
-protected:
-    void hideEvent(QHideEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QAction* AddButton(const char* image, const char* tip, MyToolbarButton*& button);
@@ -84,7 +71,4 @@ private:
     bool m_bAudioSupport;
     QAction* m_pTalkback;
     QAction* m_pPTZ;
-    QAction* m_pAudioOff;
-    QAction* m_pAudioOn;
-    CAudioCtrlDlg* m_pAudioCtrl;
 };

@@ -78,6 +78,69 @@ QString LivePaneSnapshots::FileName(const QString& folder, const QString& channe
     return dir + CAppHelper::FitFileName(dir, name, suffix);
 }
 
+int LivePaneSnapshots::SnapFrameCount()
+{
+    QDomDocument doc;
+    _tagSnap_Frame_Num record = {0};
+    if (ItemDocument(kSnapCountItem, doc) && CCfgItem_SnapFrameCount::xmlExplain(record, doc))
+        return static_cast<int>(record.dwSnapNum);
+    return 0;
+}
+
+bool LivePaneSnapshots::ReadCaptureFolder(QString& folder)
+{
+    QDomDocument paths;
+    if (!ItemDocument(kPathItem, paths))
+        return false;
+    _tagPath_Info record;
+    std::memset(&record, 0, sizeof(record));
+    CCfgItem_PathSet::xmlExplain(record, paths);
+    folder = QString::fromUtf8(record.szCapturePath);
+    return true;
+}
+
+bool LivePaneSnapshots::PrepareFolder(QString& folder)
+{
+    // A fresh account may have no picture folder yet: the default one is made, a folder the
+    // user chose is not (it may be a drive that is not there).
+    if (!folder.isEmpty() && !QFileInfo(folder).exists()
+        && QDir::cleanPath(folder) == QDir::cleanPath(CCfgItem_PathSet::DefaultCaptureFolder()))
+        QDir().mkpath(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return true;
+}
+
+int LivePaneSnapshots::ClaimPicture(std::map<int, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo>& table,
+                                    unsigned int stream, bool& last, unsigned int& channel)
+{
+    for (auto& entry : table) {
+        if (entry.second.bDone || entry.second.dwStreamID != stream)
+            continue;
+        last = entry.second.nLeft <= 1;
+        --entry.second.nLeft;
+        // Pictures that come before the registration ends on the GUI thread are not taken.
+        entry.second.bDone = last;
+        channel = entry.second.dwChannelID;
+        return entry.first;
+    }
+    return -1;
+}
+
+bool LivePaneSnapshots::ChannelFullName(unsigned int channel, QString& name)
+{
+    COneNodeIterator nodes(channel);
+    CLocalNode* node = nodes.GetNode();
+    if (!node || !CTypeCheck::IsChannel_s(node->GetNodeType()))
+        return false;
+    char buffer[129] = {0};
+    node->GetNodeFullName(buffer, 128);
+    name = QString::fromUtf8(buffer);
+    return true;
+}
+
 bool LivePaneSnapshots::GetSnapInfo(int cell, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo& info)
 {
     std::lock_guard<std::mutex> lock(m_SnapLock);
@@ -96,31 +159,12 @@ void LivePaneSnapshots::Snap()
     const int cell = ctrl->GetVideoDisplayWndManager()->GetCurSel();
     if (cell < 0)
         return;
-    int count = 0;
-    QDomDocument doc;
-    if (ItemDocument(kSnapCountItem, doc)) {
-        _tagSnap_Frame_Num record = {0};
-        if (CCfgItem_SnapFrameCount::xmlExplain(record, doc))
-            count = static_cast<int>(record.dwSnapNum);
-    }
-    QDomDocument paths;
-    if (ItemDocument(kPathItem, paths)) {
-        _tagPath_Info record;
-        std::memset(&record, 0, sizeof(record));
-        CCfgItem_PathSet::xmlExplain(record, paths);
-        m_strSnapFolder = QString::fromUtf8(record.szCapturePath);
-    }
-    // A fresh account may have no picture folder yet: the default one is made, a folder the
-    // user chose is not (it may be a drive that is not there).
-    if (!m_strSnapFolder.isEmpty() && !QFileInfo(m_strSnapFolder).exists()
-        && QDir::cleanPath(m_strSnapFolder) == QDir::cleanPath(CCfgItem_PathSet::DefaultCaptureFolder()))
-        QDir().mkpath(m_strSnapFolder);
-    if (m_strSnapFolder.isEmpty() || !QFileInfo(m_strSnapFolder).isDir()) {
+    const int count = SnapFrameCount();
+    ReadCaptureFolder(m_strSnapFolder);
+    if (!PrepareFolder(m_strSnapFolder)) {
         Vyre_MessageBox::Error(Text("IDCS_SNAP_PATH_ERROR"), nullptr);
         return;
     }
-    if (!m_strSnapFolder.endsWith(QLatin1Char('/')))
-        m_strSnapFolder += QLatin1Char('/');
     ctrl->DeleteObserver(cell, Observer());
     const unsigned int stream = ctrl->AddObserver(cell, Observer());
     CLiveVideoOPCtrl::_Preview_Image_info_ info;
@@ -137,22 +181,12 @@ void LivePaneSnapshots::TakeFrame(CDecodeFrameData* frame)
 {
     if (!frame || frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
         return;
-    int cell = -1;
     bool last = false;
     unsigned int channel = 0;
+    int cell = -1;
     {
         std::lock_guard<std::mutex> lock(m_SnapLock);
-        for (auto& entry : m_SnapTable) {
-            if (entry.second.bDone || entry.second.dwStreamID != frame->m_dwStreamID)
-                continue;
-            cell = entry.first;
-            last = entry.second.nLeft <= 1;
-            --entry.second.nLeft;
-            // Frames that come before the registration ends on the GUI thread are not taken.
-            entry.second.bDone = last;
-            channel = entry.second.dwChannelID;
-            break;
-        }
+        cell = ClaimPicture(m_SnapTable, frame->m_dwStreamID, last, channel);
     }
     if (cell < 0)
         return;
@@ -175,15 +209,8 @@ void LivePaneSnapshots::SavePicture(const QSharedPointer<CDecodeFrameData>& copy
     if (!copy || !ctrl)
         return;
     QString name;
-    {
-        COneNodeIterator nodes(channel);
-        CLocalNode* node = nodes.GetNode();
-        if (!node || !CTypeCheck::IsChannel_s(node->GetNodeType()))
-            return;
-        char buffer[129] = {0};
-        node->GetNodeFullName(buffer, 128);
-        name = QString::fromUtf8(buffer);
-    }
+    if (!ChannelFullName(channel, name))
+        return;
     const QString file = FileName(m_strSnapFolder, name, copy->m_ullTime);
     // The picture belongs to the cell's player: a cell closed meanwhile writes nothing.
     if (static_cast<int>(ctrl->GetVideoDisplayWndManager()->GetItemData(cell)) <= 0) {

@@ -45,6 +45,21 @@ public:
 
     static QString FileName(const QString& folder, const QString& channelName,
                             unsigned long long time);
+    // What the snapshots of every video pane share.
+    // Pictures a snapshot takes (local configuration); 0 when the setting is missing.
+    static int SnapFrameCount();
+    // The capture folder of the local configuration; false when the setting is missing.
+    static bool ReadCaptureFolder(QString& folder);
+    // A usable capture folder ending in "/" (the default one is made when missing); false when
+    // it is empty or not a folder.
+    static bool PrepareFolder(QString& folder);
+    // The cell of the table whose snapshot wants a picture of this stream, its count taken
+    // down (-1 for none); last: it was the last picture wanted; channel: the cell's channel.
+    // The caller holds the table's lock.
+    static int ClaimPicture(std::map<int, Vyre_LiveVideoDisplayAndFuncUI::SnapInfo>& table,
+                            unsigned int stream, bool& last, unsigned int& channel);
+    // The full name of a channel node; false when the node is missing or not a channel.
+    static bool ChannelFullName(unsigned int channel, QString& name);
 
 private:
     void Finish(int cell);

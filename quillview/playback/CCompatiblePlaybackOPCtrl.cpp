@@ -110,12 +110,15 @@ void CCompatiblePlaybackOPCtrl::SetLogHooks(CPlaybackLogHooks* hooks)
     g_pLogHooks = hooks;
 }
 
-CPlaybackLogHooks* CCompatiblePlaybackOPCtrl::Log()
+CPlaybackLogHooks* CCompatiblePlaybackOPCtrl::LogHooks()
 {
-    if (m_pLog)
-        return m_pLog;
     CPlaybackLogHooks* hooks = g_pLogHooks;
     return hooks ? hooks : &g_NoLog;
+}
+
+CPlaybackLogHooks* CCompatiblePlaybackOPCtrl::Log()
+{
+    return m_pLog ? m_pLog : LogHooks();
 }
 
 int CCompatiblePlaybackOPCtrl::Initial(CViewElement* element)

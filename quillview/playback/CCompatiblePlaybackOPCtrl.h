@@ -100,6 +100,8 @@ public:
     // The operation log of every view controller made without hooks of its own (the application
     // log, set by the main window; none until then).
     static void SetLogHooks(CPlaybackLogHooks* hooks);
+    // The hooks set with SetLogHooks, or hooks that write nothing.
+    static CPlaybackLogHooks* LogHooks();
     ~CCompatiblePlaybackOPCtrl() override;
     CCompatiblePlaybackOPCtrl(const CCompatiblePlaybackOPCtrl&) = delete;
     CCompatiblePlaybackOPCtrl& operator=(const CCompatiblePlaybackOPCtrl&) = delete;

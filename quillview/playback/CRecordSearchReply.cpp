@@ -69,22 +69,33 @@ bool CRecordSearchReply::Build(const unsigned char* data, int length, CMarkupSTL
     return document.SetDoc(text.c_str(), static_cast<unsigned int>(text.size()));
 }
 
+std::vector<CRecordSearchReply::Entry> CRecordSearchReply::ReadEntries(const CMarkupSTL& source)
+{
+    std::vector<Entry> entries;
+    CMarkupSTL document(source);
+    if (!document.FindElem("EventItem") || !document.IntoElem())
+        return entries;
+    while (document.FindElem("Element")) {
+        document.IntoElem();
+        Entry entry;
+        entry.node = static_cast<tuint32>(NextNumber(document, "NodeID"));
+        entry.type = static_cast<tuint32>(NextNumber(document, "Type"));
+        entry.start = NextNumber(document, "StartTime");
+        entry.end = NextNumber(document, "EndTime");
+        document.OutOfElem();
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 void CRecordSearchReply::ReadDay(const CMarkupSTL& source, tuint64 dayStart, tuint64 dayEnd,
                                  MV_INTERACTION_DEF::_event_info_list& out)
 {
-    CMarkupSTL document(source);
-    if (!document.FindElem("EventItem") || !document.IntoElem())
-        return;
-    while (document.FindElem("Element")) {
-        document.IntoElem();
-        NextNumber(document, "NodeID");
+    for (const Entry& entry : ReadEntries(source)) {
         MV_INTERACTION_DEF::_event_info info;
-        info.dwRecordType = static_cast<tuint32>(NextNumber(document, "Type"));
-        info.nStartTime =
-            CPlaybackDay::ClampedSecondOfDay(NextNumber(document, "StartTime"), dayStart, dayEnd);
-        info.nEndTime =
-            CPlaybackDay::ClampedSecondOfDay(NextNumber(document, "EndTime"), dayStart, dayEnd);
-        document.OutOfElem();
+        info.dwRecordType = entry.type;
+        info.nStartTime = CPlaybackDay::ClampedSecondOfDay(entry.start, dayStart, dayEnd);
+        info.nEndTime = CPlaybackDay::ClampedSecondOfDay(entry.end, dayStart, dayEnd);
         out.push_back(info);
     }
 }

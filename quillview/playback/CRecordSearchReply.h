@@ -29,6 +29,16 @@ public:
     // one whole record.
     static bool Build(const unsigned char* data, int length, CMarkupSTL& document,
                       std::vector<PlaybackTimeSection>& sections);
+    // One recording of a document.
+    struct Entry
+    {
+        tuint32 node;
+        tuint32 type;
+        tuint64 start; // Unix seconds
+        tuint64 end;
+    };
+    // Every recording of the document, in document order.
+    static std::vector<Entry> ReadEntries(const CMarkupSTL& document);
     // The recordings of the document, clamped into [dayStart, dayEnd] and given as seconds of
     // that local day, in document order.
     static void ReadDay(const CMarkupSTL& document, tuint64 dayStart, tuint64 dayEnd,

@@ -1,6 +1,7 @@
 #include "CStreamCtrlConcreteFactory.h"
 
 #include "live/CQlu_RealStreamPlay.h"
+#include "CQlu_BackupStream.h"
 #include "CQlu_FileStream_DevSync.h"
 #include "CQlu_FileStream_Intelligent.h"
 
@@ -36,7 +37,7 @@ CSinglePlay* CStreamCtrlConcreteFactory::CreateQluStream(unsigned int playType)
     }
 }
 
-CSingleBackup* CStreamCtrlConcreteFactory::CreateBackupStream(unsigned int)
+CSingleBackup* CStreamCtrlConcreteFactory::CreateBackupStream(unsigned int devType)
 {
-    return nullptr;
+    return IsServedDeviceType(devType) ? new CQlu_BackupStream : nullptr;
 }

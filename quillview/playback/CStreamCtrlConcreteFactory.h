@@ -1,6 +1,6 @@
 // The program's player factory, handed to the player manager by the main window. It serves the
 // maker's DVRs and IP cameras and the Tarn NVR with the live player (play type 1), the playback
-// player (2) and the synchronised playback player (3); backup streams are still to come (null).
+// player (2) and the synchronised playback player (3), and with the recording backup stream.
 #pragma once
 
 #include "live/CStreamCtrlAbstractFactroy.h"

@@ -1,4 +1,7 @@
-// Placeholder until the playback subsystem lands: the program's one download-count label.
+// The status bar's download count: hidden below one running download, otherwise the count's
+// text; the mouse entering it shows the download task list just above it.
+//
+// User-interface thread only.
 #pragma once
 
 #include "CSingleton.h"
@@ -9,15 +12,14 @@ class DownloadTipsLabel : public QLabel, public CSingleton<DownloadTipsLabel>
 {
     Q_OBJECT
 public:
-    DownloadTipsLabel() : QLabel(nullptr)
-    {
-        setAlignment(Qt::AlignCenter);
-        hide();
-    }
-    // Hidden and empty below one running download.
-    void updateTips(int count)
-    {
-        setVisible(count >= 1);
-        setText(count >= 1 ? QString::number(count) : QString());
-    }
+    DownloadTipsLabel();
+
+    void updateTips(int count);
+    int Count() const { return m_nCount; }
+
+protected:
+    void enterEvent(QEvent* event) override;
+
+private:
+    int m_nCount;
 };

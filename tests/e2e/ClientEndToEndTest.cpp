@@ -39,6 +39,14 @@
 #include "widgets/QluComboBoxTree.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/Vyre_MessageBox.h"
+#include "device/AreaChannelTree.h"
+#include "live/CPlayerManager.h"
+#include "live/CSinglePlay.h"
+#include "playback/CCompatiblePlaybackOPCtrl.h"
+#include "playback/PlaybackControlBar.h"
+#include "playback/PlaybackTimeSlider.h"
+#include "playback/PlaybackVideo.h"
+#include "playback/PlaybackViewTopWnd.h"
 
 #include "CSimDevice.h"
 #include "DatabaseRecords.h"
@@ -613,6 +621,66 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     QTest::mouseClick(Named<QWidget>(pane->Talkback(), "talkClose"), Qt::LeftButton);
     EXPECT_TRUE(WaitForUI([&] { return !pane->Talkback()->isVisible(); }, 5000));
     boxes.Take(); // a machine without a microphone is told so
+
+    // ---- playback: the home page's tile, four channels double-clicked into four windows ----
+    OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
+    LinkButton* playbackTile = nullptr;
+    ASSERT_TRUE(WaitForUI([&] {
+        for (LinkButton* link : m_pWindow->findChildren<LinkButton*>())
+            if (link->isVisible() && link->CMDID() == QLatin1String("CMDID_PLAYBACK_RECORD_DATA"))
+                playbackTile = link;
+        return playbackTile != nullptr;
+    }, 5000)) << "the home page has no playback tile";
+    QTest::mouseClick(playbackTile, Qt::LeftButton);
+    PlaybackViewTopWnd* playback = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (playback = Shown<PlaybackViewTopWnd>(m_pWindow)) != nullptr; },
+                          5000));
+    CViewElement* playbackView = ViewOf(CViewElement::VIEW_TYPE_PLAYBACK);
+    ASSERT_NE(nullptr, playbackView);
+    auto* playbackCtrl = dynamic_cast<CCompatiblePlaybackOPCtrl*>(playbackView->m_pViewOPCtrl);
+    ASSERT_NE(nullptr, playbackCtrl);
+    AreaChannelTree* channels = playback->GetControlBar()->ChannelTree();
+    std::vector<QTreeWidgetItem*> channelItems;
+    ASSERT_TRUE(WaitForUI([&] {
+        channelItems.clear();
+        for (QTreeWidgetItemIterator it(channels); *it; ++it)
+            if ((*it)->childCount() == 0 && (*it)->parent())
+                channelItems.push_back(*it);
+        return channelItems.size() == 4;
+    }, 10000)) << "the playback page does not list the four channels";
+    for (int window = 0; window < 4; ++window) {
+        playbackCtrl->GetVideoDisplayWndManager()->SetCurSel(window);
+        QTreeWidgetItem* item = channelItems[static_cast<size_t>(window)];
+        channels->scrollToItem(item);
+        const QPoint at = channels->visualItemRect(item).center();
+        QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(channels->viewport(), Qt::LeftButton, {}, at);
+    }
+    const auto windowPlays = [&](int window) {
+        CCompatiblePlaybackOPCtrl::CPlaybackIterator it(playbackCtrl, window);
+        int port = 0;
+        if (!it.HasNext())
+            return false;
+        it.GetNext();
+        return it.GetPortID(port) && port > 0
+               && CPlayerManager::GetInstance()->GetPlayState(port) == CSinglePlay::PLAY_STATE_PLAYING;
+    };
+    const bool fourPlay = WaitForUI([&] {
+        for (int window = 0; window < 4; ++window)
+            if (!windowPlays(window))
+                return false;
+        return true;
+    }, 30000);
+    QTest::qWait(1500);
+    m_Shots.Take("playback_four_windows");
+    EXPECT_TRUE(fourPlay) << "not every playback window plays";
+    for (int window = 0; window < 4; ++window)
+        EXPECT_FALSE(playback->GetTimeSlider()->GetEventDate(window).isNull()) << window;
+    playbackCtrl->GetVideoDisplayWndManager()->SetCurSel(0);
+    playback->GetVideo()->slot_SpeedChange(4);
+    QTest::qWait(1000);
+    m_Shots.Take("playback_fast");
+    EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- the local log: what this session did, listed by a search ----
     OpenTab(CViewElement::VIEW_TYPE_LOG);

@@ -5,6 +5,7 @@
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CPB_StreamCtrlBase.h"
 #include "playback/CPlaybackDay.h"
+#include "playback/CQlu_BackupStream.h"
 #include "playback/CQlu_FileStreamPlay.h"
 #include "playback/CQlu_FileStream_DevSync.h"
 #include "playback/CQlu_FileStream_Intelligent.h"
@@ -293,5 +294,11 @@ TEST(PlaybackRules, TheFactoryMakesOnePlayerPerKindForTheServedDevices)
         ASSERT_NE(nullptr, player);
         EXPECT_EQ(*c.player, typeid(*player));
     }
-    EXPECT_EQ(nullptr, factory.CreateBackupStream(0x102));
+    // Backup streams for the same devices only.
+    for (unsigned int device : {0x102u, 0x103u, 0x109u}) {
+        std::unique_ptr<CSingleBackup> backup(factory.CreateBackupStream(device));
+        ASSERT_NE(nullptr, backup) << device;
+        EXPECT_EQ(typeid(CQlu_BackupStream), typeid(*backup));
+    }
+    EXPECT_EQ(nullptr, factory.CreateBackupStream(0x105));
 }

@@ -523,6 +523,74 @@ void addSchedulePages(SkinCatalog& c)
     c.add(QStringLiteral("Schedule_Description.ico"), tile(48, QColor(62, 120, 190), Glyph::Document));
 }
 
+// The playback page: its tool bar, the time scale's ruler buttons and handles, the volume
+// slider and the record search button.
+void addPlaybackPage(SkinCatalog& c)
+{
+    const QSize tool(43, 36);
+    c.add(QStringLiteral("PB_play.png"), glyphStrip(tool, Glyph::Play, 9));
+    c.add(QStringLiteral("PB_stop.png"), glyphStrip(tool, Glyph::Stop, 10));
+    // The download task list's stop button (one 16 x 16 picture).
+    c.add(QStringLiteral("btn_stop_download.png"), glyphStrip(QSize(16, 16), Glyph::Stop, 1));
+    c.add(QStringLiteral("PB_pause.png"), toolStrip(tool, [](QPainter& p, const QRectF& r, const QColor& color) {
+              p.fillRect(QRectF(r.center().x() - 6, r.center().y() - 8, 4, 16), color);
+              p.fillRect(QRectF(r.center().x() + 2, r.center().y() - 8, 4, 16), color);
+          }));
+    c.add(QStringLiteral("PB_nextPicture.png"), toolStrip(tool, [](QPainter& p, const QRectF& r, const QColor& color) {
+              SkinGlyph::draw(p, QRectF(r.center().x() - 9, r.center().y() - 8, 16, 16), Glyph::Play, color);
+              p.fillRect(QRectF(r.center().x() + 6, r.center().y() - 7, 3, 14), color);
+          }));
+    const auto bracket = [](bool begin) {
+        return [begin](QPainter& p, const QRectF& r, const QColor& color) {
+            const qreal x = begin ? r.center().x() - 7 : r.center().x() + 4;
+            p.fillRect(QRectF(x, r.center().y() - 9, 3, 18), color);
+            p.fillRect(QRectF(begin ? x : x - 5, r.center().y() - 9, 8, 3), color);
+            p.fillRect(QRectF(begin ? x : x - 5, r.center().y() + 6, 8, 3), color);
+            SkinGlyph::draw(p, QRectF(begin ? x + 5 : x - 12, r.center().y() - 5, 10, 10),
+                            begin ? Glyph::ArrowRight : Glyph::ArrowLeft, color);
+        };
+    };
+    c.add(QStringLiteral("PB_cutBegin.png"), toolStrip(tool, bracket(true)));
+    c.add(QStringLiteral("PB_cutEnd.png"), toolStrip(tool, bracket(false)));
+    c.add(QStringLiteral("PB_startDownload.png"), toolStrip(tool, [](QPainter& p, const QRectF& r, const QColor& color) {
+              SkinGlyph::draw(p, QRectF(r.center().x() - 8, r.center().y() - 10, 16, 16), Glyph::ArrowDown, color);
+              p.fillRect(QRectF(r.center().x() - 9, r.center().y() + 7, 18, 3), color);
+          }));
+    c.add(QStringLiteral("PB_EventList.png"), glyphStrip(tool, Glyph::ListMenu, 9));
+
+    // Ruler buttons: normal, hover and pressed side by side.
+    const QVector<S> threeLooks = {S::Normal, S::Hover, S::Pressed};
+    const auto rulerButton = [&threeLooks](QSize frame, Glyph glyph) {
+        return SkinArt::strip(frame, threeLooks, [glyph](QPainter& p, const QRectF& r, S s) {
+            const QColor color = s == S::Hover ? QColor(255, 255, 255)
+                                 : s == S::Pressed ? SkinArt::AccentLight
+                                                   : QColor(170, 170, 170);
+            const qreal side = qMin(r.width(), r.height());
+            SkinGlyph::draw(p, QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side),
+                            glyph, color, 1.6);
+        });
+    };
+    c.add(QStringLiteral("playback_kedu003.png"), rulerButton(QSize(18, 25), Glyph::ArrowLeft));
+    c.add(QStringLiteral("playback_kedu004.png"), rulerButton(QSize(18, 25), Glyph::ArrowRight));
+    c.add(QStringLiteral("playback_kedu002.png"), rulerButton(QSize(15, 10), Glyph::Plus));
+    c.add(QStringLiteral("playback_kedu001.png"), rulerButton(QSize(15, 10), Glyph::Minus));
+
+    // Play-position handles of the time scale rows.
+    QImage selected = SkinArt::canvas(3, 24);
+    selected.fill(QColor(255, 255, 255));
+    c.add(QStringLiteral("SliderSel.png"), selected);
+    QImage normal = SkinArt::canvas(3, 24);
+    normal.fill(QColor(150, 150, 150));
+    c.add(QStringLiteral("SliderNor.png"), normal);
+
+    // The volume slider: dark, and lit from the bottom up to the volume.
+    c.add(QStringLiteral("audio_slider_off.png"), SkinArt::gradient(20, 64, QColor(60, 64, 68), QColor(40, 44, 48)));
+    c.add(QStringLiteral("audio_slider_on.png"), SkinArt::gradient(20, 64, QColor(150, 230, 120), QColor(60, 160, 50)));
+
+    c.add(QStringLiteral("Playback_Search.png"), glyphIcon(20, 20, Glyph::Magnifier, QColor(220, 224, 228), 2.0));
+    c.add(QStringLiteral("Playback_Search_disable.png"), glyphIcon(20, 20, Glyph::Magnifier, SkinArt::Dim, 2.0));
+}
+
 } // namespace
 
 // The sensor pages: the sensor item, the sensor list's tool strip and the linkage page's
@@ -553,4 +621,5 @@ void addIconPictures(SkinCatalog& catalog)
     addToolBars(catalog);
     addPtz(catalog);
     addWaiting(catalog);
+    addPlaybackPage(catalog);
 }

@@ -1,0 +1,141 @@
+#include "CQlu_BackupStream.h"
+
+#include "CAppPlaybackStreamCtrl.h"
+
+#include "Mantle.h"
+#include "QvAssert.h"
+
+#include <mutex>
+
+namespace {
+
+const tuint64 kFileTimeToUnix = 11644473600ULL;
+const tuint64 kProgressStep = 5;
+
+std::mutex g_FreeSpaceLock;
+CQlu_BackupStream::FreeSpaceFunction g_FreeSpace;
+
+unsigned long long FreeSpace(const QString& folder)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_FreeSpaceLock);
+        if (g_FreeSpace)
+            return g_FreeSpace(folder);
+    }
+    QByteArray path = folder.toUtf8();
+    return getFileSystemFreeSize(path.data());
+}
+
+} // namespace
+
+CQlu_BackupStream::CQlu_BackupStream() : m_lPort(-1), m_ullProgressTime(0) {}
+
+CQlu_BackupStream::~CQlu_BackupStream()
+{
+    QV_ASSERT(m_lPort == -1);
+}
+
+void CQlu_BackupStream::SetFreeSpaceFunction(FreeSpaceFunction function)
+{
+    std::lock_guard<std::mutex> guard(g_FreeSpaceLock);
+    g_FreeSpace = std::move(function);
+}
+
+int CQlu_BackupStream::Initial(const QString& folder)
+{
+    m_strFolder = folder;
+    CAppPlaybackStreamCtrl::GetInstance()->AddOutStreamObsever(this);
+    int port = -1;
+    if (!VESKO_CreatePort(port))
+        return -1;
+    m_lPort = port;
+    return 0;
+}
+
+void CQlu_BackupStream::Quit()
+{
+    CAppPlaybackStreamCtrl::GetInstance()->DelOutStreamObsever(this);
+    if (m_lPort != -1) {
+        // Ends the recording: the current file is closed complete and plays.
+        VESKO_StopDataRecord(m_lPort);
+        VESKO_DestroyPort(m_lPort);
+    }
+    m_lPort = -1;
+}
+
+int CQlu_BackupStream::Attach(tuint32 streamId, tuint64 start, tuint64)
+{
+    m_strBasePath = MakeBasePath(m_strFolder, start, streamId);
+    m_dwStreamID = streamId;
+    m_dwState = STATE_RECORDING;
+    if (m_lPort != -1) {
+        VESKO_StartDataRecord(m_lPort, m_strBasePath.toUtf8().constData(), 0);
+        VESKO_SetWriteFileCBFun(m_lPort, &CQlu_BackupStream::WrittenOneFrameCB, this);
+    }
+    return 1;
+}
+
+tuint32 CQlu_BackupStream::Detach()
+{
+    const tuint32 stream = m_dwStreamID;
+    m_dwStreamID = 0;
+    m_dwState = STATE_IDLE;
+    return stream;
+}
+
+void CQlu_BackupStream::StreamCapture(unsigned int streamID, const char* data,
+                                      unsigned long length, unsigned int reason)
+{
+    if (m_dwStreamID == 0 || streamID != m_dwStreamID)
+        return;
+    if (!data) {
+        Notify(reason == 0 ? EVENT_END : EVENT_WRITE_FAIL, 0);
+        return;
+    }
+    // Without a port nothing is recorded, so nothing is kept either.
+    if (m_lPort == -1)
+        return;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    const int len = static_cast<int>(length);
+    while (!m_Pending.empty()) {
+        const QByteArray& oldest = m_Pending.front();
+        if (!VESKO_InputData(m_lPort, reinterpret_cast<const unsigned char*>(oldest.constData()),
+                             oldest.size())) {
+            m_Pending.emplace_back(data, len);
+            return;
+        }
+        m_Pending.pop_front();
+    }
+    if (!VESKO_InputData(m_lPort, bytes, len))
+        m_Pending.emplace_back(data, len);
+}
+
+void CQlu_BackupStream::WrittenOneFrameCB(int port, const FRAME_TYPE& frame,
+                                          const std::uint64_t& time, void* user)
+{
+    CQlu_BackupStream* backup = static_cast<CQlu_BackupStream*>(user);
+    if (!backup || backup->m_lPort != port)
+        return;
+    backup->FrameWritten(frame, time);
+}
+
+void CQlu_BackupStream::FrameWritten(const FRAME_TYPE& frame, tuint64 time)
+{
+    if (frame.pData) {
+        if (frame.bAudio)
+            return;
+        const tuint64 t = time / 10000000ULL - kFileTimeToUnix;
+        const tuint64 last = m_ullProgressTime;
+        if (t > last + kProgressStep || t < last) {
+            Notify(EVENT_PROGRESS_TIME, t);
+            m_ullProgressTime = t;
+        }
+        return;
+    }
+    if (frame.iLength <= 0) {
+        Notify(EVENT_END, 0);
+        return;
+    }
+    const unsigned long long free = FreeSpace(m_strFolder);
+    Notify(free < static_cast<unsigned long long>(frame.iLength) ? EVENT_DISK_FULL : EVENT_WRITE_FAIL, 0);
+}

@@ -1,0 +1,90 @@
+#include "RecordTypeGroup.h"
+
+#include "widgets/QluCheckBox.h"
+#include "widgets/UiText.h"
+
+#include <QGridLayout>
+
+using UiText::Text;
+
+namespace PLAYBACK {
+
+namespace {
+
+QluCheckBox* TypeBox(const char* text, const char* name, const char* colour, QWidget* parent)
+{
+    QluCheckBox* box = new QluCheckBox(Text(text), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    if (colour)
+        box->setStyleSheet(QStringLiteral("QCheckBox{background-color:%1; color:black;}")
+                               .arg(QString::fromLatin1(colour)));
+    return box;
+}
+
+} // namespace
+
+RecordTypeGroup::RecordTypeGroup(QWidget* parent)
+    : QLabel(parent), m_pFrame(new QLabel(this)), m_pTitle(new QLabel(Text("IDCS_RECORD_TYPE"), this)),
+      m_pManual(TypeBox("IDCS_MANUSLLY", "typeManual", "rgb(0,255,0)", m_pFrame)),
+      m_pMotion(TypeBox("IDCS_MOTION_DETECT", "typeMotion", "rgb(255,255,0)", m_pFrame)),
+      m_pSchedule(TypeBox("IDCS_SCHEDULE", "typeSchedule", "rgb(0,128,255)", m_pFrame)),
+      m_pSensor(TypeBox("IDCS_SENSOR", "typeSensor", "rgb(255,0,0)", m_pFrame)),
+      m_pSynPlayback(TypeBox("IDCS_SYN_PLAYBACK", "synPlayback", nullptr, this)),
+      m_pMainStream(TypeBox("IDCS_MAIN_STREAM_TIP", "typeMainStream", "rgb(255,255,255)", m_pFrame))
+{
+    setObjectName(QStringLiteral("recordTypeGroup"));
+    setStyleSheet(QStringLiteral("PLAYBACK--RecordTypeGroup{background-color:rgb(28,35,41);}"));
+    m_pFrame->setStyleSheet(QStringLiteral("QLabel{border:1px solid rgb(89,168,26);}"));
+    m_pTitle->setStyleSheet(QStringLiteral("color:rgb(243,236,200); font-size:12px;"
+                                           "background-color:rgb(28,35,41);"));
+    m_pTitle->setAlignment(Qt::AlignCenter);
+    m_pSynPlayback->setStyleSheet(QStringLiteral("QCheckBox{color:rgb(243,236,200);}"));
+    QGridLayout* grid = new QGridLayout(m_pFrame);
+    grid->setContentsMargins(10, 10, 10, 5);
+    grid->setSpacing(5);
+    grid->addWidget(m_pManual, 0, 0);
+    grid->addWidget(m_pMotion, 0, 1);
+    grid->addWidget(m_pSchedule, 1, 0);
+    grid->addWidget(m_pSensor, 1, 1);
+    grid->addWidget(m_pMainStream, 2, 0);
+    m_pTitle->raise();
+    for (QluCheckBox* box : {m_pManual, m_pMotion, m_pSchedule, m_pSensor, m_pMainStream})
+        connect(box, &QCheckBox::stateChanged, this, &RecordTypeGroup::sig_RecordTypeChange);
+    connect(m_pSynPlayback, &QCheckBox::stateChanged, this, &RecordTypeGroup::sig_SynchPlayback);
+}
+
+void RecordTypeGroup::ResetCtrlState()
+{
+    for (QluCheckBox* box : {m_pManual, m_pMotion, m_pSchedule, m_pSensor, m_pMainStream})
+        box->setChecked(true);
+    m_pSynPlayback->setChecked(false);
+}
+
+tuint32 RecordTypeGroup::GetEventMask() const
+{
+    tuint32 mask = 0;
+    if (m_pManual->isChecked())
+        mask |= 0x1;
+    if (m_pSchedule->isChecked())
+        mask |= 0x2;
+    if (m_pMotion->isChecked())
+        mask |= 0x4;
+    if (m_pSensor->isChecked())
+        mask |= 0x8;
+    if (m_pMainStream->isChecked())
+        mask |= 0x8000;
+    return mask == 0x800F ? 0xFFFF : mask;
+}
+
+void RecordTypeGroup::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    // The title sits on the frame's top line; a longer translation widens it.
+    m_pTitle->setGeometry(15, 0, qMax(60, m_pTitle->sizeHint().width() + 8), 26);
+    m_pFrame->setGeometry(5, 12, w - 10, h - 42);
+    m_pSynPlayback->setGeometry(5, h - 30, w - 10, 30);
+}
+
+} // namespace PLAYBACK
