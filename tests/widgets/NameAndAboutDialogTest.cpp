@@ -119,7 +119,10 @@ TEST(AboutDlg, ShowsNameVersionBuildDateAndNotice)
     EXPECT_EQ(LANGUAGE_SRC_GetResourceString("IDCS_NAME") + QStringLiteral(": ") + software, about.lineText(0));
     EXPECT_TRUE(about.lineText(1).contains(AboutDlg::versionText()));
     EXPECT_FALSE(about.lineText(1).contains(QLatin1String("%1")));
-    EXPECT_TRUE(about.lineText(2).endsWith(AboutDlg::buildDate(QStringLiteral(__DATE__))));
+    // The dialog's library may have been compiled on another day than this test (a build
+    // across midnight): its date is checked for its form only.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}$")).match(about.lineText(2)).hasMatch())
+        << about.lineText(2).toStdString();
     EXPECT_FALSE(AboutDlg::buildDate(QStringLiteral(__DATE__)).isEmpty());
     EXPECT_FALSE(about.lineText(3).isEmpty());
     EXPECT_EQ(LANGUAGE_SRC_GetResourceString("IDCS_ABOUT") + QLatin1Char(' ') + software, about.windowTitle());
