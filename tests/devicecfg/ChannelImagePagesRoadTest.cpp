@@ -2,7 +2,7 @@
 // simulated devices: each reads the channel's settings, saves a change that the device keeps
 // and the next opening shows; the live colour reaches the device and goes back when the page
 // is left unsaved; an encoding save is reported back by the device and reaches the node tree.
-#include "ConfigPageRoad.h"
+#include "ChannelPageRig.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -41,28 +41,20 @@ const unsigned int kManagementCmd = DeviceMonitorSpotConfigBaseDlg::MANAGEMENT_P
 const uint32_t kColourCommand = 0x913;
 const uint32_t kSaveCommand = 0x904;
 
-class ChannelImagePagesRoadTest : public ::testing::Test
+class ChannelImagePagesRoadTest : public devicecfg_test::ChannelPageTest
 {
 protected:
-    void SetUp() override
-    {
-        m_pRoad.reset(new CConfigPageRoad(m_Rig));
-        m_pCtrl = m_pRoad->Ctrl();
-        m_dwArea = m_pRoad->Area();
-    }
-
     void TearDown() override
     {
         WaitLong([] { return CWorkerCall::Pending() == 0; });
         m_pColour.reset();
         m_pQuality.reset();
         m_pDisplay.reset();
-        m_pRoad->Stop();
-        for (auto& sim : m_Sims)
-            sim->Stop();
+        ChannelPageTest::TearDown();
     }
 
-    // A simulated device of that kind (0 DVR, 2 IP camera, 3 Corvale recorder), logged in.
+    // A simulated device of that kind (0 DVR, 2 IP camera, 3 Corvale recorder), logged in; an
+    // IP camera stands in the tree as one, and a Corvale recorder has three streams.
     unsigned int AddDevice(int kind, int channels = 4)
     {
         devsim::CSimDeviceConfig config;
@@ -82,8 +74,6 @@ protected:
         EXPECT_TRUE(WaitLong([&] { return COURIER_HasNetNode(device); })) << "no login";
         return device;
     }
-
-    devsim::CSimDevice& Sim() { return *m_Sims.back(); }
 
     unsigned int ChannelOf(unsigned int device, size_t index)
     {
@@ -131,15 +121,6 @@ protected:
         EXPECT_TRUE(page.isVisible());
     }
 
-    // The saves the device has received, as text.
-    std::vector<std::string> Saves()
-    {
-        std::vector<std::string> texts;
-        for (const devsim::CSimRequest& request : Sim().GetRequests(kSaveCommand))
-            texts.emplace_back(request.payload.begin(), request.payload.end());
-        return texts;
-    }
-
     std::string ChannelStream(unsigned int channel)
     {
         COneNodeIterator node(channel);
@@ -162,11 +143,6 @@ protected:
         Sim().ClearRequests();
     }
 
-    CPageRig m_Rig;
-    std::unique_ptr<CConfigPageRoad> m_pRoad;
-    CAppConfigCtrl* m_pCtrl = nullptr;
-    unsigned int m_dwArea = 0;
-    std::vector<std::unique_ptr<devsim::CSimDevice>> m_Sims;
     std::unique_ptr<DeviceMonitorSpotImgSetupDlg> m_pColour;
     std::unique_ptr<DeviceMonitorSpotImgQualityDlg> m_pQuality;
     std::unique_ptr<DeviceMonitorSpotImgDisplayDlg> m_pDisplay;
