@@ -159,7 +159,11 @@ tint32 CCmdProcObject::ExecuteCommand(const void* data, unsigned int length, tui
 tint32 CCmdProcObject::ExecuteCommand(const void* data, unsigned int length, tuint32 target,
                                       GUID& task, CCmdProcParameter* waiter)
 {
-    m_TaskGUID = task;
+    // The node's reader thread compares the task ids of all running commands.
+    if (m_pNetNode)
+        m_pNetNode->SetTaskGUID(this, task);
+    else
+        m_TaskGUID = task;
     return ExecuteCommand(data, length, target, waiter);
 }
 

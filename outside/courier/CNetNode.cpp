@@ -276,6 +276,12 @@ bool CNetNode::ExecuteCommandWaitForResult(_ulmo_net_protocol_def_ command,
     return entry->ok;
 }
 
+void CNetNode::SetTaskGUID(CCmdProcObject* proc, const GUID& task)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    proc->m_TaskGUID = task;
+}
+
 void CNetNode::AttachWaiter(CCmdProcObject* proc, CCmdProcParameter* waiter)
 {
     CCmdProcParameter* old = nullptr;

@@ -138,6 +138,9 @@ private:
                      const void* data, unsigned int length, bool expectReply);
     void OnProcessorReplied(CCmdProcObject* proc, bool ok, bool finish);
     void AttachWaiter(CCmdProcObject* proc, CCmdProcParameter* waiter);
+    // Names the task a processor's command starts, under the lock the reader thread takes
+    // when it looks a started task's processor up.
+    void SetTaskGUID(CCmdProcObject* proc, const GUID& task);
 
     // Writes all bytes (send lock held), waiting at most the send limit for room.
     bool SendAll(const unsigned char* data, size_t length);

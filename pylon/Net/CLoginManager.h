@@ -12,6 +12,7 @@
 #include "CMyEvent.h"
 #include "CSingleton.h"
 
+#include <atomic>
 #include <list>
 #include <map>
 #include <pthread.h>
@@ -76,7 +77,7 @@ private:
     static bool IsOutdated(const CAppLoginCtrl& controller);
     void CloseReport(int socket, const char* why);
 
-    volatile bool m_bRunning;
+    std::atomic<bool> m_bRunning;
     pthread_t m_hLoginThread;
     std::list<CAppLoginCtrl*> m_LoginList;
     std::list<CAppLoginCtrl*> m_StopList;

@@ -47,7 +47,7 @@ private:
     static CNodeAutoConnectMan* m_pInstance;
 
     pthread_t m_hConnectThread;
-    volatile bool m_bRunning;
+    std::atomic<bool> m_bRunning;
     CLock m_CountLock;
     std::map<unsigned int, int> m_ConnectTimes;
     // Node ids seen by the previous and by the current pass (connection thread only).
