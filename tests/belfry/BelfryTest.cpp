@@ -275,10 +275,11 @@ TEST_F(BelfryTest, ConcurrentPacksReachObserversInStoreOrder)
     EXPECT_TRUE(Indexes().empty());
     std::vector<std::string> adds, dels;
     for (const std::string& call : recorder.calls) {
-        if (call[0] == '+')
+        if (call[0] == '+') {
             adds.push_back(call.substr(1));
-        else if (call[0] == '-')
+        } else if (call[0] == '-') {
             EXPECT_NE(std::find(adds.begin(), adds.end(), call.substr(1)), adds.end()) << call;
+        }
     }
     EXPECT_EQ(adds.size(), 400u);
 }

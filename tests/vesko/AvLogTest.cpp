@@ -32,8 +32,9 @@ TEST(AvLogRate, TenLinesASecondAndTheHeldBackCountWithTheNext)
         SCOPED_TRACE(step.at);
         unsigned long heldBack = 12345;
         EXPECT_EQ(step.admitted, rate.Admit(step.at, heldBack));
-        if (step.admitted)
+        if (step.admitted) {
             EXPECT_EQ(step.heldBack, heldBack);
+        }
     }
 }
 
