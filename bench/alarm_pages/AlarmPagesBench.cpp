@@ -216,19 +216,7 @@ int main(int argc, char** argv)
     }
 
     // 1. The alarm preview pane's tick: a logged-in super administrator, players, stream tasks.
-    WARDEN_Initial(kClientNodeType);
-    CONFIGPACK_STRUCT::_user_info admin;
-    std::memset(&admin, 0, sizeof(admin));
-    admin.userID = 7;
-    std::strncpy(admin.name, "admin", sizeof(admin.name) - 1);
-    admin.userLevel = CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN;
-    admin.type = 1;
-    CConfigPack users;
-    users.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_user_info>{admin},
-                          CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                          CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
-    WARDEN_UpdateNodeInfo(&users);
-    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(7);
+    LogInUsers({UserRecord(7, "admin", CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN)}, 7);
     CStreamCtrlConcreteFactory playFactory;
     CPlayerManager::GetInstance()->Initial(0, &playFactory);
     CAppLiveAndTalkbackStreamCtrl::GetInstance()->SetRetryPeriod(0xFFFFFFFF);

@@ -9,9 +9,13 @@
 #include "CSimSession.h"
 #include "CCaptureSource.h"
 #include "CConfigPack.h"
+#include "ConfigPackItemID.h"
+#include "CSingleton.h"
 #include "Garnet.h"
 #include "NodeConfigStruct.h"
 #include "Pylon.h"
+#include "Warden.h"
+#include "config/CAppBasicConfig.h"
 #include "PylonTiming.h"
 
 #include <QApplication>
@@ -593,6 +597,27 @@ void CHeldReply::Release()
         m_pState->bReleased = true;
     }
     m_pState->released.notify_all();
+}
+
+CONFIGPACK_STRUCT::_user_info UserRecord(unsigned int id, const char* name, unsigned char level)
+{
+    CONFIGPACK_STRUCT::_user_info user;
+    std::memset(&user, 0, sizeof(user));
+    user.userID = id;
+    std::strncpy(user.name, name, sizeof(user.name) - 1);
+    user.userLevel = level;
+    user.type = 1;
+    return user;
+}
+
+void LogInUsers(const std::list<CONFIGPACK_STRUCT::_user_info>& users, unsigned int loginId)
+{
+    WARDEN_Initial(kClientNodeType);
+    CConfigPack pack;
+    pack.AddListItemInfo(users, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
+                         CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    WARDEN_UpdateNodeInfo(&pack);
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(loginId);
 }
 
 } // namespace live_test

@@ -5,6 +5,7 @@
 #include "CDecodeFactory_Soft.h"
 #include "CLiveLogHooks.h"
 #include "CSimDevice.h"
+#include "DatabaseRecords.h"
 #include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
@@ -30,6 +31,12 @@ const unsigned int kObelIPC = 0x103;
 const unsigned int kHikvisionDVR = 0x105;
 const unsigned int kDahuaDVR = 0x106;
 const unsigned int kTarnNVR = 0x109;
+
+// A user record of the local kind for the user store.
+CONFIGPACK_STRUCT::_user_info UserRecord(unsigned int id, const char* name, unsigned char level);
+// Starts the user store for the program's node type, adds the users and logs in the one with
+// loginId.
+void LogInUsers(const std::list<CONFIGPACK_STRUCT::_user_info>& users, unsigned int loginId);
 
 // Waits (bounded only against hanging) until the condition holds.
 bool WaitFor(const std::function<bool()>& condition,

@@ -36,21 +36,6 @@
 
 namespace live_test {
 
-namespace {
-
-CONFIGPACK_STRUCT::_user_info UserRecord(unsigned int id, const char* name, unsigned char level)
-{
-    CONFIGPACK_STRUCT::_user_info u;
-    std::memset(&u, 0, sizeof(u));
-    u.userID = id;
-    std::strncpy(u.name, name, sizeof(u.name) - 1);
-    u.userLevel = level;
-    u.type = 1;
-    return u;
-}
-
-} // namespace
-
 void CLiveViewFixture::SetUp()
 {
     const char* display = std::getenv("DISPLAY");
@@ -66,15 +51,9 @@ void CLiveViewFixture::SetUp()
     ASSERT_TRUE(m_pDir->isValid());
     CAppHelper::SetApplicationDir(m_pDir->path());
     ASSERT_EQ(0, CLocalConfigManager::GetInstance()->Initial(&m_cfgFactory));
-    WARDEN_Initial(kClientNodeType);
-    CConfigPack users;
-    users.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_user_info>{
-                              UserRecord(kAdmin, "admin", CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN),
-                              UserRecord(kGuard, "guard", 2)},
-                          CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                          CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
-    WARDEN_UpdateNodeInfo(&users);
-    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(kAdmin);
+    LogInUsers({UserRecord(kAdmin, "admin", CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN),
+                UserRecord(kGuard, "guard", 2)},
+               kAdmin);
     CAppLiveAndTalkbackStreamCtrl* streams = CAppLiveAndTalkbackStreamCtrl::GetInstance();
     streams->SetRetryPeriod(50);
     streams->AddObserver(&m_streamEvents);
