@@ -8,6 +8,7 @@
 #include "CLoginManager.h"
 #include "CNetFactory.h"
 #include "CNodeAutoConnectMan.h"
+#include "CRequestSupport.h"
 #include "CPylonTiming.h"
 #include "CSysHelper.h"
 #include "Conduit.h"
@@ -159,7 +160,7 @@ bool PYLON_DeleteWaitForResultObserver(CWaitObserver* observer)
 bool PYLON_SendTalkStreamData(unsigned int nodeID, const void* data, unsigned int length)
 {
     CNetNodeIterator connections(nodeID);
-    CNetNode* node = connections.GetNode();
+    CNetNode* node = CRequestSupport::LoggedInNode(connections);
     if (!node)
         return false;
     CCmdProcParamAudioStream param;

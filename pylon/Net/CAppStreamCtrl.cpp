@@ -357,7 +357,7 @@ tuint8 CAppStreamCtrl::RequestCloseNetStream(tuint32 streamID, signed char wait)
     tuint8 result = 0;
     {
         CNetNodeIterator connections(record.dwTargetNodeID);
-        CNetNode* node = connections.GetNode();
+        CNetNode* node = CRequestSupport::LoggedInNode(connections);
         if (!node) {
             CSysHelper::SetLastError(CRequestSupport::NoConnectionCode(record.dwTargetNodeID));
         } else {
@@ -579,7 +579,7 @@ tuint8 CAppStreamCtrl::PlaybackControl(tuint32 streamID, const void* data, tuint
         PurgeItems(streamID);
 
     CNetNodeIterator connections(record.dwTargetNodeID);
-    CNetNode* node = connections.GetNode();
+    CNetNode* node = CRequestSupport::LoggedInNode(connections);
     if (!node) {
         CSysHelper::SetLastError(CRequestSupport::NoConnectionCode(record.dwTargetNodeID));
         return 0;

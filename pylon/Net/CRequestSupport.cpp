@@ -37,6 +37,12 @@ CBufferData* CRequestSupport::NewNoConnectionReply(tuint32 target)
     return reply;
 }
 
+CNetNode* CRequestSupport::LoggedInNode(const CNetNodeIterator& connections)
+{
+    CNetNode* node = connections.GetNode();
+    return node && node->IsLoggedIn() ? node : nullptr;
+}
+
 tuint32 CRequestSupport::FailureCode(const CBufferData* reply)
 {
     tuint32 code = kCommandFailed;
@@ -54,7 +60,7 @@ tuint32 CRequestSupport::RunSync(tuint32 command, tuint32 target, CCmdProcParam*
     tuint32 result = 0;
     {
         CNetNodeIterator connections(target);
-        CNetNode* node = connections.GetNode();
+        CNetNode* node = LoggedInNode(connections);
         if (!node) {
             CSysHelper::SetLastError(NoConnectionCode(target));
         } else if (noWait) {
@@ -80,7 +86,7 @@ signed char CRequestSupport::RunQueued(tuint32 command, tuint32 target, CCmdProc
 {
     reply = nullptr;
     CNetNodeIterator connections(target);
-    CNetNode* node = connections.GetNode();
+    CNetNode* node = LoggedInNode(connections);
     if (!node) {
         reply = NewNoConnectionReply(target);
         CSysHelper::SetLastError(NoConnectionCode(target));

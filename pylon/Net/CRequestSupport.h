@@ -24,6 +24,9 @@ public:
     static tuint32 NoConnectionCode(tuint32 target);
     // 256 bytes: u32 that code, u32 the client's node id, zeros; one reference for the caller.
     static CBufferData* NewNoConnectionReply(tuint32 target);
+    // The connection a request may go on: the snapshot's first one the device has logged in.
+    // A connection still logging in is none, so a request fails with the login's own fate.
+    static CNetNode* LoggedInNode(const CNetNodeIterator& connections);
     // The error a failed command leaves: the reply's first word, else 0x20000002.
     static tuint32 FailureCode(const CBufferData* reply);
 

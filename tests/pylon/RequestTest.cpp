@@ -114,6 +114,33 @@ TEST_F(RequestTest, NoConnectionGivesTheErrorReply)
     EXPECT_EQ(0x20000017u, PYLON_GetLastError());
 }
 
+// A connection whose login is still unanswered carries no request: the request fails as one
+// without connection at once, and the device never sees it.
+TEST_F(RequestTest, AConnectionStillLoggingInCarriesNoRequest)
+{
+    m_sim->Stop();
+    devsim::CSimDeviceConfig config;
+    config.silentLogin = true;
+    devsim::CSimDevice* quiet = AddSimulator(config);
+    ASSERT_NE(nullptr, quiet);
+    m_spec.port = quiet->GetPort();
+    AddDevice(m_spec);
+    ASSERT_TRUE(quiet->WaitUntil([](const devsim::CSimStats& s) { return s.logins >= 1; },
+                                 std::chrono::seconds(10)));
+
+    CBufferData* reply = nullptr;
+    EXPECT_FALSE(PYLON_RequestDeviceDiskInfo(kDevice, reply));
+    EXPECT_EQ(0x20000017u, PYLON_GetLastError());
+    WaitRecorder observer;
+    const unsigned int task = PYLON_RequestDeviceDiskInfo(kDevice, nullptr, &observer);
+    PYLON_Run(task);
+    WaitResult result;
+    ASSERT_TRUE(observer.Take(task, result));
+    EXPECT_EQ(0, result.ok);
+    EXPECT_EQ(0x20000017u, Word(result.reply, 0));
+    EXPECT_TRUE(quiet->GetRequests(0x90D).empty());
+}
+
 TEST_F(RequestTest, RequestsReachTheDeviceAsLaidOut)
 {
     ASSERT_TRUE(ConnectDevice());
