@@ -3,6 +3,7 @@
 // the pacing by acknowledged send indexes, the end notice and refusals.
 #include "CSimDevice.h"
 #include "CSimPlaybackCommands.h"
+#include "CSimPlaybackSchedule.h"
 #include "SimFileTime.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,39 @@ TEST(DevSimRecordings, DefaultDayAndOwnRecordings)
     EXPECT_FALSE(recordings.Next(2, kDay + 20, kDay + 55, RECORD_MANUAL, piece));
     recordings.Reset(2);
     EXPECT_EQ(day.size(), recordings.Find(2, kDay, kDay + 86399, 0xFFFF, 1000).size());
+}
+
+TEST(DevSimRecordings, ARecordingThatChangesSizeSendsTheResizedPicturesFromTheChange)
+{
+    CSimRecordings recordings;
+    CSimRecording recording{kDay + 10, kDay + 14, RECORD_MANUAL};
+    recording.resizeAt = kDay + 12;
+    recordings.Set(0, {recording});
+    struct Case {
+        const char* name;
+        uint64_t from; // where the playback starts
+        size_t before; // pictures before the change
+    } cases[] = {{"from the recording's start", kDay, 50}, {"from after the change", kDay + 13, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimPlaybackSchedule schedule(recordings, {{1001, 0}}, c.from, kDay + 60, 0xFFFF);
+        std::vector<CSimPlaybackSchedule::Block> blocks;
+        CSimPlaybackSchedule::Block block;
+        while (schedule.Next(block))
+            blocks.push_back(block);
+        size_t before = 0;
+        while (before < blocks.size() && !blocks[before].resized)
+            ++before;
+        EXPECT_EQ(c.before, before);
+        ASSERT_LT(before, blocks.size());
+        // The resized pictures start at the resized clip's first picture and stay resized.
+        EXPECT_EQ(0, blocks[before].unit);
+        for (size_t i = before; i < blocks.size(); ++i) {
+            EXPECT_TRUE(blocks[i].resized);
+            EXPECT_EQ(static_cast<long>(i - before), blocks[i].unit);
+        }
+        EXPECT_EQ(kFileTimeUnixEpoch + (kDay + 14) * 10000000ULL - 400000, blocks.back().time);
+    }
 }
 
 TEST_F(DevSimRecordingsTest, SearchAnswersPacked24ByteRecords)

@@ -46,6 +46,11 @@ struct CSimDeviceConfig {
     std::string clipH265;
     int clipWidth = 352;
     int clipHeight = 288;
+    // H.264 pictures of recordings after their size changed (CSimRecording::resizeAt); none:
+    // they keep the clip's.
+    std::string clipResizedH264;
+    int resizedWidth = 176;
+    int resizedHeight = 144;
     std::vector<int> hevcStreamTypes = {2};
     // Pictures (and talk audio blocks) a second; 0 sends as fast as the connection takes.
     int frameRate = 25;
