@@ -62,17 +62,14 @@ void RecordTypeGroup::ResetCtrlState()
 
 tuint32 RecordTypeGroup::GetEventMask() const
 {
-    tuint32 mask = 0;
-    if (m_pManual->isChecked())
-        mask |= 0x1;
-    if (m_pSchedule->isChecked())
-        mask |= 0x2;
-    if (m_pMotion->isChecked())
-        mask |= 0x4;
-    if (m_pSensor->isChecked())
-        mask |= 0x8;
-    if (m_pMainStream->isChecked())
-        mask |= 0x8000;
+    return MaskOf(m_pManual->isChecked(), m_pSchedule->isChecked(), m_pMotion->isChecked(),
+                  m_pSensor->isChecked(), m_pMainStream->isChecked());
+}
+
+tuint32 RecordTypeGroup::MaskOf(bool manual, bool schedule, bool motion, bool sensor, bool mainStream)
+{
+    const tuint32 mask = (manual ? 0x1u : 0u) | (schedule ? 0x2u : 0u) | (motion ? 0x4u : 0u)
+                         | (sensor ? 0x8u : 0u) | (mainStream ? 0x8000u : 0u);
     return mask == 0x800F ? 0xFFFF : mask;
 }
 

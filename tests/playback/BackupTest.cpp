@@ -391,6 +391,7 @@ TEST_F(DownloadListTest, RowsKeepTheirNumbersAndTheLabelCountsThem)
 
 TEST_F(DownloadListTest, TheSelectionChecksTheRowsAndTheStopButtonStopsThem)
 {
+    LogInAdministrator();
     std::vector<tuint32> streams;
     for (int i : {0, 1, 2}) {
         ASSERT_TRUE(PBBackupByTime::GetInstance()->StartDownload(Folder(), Channel(i), kDay, kDay + 60,
@@ -433,6 +434,7 @@ TEST_F(DownloadListTest, TheSelectionChecksTheRowsAndTheStopButtonStopsThem)
 
 TEST_F(DownloadListTest, AChannelLeavingTheTreeStopsOnlyItsDownloads)
 {
+    LogInAdministrator();
     for (int i : {0, 1, 0})
         ASSERT_TRUE(PBBackupByTime::GetInstance()->StartDownload(Folder(), Channel(i), kDay, kDay + 60,
                                                                  -1, 0xFFFF, 3077));
