@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 
 using MV_INTERACTION_DEF::event_notify_param;
@@ -332,8 +333,9 @@ void PBBackupByTime::Update(event_notify_param event, CObservable<event_notify_p
         // Only the panel's own searches (window -1); the list lives during the call only.
         if (CPlaybackViewEvents::Signed32(event.ullParam1) == -1) {
             const tuint32 channel = static_cast<tuint32>(event.ullParam4);
+            const tuint64 day = CPlaybackViewEvents::ReadDayTime(event.ullParam2);
             const QList<MV_INTERACTION_DEF::_event_info> events = CPlaybackViewEvents::CopyEventList(event.ullParam3);
-            QMetaObject::invokeMethod(this, [this, channel, events] { slot_RecordEvents(channel, events); },
+            QMetaObject::invokeMethod(this, [this, channel, day, events] { slot_RecordEvents(channel, day, events); },
                                       Qt::QueuedConnection);
         }
         return;
@@ -384,11 +386,12 @@ void PBBackupByTime::slot_NotifyDeviceEventDataReach(tuint32 eventTaskId, tuint3
     CAppPlaybackStreamCtrl::GetInstance()->DeviceEventDataReach(eventTaskId);
 }
 
-void PBBackupByTime::slot_RecordEvents(tuint32 channel, const QList<MV_INTERACTION_DEF::_event_info>& events)
+void PBBackupByTime::slot_RecordEvents(tuint32 channel, tuint64 day,
+                                       const QList<MV_INTERACTION_DEF::_event_info>& events)
 {
     for (int row = 0; row < m_ChannelRows.size(); ++row)
         if (m_ChannelRows[row] == channel)
-            m_pTimeSlider->resetChannelEvent(row, events);
+            CPlaybackViewEvents::ShowEventList(m_pTimeSlider, row, day, events);
 }
 
 void PBBackupByTime::slot_NoRecordData(tuint32 channel, bool backupSearch)
@@ -540,8 +543,12 @@ void PBBackupByTime::resizeEvent(QResizeEvent* event)
         box->setGeometry(x, 110, span, 20);
         x += span + 16;
     }
-    m_pSearchButton->setGeometry(226, 150, 105, 30);
-    m_pDownloadButton->setGeometry(366, 150, 105, 30);
+    // The buttons widen to fit their texts; the second moves along.
+    const QFontMetrics buttonMetrics(m_pSearchButton->font());
+    const int search = std::max(105, buttonMetrics.horizontalAdvance(m_pSearchButton->text()) + 24);
+    m_pSearchButton->setGeometry(226, 150, search, 30);
+    const int download = std::max(105, buttonMetrics.horizontalAdvance(m_pDownloadButton->text()) + 24);
+    m_pDownloadButton->setGeometry(std::max(366, 226 + search + 36), 150, download, 30);
     m_pTimeSlider->setGeometry(206, 195, w - 7 - 206 + 1, h - 10 - 195 + 1);
 }
 

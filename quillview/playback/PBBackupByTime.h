@@ -95,7 +95,7 @@ public slots:
     void slot_ProcessRequestResult(tuint32 code, const QByteArray& record);
     void slot_ProcessBackupResult(tuint32 code, tuint32 streamId, tuint64 value);
     // Event 786 of a search of the panel: the channel's rows get the recordings.
-    void slot_RecordEvents(tuint32 channel, const QList<MV_INTERACTION_DEF::_event_info>& events);
+    void slot_RecordEvents(tuint32 channel, tuint64 day, const QList<MV_INTERACTION_DEF::_event_info>& events);
     // Event 787 of window -1; only a backup search's ends the channel's downloads.
     void slot_NoRecordData(tuint32 channel, bool backupSearch);
 

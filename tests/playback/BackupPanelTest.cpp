@@ -307,6 +307,9 @@ TEST_F(BackupPanelTest, ASearchGivesEachTickedChannelARowInTreeOrder)
     ASSERT_TRUE(PumpUntil([&] {
         return !m_panel->TimeSlider()->Row(0)->Param().events.isEmpty() && !m_panel->TimeSlider()->Row(1)->Param().events.isEmpty();
     }));
+    EXPECT_EQ(m_panel->TimeSlider()->GetEventDate(0), QDate(2021, 3, 4));
+    m_panel->show();
+    Shot(m_panel, "backup_search");
     m_panel->TimeSlider()->clearChannelEvent(0);
     MV_INTERACTION_DEF::_event_info_list found(1);
     found.front().nStartTime = 0;
@@ -412,17 +415,20 @@ TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
     m_panel->DownloadButton()->click();
     ASSERT_EQ(Downloads().size(), 2u);
     DownLoadTaskDlg* list = DownLoadTaskDlg::GetInstance();
-    bool shot = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        // A picture of both running, for whoever looks (QV_SHOT_DIR).
-        if (!shot && list->TaskCount() == 2 && list->Tree()->topLevelItem(0)->text(DownLoadTaskDlg::COL_PERCENT) != QStringLiteral("0.0%")) {
-            Shot(m_panel, "backup_panel");
-            list->resize(list->sizeHint().expandedTo(QSize(560, 200)));
+    // The rows show their progress while both run.
+    int showingProgress = 0;
+    QObject::connect(list->Tree(), &QTreeWidget::itemChanged, list, [&](QTreeWidgetItem* item, int column) {
+        if (column != DownLoadTaskDlg::COL_PERCENT || item->text(column) == QStringLiteral("0.0%"))
+            return;
+        if (++showingProgress == 1 && list->TaskCount() == 2) {
+            list->resize(560, 160);
             Shot(list, "backup_list");
-            shot = true;
+            Shot(DownloadTipsLabel::GetInstance(), "backup_count");
+            Shot(m_panel, "backup_panel");
         }
-        return Downloads().empty();
-    }));
+    });
+    ASSERT_TRUE(PumpUntil([&] { return Downloads().empty(); }));
+    EXPECT_GT(showingProgress, 0);
     // Only the folder setting may be missing here; no channel is refused.
     const QStringList refused = answer.Texts().filter(QRegularExpression(QStringLiteral("^(?!") +
                                                       QRegularExpression::escape(Text("IDCS_SNAP_PATH_ERROR")) +
