@@ -36,7 +36,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,24 +103,8 @@ QString AlertText()
 QStringList PlayableFiles(const QString& folder)
 {
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);
-    for (const QString& name : files) {
-        SCOPED_TRACE(name.toStdString());
-        const QString file = QDir(folder).filePath(name);
-        QProcess probe;
-        probe.start(QStringLiteral("ffprobe"),
-                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                     QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                     QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
-        EXPECT_TRUE(probe.waitForFinished(60000));
-        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
-        EXPECT_GT(QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toInt(), 0);
-        QProcess decode;
-        decode.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                                file, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-        EXPECT_TRUE(decode.waitForFinished(60000));
-        EXPECT_EQ(decode.exitCode(), 0);
-        EXPECT_TRUE(decode.readAllStandardError().isEmpty());
-    }
+    for (const QString& name : files)
+        ExpectAviPlays(QDir(folder).filePath(name));
     return files;
 }
 

@@ -13,6 +13,8 @@
 #include "NodeConfigStruct.h"
 #include "Warden.h"
 
+#include <QProcess>
+
 #include <cstring>
 #include <list>
 
@@ -43,6 +45,25 @@ void CPlaybackFixture::SetUp()
     CAppDevSynPlaybackStreamCtrl::GetInstance()->AddObserver(&m_syncEvents);
     CPlayerManager::GetInstance()->AddObserver(&m_playerEvents);
     m_page.reset(new CPageStandIn);
+}
+
+void ExpectAviPlays(const QString& file)
+{
+    SCOPED_TRACE(file.toStdString());
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    EXPECT_GT(QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toInt(), 0);
+    QProcess decode;
+    decode.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                                            QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    ASSERT_TRUE(decode.waitForFinished(60000));
+    EXPECT_EQ(decode.exitCode(), 0);
+    EXPECT_TRUE(decode.readAllStandardError().isEmpty());
 }
 
 void CPlaybackFixture::LogInAdministrator()

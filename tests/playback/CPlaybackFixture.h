@@ -12,11 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace playback_test {
+
+// The AVI file passes ffprobe -count_frames with frames and decodes whole without an error.
+void ExpectAviPlays(const QString& file);
 
 class CPlaybackFixture : public ::testing::Test
 {
