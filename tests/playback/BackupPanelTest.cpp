@@ -305,12 +305,21 @@ TEST_F(BackupPanelTest, ASearchGivesEachTickedChannelARowInTreeOrder)
     EXPECT_TRUE(m_panel->TimeSlider()->Row(0)->Param().events.isEmpty());
 }
 
-TEST_F(BackupPanelTest, DownloadsNeedTheBackupRightOfTheirChannel)
+TEST_F(BackupPanelTest, SearchesAndDownloadsNeedTheRightsOfTheirChannel)
 {
     CModalAnswer answer;
+    // Nobody is logged in: the search skips the channel, naming it.
+    ASSERT_TRUE(Show({Channel(1)}));
+    Tick(Channel(1));
+    SetDay(kDay, kDay + 60);
+    m_panel->slot_SearchRecord();
+    EXPECT_TRUE(m_panel->ChannelRows().isEmpty());
+    ASSERT_EQ(answer.Texts().size(), 1);
+    EXPECT_EQ(answer.Texts()[0], Text("IDCS_NO_PERMISSION_MP_PLAYBACK").arg(CAreaHelper::NodeFullName(Channel(1))));
+    answer.Clear();
     EXPECT_FALSE(m_panel->StartDownload(Folder(), Channel(1), kDay, kDay + 60, -1, 0xFFFF, 3077));
     ASSERT_EQ(answer.Texts().size(), 1);
-    EXPECT_TRUE(answer.Texts()[0].contains(CAreaHelper::NodeFullName(Channel(1)))) << answer.Texts()[0].toStdString();
+    EXPECT_EQ(answer.Texts()[0], Text("IDCS_NO_PERMISSION_MP_BACKUP").arg(CAreaHelper::NodeFullName(Channel(1))));
     EXPECT_TRUE(Downloads().empty());
     LogInAdministrator();
     EXPECT_TRUE(m_panel->StartDownload(Folder(), Channel(1), kDay, kDay + 60, -1, 0xFFFF, 3077));
