@@ -101,8 +101,10 @@ PBBackupByTime::PBBackupByTime(QWidget* parent)
     setTitle(Text("IDCS_BACKUP_RECORD"));
     setFixedSize(kWidth, kHeight);
     m_TypeBoxes = {m_pManual, m_pMotion, m_pSchedule, m_pSensor, m_pMainStream};
-    for (QLabel* label : {m_pStartLabel, m_pEndLabel})
+    for (QLabel* label : {m_pStartLabel, m_pEndLabel}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setStyleSheet(QStringLiteral("color:rgb(243,236,200);"));
+    }
     const QDate today = QDate::currentDate();
     m_pStartEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     m_pEndEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

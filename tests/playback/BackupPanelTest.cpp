@@ -51,6 +51,14 @@ using UiText::Text;
 
 namespace {
 
+// Saves the widget's picture into QV_SHOT_DIR when it is set.
+void Shot(QWidget* widget, const char* name)
+{
+    const QByteArray dir = qgetenv("QV_SHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
 // Answers every modal box while it lives: message boxes are recorded and closed, the folder
 // dialog gets the folder and is confirmed.
 class CModalAnswer
@@ -77,6 +85,7 @@ private:
             box->reject();
         } else if (auto* dialog = qobject_cast<PBPathShowAndModify*>(modal)) {
             dialog->setPath(m_folder);
+            Shot(dialog, "backup_folder");
             dialog->OkButton()->click();
         }
     }
@@ -85,14 +94,6 @@ private:
     QStringList m_texts;
     QTimer m_timer;
 };
-
-// Saves the widget's picture into QV_SHOT_DIR when it is set.
-void Shot(QWidget* widget, const char* name)
-{
-    const QByteArray dir = qgetenv("QV_SHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-}
 
 QString AlertText()
 {
