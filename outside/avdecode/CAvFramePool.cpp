@@ -56,7 +56,14 @@ CAvFramePool::CAvFramePool() : m_pPool(nullptr), m_ulBufferSize(0) {}
 
 CAvFramePool::~CAvFramePool()
 {
+    Release();
+}
+
+void CAvFramePool::Release()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
     av_buffer_pool_uninit(&m_pPool);
+    m_ulBufferSize = 0;
 }
 
 void CAvFramePool::Attach(AVCodecContext* context)

@@ -19,6 +19,8 @@ public:
 
     // Makes `context` take its pictures from this pool; set before the decoder is opened.
     void Attach(AVCodecContext* context);
+    // Lets go of the buffers once the context is freed.
+    void Release();
 
 private:
     static int GetBuffer(AVCodecContext* context, AVFrame* frame, int flags);

@@ -96,6 +96,7 @@ void CAvVideoDecoder::Close()
     av_buffer_unref(&m_pInput);
     av_frame_free(&m_pCurrent);
     av_frame_free(&m_pConverted);
+    m_frames.Release();
     sws_freeContext(m_pScaler);
     m_pScaler = nullptr;
     m_bDraining = false;

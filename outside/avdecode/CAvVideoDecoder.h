@@ -69,5 +69,5 @@ private:
     std::deque<AVFrame*> m_held; // decoded, not handed out yet
     bool m_bDraining;
     Picture m_picture;
-    CAvFramePool m_frames; // kept when reopened: a stream of the same size finds it warm
+    CAvFramePool m_frames; // the pictures of m_pContext
 };
