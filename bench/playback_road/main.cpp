@@ -391,13 +391,13 @@ public:
                 continue;
             sdk.push_back(Ms(Clock::now() - asked));
             const Clock::time_point handled = Clock::now();
-            CMarkupSTL document;
-            std::vector<PlaybackTimeSection> sections;
-            CRecordSearchReply::Build(reply->GetBufferData(), reply->GetBufferDataLen(), document,
-                                      sections);
-            CPB_StreamCtrlBase::ClipSections(sections, kDay, kDay + 86399);
+            std::vector<CRecordSearchReply::Entry> recordings;
+            CRecordSearchReply::ReadRecords(reply->GetBufferData(), reply->GetBufferDataLen(),
+                                            recordings);
+            CPB_StreamCtrlBase::ClipSections(CRecordSearchReply::Sections(recordings), kDay,
+                                             kDay + 86399);
             MV_INTERACTION_DEF::_event_info_list records;
-            CRecordSearchReply::ReadDay(document, kDay, kDay + 86399, records);
+            CRecordSearchReply::ReadDay(recordings, kDay, kDay + 86399, records);
             alone.push_back(Ms(Clock::now() - handled));
             reply->Dec();
         }

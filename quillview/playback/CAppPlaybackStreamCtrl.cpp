@@ -164,9 +164,9 @@ void CAppPlaybackStreamCtrl::SendRecordEvents(const MainStreamInfo* search, tuin
     const tuint64 dayStart = CPlaybackDay::DayStart(dayTime);
     const tuint64 dayEnd = CPlaybackDay::DayEnd(dayTime);
     MV_INTERACTION_DEF::_event_info_list records;
-    CMarkupSTL document;
-    if (m_pDeviceSource->GetEventInfo(search->dwEventTask, document))
-        CRecordSearchReply::ReadDay(document, dayStart, dayEnd, records);
+    std::vector<CRecordSearchReply::Entry> recordings;
+    if (m_pDeviceSource->GetEventRecords(search->dwEventTask, recordings))
+        CRecordSearchReply::ReadDay(recordings, dayStart, dayEnd, records);
     tuint64 day = dayTime;
     event_notify_param event = {EVENT_RECORDS,
                                 nullptr,
