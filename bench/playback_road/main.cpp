@@ -10,10 +10,10 @@
 // playback stream controller; live: through the live observers), mean, 99th percentile and
 // maximum; the playback controller's whole delivery of a frame (media port input included) and
 // the playback stream lock waited for by the user-interface thread (99th percentiles). The
-// stream lock is left before a frame is relayed, so it is held for less than the relay time. Then: four windows at four times the speed; repositioning a window
-// (seek) to its first picture beside the SDK's own open-to-first-frame; a search answering
-// 10,000 recordings, until its records event (786), beside the SDK's search round trip; and
-// resident memory along the run.
+// stream lock is left before a frame is relayed, so it is held for less than the relay time.
+// Then: four windows at four times the speed; repositioning a window (seek) to its first picture
+// beside the SDK's own open-to-first-frame; a search answering 10,000 recordings, until its
+// records event (786), beside the SDK's search round trip; and resident memory along the run.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" playback_road_bench [--seconds S] [--warmup W]
 #include "CAppLiveAndTalkbackStreamCtrl.h"

@@ -24,8 +24,8 @@
 // whole operation but the relay and the sending of acknowledged indexes), then the observer
 // lock (held while events are sent), then the device source's locks. The out-stream lock
 // (frame receivers, held while frames are relayed) is taken alone: a frame is routed under
-// the stream lock and relayed after it is left. Receivers and observers must not wait for
-// another thread inside a call.
+// the stream lock and relayed after it is left. Observers must not wait for another thread
+// inside a call, nor receivers for one that adds or removes receivers.
 #pragma once
 
 #include "CLockedObservable.h"
@@ -193,8 +193,9 @@ private:
                          tuint32 typeMask, tuint32 dataSource, bool notifyPage);
     tuint32 OpenStream(tuint32 kind, tuint32 channel, tuint64 start, tuint64 end, int window,
                        tuint32 typeMask, tuint32 eventStreamId);
-    // Where a frame (or, for null data, a source stream's end) of a source stream goes (takes the stream lock): the
-    // main stream id to relay it under, 0 when it is not relayed. Switches segments on the way.
+    // Takes the stream lock. Where a frame (or, for null data, a source stream's end) of a
+    // source stream goes: the main stream id to relay it under, 0 when it is not relayed.
+    // Switches segments on the way.
     tuint32 Route(tuint32 sourceStreamId, const char* data, unsigned long length);
     // Under the out-stream lock alone.
     void Relay(tuint32 mainStreamId, const char* data, unsigned long length, tuint32 flag);

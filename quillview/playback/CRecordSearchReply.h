@@ -1,8 +1,8 @@
 // What both playback stream controllers make of a record search: the recordings of the
-// device's reply and the search result document built from them (24-byte records: u32 channel node id, u16 record type, 2
-// bytes unused, u64 start, u64 end; little endian; a remainder under 24 bytes is ignored), the
-// recorded stretches of the reply, the list of one day's recordings that event 786 carries, and
-// the device error code of a refused open.
+// device's reply and the search result document built from them (24-byte records: u32 channel
+// node id, u16 record type, 2 bytes unused, u64 start, u64 end; little endian; a remainder
+// under 24 bytes is ignored), the recorded stretches of the reply, the list of one day's
+// recordings that event 786 carries, and the device error code of a refused open.
 //
 // The document: root "EventItem" with "ItemCount", then one "Element" per record in reply
 // order with "NodeID", "Type", "StartTime" and "EndTime" in decimal (times in Unix seconds).
