@@ -66,6 +66,11 @@ bool CSimProcess::Send(const std::string& line)
     return write(m_toChild, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
+bool CSimProcess::Signal(int signal)
+{
+    return m_pid > 0 && kill(m_pid, signal) == 0;
+}
+
 bool CSimProcess::ReadLine(std::string& line, int limitMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
