@@ -25,20 +25,30 @@ CCellReader::~CCellReader()
         XCloseDisplay(m_pDisplay);
 }
 
-std::vector<bool> CCellReader::Read()
+std::vector<CCellReader::Cell> CCellReader::Read()
 {
-    std::vector<bool> shows;
+    std::vector<Cell> cells;
     for (unsigned long window : m_Windows)
-        shows.push_back(ShowsPicture(window));
-    return shows;
+        cells.push_back(ReadCell(window));
+    return cells;
 }
 
-bool CCellReader::ShowsPicture(unsigned long window)
+int CCellReader::Moving(const std::vector<Cell>& before, const std::vector<Cell>& after)
 {
+    int moving = 0;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i].picture && after[i].picture && before[i].sum != after[i].sum)
+            ++moving;
+    return moving;
+}
+
+CCellReader::Cell CCellReader::ReadCell(unsigned long window)
+{
+    Cell cell;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(m_pDisplay, window, &attributes)
         || attributes.map_state != IsViewable || attributes.width < 16 || attributes.height < 16)
-        return false;
+        return cell;
     // The border of the cell (its frame and the selection mark) is left out.
     const int margin = 4;
     XImage* image = XGetImage(m_pDisplay, window, margin, margin,
@@ -46,18 +56,20 @@ bool CCellReader::ShowsPicture(unsigned long window)
                               static_cast<unsigned int>(attributes.height - 2 * margin), AllPlanes,
                               ZPixmap);
     if (!image)
-        return false;
+        return cell;
     std::unordered_set<unsigned long> colours;
     long dark = 0, all = 0;
     for (int y = 0; y < image->height; y += 2)
         for (int x = 0; x < image->width; x += 2) {
             const unsigned long p = XGetPixel(image, x, y);
             colours.insert(p & 0xFFFFFF);
+            cell.sum = cell.sum * 31 + (p & 0xFFFFFF);
             ++all;
             const unsigned long r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             if (r < 40 && g < 40 && b < 45)
                 ++dark;
         }
     XDestroyImage(image);
-    return colours.size() >= 100 && all > 0 && dark * 2 <= all;
+    cell.picture = colours.size() >= 100 && all > 0 && dark * 2 <= all;
+    return cell;
 }

@@ -16,13 +16,21 @@ public:
     CCellReader(const CCellReader&) = delete;
     CCellReader& operator=(const CCellReader&) = delete;
 
+    struct Cell {
+        bool picture = false;  // many colours, little background
+        unsigned long long sum = 0; // of its pixels, to tell a moving picture from a still one
+    };
+
     bool IsOpen() const { return m_pDisplay != nullptr; }
-    // One reading of every cell, in the order given: true for a cell that shows a picture. A
-    // window that cannot be read (unmapped, gone) shows none.
-    std::vector<bool> Read();
+    // One reading of every cell, in the order given. A window that cannot be read (unmapped,
+    // gone) shows no picture.
+    std::vector<Cell> Read();
+    // Cells that show a picture that changed between two readings (a still picture is the last
+    // one of a stream that ended).
+    static int Moving(const std::vector<Cell>& before, const std::vector<Cell>& after);
 
 private:
-    bool ShowsPicture(unsigned long window);
+    Cell ReadCell(unsigned long window);
 
     _XDisplay* m_pDisplay;
     std::vector<unsigned long> m_Windows;

@@ -7,10 +7,11 @@
 // started again after 3-10 s, or stopped with SIGSTOP (its connections stay open and silent) for
 // 20-60 s and continued; at most four are out at once.
 //
-// Printed: every 10 s the cells that show a picture as the X server has them and the cells that
-// decoded a picture in the last 2 s; the time from a recorder's return to the first picture of
-// its cell (median, max; goal 10 s) and the returns whose cell never showed one; the time from a
-// stop to the end of the cell's stream (the program's notice of the silence; goal: the
+// Printed: every 10 s the cells that show a picture as the X server has them, those whose picture
+// changed within 1 s (a cell keeps the last picture of a lost stream), the cells that decoded
+// a picture in the last 2 s and the recorders out; the time from a recorder's return to the first
+// picture of its cell (median, max; goal 10 s) and the returns whose cell never showed one; the
+// time from a stop to the end of the cell's stream (the program's notice of the silence; goal: the
 // transport's silence limit, 10 s, after a keep-alive at 4 s); the GUI thread's event latency
 // (p99, max; goal p99 < 50 ms), over the run and after its first minute; resident memory,
 // threads and file descriptors at the start, after the first minute and at the end.
@@ -702,16 +703,19 @@ void Soak::Drive()
         }
         if (now >= nextSample) {
             nextSample += std::chrono::seconds(10);
-            const std::vector<bool> shows = reader.Read();
+            const std::vector<CCellReader::Cell> first = reader.Read();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            const std::vector<CCellReader::Cell> second = reader.Read();
+            const int pictures = static_cast<int>(std::count_if(
+                second.begin(), second.end(), [](const CCellReader::Cell& c) { return c.picture; }));
             const long long recent = Ns(Clock::now() - std::chrono::seconds(2));
             int decoding = 0;
             for (const CellPictures& p : m_Pictures)
                 decoding += p.Last() > recent ? 1 : 0;
             char text[160];
-            std::snprintf(text, sizeof(text), "%6.0f s %10d %10d %10d",
-                          Seconds(now - m_Start), static_cast<int>(std::count(shows.begin(),
-                                                                              shows.end(), true)),
-                          decoding, static_cast<int>(std::count(out.begin(), out.end(), true)));
+            std::snprintf(text, sizeof(text), "%6.0f s %10d %10d %10d %10d", Seconds(now - m_Start),
+                          pictures, CCellReader::Moving(first, second), decoding,
+                          static_cast<int>(std::count(out.begin(), out.end(), true)));
             std::printf("%s\n", text);
             std::fflush(stdout);
         }
@@ -889,7 +893,8 @@ int Soak::Run(QApplication& app)
     std::printf("Soak of %d s: %d recorders of %d channels, 16 live cells, %d playback windows, "
                 "alarms at 10 a second\n",
                 m_nSeconds, kDevices, kChannels, m_nPlaybackStart);
-    std::printf("%8s %10s %10s %10s\n", "time", "X pictures", "decoding", "out");
+    std::printf("%8s %10s %10s %10s %10s\n", "time", "X pictures", "X moving", "decoding",
+                "out");
     m_Start = Clock::now();
     m_AtStart = ReadProcess();
     m_Latency.Start();
