@@ -18,6 +18,7 @@
 //
 // Usage: soak_bench [--seconds S (600)] [--seed N]; needs an X server of at least 1600x1000
 // (xvfb-run -a -s "-screen 0 1920x1080x24").
+#include "BenchApplication.h"
 #include "CCellReader.h"
 #include "CSimProcess.h"
 
@@ -46,9 +47,6 @@
 #include "shell/CViewUIManagerBase.h"
 #include "widgets/Vyre_MessageBox.h"
 
-#include "CConfigPack.h"
-#include "CDatabaseManager.h"
-#include "Tessel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -162,26 +160,12 @@ unsigned short FreePorts(std::mt19937& random)
     return 0;
 }
 
-// The application directory as the build lays it out, without what a run leaves in it; the
-// super administrator and the recorders written through the program's own database manager, in
-// a child process so that the node-id store and the database are let go before the client
-// starts here.
+// The application directory with the super administrator and the recorders.
 void PrepareApplication(const std::string& app, unsigned short basePort)
 {
-    if (!Run("cp -a '" QV_APP_DIR "/.' '" + app + "'"))
+    if (!bench::CopyApplication(app))
         Fail("cannot copy the application directory");
-    for (const char* left : {"NodeIDValue.dat", "AppBasicCfg.ini", "Quillview.ini", "SystemLog.dat",
-                             "AbnormalLog.dat"})
-        std::remove((app + "/" + left).c_str());
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        TESSEL_SetExePath(app.c_str());
-        CDatabaseManager manager;
-        manager.Initial(kClientNodeType, QString::fromStdString(app + "/SystemDb.db3"));
-        if (!manager.CreateDefaultInfo(kUser, kPassword))
-            _exit(2);
-        CConfigPack pack;
+    const auto fill = [&](CConfigPack& pack) {
         const unsigned int area = TESSEL_CreateArea(pack, 0, "Yard");
         for (int d = 0; d < kDevices; ++d) {
             const std::string name = "Recorder " + std::to_string(d + 1);
@@ -189,14 +173,13 @@ void PrepareApplication(const std::string& app, unsigned short basePort)
                                  static_cast<unsigned short>(basePort + d), "admin", "123456", 2,
                                  kChannels, 4, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr, 0, 0)
                 == 0)
-                _exit(3);
+                return false;
         }
-        _exit(manager.UpdateDataToDataBase(&pack) ? 0 : 4);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail("cannot fill the database (step " + std::to_string(WEXITSTATUS(status)) + ")");
+        return true;
+    };
+    const int failed = bench::FillDatabase(app, kClientNodeType, kUser, kPassword, fill);
+    if (failed)
+        Fail("cannot fill the database (step " + std::to_string(failed) + ")");
 }
 
 // Channel node ids by recorder (in the order made) and channel number.
@@ -207,7 +190,8 @@ std::vector<std::vector<unsigned int>> ChannelIds(const std::string& app)
     if (sqlite3_open_v2((app + "/SystemDb.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
         == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT NODE_ID, NODE_PARENT_ID, CHL_NUMBER FROM T_DEVICE_CHLS_INFO",
+        if (sqlite3_prepare_v2(db,
+                               "SELECT NODE_ID, NODE_PARENT_ID, CHL_NUMBER FROM T_DEVICE_CHLS_INFO",
                                -1, &st, nullptr)
             == SQLITE_OK)
             while (sqlite3_step(st) == SQLITE_ROW)
@@ -560,7 +544,8 @@ void Soak::OpenPlayback()
                 continue;
             it.GetNext();
             if (it.GetPortID(port) && port > 0
-                && CPlayerManager::GetInstance()->GetPlayState(port) == CSinglePlay::PLAY_STATE_PLAYING)
+                && CPlayerManager::GetInstance()->GetPlayState(port)
+                       == CSinglePlay::PLAY_STATE_PLAYING)
                 ++count;
         }
         return count;
@@ -706,8 +691,9 @@ void Soak::Drive()
             const std::vector<CCellReader::Cell> first = reader.Read();
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             const std::vector<CCellReader::Cell> second = reader.Read();
-            const int pictures = static_cast<int>(std::count_if(
-                second.begin(), second.end(), [](const CCellReader::Cell& c) { return c.picture; }));
+            const auto shows = [](const CCellReader::Cell& c) { return c.picture; };
+            const int pictures =
+                static_cast<int>(std::count_if(second.begin(), second.end(), shows));
             const long long recent = Ns(Clock::now() - std::chrono::seconds(2));
             int decoding = 0;
             for (const CellPictures& p : m_Pictures)
@@ -765,21 +751,22 @@ void Soak::Report()
     }
     std::vector<double> all = kills;
     all.insert(all.end(), stops.begin(), stops.end());
+    const size_t killsLost = static_cast<size_t>(std::count_if(
+        neverBack.begin(), neverBack.end(), [](const Outage* o) { return o->killed; }));
     std::printf("\nOutages: %zu (%zu kills, %zu stops), %d returned; %ld alarm states sent\n",
-                m_Outages.size(), kills.size() + std::count_if(neverBack.begin(), neverBack.end(),
-                                                               [](const Outage* o) { return o->killed; }),
-                stops.size() + std::count_if(neverBack.begin(), neverBack.end(),
-                                             [](const Outage* o) { return !o->killed; }),
-                returned, m_nAlarms);
+                m_Outages.size(), kills.size() + killsLost,
+                stops.size() + neverBack.size() - killsLost, returned, m_nAlarms);
     std::printf("%-44s %5s %10s %10s   %s\n", "", "n", "median", "max", "goal");
-    const bool backMet = neverBack.empty() && (all.empty() || *std::max_element(all.begin(), all.end()) < kBackGoalS);
+    const bool backMet = neverBack.empty()
+                         && (all.empty() || *std::max_element(all.begin(), all.end()) < kBackGoalS);
     std::printf("%-44s %s   < %.0f s: %s\n", "return to first picture, all", Figures(all).c_str(),
                 kBackGoalS, backMet ? "met" : "NOT met");
     std::printf("%-44s %s\n", "  after a kill and restart", Figures(kills).c_str());
     std::printf("%-44s %s\n", "  after a stop and continue", Figures(stops).c_str());
     const bool noticeMet = neverNoticed.empty()
                            && (notices.empty()
-                               || *std::max_element(notices.begin(), notices.end()) <= kNoticeGoalS + 1);
+                               || *std::max_element(notices.begin(), notices.end())
+                                      <= kNoticeGoalS + 1);
     std::printf("%-44s %s   <= %.0f s (+1 s transport pass): %s\n",
                 "stop to the end of its cell's stream", Figures(notices).c_str(), kNoticeGoalS,
                 noticeMet ? "met" : "NOT met");
@@ -792,13 +779,19 @@ void Soak::Report()
                     Seconds(o->out - m_Start), Seconds(o->back - o->out));
     const auto whole = m_Latency.Figures(m_Start);
     const auto later = m_Latency.Figures(m_Start + std::chrono::seconds(60));
-    std::printf("%-44s %7.1f ms p99 %7.1f ms max   p99 < %.0f ms: %s\n", "GUI thread event latency, whole run",
-                whole.first, whole.second, kLatencyGoalMs, whole.first < kLatencyGoalMs ? "met" : "NOT met");
-    std::printf("%-44s %7.1f ms p99 %7.1f ms max\n", "  after the first minute", later.first, later.second);
-    std::printf("\n%-22s %12s %12s %12s   goal: flat after the first minute\n", "", "start", "1 minute", "end");
-    std::printf("%-22s %9.1f MB %9.1f MB %9.1f MB\n", "resident memory", m_AtStart.rssMB, m_AtMinute.rssMB, m_AtEnd.rssMB);
-    std::printf("%-22s %12ld %12ld %12ld\n", "threads", m_AtStart.threads, m_AtMinute.threads, m_AtEnd.threads);
-    std::printf("%-22s %12ld %12ld %12ld\n", "file descriptors", m_AtStart.fds, m_AtMinute.fds, m_AtEnd.fds);
+    std::printf("%-44s %7.1f ms p99 %7.1f ms max   p99 < %.0f ms: %s\n",
+                "GUI thread event latency, whole run", whole.first, whole.second, kLatencyGoalMs,
+                whole.first < kLatencyGoalMs ? "met" : "NOT met");
+    std::printf("%-44s %7.1f ms p99 %7.1f ms max\n", "  after the first minute", later.first,
+                later.second);
+    std::printf("\n%-22s %12s %12s %12s   goal: flat after the first minute\n", "", "start",
+                "1 minute", "end");
+    std::printf("%-22s %9.1f MB %9.1f MB %9.1f MB\n", "resident memory", m_AtStart.rssMB,
+                m_AtMinute.rssMB, m_AtEnd.rssMB);
+    std::printf("%-22s %12ld %12ld %12ld\n", "threads", m_AtStart.threads, m_AtMinute.threads,
+                m_AtEnd.threads);
+    std::printf("%-22s %12ld %12ld %12ld\n", "file descriptors", m_AtStart.fds, m_AtMinute.fds,
+                m_AtEnd.fds);
     std::printf("\nPlayback windows playing: %d at the start, %d at the end; message boxes closed "
                 "unanswered: %d; stream ends seen: %ld\n",
                 m_nPlaybackStart, m_nPlaybackEnd, m_nBoxes, m_pEnds->Ends());
