@@ -76,6 +76,18 @@ bool IsCounted(const CDevSynPlaybackOPCtrl::PlayBackInfo& info)
            info.dwState != CDevSynPlaybackOPCtrl::STATE_ENDED;
 }
 
+// A window about to be made again, with its own range.
+CDevSynPlaybackOPCtrl::PlayBackHelper HelperOf(int window, const CDevSynPlaybackOPCtrl::PlayBackInfo& info)
+{
+    CDevSynPlaybackOPCtrl::PlayBackHelper entry;
+    entry.dwChannel = info.dwChannel;
+    entry.nIndex = window;
+    entry.dwEventStreamID = info.dwEventStreamID;
+    entry.ullStart = info.ullStart;
+    entry.ullEnd = info.ullEnd;
+    return entry;
+}
+
 bool IsValidSpeed(int speed)
 {
     switch (std::abs(speed)) {
@@ -437,10 +449,7 @@ bool CDevSynPlaybackOPCtrl::OpenRecStream(int nIndex, tuint32 channel, tuint64 s
     tuint32 partnerStream = 0;
     for (int partner : Partners(nIndex, device)) {
         const PlayBackInfo* info = Record(partner);
-        PlayBackHelper entry;
-        entry.dwChannel = info->dwChannel;
-        entry.nIndex = partner;
-        entry.dwEventStreamID = info->dwEventStreamID;
+        PlayBackHelper entry = HelperOf(partner, *info);
         entry.ullStart = start;
         entry.ullEnd = end;
         streamEnd = std::max(streamEnd, info->ullEnd);
@@ -527,25 +536,14 @@ bool CDevSynPlaybackOPCtrl::Play(tuint64 time, int nIndex)
     tuint32 partnerStream = 0;
     for (int partner : Partners(nIndex, device)) {
         const PlayBackInfo* p = Record(partner);
-        PlayBackHelper entry;
-        entry.dwChannel = p->dwChannel;
-        entry.nIndex = partner;
-        entry.dwEventStreamID = p->dwEventStreamID;
-        entry.ullStart = p->ullStart;
-        entry.ullEnd = p->ullEnd;
+        const PlayBackHelper entry = HelperOf(partner, *p);
         streamEnd = std::max(streamEnd, p->ullEnd);
         partnerStream = p->dwStreamID;
         entries.push_back(entry);
     }
     if (entries.empty())
         streamEnd = info->ullEnd;
-    PlayBackHelper own;
-    own.dwChannel = info->dwChannel;
-    own.nIndex = nIndex;
-    own.dwEventStreamID = info->dwEventStreamID;
-    own.ullStart = info->ullStart;
-    own.ullEnd = info->ullEnd;
-    entries.push_back(own);
+    entries.push_back(HelperOf(nIndex, *info));
     const tuint32 mask = info->dwTypeMask;
     if (entries.size() > 1) {
         m_pStreamCtrl->DestroyStream(partnerStream);
@@ -593,13 +591,7 @@ bool CDevSynPlaybackOPCtrl::CloseStream(int nIndex)
             if (p->ullCurTime > rangeStart && p->ullCurTime < p->ullEnd)
                 rangeStart = p->ullCurTime;
             rangeEnd = std::max(rangeEnd, p->ullEnd);
-            PlayBackHelper entry;
-            entry.dwChannel = p->dwChannel;
-            entry.nIndex = partner;
-            entry.dwEventStreamID = p->dwEventStreamID;
-            entry.ullStart = p->ullStart;
-            entry.ullEnd = p->ullEnd;
-            entries.push_back(entry);
+            entries.push_back(HelperOf(partner, *p));
         }
         for (const PlayBackHelper& entry : entries)
             DestroySinglePlayStream(entry.nIndex);
@@ -684,13 +676,7 @@ bool CDevSynPlaybackOPCtrl::OpenRepeatStream(int nIndex, tuint64 time)
         const PlayBackInfo* p = Record(window);
         streamEnd = std::max(streamEnd, p->ullEnd);
         streams.insert(p->dwStreamID);
-        PlayBackHelper entry;
-        entry.dwChannel = p->dwChannel;
-        entry.nIndex = window;
-        entry.dwEventStreamID = p->dwEventStreamID;
-        entry.ullStart = p->ullStart;
-        entry.ullEnd = p->ullEnd;
-        entries.push_back(entry);
+        entries.push_back(HelperOf(window, *p));
     }
     QV_ASSERT(streams.size() == 1);
     for (tuint32 stream : streams)
