@@ -66,10 +66,11 @@ tuint32 RecordTypeGroup::GetEventMask() const
                   m_pSensor->isChecked(), m_pMainStream->isChecked());
 }
 
-tuint32 RecordTypeGroup::MaskOf(bool manual, bool schedule, bool motion, bool sensor, bool mainStream)
+tuint32 RecordTypeGroup::MaskOf(bool manual, bool schedule, bool motion, bool sensor,
+                                bool mainStream)
 {
-    const tuint32 mask = (manual ? 0x1u : 0u) | (schedule ? 0x2u : 0u) | (motion ? 0x4u : 0u)
-                         | (sensor ? 0x8u : 0u) | (mainStream ? 0x8000u : 0u);
+    const tuint32 mask = (manual ? 0x1 : 0) | (schedule ? 0x2 : 0) | (motion ? 0x4 : 0) |
+                         (sensor ? 0x8 : 0) | (mainStream ? 0x8000 : 0);
     return mask == 0x800F ? 0xFFFF : mask;
 }
 

@@ -452,6 +452,28 @@ TEST_F(DevSimRecordingsTest, MultiChannelBackupServesEveryChannelUnpaced)
     EXPECT_EQ(5004u, blocks[1].channel);
 }
 
+TEST_F(DevSimRecordingsTest, AHeldPlaybackSendsNothingWhileABackupGoesAtOnce)
+{
+    CSimDeviceConfig config;
+    config.playbackStartDelayMs = 600000; // longer than the test
+    Start(config);
+    m_device->Recordings().Set(0, {{kDay + 1, kDay + 2, RECORD_MANUAL}});
+    m_client->Send(CMD_PLAYBACK_START, 1, 3, RangeRequest(kDay, kDay + 10, 0xFFFF, {{5001, 0}}));
+    Packet reply;
+    ASSERT_TRUE(m_client->Next(reply));
+    EXPECT_EQ(PACKET_SUCCESS, reply.kind);
+    Packet more;
+    EXPECT_FALSE(m_client->Next(more, 300));
+    EXPECT_EQ(0u, m_device->BlocksSent());
+
+    m_client->Send(CMD_BACKUP_START, 2, 4, RangeRequest(kDay, kDay + 10, 0xFFFF, {{5001, 0}}));
+    ASSERT_TRUE(m_client->Next(reply));
+    bool ended = false;
+    uint32_t code = 1;
+    EXPECT_EQ(25u, m_client->Pictures(1000, ended, code).size());
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(DevSimRecordingsTest, RefusedOpensCarryTheConfiguredCode)
 {
     CSimDeviceConfig config;

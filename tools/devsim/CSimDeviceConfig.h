@@ -66,6 +66,8 @@ struct CSimDeviceConfig {
     uint32_t playbackEndCode = 0;
     uint32_t playbackAckWindow = 64;
     uint32_t playbackRefuseCode = 0;
+    // A playback's first picture goes this long after the device accepted it (0: at once).
+    uint32_t playbackStartDelayMs = 0;
     // The device sends talk audio on an open talk or broadcast stream.
     bool talkAudio = true;
     // Folder of configuration replies ("<command>.xml", see CSimConfigReplies); empty: the

@@ -239,6 +239,14 @@ void CSimStreamTask::RunRecorded()
     using Clock = std::chrono::steady_clock;
     const auto period = m_Spec.frameRate > 0 ? std::chrono::microseconds(1000000 / m_Spec.frameRate)
                                              : std::chrono::microseconds(0);
+    if (m_Spec.startDelayMs > 0) {
+        std::unique_lock<std::mutex> guard(m_Lock);
+        if (m_Wake.wait_for(guard, std::chrono::milliseconds(m_Spec.startDelayMs),
+                            [this] { return m_bStop; })) {
+            m_bFinished = true;
+            return;
+        }
+    }
     auto due = Clock::now();
     uint32_t sendIndex = 0;
     bool completed = false;

@@ -40,6 +40,8 @@ struct CSimStreamSpec
     std::shared_ptr<CSimPlaybackSchedule> schedule;
     // Not 0: at most this many blocks are sent and not yet acknowledged (by send index).
     uint32_t ackWindow = 0;
+    // Recorded pictures only: the first block goes this long after the start (a slow disk).
+    uint32_t startDelayMs = 0;
 };
 
 class CSimStreamTask
