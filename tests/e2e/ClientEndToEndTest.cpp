@@ -52,6 +52,7 @@
 #include "device/AreaChannelTree.h"
 #include "live/CPlayerManager.h"
 #include "live/CSinglePlay.h"
+#include "scheme/ScheduleCreateDlg.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/PlaybackControlBar.h"
 #include "playback/PlaybackTimeSlider.h"
@@ -858,6 +859,23 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_TRUE(QString::fromStdString(m_pSim->ConfigCommands().Document().Text())
                     .contains(QLatin1String(QByteArray("Dock").toBase64())))
         << "the recorder did not keep the preset";
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- a weekly schedule: every day of the week, stored under its name ----
+    auto* schedulePage = OpenPanePage<ScheduleCreateDlg>("CMDID_CREATE_SCHEDULE");
+    ASSERT_NE(nullptr, schedulePage) << "the schedule page did not open";
+    TypeInto(Named<QWidget>(schedulePage, "nameEdit"), QStringLiteral("Office hours"));
+    QTest::mouseClick(Named<QWidget>(schedulePage, "weekAll"), Qt::LeftButton);
+    m_Shots.Take("schedule_created");
+    QTest::mouseClick(Named<QWidget>(schedulePage, "okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] {
+        return Sql(database, QStringLiteral("SELECT SCH_NAME FROM T_SCHEDULE_NAME"))
+            .contains(QStringLiteral("Office hours"));
+    }, 20000)) << "the schedule was not stored";
+    EXPECT_EQ(QStringList{QStringLiteral("7")},
+              Sql(database, QStringLiteral("SELECT COUNT(DISTINCT i.WEEK_DAY) FROM T_SCHEDULE_INFO i "
+                                           "JOIN T_SCHEDULE_NAME n ON n.ITEM_ID = i.ITEM_ID "
+                                           "WHERE n.SCH_NAME = 'Office hours'")));
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- playback: the home page's tile, four channels double-clicked into four windows ----
