@@ -2,7 +2,10 @@
 // the first-run registration of the super administrator and the login, a simulated recorder
 // added through the function pane's add-device page (with the area it needs made on the way),
 // its four channels opened in the live view by a double-click on the area, the split changed,
-// a snapshot, talk, the screen lock and its unlock, and the close that logs the operator out.
+// a snapshot, talk, alarms the recorder raises in the real-time list, the device's name and
+// time zone and a channel's colour and preset saved on the recorder through their pages, a
+// weekly schedule, the local log searched by time and kind and exported, the screen lock and
+// its unlock, and the close that logs the operator out.
 // Each step checks what the operator sees (windows, texts, the pictures in the cells as the X
 // server shows them) and what reached the recorder and the files; a screenshot of each step
 // goes to tests/e2e_screens in the build tree.
