@@ -32,6 +32,7 @@
 #include "CSingleton.h"
 #include "CStreamCaptureObserver.h"
 #include "Courier.h"
+#include "Lexa.h"
 #include "NodeConfigStruct.h"
 #include "StreamHeader.h"
 #include "Vesko.h"
@@ -435,6 +436,8 @@ int main(int argc, char** argv)
     static char name[] = "download_bench";
     static char* qtArgv[] = {name, nullptr};
     QApplication app(qtArgc, qtArgv);
+    // The panel's messages name the files: the English texts.
+    LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
 
     // tmpfs where there is one, so that the disk does not set the pace.
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
