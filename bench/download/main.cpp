@@ -14,7 +14,7 @@
 // latency (p99 over the rounds). Resident memory after start and at the end.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" download_bench [--seconds S] [--rounds R]
-// S: record seconds per download (120); R: rounds per scenario (3). Without DISPLAY the
+// S: record seconds per download (300); R: rounds per scenario (3). Without DISPLAY the
 // windows are offscreen.
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CBackupOpHelper.h"
@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -378,9 +379,17 @@ private:
         for (int i = 0; i < count; ++i)
             ok = m_panel->StartDownload(m_folder, Channel(i), kDay, kDay + seconds, -1, kAllTypes,
                                         PBBackupByTime::DATA_SOURCE) && ok;
-        const Clock::time_point limit = start + std::chrono::minutes(5);
-        while (helper->GetDownloadingTaskCount() > 0 && Clock::now() < limit)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The event loop sleeps between events (no spinning beside the downloads on the same
+        // cores); a 1 ms check ends it once the last download's end was handled.
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (helper->GetDownloadingTaskCount() == 0 || Clock::now() > start + std::chrono::minutes(5))
+                loop.quit();
+        });
+        check.start(1);
+        loop.exec();
+        check.stop();
         took = Seconds(Clock::now() - start);
         probe.Stop();
         QApplication::processEvents();
@@ -417,7 +426,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    unsigned long long seconds = 120;
+    unsigned long long seconds = 300;
     int rounds = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
