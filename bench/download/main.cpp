@@ -145,61 +145,35 @@ private:
     std::map<unsigned int, std::vector<std::vector<char>>> m_frames;
 };
 
-// One media library port recording a captured stream to AVI files, fed from its own thread as
-// fast as the port takes the frames, then the end marker; done once the write callback has
-// reported the marker written (all frames before it are then in the file).
+// One media library port recording a captured stream to AVI files, fed as fast as the port
+// takes the frames, then the end marker; ended once the write callback has reported the
+// marker written (all frames before it are then in the file).
 class CReferenceRecording
 {
 public:
-    CReferenceRecording(const std::vector<std::vector<char>>& frames, QString basePath)
-        : m_frames(frames), m_basePath(std::move(basePath))
+    explicit CReferenceRecording(const QString& basePath)
     {
+        if (!VESKO_CreatePort(m_port))
+            return;
+        VESKO_StartDataRecord(m_port, basePath.toUtf8().constData(), 0);
+        VESKO_SetWriteFileCBFun(m_port, &CReferenceRecording::Written, this);
     }
     ~CReferenceRecording()
     {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    void Start()
-    {
-        m_thread = std::thread([this] { Feed(); });
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        const bool ended = m_ended.wait_for(lock, std::chrono::minutes(5), [this] { return m_bEnded; });
-        lock.unlock();
-        m_thread.join();
-        return ended && m_bOk;
-    }
-
-private:
-    static void Written(int, const FRAME_TYPE& frame, const std::uint64_t&, void* user)
-    {
-        if (frame.pData || frame.iLength > 0)
-            return;
-        auto* self = static_cast<CReferenceRecording*>(user);
-        std::lock_guard<std::mutex> guard(self->m_lock);
-        self->m_bEnded = true;
-        self->m_ended.notify_all();
-    }
-    void Input(int port, const unsigned char* data, int length)
-    {
-        while (!VESKO_InputData(port, data, length))
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    void Feed()
-    {
-        int port = -1;
-        if (!VESKO_CreatePort(port)) {
-            Finish(false);
-            return;
+        if (m_port != -1) {
+            VESKO_StopDataRecord(m_port);
+            VESKO_DestroyPort(m_port);
         }
-        VESKO_StartDataRecord(port, m_basePath.toUtf8().constData(), 0);
-        VESKO_SetWriteFileCBFun(port, &CReferenceRecording::Written, this);
-        for (const std::vector<char>& frame : m_frames)
-            Input(port, reinterpret_cast<const unsigned char*>(frame.data()), static_cast<int>(frame.size()));
-        // The end marker: a stream header with an end frame and no payload.
+    }
+    bool Valid() const { return m_port != -1; }
+
+    void Input(const std::vector<char>& frame)
+    {
+        Input(reinterpret_cast<const unsigned char*>(frame.data()), static_cast<int>(frame.size()));
+    }
+    // A stream header with an end frame and no payload.
+    void InputEnd()
+    {
         unsigned char marker[ZORM_DEFINE::NET_STREAM_HEADER_LENGTH + ZORM_DEFINE::FRAME_HEADER_INFO_LENGTH];
         std::memset(marker, 0, sizeof(marker));
         ZORM_DEFINE::_stream_header_info stream;
@@ -211,33 +185,73 @@ private:
         end.frameType = ZORM_DEFINE::FRAME_TYPE_END;
         std::memcpy(marker, &stream, sizeof(stream));
         std::memcpy(marker + ZORM_DEFINE::NET_STREAM_HEADER_LENGTH, &end, sizeof(end));
-        Input(port, marker, static_cast<int>(sizeof(marker)));
-        {
-            std::unique_lock<std::mutex> lock(m_lock);
-            m_ended.wait_for(lock, std::chrono::minutes(5), [this] { return m_bEnded; });
-        }
-        VESKO_StopDataRecord(port);
-        VESKO_DestroyPort(port);
-        Finish(true);
+        Input(marker, static_cast<int>(sizeof(marker)));
     }
-    void Finish(bool ok)
+    bool WaitEnded()
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_bOk = ok;
-        if (!ok) {
-            m_bEnded = true;
-            m_ended.notify_all();
-        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_ended.wait_for(lock, std::chrono::minutes(5), [this] { return m_bEnded; });
     }
 
-    const std::vector<std::vector<char>>& m_frames;
-    const QString m_basePath;
-    std::thread m_thread;
+private:
+    void Input(const unsigned char* data, int length)
+    {
+        while (!VESKO_InputData(m_port, data, length))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    static void Written(int, const FRAME_TYPE& frame, const std::uint64_t&, void* user)
+    {
+        if (frame.pData || frame.iLength > 0)
+            return;
+        auto* self = static_cast<CReferenceRecording*>(user);
+        std::lock_guard<std::mutex> guard(self->m_lock);
+        self->m_bEnded = true;
+        self->m_ended.notify_all();
+    }
+
+    int m_port = -1;
     std::mutex m_lock;
     std::condition_variable m_ended;
     bool m_bEnded = false;
-    bool m_bOk = true;
 };
+
+// The reference recordings of the streams, each fed from a thread of its own, or all from one
+// thread a frame of each in turn (as one device connection delivers them to the program).
+bool RecordReference(const std::vector<const std::vector<std::vector<char>>*>& streams, const QString& folder,
+                     bool oneThread)
+{
+    std::vector<std::unique_ptr<CReferenceRecording>> recordings;
+    for (size_t i = 0; i < streams.size(); ++i) {
+        recordings.emplace_back(new CReferenceRecording(QDir(folder).filePath(QStringLiteral("reference_%1").arg(i))));
+        if (!recordings.back()->Valid())
+            return false;
+    }
+    if (oneThread) {
+        size_t longest = 0;
+        for (const auto* frames : streams)
+            longest = std::max(longest, frames->size());
+        for (size_t k = 0; k < longest; ++k)
+            for (size_t i = 0; i < streams.size(); ++i)
+                if (k < streams[i]->size())
+                    recordings[i]->Input((*streams[i])[k]);
+        for (auto& recording : recordings)
+            recording->InputEnd();
+    } else {
+        std::vector<std::thread> feeders;
+        for (size_t i = 0; i < streams.size(); ++i)
+            feeders.emplace_back([&, i] {
+                for (const std::vector<char>& frame : *streams[i])
+                    recordings[i]->Input(frame);
+                recordings[i]->InputEnd();
+            });
+        for (std::thread& feeder : feeders)
+            feeder.join();
+    }
+    bool ended = true;
+    for (auto& recording : recordings)
+        ended = recording->WaitEnded() && ended;
+    return ended;
+}
 
 // The user-interface thread's event latency: every 5 ms an event posted, timed to its delivery.
 class CLatencyProbe
@@ -268,7 +282,7 @@ struct Round {
     double clientMBs = 0;
     double referenceMBs = 0;
     double clientBytes = 0;
-    double referenceBytes = 0;
+    double oneThreadMBs = 0; // the reference fed from one thread
     bool ok = true;
 };
 
@@ -346,24 +360,22 @@ public:
         Round r;
         double took = 0;
         r.ok = Download(count, seconds, probe, took);
+        // The reference as the second measure of the round, with the same frames.
         r.clientBytes = AviBytes(m_folder);
         r.clientMBs = took > 0 ? r.clientBytes / took / 1e6 : 0.0;
         Empty(m_folder);
 
-        std::vector<std::unique_ptr<CReferenceRecording>> references;
+        std::vector<const std::vector<std::vector<char>>*> streams;
         for (int i = 0; i < count; ++i)
-            references.emplace_back(new CReferenceRecording(
-                m_captured[static_cast<size_t>(i)], QDir(m_folder).filePath(QStringLiteral("reference_%1").arg(i))));
-        const Clock::time_point start = Clock::now();
-        for (auto& reference : references)
-            reference->Start();
-        for (auto& reference : references)
-            r.ok = reference->Wait() && r.ok;
-        const double referenceTook = Seconds(Clock::now() - start);
-        references.clear();
-        r.referenceBytes = AviBytes(m_folder);
-        r.referenceMBs = referenceTook > 0 ? r.referenceBytes / referenceTook / 1e6 : 0.0;
-        Empty(m_folder);
+            streams.push_back(&m_captured[static_cast<size_t>(i)]);
+        for (bool oneThread : {false, true}) {
+            const Clock::time_point start = Clock::now();
+            r.ok = RecordReference(streams, m_folder, oneThread) && r.ok;
+            const double took = Seconds(Clock::now() - start);
+            const double bytes = AviBytes(m_folder);
+            (oneThread ? r.oneThreadMBs : r.referenceMBs) = took > 0 ? bytes / took / 1e6 : 0.0;
+            Empty(m_folder);
+        }
         return r;
     }
 
@@ -473,14 +485,16 @@ int main(int argc, char** argv)
                 seconds, downloads.CapturedFrames(), qPrintable(base),
                 display && *display ? "X11" : "offscreen", rounds);
     std::printf("\nMB/s of AVI files written: the program (panel's StartDownload to every end handled) "
-                "beside the media library's\nrecorder fed the same frames (target: at least 0.8 of "
-                "it); the user-interface thread's event latency p99 while\nthe program downloads, "
-                "task list open (target under 50 ms)\n");
-    std::printf("%-9s  %9s  %9s  %6s  %9s  %9s\n", "downloads", "program", "reference", "ratio", "MB each",
-                "GUI p99");
+                "beside the media\nlibrary's recorder fed the same frames (target: at least 0.8 of it), "
+                "each port fed from a thread of its\nown, and beside the same ports fed from one thread, "
+                "a frame of each in turn, as one device connection\ndelivers them; the user-interface "
+                "thread's event latency p99 while the program downloads, task list\nopen (target under "
+                "50 ms)\n");
+    std::printf("%-9s  %9s  %9s  %6s  %9s  %6s  %9s  %9s\n", "downloads", "program", "reference", "ratio",
+                "1 feeder", "ratio", "MB each", "GUI p99");
     int status = 0;
     for (int count : kScenarios) {
-        std::vector<double> client, reference, bytes;
+        std::vector<double> client, reference, oneThread, bytes;
         CLatencyProbe probe;
         for (int k = 0; k < rounds; ++k) {
             const Round r = downloads.Measure(count, seconds, probe);
@@ -490,12 +504,15 @@ int main(int argc, char** argv)
             }
             client.push_back(r.clientMBs);
             reference.push_back(r.referenceMBs);
+            oneThread.push_back(r.oneThreadMBs);
             bytes.push_back(r.clientBytes / count / 1e6);
         }
         const double c = bench::Median(client);
         const double ref = bench::Median(reference);
-        std::printf("%-9d  %9.1f  %9.1f  %6.2f  %9.2f  %6.2f ms\n", count, c, ref, ref > 0 ? c / ref : 0.0,
-                    bench::Median(bytes), PercentileMs(probe.Values(), 0.99));
+        const double one = bench::Median(oneThread);
+        std::printf("%-9d  %9.1f  %9.1f  %6.2f  %9.1f  %6.2f  %9.2f  %6.2f ms\n", count, c, ref,
+                    ref > 0 ? c / ref : 0.0, one, one > 0 ? c / one : 0.0, bench::Median(bytes),
+                    PercentileMs(probe.Values(), 0.99));
     }
     std::printf("\nResident memory: %.1f MiB after the warm-up, %.1f MiB at the end (target: flat)\n",
                 rssStart, ResidentMiB());
