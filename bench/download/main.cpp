@@ -8,8 +8,10 @@
 // download has ended (its end handled on the user-interface thread), into a folder on tmpfs;
 // the MB/s are the bytes of the AVI files written over that time. Beside it, in the same run,
 // as many media library ports recording the same frames (captured from the program's
-// playback stream controller in a warm-up download), fed as fast as they take them, until
-// their write callbacks report the end marker. Each figure is the median of the rounds. While
+// playback stream controller in a warm-up download), fed as fast as they take them until their
+// write callbacks report the end marker: each port from a thread of its own, and all of them
+// from one thread a frame of each in turn (the program gets every download of a device on
+// that device's one connection). Each figure is the median of the rounds. While
 // the program downloads, a probe posted every 5 ms measures the user-interface thread's event
 // latency (p99 over the rounds). Resident memory after start and at the end.
 //
