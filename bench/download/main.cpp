@@ -13,7 +13,7 @@
 // from one thread a frame of each in turn (the program gets every download of a device on
 // that device's one connection). Each figure is the median of the rounds. While
 // the program downloads, a probe posted every 5 ms measures the user-interface thread's event
-// latency (p99 over the rounds). Resident memory after start and at the end.
+// latency (p99 over the rounds). Resident memory after the warm-up and at the end.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" download_bench [--seconds S] [--rounds R]
 // S: record seconds per download (300); R: rounds per scenario (3). Without DISPLAY the
