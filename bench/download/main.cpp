@@ -58,6 +58,7 @@
 #include <cstring>
 #include <fstream>
 #include <list>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,8 +81,10 @@ unsigned int Channel(int index)
     return kRecorder + 1 + static_cast<unsigned int>(index);
 }
 
+// After freed heap memory went back to the system: what is held, not what the allocator keeps.
 double ResidentMiB()
 {
+    malloc_trim(0);
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
