@@ -51,12 +51,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <malloc.h>
 #include <map>
@@ -85,27 +83,12 @@ unsigned int Channel(int index)
 double ResidentMiB()
 {
     malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0.0;
+    return bench::ResidentMiB();
 }
 
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-double PercentileMs(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    rank = std::min(std::max<size_t>(rank, 1), values.size());
-    return values[rank - 1];
 }
 
 // Bytes of the AVI files in the folder.
@@ -517,7 +500,7 @@ int main(int argc, char** argv)
         const double one = bench::Median(oneThread);
         std::printf("%-9d  %9.1f  %9.1f  %6.2f  %9.1f  %6.2f  %9.2f  %6.2f ms\n", count, c, ref,
                     ref > 0 ? c / ref : 0.0, one, one > 0 ? c / one : 0.0, bench::Median(bytes),
-                    PercentileMs(probe.Values(), 0.99));
+                    bench::Percentile(probe.Values(), 0.99));
     }
     std::printf("\nResident memory: %.1f MiB after the warm-up, %.1f MiB at the end (target: flat)\n",
                 rssStart, ResidentMiB());
