@@ -270,6 +270,7 @@ struct Round {
     double clientMBs = 0;
     double referenceMBs = 0;
     double clientBytes = 0;
+    int rows = 0; // most rows the task list showed
     double oneThreadMBs = 0; // the reference fed from one thread
     bool ok = true;
 };
@@ -334,7 +335,8 @@ public:
         CAppPlaybackStreamCtrl::GetInstance()->AddOutStreamObsever(&capture);
         CLatencyProbe unused;
         double took = 0;
-        const bool ok = Download(kChannels, seconds, unused, took);
+        int rows = 0;
+        const bool ok = Download(kChannels, seconds, unused, took, rows);
         CAppPlaybackStreamCtrl::GetInstance()->DelOutStreamObsever(&capture);
         m_captured = capture.Streams();
         Empty(m_folder);
@@ -347,7 +349,7 @@ public:
     {
         Round r;
         double took = 0;
-        r.ok = Download(count, seconds, probe, took);
+        r.ok = Download(count, seconds, probe, took, r.rows);
         // The reference as the second measure of the round, with the same frames.
         r.clientBytes = AviBytes(m_folder);
         r.clientMBs = took > 0 ? r.clientBytes / took / 1e6 : 0.0;
@@ -370,7 +372,7 @@ public:
 private:
     // count downloads of the first record seconds of the day, from the panel's StartDownload
     // until the helper holds none; the probe runs meanwhile.
-    bool Download(int count, unsigned long long seconds, CLatencyProbe& probe, double& took)
+    bool Download(int count, unsigned long long seconds, CLatencyProbe& probe, double& took, int& rows)
     {
         CBackupOpHelper* helper = m_panel->Helper();
         probe.Start();
@@ -384,6 +386,7 @@ private:
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
+            rows = std::max(rows, DownLoadTaskDlg::GetInstance()->TaskCount());
             if (helper->GetDownloadingTaskCount() == 0 || Clock::now() > start + std::chrono::minutes(5))
                 loop.quit();
         });
@@ -477,12 +480,13 @@ int main(int argc, char** argv)
                 "each port fed from a thread of its\nown, and beside the same ports fed from one thread, "
                 "a frame of each in turn, as one device connection\ndelivers them; the user-interface "
                 "thread's event latency p99 while the program downloads, task list\nopen (target under "
-                "50 ms)\n");
-    std::printf("%-9s  %9s  %9s  %6s  %9s  %6s  %9s  %9s\n", "downloads", "program", "reference", "ratio",
-                "1 feeder", "ratio", "MB each", "GUI p99");
+                "50 ms); the most rows the task list showed\n");
+    std::printf("%-9s  %9s  %9s  %6s  %9s  %6s  %9s  %9s  %4s\n", "downloads", "program", "reference", "ratio",
+                "1 feeder", "ratio", "MB each", "GUI p99", "rows");
     int status = 0;
     for (int count : kScenarios) {
         std::vector<double> client, reference, oneThread, bytes;
+        int rows = 0;
         CLatencyProbe probe;
         for (int k = 0; k < rounds; ++k) {
             const Round r = downloads.Measure(count, seconds, probe);
@@ -493,14 +497,15 @@ int main(int argc, char** argv)
             client.push_back(r.clientMBs);
             reference.push_back(r.referenceMBs);
             oneThread.push_back(r.oneThreadMBs);
+            rows = std::max(rows, r.rows);
             bytes.push_back(r.clientBytes / count / 1e6);
         }
         const double c = bench::Median(client);
         const double ref = bench::Median(reference);
         const double one = bench::Median(oneThread);
-        std::printf("%-9d  %9.1f  %9.1f  %6.2f  %9.1f  %6.2f  %9.2f  %6.2f ms\n", count, c, ref,
+        std::printf("%-9d  %9.1f  %9.1f  %6.2f  %9.1f  %6.2f  %9.2f  %6.2f ms  %4d\n", count, c, ref,
                     ref > 0 ? c / ref : 0.0, one, one > 0 ? c / one : 0.0, bench::Median(bytes),
-                    bench::Percentile(probe.Values(), 0.99));
+                    bench::Percentile(probe.Values(), 0.99), rows);
     }
     std::printf("\nResident memory: %.1f MiB after the warm-up, %.1f MiB at the end (target: flat)\n",
                 rssStart, ResidentMiB());
