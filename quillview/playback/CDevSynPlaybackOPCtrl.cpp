@@ -953,6 +953,15 @@ bool CDevSynPlaybackOPCtrl::IsSynWait(int nIndex)
     return info && info->dwState == STATE_WAITING;
 }
 
+int CDevSynPlaybackOPCtrl::FirstWindowWithImage()
+{
+    CMySingleLock guard(&m_WindowLock);
+    for (const auto& entry : m_PlayBackInfoMap)
+        if (entry.second->nPort > 0 && entry.second->dwStreamID != 0)
+            return entry.first;
+    return -1;
+}
+
 bool CDevSynPlaybackOPCtrl::HasValidVideoStream()
 {
     CMySingleLock guard(&m_WindowLock);

@@ -167,6 +167,8 @@ public:
     bool IsSuccessOpenEvent(int nIndex);
     bool IsSuccessOpenInStream(int nIndex);
     bool IsStreamNormalEnd(int nIndex);
+    // The first window, in window order, whose player shows pictures; -1 for none.
+    int FirstWindowWithImage();
     // A copy of the window's record; false without one.
     bool GetPlayBackInfo(int nIndex, PlayBackInfo& out);
 

@@ -188,16 +188,8 @@ void DevSynPBResourceCtrl::slot_OpenChannelRecord(tuint32 dwChannelID, int nInde
     GetDayRange(dayStart, dayEnd);
     // A channel joins the running playback at the common time; alone it starts at its row.
     int row = nIndex;
-    if (ctrl->HasValidVideoStream()) {
-        CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator windows(ctrl);
-        while (windows.HasNext()) {
-            windows.GetNext();
-            if (windows.IsHasImage()) {
-                row = windows.GetIndex();
-                break;
-            }
-        }
-    }
+    if (ctrl->HasValidVideoStream() && ctrl->FirstWindowWithImage() >= 0)
+        row = ctrl->FirstWindowWithImage();
     PlaybackTimeSlider* slider = TimeSlider();
     const int cursor = slider ? slider->GetChannelCurTime(row) : 0;
     ctrl->OpenRecStream(nIndex, dwChannelID, dayStart + static_cast<tuint64>(cursor), dayEnd, mask);

@@ -6,12 +6,10 @@
 #include "DevSyncPlaybackSignal.h"
 #include "PBBackupByTime.h"
 #include "PBPathShowAndModify.h"
+#include "PlaybackTXBar.h"
 #include "PlaybackTimeSlider.h"
-#include "PlaybackVideo.h"
-#include "device/AreaChannelTree.h"
 #include "device/CAreaHelper.h"
 #include "device/NodeInfoHelper.h"
-#include "live/CAudioDeviceManager.h"
 #include "live/CPlayerManager.h"
 #include "live/CSinglePlay.h"
 #include "live/CVideoDisplayWndManager.h"
@@ -30,11 +28,9 @@
 #include "CSingleton.h"
 #include "CTypeCheck.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QDebug>
-#include <QDragEnterEvent>
-#include <QMimeData>
-#include <QPainter>
 
 using MV_INTERACTION_DEF::event_notify_param;
 using UiText::Text;
@@ -52,21 +48,15 @@ bool IsChannelNode(tuint32 node)
 
 } // namespace
 
+template class PlaybackPaneOf<CDevSynPlaybackOPCtrl>;
+
 DevSynPBVideoDisplay::DevSynPBVideoDisplay(unsigned int viewId, QWidget* parent)
-    : Vyre_VideoBaseUI(parent), m_dwViewID(viewId), m_pToolBar(new VideoToolbar(this)),
-      m_pSpeedSlider(nullptr), m_pOwnCtrl(nullptr), m_pOwnSlider(nullptr)
+    : PlaybackPaneOf<CDevSynPlaybackOPCtrl>(viewId, parent), m_pOwnCtrl(nullptr),
+      m_pOwnSlider(nullptr)
 {
     setObjectName(QStringLiteral("devSynPlaybackVideo"));
-    setAcceptDrops(true);
     m_pToolBar->setObjectName(QStringLiteral("devSynToolBar"));
-    const struct
-    {
-        const char* icon;
-        int id;
-        int group;
-        int value;
-        const char* tip;
-    } items[] = {
+    const ToolItem items[] = {
         {":/skin/1-1.png", 0, 1, 1, nullptr},
         {":/skin/1-4.png", 1, 1, 4, nullptr},
         {":/skin/1-9.png", 2, 1, 9, nullptr},
@@ -82,48 +72,17 @@ DevSynPBVideoDisplay::DevSynPBVideoDisplay(unsigned int viewId, QWidget* parent)
         {":/skin/PB_cutEnd.png", BTN_CUT_END, 0, 0, "IDCS_BACKUP_END_TIME"},
         {":/skin/PB_startDownload.png", BTN_DOWNLOAD, 0, 0, "IDCS_BACKUP_START"},
     };
-    for (const auto& item : items) {
-        if (!item.icon) {
-            m_pToolBar->addSpacer(50);
-            continue;
-        }
-        ToolbarButton* button =
-            m_pToolBar->addItem(QString::fromLatin1(item.icon), item.id, item.group, item.value);
-        button->setObjectName(QStringLiteral("dsButton%1").arg(item.id));
-        if (item.tip)
-            button->setToolTip(Text(item.tip));
-    }
-    m_pSpeedSlider = new QluVideoSpeedSlider(this);
-    m_pSpeedSlider->setObjectName(QStringLiteral("speedSlider"));
-    m_pToolBar->addItem(BTN_SPEED, m_pSpeedSlider);
-    m_pSpeedSlider->SetCurPos(m_pSpeedSlider->GetPosBySpeed(1));
+    BuildToolBar(items, static_cast<int>(sizeof(items) / sizeof(items[0])), 50,
+                 QStringLiteral("dsButton"));
+    m_pToolBar->installEventFilter(this);
     UpdatePlayControlBtnState(false, false, false, false, false);
     UpdatePlaySpeedSliderState(false, 1);
-
-    connect(m_pSpeedSlider, &QluVideoSpeedSlider::sig_speed, this,
-            &DevSynPBVideoDisplay::slot_SpeedChange);
-    connect(m_pToolBar, &VideoToolbar::sig_clicked, this, &DevSynPBVideoDisplay::slot_clicked);
-    connect(this, &DevSynPBVideoDisplay::sig_ThreadUpdateUI, this,
-            &DevSynPBVideoDisplay::slot_ThreadUpdateUI, Qt::QueuedConnection);
     connect(DevSyncPlaybackSignal::GetInstance(), &PlaybackRefreshSignal::sig_RefreshPlay, this,
             &DevSynPBVideoDisplay::slot_ThreadSendFrameIndex, Qt::QueuedConnection);
-    CPlayerManager* players = CPlayerManager::GetInstance();
-    players->DeleteObserver(this);
-    players->AddObserver(this);
-    CAudioDeviceManager* audio = CAudioDeviceManager::GetInstance();
-    audio->DeleteObserver(this);
-    audio->AddObserver(this);
+    AttachToPlayers();
 }
 
-DevSynPBVideoDisplay::~DevSynPBVideoDisplay()
-{
-    if (CAudioDeviceManager::HasInstance())
-        CAudioDeviceManager::GetInstance()->DeleteObserver(this);
-    if (CPlayerManager::HasInstance())
-        CPlayerManager::GetInstance()->DeleteObserver(this);
-}
-
-QWidget* DevSynPBVideoDisplay::DisplayArea() const { return m_pDisplayFrame; }
+DevSynPBVideoDisplay::~DevSynPBVideoDisplay() { DetachFromPlayers(); }
 
 void DevSynPBVideoDisplay::SetViewParts(CDevSynPlaybackOPCtrl* ctrl, PlaybackTimeSlider* slider)
 {
@@ -148,32 +107,6 @@ PlaybackTimeSlider* DevSynPBVideoDisplay::TimeSlider() const
                ? qobject_cast<PlaybackTimeSlider*>(element->m_pViewUI->GetViewWndElement(
                      CDevSynPlaybackViewWnd::ELEMENT_TIME_SLIDER))
                : nullptr;
-}
-
-int DevSynPBVideoDisplay::WindowAt(const QPoint& panePoint) const
-{
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    if (!ctrl)
-        return -1;
-    return ctrl->GetVideoDisplayWndManager()->GetIndexByPoint(m_pDisplayFrame->mapFrom(this, panePoint));
-}
-
-int DevSynPBVideoDisplay::SelectedWindow() const
-{
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    return ctrl ? ctrl->GetVideoDisplayWndManager()->GetCurSel() : -1;
-}
-
-void DevSynPBVideoDisplay::SetButtonEnabled(int id, bool enabled)
-{
-    if (ToolbarButton* button = m_pToolBar->itemAt(id))
-        button->setEnabled(enabled);
-}
-
-bool DevSynPBVideoDisplay::IsButtonEnabled(int id) const
-{
-    ToolbarButton* button = m_pToolBar->itemAt(id);
-    return button && button->isEnabled();
 }
 
 void DevSynPBVideoDisplay::UpdatePlayControlBtnState(bool play, bool pause, bool stop, bool next,
@@ -203,38 +136,14 @@ void DevSynPBVideoDisplay::UpdatePlayControlBtnState(bool play, bool pause, bool
         SetButtonEnabled(BTN_NEXT_FRAME, false);
 }
 
-void DevSynPBVideoDisplay::UpdatePlaySpeedSliderState(bool enable, int speed)
-{
-    m_pSpeedSlider->setEnabled(enable);
-    m_pSpeedSlider->SetCurPos(m_pSpeedSlider->GetPosBySpeed(speed));
-}
-
-void DevSynPBVideoDisplay::UpdateButtonState(unsigned int count)
-{
-    for (ToolbarButton* button : m_pToolBar->ItemAll())
-        if (button->group() == 1 && static_cast<unsigned int>(button->value()) == count) {
-            m_pToolBar->setDefault(button);
-            return;
-        }
-}
-
 // ---- tool bar ----
 
 tuint64 DevSynPBVideoDisplay::CommonTime(int fallback) const
 {
     PlaybackTimeSlider* slider = TimeSlider();
     CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    int row = fallback;
-    if (ctrl) {
-        CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator windows(ctrl);
-        while (windows.HasNext()) {
-            windows.GetNext();
-            if (windows.IsHasImage()) {
-                row = windows.GetIndex();
-                break;
-            }
-        }
-    }
+    const int first = ctrl ? ctrl->FirstWindowWithImage() : -1;
+    const int row = first >= 0 ? first : fallback;
     const QDate date = slider ? slider->GetEventDate(fallback) : QDate::currentDate();
     const int cursor = slider ? slider->GetChannelCurTime(row) : 0;
     return static_cast<tuint64>(QDateTime(date, QTime(0, 0, 0)).toSecsSinceEpoch() + cursor);
@@ -275,6 +184,8 @@ void DevSynPBVideoDisplay::slot_clicked(ToolbarButton* button)
         break;
     case BTN_STOP:
         ctrl->Stop();
+        if (selected >= 0)
+            m_pTXBar->hide();
         break;
     case BTN_NEXT_FRAME:
         ctrl->SynOneByOneForward();
@@ -303,11 +214,8 @@ void DevSynPBVideoDisplay::Download()
     PlaybackTimeSlider* slider = TimeSlider();
     if (!ctrl || !slider)
         return;
-    PBPathShowAndModify dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString folder = dialog.selectPath();
-    if (!PBPathShowAndModify::IsAcceptedFolder(folder))
+    QString folder;
+    if (!PBPathShowAndModify::AskFolder(this, folder))
         return;
     slider->slot_SetBackupEndTime();
     unsigned long long begin = 0;
@@ -428,6 +336,7 @@ void DevSynPBVideoDisplay::slot_ThreadUpdateUI(tuint32 code, int index)
     case 774:
         UpdatePlayControlBtnState(false, false, false, false, false);
         UpdatePlaySpeedSliderState(false, 1);
+        m_pTXBar->hide();
         break;
     case 786:
         if (ctrl->IsSuccessOpenInStream(index))
@@ -452,50 +361,44 @@ void DevSynPBVideoDisplay::slot_FrameRepaint(int cell)
         ctrl->RefreshPlay(cell);
 }
 
-void DevSynPBVideoDisplay::slot_DeleteNode(tuint32 channel)
+// ---- the controller ----
+
+bool DevSynPBVideoDisplay::GetPaneWindow(int window, PaneWindow& out) const
+{
+    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
+    return ctrl && ReadPaneWindow(CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator(ctrl, window), out);
+}
+
+tuint32 DevSynPBVideoDisplay::AddSnapObserver(int window)
+{
+    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
+    return ctrl ? ctrl->AddSnapObserver(window, this) : 0;
+}
+
+void DevSynPBVideoDisplay::DelSnapObserver(int window)
 {
     if (CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl())
-        ctrl->CloseStreamsByChannelNode(channel);
+        ctrl->DelSnapObserver(window, this);
 }
 
-// ---- mouse, painting, drops ----
+// ---- mouse and painting ----
 
-void DevSynPBVideoDisplay::mousePressEvent(QMouseEvent* event)
+QPoint DevSynPBVideoDisplay::MousePosition(QMouseEvent*) const
 {
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!ctrl || window < 0)
-        return;
-    ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-    repaint();
+    return mapFromGlobal(QCursor::pos());
 }
 
-void DevSynPBVideoDisplay::mouseDoubleClickEvent(QMouseEvent* event)
+void DevSynPBVideoDisplay::leaveEvent(QEvent* event)
 {
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!ctrl || window < 0 || event->button() != Qt::LeftButton)
-        return;
-    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
-    grid->SetRegionCellMax(window);
-    grid->OnSize();
+    PlaybackPaneBase::leaveEvent(event);
+    if (WindowAt(mapFromGlobal(QCursor::pos())) < 0)
+        m_pTXBar->hide();
 }
 
 void DevSynPBVideoDisplay::paintEvent(QPaintEvent* event)
 {
     Vyre_VideoBaseUI::paintEvent(event);
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    if (!ctrl)
-        return;
-    const int selected = SelectedWindow();
-    if (selected >= 0) {
-        QRect cell;
-        ctrl->GetVideoDisplayWndManager()->GetRegionCellRect(selected, cell);
-        QPainter painter(this);
-        painter.fillRect(QRect(m_pDisplayFrame->mapTo(this, cell.topLeft()), cell.size())
-                             .adjusted(-2, -2, 2, 2),
-                         Qt::green);
-    }
+    PaintSelection();
 }
 
 void DevSynPBVideoDisplay::resizeEvent(QResizeEvent* event)
@@ -505,36 +408,8 @@ void DevSynPBVideoDisplay::resizeEvent(QResizeEvent* event)
     const int h = height();
     m_pDisplayFrame->setGeometry(0, 0, w, h - TOOLBAR_HEIGHT);
     m_pToolBar->setGeometry(0, h - TOOLBAR_HEIGHT, w, TOOLBAR_HEIGHT);
-    if (CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl())
-        ctrl->GetVideoDisplayWndManager()->OnSize();
-}
-
-void DevSynPBVideoDisplay::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasFormat(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME)))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void DevSynPBVideoDisplay::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!PlaybackVideo::AcceptChannelDrag(event))
-        return;
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (ctrl && window >= 0)
-        ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-}
-
-void DevSynPBVideoDisplay::dropEvent(QDropEvent* event)
-{
-    tuint32 channel = 0;
-    const bool isChannel = PlaybackVideo::DroppedChannel(event, channel);
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!isChannel || !ctrl || window < 0)
-        return;
-    ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-    emit sig_DropOpenChannelRecord(channel, window);
+    if (CVideoDisplayWndManager* grid = Grid()) {
+        grid->OnSize();
+        FollowSelection();
+    }
 }

@@ -1,33 +1,27 @@
 // The video area of a synchronised playback view: the grid of the view's synchronised
 // controller over a tool bar (layouts, close all, play, pause, stop, next frame, cut begin, cut
-// end, download, speed). Play, pause, step and speed act on every window at once; a window
-// started later joins the others at their common time. Channels dropped from a channel tree
-// are handed to the resource panel to open. It keeps no playback state: it asks the
-// controller and its grid, and keeps its buttons in step with the player manager's play-state
-// events.
+// end, download, speed), with the window tool bar, menu, snapshots, mouse and drops of
+// PlaybackPaneBase. Play, pause, step and speed act on every window at once; a window started
+// later joins the others at their common time. Channels dropped from a channel tree are handed
+// to the resource panel to open. It keeps no playback state: it asks the controller and its
+// grid, and keeps its buttons in step with the player manager's play-state events.
 //
 // Threads: slots and event handlers on the user-interface thread. Update(event) runs on the
 // sender's thread: 513, 515 and 4096 come from the user-interface thread, 776 from a player's
 // thread and is only queued on.
 #pragma once
 
-#include "shell/MV_INTERACTION_DEF.h"
-#include "widgets/Vyre_VideoBaseUI.h"
-
-#include "BaseTypes.h"
-#include "Observer.h"
+#include "PlaybackPaneOf.h"
 
 #include <QMap>
-#include <QPoint>
 
 class CDevSynPlaybackOPCtrl;
 class PlaybackTimeSlider;
-class QluVideoSpeedSlider;
-class ToolbarButton;
-class VideoToolbar;
 
-class DevSynPBVideoDisplay : public Vyre_VideoBaseUI,
-                             public CObserver<MV_INTERACTION_DEF::event_notify_param>
+// Made in the source file, where the controller is known.
+extern template class PlaybackPaneOf<CDevSynPlaybackOPCtrl>;
+
+class DevSynPBVideoDisplay : public PlaybackPaneOf<CDevSynPlaybackOPCtrl>
 {
     Q_OBJECT
 public:
@@ -45,7 +39,6 @@ public:
         BTN_CUT_END = 401,
         BTN_DOWNLOAD = 402,
     };
-    static constexpr int TOOLBAR_HEIGHT = 40;
     // The end code of the synchronised player.
     static constexpr tuint32 SYNC_PLAYER_END = 0xD02;
 
@@ -53,63 +46,46 @@ public:
     ~DevSynPBVideoDisplay() override;
 
     void UpdatePlayControlBtnState(bool play, bool pause, bool stop, bool next, bool backup);
-    void UpdatePlaySpeedSliderState(bool enable, int speed);
-    void UpdateButtonState(unsigned int count);
     // The view's synchronised controller; null without one.
-    CDevSynPlaybackOPCtrl* GetViewOPCtrl() const;
+    CDevSynPlaybackOPCtrl* GetViewOPCtrl() const override;
     // A pane outside a view (a tool or a test) is given its controller and time scale.
     void SetViewParts(CDevSynPlaybackOPCtrl* ctrl, PlaybackTimeSlider* slider);
-    void ShowTXBar(short) {}
     // The record types a window was opened with, for its download.
     void SetEventMask(int index, int mask) { m_EventMask[index] = mask; }
     int GetEventMask(int index) const { return m_EventMask.value(index, 0); }
 
-    QWidget* DisplayArea() const;
-    VideoToolbar* ToolBar() const { return m_pToolBar; }
-    QluVideoSpeedSlider* SpeedSlider() const { return m_pSpeedSlider; }
-    bool IsButtonEnabled(int id) const;
-
     void Update(MV_INTERACTION_DEF::event_notify_param event,
                 CObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;
-
-signals:
-    void sig_ThreadUpdateUI(tuint32 code, int index);
-    void sig_DropOpenChannelRecord(tuint32 dwChannelID, int nIndex);
-    void sig_StringMsg(QString text);
+    using PlaybackPaneBase::Update;
 
 public slots:
-    void slot_clicked(ToolbarButton* selectedButton);
-    void slot_ThreadUpdateUI(tuint32 code, int index);
+    void slot_clicked(ToolbarButton* selectedButton) override;
+    void slot_ThreadUpdateUI(tuint32 code, int index) override;
     void slot_ThreadSendFrameIndex(tuint32 streamID, tint32 frameIndex);
-    void slot_SpeedChange(int speed);
+    void slot_SpeedChange(int speed) override;
 
 protected slots:
     void slot_FrameRepaint(int cell) override;
-    void slot_DeleteNode(tuint32 channel) override;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool GetPaneWindow(int window, PaneWindow& out) const override;
+    tuint32 AddSnapObserver(int window) override;
+    void DelSnapObserver(int window) override;
+    // The cursor where it is now: a move relayed from a child carries another origin.
+    QPoint MousePosition(QMouseEvent* event) const override;
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
-    int WindowAt(const QPoint& panePoint) const;
-    int SelectedWindow() const;
     PlaybackTimeSlider* TimeSlider() const;
-    void SetButtonEnabled(int id, bool enabled);
     void ApplyStateEvent(tuint32 state, int window);
     // The cursor time of the first window with a picture (or of `fallback`), on the row date
     // of `fallback`, as seconds since 1970.
     tuint64 CommonTime(int fallback) const;
     void Download();
 
-    unsigned int m_dwViewID;
-    VideoToolbar* m_pToolBar;
-    QluVideoSpeedSlider* m_pSpeedSlider;
     QMap<int, int> m_EventMask;
     CDevSynPlaybackOPCtrl* m_pOwnCtrl;
     PlaybackTimeSlider* m_pOwnSlider;

@@ -244,11 +244,8 @@ void PBBackupByTime::slot_Download()
 {
     if (!CheckParamVaild())
         return;
-    PBPathShowAndModify dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString folder = dialog.selectPath();
-    if (!PBPathShowAndModify::IsAcceptedFolder(folder))
+    QString folder;
+    if (!PBPathShowAndModify::AskFolder(this, folder))
         return;
     tuint64 start = 0;
     tuint64 end = 0;

@@ -52,6 +52,15 @@ bool PBPathShowAndModify::IsAcceptedFolder(const QString& folder)
     return !folder.isEmpty() && QDir::isAbsolutePath(folder);
 }
 
+bool PBPathShowAndModify::AskFolder(QWidget* parent, QString& folder)
+{
+    PBPathShowAndModify dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    folder = dialog.selectPath();
+    return IsAcceptedFolder(folder);
+}
+
 QString PBPathShowAndModify::selectPath() const
 {
     return m_pPathEdit->text();

@@ -26,6 +26,9 @@ public:
     // The stored folder as shown: with a trailing "/" ("" gives "/").
     static QString ShownFolder(const QString& stored);
     static bool IsAcceptedFolder(const QString& folder);
+    // Asks for the folder of a download, modally; false when the operator cancels or the
+    // folder is not an accepted one.
+    static bool AskFolder(QWidget* parent, QString& folder);
 
     QluLineEdit* PathEdit() const { return m_pPathEdit; }
     QluPushButton* OkButton() const { return m_pOkButton; }

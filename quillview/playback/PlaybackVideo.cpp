@@ -8,41 +8,22 @@
 #include "PlaybackTXBar.h"
 #include "PlaybackTimeSlider.h"
 #include "CPlaybackViewWnd.h"
-#include "device/NodeInfoHelper.h"
-#include "device/AreaChannelTree.h"
-#include "funcpage/CWorkerCall.h"
-#include "live/CAudioDeviceManager.h"
-#include "live/CPictureDisplayStatic.h"
 #include "live/CPlayerManager.h"
 #include "live/CSinglePlay.h"
 #include "live/CVideoDisplayWndManager.h"
-#include "live/LiveEventMetaType.h"
-#include "live/LivePaneSnapshots.h"
-#include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
 #include "widgets/DisplayFrame.h"
-#include "widgets/QluMenu.h"
 #include "widgets/QluVideoSpeedSlider.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/UiText.h"
 #include "widgets/VideoToolbar.h"
-#include "widgets/Vyre_MessageBox.h"
 
-#include "CIteratorBase.h"
-#include "CLocalNode.h"
 #include "CSingleton.h"
-#include "CTypeCheck.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QDataStream>
+#include <QDateTime>
 #include <QDebug>
-#include <QDragEnterEvent>
-#include <QMimeData>
-#include <QPainter>
-#include <QPushButton>
 
 using MV_INTERACTION_DEF::event_notify_param;
 using UiText::Text;
@@ -53,26 +34,16 @@ const unsigned int kPlaybackEndCode = 0xD01;
 
 } // namespace
 
+template class PlaybackPaneOf<CCompatiblePlaybackOPCtrl>;
+
 PlaybackVideo::PlaybackVideo(unsigned int viewId, QWidget* parent)
-    : Vyre_VideoBaseUI(parent), m_dwViewID(viewId), m_pToolBar(nullptr), m_pSpeedSlider(nullptr),
-      m_pTXBar(nullptr), m_pRecordList(nullptr), m_pMenu(nullptr), m_bZoomDragging(false),
+    : PlaybackPaneOf<CCompatiblePlaybackOPCtrl>(viewId, parent), m_pRecordList(nullptr),
       m_pOwnCtrl(nullptr)
 {
     setObjectName(QStringLiteral("playbackVideo"));
-    setMouseTracking(true);
-    setAcceptDrops(true);
-    m_pTXBar = new PlaybackTXBar(this);
-    m_pToolBar = new VideoToolbar(this);
     m_pToolBar->setObjectName(QStringLiteral("playbackToolBar"));
     m_pRecordList = new PBRecordEventList(this);
-    const struct
-    {
-        const char* icon;
-        int id;
-        int group;
-        int value;
-        const char* tip;
-    } items[] = {
+    const ToolItem items[] = {
         {":/skin/1-1.png", 0, 1, 1, nullptr},
         {":/skin/1-4.png", 1, 1, 4, nullptr},
         {":/skin/1-9.png", 2, 1, 9, nullptr},
@@ -89,67 +60,14 @@ PlaybackVideo::PlaybackVideo(unsigned int viewId, QWidget* parent)
         {":/skin/PB_startDownload.png", BTN_DOWNLOAD, 0, 0, nullptr},
         {":/skin/PB_EventList.png", BTN_EVENT_LIST, 0, 0, nullptr},
     };
-    for (const auto& item : items) {
-        if (!item.icon) {
-            m_pToolBar->addSpacer(100);
-            continue;
-        }
-        ToolbarButton* button =
-            m_pToolBar->addItem(QString::fromLatin1(item.icon), item.id, item.group, item.value);
-        button->setObjectName(QStringLiteral("pbButton%1").arg(item.id));
-        if (item.tip)
-            button->setToolTip(Text(item.tip));
-    }
-    m_pSpeedSlider = new QluVideoSpeedSlider(this);
-    m_pSpeedSlider->setObjectName(QStringLiteral("speedSlider"));
-    m_pToolBar->addItem(BTN_SPEED, m_pSpeedSlider);
-    m_pSpeedSlider->SetCurPos(m_pSpeedSlider->GetPosBySpeed(1));
-
-    connect(m_pTXBar, &PlaybackTXBar::sig_Close, this, &PlaybackVideo::slot_CloseChannel);
-    connect(m_pTXBar, &PlaybackTXBar::sig_Snap, this, &PlaybackVideo::slot_ScreenShot);
-    connect(m_pTXBar, &PlaybackTXBar::sig_ZoomOut, this, &PlaybackVideo::slot_ZoomOut);
-    connect(m_pTXBar, &PlaybackTXBar::sig_NormalSize, this, &PlaybackVideo::slot_NormalSize);
-    connect(m_pTXBar, &PlaybackTXBar::sig_AudioStatuChange, this, &PlaybackVideo::slot_AudioStatuChange);
-    connect(m_pSpeedSlider, &QluVideoSpeedSlider::sig_speed, this, &PlaybackVideo::slot_SpeedChange);
-    connect(m_pToolBar, &VideoToolbar::sig_clicked, this, &PlaybackVideo::slot_clicked);
-    connect(this, &PlaybackVideo::sig_ThreadUpdateUI, this, &PlaybackVideo::slot_ThreadUpdateUI,
-            Qt::QueuedConnection);
-    RegisterLiveEventMetaType();
-    connect(this, &PlaybackVideo::sig_SnapPicture, this, &PlaybackVideo::SavePicture,
-            Qt::QueuedConnection);
+    BuildToolBar(items, static_cast<int>(sizeof(items) / sizeof(items[0])), 100,
+                 QStringLiteral("pbButton"));
     connect(IntelligentPlaybackSignal::GetInstance(), &PlaybackRefreshSignal::sig_RefreshPlay, this,
             &PlaybackVideo::slot_ThreadSendFrameIndex, Qt::QueuedConnection);
-
-    CPlayerManager* players = CPlayerManager::GetInstance();
-    players->DeleteObserver(this);
-    players->AddObserver(this);
-    CAudioDeviceManager* audio = CAudioDeviceManager::GetInstance();
-    audio->DeleteObserver(static_cast<CObserver<event_notify_param>*>(this));
-    audio->AddObserver(static_cast<CObserver<event_notify_param>*>(this));
-
-    m_pMenu = new QluMenu(this);
-    m_pTXBar->installEventFilter(this);
-    for (QPushButton* button : m_pTXBar->findChildren<QPushButton*>())
-        button->installEventFilter(this);
+    AttachToPlayers();
 }
 
-PlaybackVideo::~PlaybackVideo()
-{
-    // No snapshot picture may arrive once the pane is going.
-    if (CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl()) {
-        std::lock_guard<std::mutex> lock(m_SnapLock);
-        for (const auto& entry : m_SnapMap)
-            ctrl->DeleteObserver(entry.first, this);
-    }
-    CSyncObserver<CDecodeFrameData*>::DetachFromAll();
-    if (CAudioDeviceManager::HasInstance())
-        CAudioDeviceManager::GetInstance()->DeleteObserver(
-            static_cast<CObserver<event_notify_param>*>(this));
-    if (CPlayerManager::HasInstance())
-        CPlayerManager::GetInstance()->DeleteObserver(this);
-}
-
-QWidget* PlaybackVideo::DisplayArea() const { return m_pDisplayFrame; }
+PlaybackVideo::~PlaybackVideo() { DetachFromPlayers(); }
 
 CCompatiblePlaybackOPCtrl* PlaybackVideo::GetViewOPCtrl() const
 {
@@ -163,28 +81,6 @@ bool PlaybackVideo::IsFullScreen() const
 {
     CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
     return element && element->IsFullScreen();
-}
-
-int PlaybackVideo::WindowAt(const QPoint& panePoint) const
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    if (!ctrl || !ctrl->GetVideoDisplayWndManager())
-        return -1;
-    return ctrl->GetVideoDisplayWndManager()->GetIndexByPoint(m_pDisplayFrame->mapFrom(this, panePoint));
-}
-
-int PlaybackVideo::MouseWindow() const { return WindowAt(m_LastMousePos); }
-
-int PlaybackVideo::SelectedWindow() const
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    return ctrl ? ctrl->GetVideoDisplayWndManager()->GetCurSel() : -1;
-}
-
-void PlaybackVideo::SetButtonEnabled(int id, bool enabled)
-{
-    if (ToolbarButton* button = m_pToolBar->itemAt(id))
-        button->setEnabled(enabled);
 }
 
 void PlaybackVideo::UpdatePlayControlBtnState(bool play, bool pause, bool stop, bool next)
@@ -209,43 +105,11 @@ void PlaybackVideo::UpdatePlayControlBtnState(bool play, bool pause, bool stop, 
         SetButtonEnabled(BTN_NEXT_FRAME, false);
 }
 
-void PlaybackVideo::UpdatePlaySpeedSliderState(bool enable, int speed)
-{
-    m_pSpeedSlider->setEnabled(enable);
-    m_pSpeedSlider->SetCurPos(m_pSpeedSlider->GetPosBySpeed(speed));
-}
-
-void PlaybackVideo::UpdateButtonState(unsigned int count)
-{
-    for (ToolbarButton* button : m_pToolBar->ItemAll())
-        if (button->group() == 1 && static_cast<unsigned int>(button->value()) == count) {
-            m_pToolBar->setDefault(button);
-            return;
-        }
-}
-
 void PlaybackVideo::UpdateBackUpBtnState(bool begin, bool end, bool download)
 {
     SetButtonEnabled(BTN_CUT_BEGIN, begin);
     SetButtonEnabled(BTN_CUT_END, end);
     SetButtonEnabled(BTN_DOWNLOAD, download);
-}
-
-void PlaybackVideo::ShowTXBar(short index)
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    if (index == -1 || !ctrl)
-        return;
-    if (!window()->isActiveWindow() && !m_pTXBar->isActiveWindow())
-        return;
-    QRect cell;
-    ctrl->GetVideoDisplayWndManager()->GetRegionCellRect(index, cell);
-    const QPoint topLeft = m_pDisplayFrame->mapToGlobal(cell.topLeft());
-    const QRect global(topLeft, cell.size());
-    m_pTXBar->setGeometry(global.left(), global.top() + global.height() - 30, global.width(), 30);
-    m_pTXBar->show();
-    m_pTXBar->lower();
-    m_pTXBar->setBoundingRect(global);
 }
 
 // ---- tool bar ----
@@ -460,231 +324,24 @@ void PlaybackVideo::slot_ThreadSendFrameIndex(tuint32 streamID, tint32 frameInde
     CAppPlaybackStreamCtrl::GetInstance()->RefreshPlay(streamID, static_cast<tuint32>(frameIndex));
 }
 
-// ---- window actions ----
+// ---- the controller ----
 
-void PlaybackVideo::slot_CloseChannel()
+bool PlaybackVideo::GetPaneWindow(int window, PaneWindow& out) const
 {
     CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = MouseWindow();
-    if (!ctrl || window < 0)
-        return;
-    ctrl->CloseStream(window);
-    m_pTXBar->hide();
+    return ctrl && ReadPaneWindow(CCompatiblePlaybackOPCtrl::CPlaybackIterator(ctrl, window), out);
 }
 
-void PlaybackVideo::slot_OpenAudio()
+tuint32 PlaybackVideo::AddSnapObserver(int window)
 {
     CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = MouseWindow();
-    if (ctrl && window >= 0)
-        ctrl->OpenAudio(window);
+    return ctrl ? ctrl->AddObserver(window, this) : 0;
 }
 
-void PlaybackVideo::slot_CloseAudio()
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = MouseWindow();
-    if (ctrl && window >= 0)
-        ctrl->CloseAudio(window);
-}
-
-void PlaybackVideo::slot_AudioStatuChange(bool on)
-{
-    if (on)
-        slot_OpenAudio();
-    else
-        slot_CloseAudio();
-}
-
-void PlaybackVideo::slot_ZoomOut()
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = MouseWindow();
-    if (ctrl && window >= 0)
-        ctrl->ZoomOut(window);
-}
-
-void PlaybackVideo::slot_NormalSize()
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = MouseWindow();
-    if (ctrl && window >= 0)
-        ctrl->ZoomReset(window);
-}
-
-void PlaybackVideo::slot_DeleteNode(tuint32 channel)
-{
-    if (CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl())
-        ctrl->CloseStreamsByChannelNode(channel);
-}
-
-// ---- snapshots ----
-
-void PlaybackVideo::slot_ScreenShot()
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = MouseWindow();
-    if (!ctrl || window < 0)
-        return;
-    const int count = LivePaneSnapshots::SnapFrameCount();
-    // Without the path setting there is no folder the user chose: refused, not guessed.
-    QString folder;
-    if (!LivePaneSnapshots::ReadCaptureFolder(folder) || !LivePaneSnapshots::PrepareFolder(folder)) {
-        Vyre_MessageBox::Error(Text("IDCS_SNAP_PATH_ERROR"), nullptr);
-        return;
-    }
-    m_strSnapFolder = folder;
-    ctrl->DeleteObserver(window, this);
-    const tuint32 stream = ctrl->AddObserver(window, this);
-    std::lock_guard<std::mutex> lock(m_SnapLock);
-    SnapInfo& entry = m_SnapMap[window];
-    entry.dwStreamID = stream;
-    entry.nLeft = count;
-    entry.dwChannelID = ctrl->GetChannelIDByIndex(window);
-    entry.bDone = false;
-}
-
-bool PlaybackVideo::GetSnapInfo(int window, SnapInfo& info)
-{
-    std::lock_guard<std::mutex> lock(m_SnapLock);
-    auto it = m_SnapMap.find(window);
-    if (it == m_SnapMap.end())
-        return false;
-    info = it->second;
-    return true;
-}
-
-void PlaybackVideo::Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>*)
-{
-    if (!frame || frame->m_dwKind != CDecodeFrameData::KIND_PICTURE)
-        return;
-    bool last = false;
-    unsigned int channel = 0;
-    int window = -1;
-    {
-        std::lock_guard<std::mutex> lock(m_SnapLock);
-        window = LivePaneSnapshots::ClaimPicture(m_SnapMap, frame->m_dwStreamID, last, channel);
-    }
-    if (window < 0)
-        return;
-    // Copied outside the lock: a picture of 1080p is some megabytes.
-    emit sig_SnapPicture(CopyDecodedPicture(*frame), channel, window);
-    if (last)
-        QMetaObject::invokeMethod(this, [this, window] { StopSnap(window); }, Qt::QueuedConnection);
-}
-
-void PlaybackVideo::StopSnap(int window)
+void PlaybackVideo::DelSnapObserver(int window)
 {
     if (CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl())
         ctrl->DeleteObserver(window, this);
-}
-
-void PlaybackVideo::SavePicture(const QSharedPointer<CDecodeFrameData>& copy, tuint32 channel,
-                                int window)
-{
-    Q_UNUSED(window);
-    QString name;
-    if (!copy || !GetViewOPCtrl() || !LivePaneSnapshots::ChannelFullName(channel, name))
-        return;
-    const QString file =
-        Vyre_LiveVideoDisplayAndFuncUI::MakeSnapFileName(m_strSnapFolder, name, copy->m_ullTime);
-    // Converting and writing (about 6 MB at 1080p) happen on a worker, under no lock.
-    CWorkerCall::Run(
-        this,
-        [copy, file] {
-            return CSinglePlay::WritePictureFile(copy->GetFrameData(), copy->GetFrameDataLen(),
-                                                 copy->m_BitmapHeader, file);
-        },
-        [this, file](bool ok) {
-            emit sig_StringMsg(ok ? Text("IDCS_SNAP_SUCCESS_AND_PATH") + file : Text("IDCS_SNAP_FAILURE"));
-        });
-}
-
-// ---- mouse ----
-
-bool PlaybackVideo::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-        const int window = WindowAt(mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPos()));
-        if (ctrl && window >= 0)
-            ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-    }
-    return Vyre_VideoBaseUI::eventFilter(watched, event);
-}
-
-void PlaybackVideo::mouseMoveEvent(QMouseEvent* event)
-{
-    m_LastMousePos = event->pos();
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!ctrl || window < 0) {
-        m_pTXBar->hide();
-        return;
-    }
-    bool show = false;
-    CCompatiblePlaybackOPCtrl::CPlaybackIterator player(ctrl, window);
-    if (player.HasNext()) {
-        player.GetNext();
-        int port = 0;
-        if (player.IsHasImage() && ctrl->IsSuccessOpenInStream(window)
-            && !ctrl->IsStreamNormalEnd(window) && player.GetPortID(port)
-            && CPlayerManager::GetInstance()->GetPlayState(port) == CSinglePlay::PLAY_STATE_PLAYING) {
-            unsigned int channel = 0;
-            player.GetChannelID(channel);
-            m_pTXBar->UpdateAudioState(static_cast<int>(channel), player.IsAudioOpend());
-            show = true;
-        }
-    }
-    if (show)
-        ShowTXBar(static_cast<short>(window));
-    else
-        m_pTXBar->hide();
-    if (m_bZoomDragging) {
-        ctrl->ZoomMove(window, m_PrevDragPos.x() - event->x(), event->y() - m_PrevDragPos.y());
-        m_PrevDragPos = event->pos();
-    }
-}
-
-void PlaybackVideo::mousePressEvent(QMouseEvent* event)
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!ctrl || window < 0)
-        return;
-    ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-    repaint();
-    if (ctrl->IsZoomOut(window)) {
-        m_bZoomDragging = true;
-        m_PrevDragPos = event->pos();
-        if (QWidget* cell = ctrl->GetVideoDisplayWndManager()->GetCellWidget(window))
-            cell->setCursor(Qt::OpenHandCursor);
-    }
-}
-
-void PlaybackVideo::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_bZoomDragging)
-        return;
-    m_bZoomDragging = false;
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (ctrl && window >= 0)
-        if (QWidget* cell = ctrl->GetVideoDisplayWndManager()->GetCellWidget(window))
-            cell->setCursor(Qt::ArrowCursor);
-}
-
-void PlaybackVideo::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!ctrl || window < 0 || event->button() != Qt::LeftButton)
-        return;
-    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
-    grid->SetRegionCellMax(window);
-    grid->OnSize();
-    if (m_pTXBar->isVisible())
-        ShowTXBar(static_cast<short>(window));
 }
 
 void PlaybackVideo::paintEvent(QPaintEvent* event)
@@ -693,15 +350,7 @@ void PlaybackVideo::paintEvent(QPaintEvent* event)
     CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
     if (!ctrl)
         return;
-    const int selected = SelectedWindow();
-    if (selected >= 0) {
-        QRect cell;
-        ctrl->GetVideoDisplayWndManager()->GetRegionCellRect(selected, cell);
-        QPainter painter(this);
-        painter.fillRect(QRect(m_pDisplayFrame->mapTo(this, cell.topLeft()), cell.size())
-                             .adjusted(-2, -2, 2, 2),
-                         Qt::green);
-    }
+    PaintSelection();
     CCompatiblePlaybackOPCtrl::CPlaybackIterator windows(ctrl);
     while (windows.HasNext()) {
         windows.GetNext();
@@ -728,117 +377,5 @@ void PlaybackVideo::resizeEvent(QResizeEvent* event)
     if (!ctrl)
         return;
     ctrl->GetVideoDisplayWndManager()->OnSize();
-    const int selected = SelectedWindow();
-    if (m_pTXBar->isVisible() && selected >= 0)
-        ShowTXBar(static_cast<short>(selected));
-}
-
-void PlaybackVideo::contextMenuEvent(QContextMenuEvent* event)
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!ctrl || window < 0)
-        return;
-    m_LastMousePos = event->pos();
-    ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-    m_pMenu->clear();
-    CCompatiblePlaybackOPCtrl::CPlaybackIterator player(ctrl, window);
-    int port = 0;
-    if (player.HasNext()) {
-        player.GetNext();
-        player.GetPortID(port);
-    }
-    if (port > 0) {
-        if (player.IsHasImage() && ctrl->IsSuccessOpenInStream(window)
-            && !ctrl->IsStreamNormalEnd(window)) {
-            connect(m_pMenu->addAction(Text("IDCS_SNAP")), &QAction::triggered, this,
-                    &PlaybackVideo::slot_ScreenShot);
-            unsigned int channel = 0;
-            player.GetChannelID(channel);
-            if (CNodeInfoHelper(channel).SupportAudioCtrl()) {
-                if (player.IsAudioOpend())
-                    connect(m_pMenu->addAction(Text("IDCS_CLOSE_AUDIO")), &QAction::triggered,
-                            this, &PlaybackVideo::slot_CloseAudio);
-                else
-                    connect(m_pMenu->addAction(Text("IDCS_OPEN_AUDIO")), &QAction::triggered, this,
-                            &PlaybackVideo::slot_OpenAudio);
-            }
-        }
-        connect(m_pMenu->addAction(Text("IDCS_CLOSE_CHANNEL")), &QAction::triggered, this,
-                &PlaybackVideo::slot_CloseChannel);
-    }
-    m_pMenu->popup(event->globalPos());
-}
-
-// ---- drag and drop ----
-
-bool PlaybackVideo::DecodeDragChannel(const QByteArray& bytes, tuint32& channel)
-{
-    if (bytes.size() != 12)
-        return false;
-    QDataStream in(bytes);
-    qint32 area = 0;
-    qint32 node = 0;
-    qint32 type = 0;
-    in >> area >> node >> type;
-    channel = static_cast<tuint32>(node);
-    return in.status() == QDataStream::Ok;
-}
-
-bool PlaybackVideo::AcceptChannelDrag(QDropEvent* event)
-{
-    if (!event->mimeData()->hasFormat(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME))) {
-        event->ignore();
-        return false;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    return true;
-}
-
-bool PlaybackVideo::DroppedChannel(QDropEvent* event, tuint32& channel)
-{
-    channel = 0;
-    if (!AcceptChannelDrag(event) ||
-        !DecodeDragChannel(event->mimeData()->data(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME)), channel))
-        return false;
-    COneNodeIterator nodes(channel);
-    CLocalNode* node = nodes.GetNode();
-    return node && CTypeCheck::IsChannel_s(node->GetNodeType());
-}
-
-void PlaybackVideo::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasFormat(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME)))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void PlaybackVideo::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!AcceptChannelDrag(event))
-        return;
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (ctrl && window >= 0)
-        ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-}
-
-void PlaybackVideo::dropEvent(QDropEvent* event)
-{
-    tuint32 channel = 0;
-    const bool isChannel = DroppedChannel(event, channel);
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    const int window = WindowAt(event->pos());
-    if (!isChannel || !ctrl || window < 0)
-        return;
-    ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
-    emit sig_DropOpenChannelRecord(channel, window);
-}
-
-void PlaybackVideo::hideEvent(QHideEvent* event)
-{
-    Vyre_VideoBaseUI::hideEvent(event);
-    m_pTXBar->hide();
+    FollowSelection();
 }

@@ -1,7 +1,7 @@
 // The synchronised playback page against a simulated recorder, with the synchronised
 // controller's grid in the page's pane: the record-type mask, a channel joining the running
 // playback at the common time, refusals marked on the windows they concern, frame times on the
-// time scale, and the tool bar.
+// time scale, the tool bar, and the window tool bar, menu, snapshots and zoom drag of the pane.
 #include "playback/CAppDevSynPlaybackStreamCtrl.h"
 #include "playback/CDevSynPlaybackOPCtrl.h"
 #include "playback/CDevSynPlaybackViewWnd.h"
@@ -10,28 +10,50 @@
 #include "playback/DevSynPBResourceCtrl.h"
 #include "playback/DevSynPBVideoDisplay.h"
 #include "playback/DevSynPBViewTopWnd.h"
+#include "playback/PlaybackTXBar.h"
 #include "playback/PlaybackTimeSlider.h"
 #include "CPlaybackFixture.h"
 #include "config/CAppBasicConfig.h"
+#include "config/CAppHelper.h"
+#include "device/NodeInfoHelper.h"
 #include "live/CDecodeFrameData.h"
+#include "live/CPictureDisplayStatic.h"
 #include "live/CPlayerManager.h"
+#include "live/CSinglePlay.h"
+#include "live/LivePaneSnapshots.h"
+#include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "live/CVideoDisplayWndManager.h"
+#include "widgets/QluMenu.h"
 #include "widgets/QluCalendarWidget.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/VideoToolbar.h"
 
+#include "CCfgItemFactory_MC.h"
+#include "CConfigPack.h"
+#include "CLocalConfigManager.h"
 #include "CSingleton.h"
+#include "ConfigPackItemID.h"
+#include "LocalCfgStruct.h"
 #include "DatabaseRecords.h"
 #include "Lexa.h"
 #include "Warden.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +129,46 @@ private:
     DevSynPBViewTopWnd* m_page;
 };
 
+// The local configuration in a folder of its own, with the snapshot settings: pictures per
+// snapshot and a capture folder of the test's.
+class CSnapshotSettings
+{
+public:
+    explicit CSnapshotSettings(unsigned int pictures)
+    {
+        CAppHelper::SetApplicationDir(m_app.path());
+        m_bReady = m_app.isValid() && m_pictures.isValid()
+                   && CLocalConfigManager::GetInstance()->Initial(&m_factory) == 0;
+        _tagSnap_Frame_Num count = {pictures};
+        _tagPath_Info paths;
+        std::memset(&paths, 0, sizeof(paths));
+        const QByteArray folder = m_pictures.path().toUtf8();
+        std::strncpy(paths.szCapturePath, folder.constData(), sizeof(paths.szCapturePath) - 1);
+        CConfigPack pack;
+        pack.AddListItemInfo(std::list<_tagSnap_Frame_Num>{count},
+                             CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_SNAP_FRAME_NUM,
+                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+        pack.AddListItemInfo(std::list<_tagPath_Info>{paths}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
+                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+        if (m_bReady)
+            CLocalConfigManager::GetInstance()->Update(&pack);
+    }
+    ~CSnapshotSettings()
+    {
+        CLocalConfigManager::GetInstance()->Quit();
+        CSingleton<CLocalConfigManager>::ReleaseInstance();
+        CAppHelper::SetApplicationDir(QString());
+    }
+    bool IsReady() const { return m_bReady; }
+    QString Folder() const { return m_pictures.path(); }
+
+private:
+    QTemporaryDir m_app;
+    QTemporaryDir m_pictures;
+    CCfgItemFactory_MC m_factory;
+    bool m_bReady = false;
+};
+
 class SyncPlaybackPageTest : public CPlaybackFixture
 {
 protected:
@@ -156,6 +218,74 @@ protected:
     {
         const unsigned int values[4] = {stream, node, code, 0};
         return QByteArray(reinterpret_cast<const char*>(values), sizeof(values));
+    }
+
+    bool Playing(int window)
+    {
+        Ctrl::PlayBackInfo info;
+        return m_ctrl->GetPlayBackInfo(window, info) && info.nPort > 0
+               && CPlayerManager::GetInstance()->GetPlayState(info.nPort) == CSinglePlay::PLAY_STATE_PLAYING;
+    }
+    // The device accepts the window's stream, as the view window relays it.
+    void Accept(int window) { m_page->slot_RequestResult(772, Refusal(Info(window).dwStreamID, kRecorder, 0)); }
+    // Channels 0 and 1 play in windows 0 and 1 of four; the page is the active window.
+    void OpenTwoPlaying()
+    {
+        DevSynPBVideoDisplay* pane = m_page->GetVideo();
+        pane->slot_clicked(pane->ToolBar()->itemAt(1));
+        for (int window = 0; window < 2; ++window) {
+            m_ctrl->GetVideoDisplayWndManager()->SetCurSel(window);
+            m_page->GetResourceCtrl()->slot_OpenChannelRecord(Channel(window), window);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Playing(0) && Playing(1); }));
+        Accept(0);
+        ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsSuccessOpenInStream(0) && m_ctrl->IsSuccessOpenInStream(1); }));
+        m_page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
+    }
+    // The middle of a window, in the pane's coordinates.
+    QPoint Middle(int window)
+    {
+        QRect cell;
+        m_ctrl->GetVideoDisplayWndManager()->GetRegionCellRect(window, cell);
+        return m_page->GetVideo()->DisplayArea()->mapTo(m_page->GetVideo(), cell.center());
+    }
+    // The cursor goes to a point of the pane, which hears of it (it reads the cursor).
+    void MoveMouse(const QPoint& at)
+    {
+        DevSynPBVideoDisplay* pane = m_page->GetVideo();
+        QCursor::setPos(pane->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, pane->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(pane, &move);
+    }
+    void Mouse(QEvent::Type type, const QPoint& at)
+    {
+        DevSynPBVideoDisplay* pane = m_page->GetVideo();
+        QMouseEvent event(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pane, &event);
+    }
+    QPushButton* WindowButton(const char* name)
+    {
+        return m_page->GetVideo()->WindowToolBar()->findChild<QPushButton*>(QLatin1String(name));
+    }
+    // The context menu's entries over a window; the menu is closed again.
+    QList<QAction*> MenuOver(int window)
+    {
+        DevSynPBVideoDisplay* pane = m_page->GetVideo();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, Middle(window), pane->mapToGlobal(Middle(window)));
+        QApplication::sendEvent(pane, &event);
+        pane->ContextMenu()->hide();
+        return pane->ContextMenu()->actions();
+    }
+    static QStringList Texts(const QList<QAction*>& actions)
+    {
+        QStringList texts;
+        for (QAction* action : actions)
+            texts << action->text();
+        return texts;
     }
 
     std::unique_ptr<DevSynPBViewTopWnd> m_page;
@@ -280,4 +410,151 @@ TEST_F(SyncPlaybackPageTest, FourChannelsOfTheRecorderPlayTogetherOnFourRows)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/screen.png"));
     m_ctrl->DetachObserver(&relay);
+}
+
+TEST_F(SyncPlaybackPageTest, TheWindowToolBarActsOnTheWindowUnderTheMouse)
+{
+    OpenTwoPlaying();
+    if (HasFatalFailure())
+        return;
+    DevSynPBVideoDisplay* pane = m_page->GetVideo();
+    CVideoDisplayWndManager* grid = m_ctrl->GetVideoDisplayWndManager();
+    PlaybackTXBar* bar = pane->WindowToolBar();
+
+    // Along the bottom of the playing window under the mouse; none over an empty window.
+    MoveMouse(Middle(1));
+    ASSERT_TRUE(bar->isVisible());
+    QRect cell;
+    grid->GetRegionCellRect(1, cell);
+    const QRect global(pane->DisplayArea()->mapToGlobal(cell.topLeft()), cell.size());
+    EXPECT_EQ(global.left(), bar->geometry().left());
+    EXPECT_EQ(global.width(), bar->geometry().width());
+    EXPECT_EQ(global.bottom(), bar->geometry().bottom());
+    MoveMouse(Middle(3));
+    EXPECT_FALSE(bar->isVisible());
+
+    // Zoom and back to the window's size act on the window under the mouse, not the selected one.
+    grid->SetCurSel(0);
+    MoveMouse(Middle(1));
+    WindowButton("txZoom")->click();
+    EXPECT_TRUE(m_ctrl->IsZoomOut(1));
+    EXPECT_FALSE(m_ctrl->IsZoomOut(0));
+
+    // A press on the zoomed window selects it and holds the picture with an open hand until
+    // the button is released; on a window at its own size nothing is held.
+    QWidget* zoomed = grid->GetCellWidget(1);
+    QWidget* plain = grid->GetCellWidget(0);
+    ASSERT_TRUE(zoomed && plain);
+    Mouse(QEvent::MouseButtonPress, Middle(0));
+    EXPECT_EQ(0, grid->GetCurSel());
+    EXPECT_NE(Qt::OpenHandCursor, plain->cursor().shape());
+    Mouse(QEvent::MouseButtonRelease, Middle(0));
+    Mouse(QEvent::MouseButtonPress, Middle(1));
+    EXPECT_EQ(1, grid->GetCurSel());
+    EXPECT_EQ(Qt::OpenHandCursor, zoomed->cursor().shape());
+    MoveMouse(Middle(1) + QPoint(20, 10));
+    EXPECT_TRUE(m_ctrl->IsZoomOut(1)) << "a drag moves the picture, it stays zoomed";
+    Mouse(QEvent::MouseButtonRelease, Middle(1) + QPoint(20, 10));
+    EXPECT_EQ(Qt::ArrowCursor, zoomed->cursor().shape());
+    MoveMouse(Middle(1));
+    WindowButton("txNormalSize")->click();
+    EXPECT_FALSE(m_ctrl->IsZoomOut(1));
+
+    // Close: window 1 goes, window 0 plays on.
+    grid->SetCurSel(0);
+    MoveMouse(Middle(1));
+    WindowButton("txClose")->click();
+    Ctrl::PlayBackInfo info;
+    EXPECT_FALSE(m_ctrl->GetPlayBackInfo(1, info));
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(PumpUntil([&] { return Playing(0); }));
+    Accept(0);
+    ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsSuccessOpenInStream(0); }));
+
+    // The bar goes when the mouse leaves the pane, and with the bottom tool bar's stop.
+    MoveMouse(Middle(0));
+    ASSERT_TRUE(bar->isVisible());
+    QCursor::setPos(pane->mapToGlobal(QPoint(-40, -40)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pane, &leave);
+    EXPECT_FALSE(bar->isVisible());
+    MoveMouse(Middle(0));
+    ASSERT_TRUE(bar->isVisible());
+    pane->slot_clicked(pane->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_STOP));
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(SyncPlaybackPageTest, ASnapshotWritesAPictureOfTheWindowUnderTheMouse)
+{
+    CSnapshotSettings settings(1);
+    ASSERT_TRUE(settings.IsReady());
+    OpenTwoPlaying();
+    if (HasFatalFailure())
+        return;
+    DevSynPBVideoDisplay* pane = m_page->GetVideo();
+    QSignalSpy messages(pane, &DevSynPBVideoDisplay::sig_StringMsg);
+    m_ctrl->GetVideoDisplayWndManager()->SetCurSel(0);
+    MoveMouse(Middle(1));
+    WindowButton("txSnap")->click();
+    ASSERT_TRUE(PumpUntil([&] { return messages.count() > 0; }));
+    const QString said = messages.first().first().toString();
+    const QString success = LANGUAGE_SRC_GetResourceString("IDCS_SNAP_SUCCESS_AND_PATH");
+    ASSERT_TRUE(said.startsWith(success)) << said.toStdString();
+    const QFileInfo file(said.mid(success.size()));
+    EXPECT_EQ(QDir(settings.Folder()).absolutePath(), file.absolutePath());
+
+    // Named after window 1's channel; a picture of the recording's size.
+    QString name;
+    ASSERT_TRUE(LivePaneSnapshots::ChannelFullName(Channel(1), name));
+    const QString stamp = QStringLiteral("_1601_01_01_00_00_00_000.bmp");
+    const QString expected = QFileInfo(Vyre_LiveVideoDisplayAndFuncUI::MakeSnapFileName(settings.Folder(), name, 0)).fileName();
+    EXPECT_TRUE(file.fileName().startsWith(expected.left(expected.size() - stamp.size())))
+        << file.fileName().toStdString();
+    const QImage picture(file.filePath());
+    EXPECT_EQ(QSize(352, 288), picture.size());
+
+    // One picture asked for, one written; the pane has left the player.
+    PlaybackPaneBase::SnapInfo info;
+    ASSERT_TRUE(pane->GetSnapInfo(1, info));
+    EXPECT_EQ(0, info.nLeft);
+    EXPECT_EQ(Channel(1), info.dwChannelID);
+    EXPECT_FALSE(pane->GetSnapInfo(0, info));
+    Pump(300);
+    EXPECT_EQ(1, QDir(settings.Folder()).entryList({QStringLiteral("*.bmp")}, QDir::Files).size());
+    EXPECT_EQ(1, messages.count());
+}
+
+TEST_F(SyncPlaybackPageTest, TheContextMenuOffersWhatTheWindowAllows)
+{
+    OpenTwoPlaying();
+    if (HasFatalFailure())
+        return;
+    CVideoDisplayWndManager* grid = m_ctrl->GetVideoDisplayWndManager();
+    const auto T = [](const char* id) { return LANGUAGE_SRC_GetResourceString(id); };
+    grid->SetCurSel(0);
+
+    // A playing window: snapshot, its sound where the channel has sound, close; it is selected.
+    QList<QAction*> entries = MenuOver(1);
+    EXPECT_EQ(1, grid->GetCurSel());
+    QStringList expected{T("IDCS_SNAP"), T("IDCS_CLOSE_CHANNEL")};
+    const bool audio = CNodeInfoHelper(Channel(1)).SupportAudioCtrl();
+    if (audio)
+        expected.insert(1, T("IDCS_OPEN_AUDIO"));
+    EXPECT_EQ(expected, Texts(entries));
+    if (audio) {
+        entries.at(1)->trigger();
+        EXPECT_EQ(1, m_ctrl->GetAudioWindow());
+        EXPECT_EQ(T("IDCS_CLOSE_AUDIO"), Texts(MenuOver(1)).value(1));
+    }
+
+    // An empty window offers nothing.
+    EXPECT_TRUE(MenuOver(3).isEmpty());
+
+    // Close acts on the menu's window only.
+    entries = MenuOver(1);
+    ASSERT_FALSE(entries.isEmpty());
+    entries.last()->trigger();
+    Ctrl::PlayBackInfo info;
+    EXPECT_FALSE(m_ctrl->GetPlayBackInfo(1, info));
+    EXPECT_TRUE(m_ctrl->GetPlayBackInfo(0, info));
 }

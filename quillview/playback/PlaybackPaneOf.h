@@ -1,0 +1,103 @@
+// The window hooks of PlaybackPaneBase for one kind of view controller: both playback
+// controllers answer the pane's questions about a window under the same names, so one body
+// serves both panes. A pane declares the controller's instance with `extern template` in its
+// header and makes it in its source file, where the controller's header is included.
+#pragma once
+
+#include "PlaybackPaneBase.h"
+
+template <typename Ctrl>
+class PlaybackPaneOf : public PlaybackPaneBase
+{
+public:
+    using PlaybackPaneBase::PlaybackPaneBase;
+
+    // The view's controller; null without one.
+    virtual Ctrl* GetViewOPCtrl() const = 0;
+
+protected:
+    CVideoDisplayWndManager* Grid() const override;
+    bool IsStreaming(int window) const override;
+    void CloseWindow(int window) override;
+    void SetWindowAudio(int window, bool on) override;
+    void ZoomOut(int window) override;
+    void ZoomReset(int window) override;
+    void ZoomMove(int window, int dx, int dy) override;
+    bool IsZoomOut(int window) const override;
+    tuint32 WindowChannel(int window) const override;
+    // The streams of a channel that left the area tree are closed.
+    void slot_DeleteNode(tuint32 channel) override;
+};
+
+template <typename Ctrl>
+CVideoDisplayWndManager* PlaybackPaneOf<Ctrl>::Grid() const
+{
+    Ctrl* ctrl = GetViewOPCtrl();
+    return ctrl ? ctrl->GetVideoDisplayWndManager() : nullptr;
+}
+
+template <typename Ctrl>
+bool PlaybackPaneOf<Ctrl>::IsStreaming(int window) const
+{
+    Ctrl* ctrl = GetViewOPCtrl();
+    return ctrl && ctrl->IsSuccessOpenInStream(window) && !ctrl->IsStreamNormalEnd(window);
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::CloseWindow(int window)
+{
+    if (Ctrl* ctrl = GetViewOPCtrl())
+        ctrl->CloseStream(window);
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::SetWindowAudio(int window, bool on)
+{
+    Ctrl* ctrl = GetViewOPCtrl();
+    if (ctrl && on)
+        ctrl->OpenAudio(window);
+    else if (ctrl)
+        ctrl->CloseAudio(window);
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::ZoomOut(int window)
+{
+    if (Ctrl* ctrl = GetViewOPCtrl())
+        ctrl->ZoomOut(window);
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::ZoomReset(int window)
+{
+    if (Ctrl* ctrl = GetViewOPCtrl())
+        ctrl->ZoomReset(window);
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::ZoomMove(int window, int dx, int dy)
+{
+    if (Ctrl* ctrl = GetViewOPCtrl())
+        ctrl->ZoomMove(window, dx, dy);
+}
+
+template <typename Ctrl>
+bool PlaybackPaneOf<Ctrl>::IsZoomOut(int window) const
+{
+    Ctrl* ctrl = GetViewOPCtrl();
+    return ctrl && ctrl->IsZoomOut(window);
+}
+
+template <typename Ctrl>
+tuint32 PlaybackPaneOf<Ctrl>::WindowChannel(int window) const
+{
+    Ctrl* ctrl = GetViewOPCtrl();
+    return ctrl ? ctrl->GetChannelIDByIndex(window) : 0;
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::slot_DeleteNode(tuint32 channel)
+{
+    if (Ctrl* ctrl = GetViewOPCtrl())
+        ctrl->CloseStreamsByChannelNode(channel);
+}
