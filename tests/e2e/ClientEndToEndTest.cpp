@@ -471,6 +471,33 @@ protected:
         return page;
     }
 
+    // The channels a tree lists under its areas, once there are count of them (else what it has).
+    static std::vector<QTreeWidgetItem*> ChannelItems(QTreeWidget* tree, size_t count)
+    {
+        std::vector<QTreeWidgetItem*> items;
+        WaitForUI([&] {
+            items.clear();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->childCount() == 0 && (*it)->parent())
+                    items.push_back(*it);
+            return items.size() == count;
+        }, 10000);
+        return items;
+    }
+
+    // Window i selected, then channel i double-clicked into it, for every channel given.
+    static void OpenInWindows(QTreeWidget* tree, const std::vector<QTreeWidgetItem*>& items,
+                              CVideoDisplayWndManager* grid)
+    {
+        for (size_t window = 0; window < items.size(); ++window) {
+            grid->SetCurSel(static_cast<int>(window));
+            tree->scrollToItem(items[window]);
+            const QPoint at = tree->visualItemRect(items[window]).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+
     CLivePreviewOPCtrl* LiveCtrl() const
     {
         CViewElement* view = ViewOf(CViewElement::VIEW_TYPE_LIVE);
@@ -910,22 +937,9 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     auto* playbackCtrl = dynamic_cast<CCompatiblePlaybackOPCtrl*>(playbackView->m_pViewOPCtrl);
     ASSERT_NE(nullptr, playbackCtrl);
     AreaChannelTree* channels = playback->GetControlBar()->ChannelTree();
-    std::vector<QTreeWidgetItem*> channelItems;
-    ASSERT_TRUE(WaitForUI([&] {
-        channelItems.clear();
-        for (QTreeWidgetItemIterator it(channels); *it; ++it)
-            if ((*it)->childCount() == 0 && (*it)->parent())
-                channelItems.push_back(*it);
-        return channelItems.size() == 4;
-    }, 10000)) << "the playback page does not list the four channels";
-    for (int window = 0; window < 4; ++window) {
-        playbackCtrl->GetVideoDisplayWndManager()->SetCurSel(window);
-        QTreeWidgetItem* item = channelItems[static_cast<size_t>(window)];
-        channels->scrollToItem(item);
-        const QPoint at = channels->visualItemRect(item).center();
-        QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(channels->viewport(), Qt::LeftButton, {}, at);
-    }
+    const std::vector<QTreeWidgetItem*> channelItems = ChannelItems(channels, 4);
+    ASSERT_EQ(4u, channelItems.size()) << "the playback page does not list the four channels";
+    OpenInWindows(channels, channelItems, playbackCtrl->GetVideoDisplayWndManager());
     const auto windowPlays = [&](int window) {
         CCompatiblePlaybackOPCtrl::CPlaybackIterator it(playbackCtrl, window);
         int port = 0;
@@ -958,16 +972,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     const qint64 playbackDayStart = QDateTime(playbackDay, QTime(0, 0)).toSecsSinceEpoch();
     const std::vector<e2e::Stretch> recorderDay = e2e::RecorderDay(playbackDay);
     ASSERT_FALSE(recorderDay.empty());
-    const auto clickChannel = [&](QTreeWidgetItem* item, bool twice) {
-        channels->scrollToItem(item);
-        const QPoint at = channels->visualItemRect(item).center();
-        QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, at);
-        if (twice)
-            QTest::mouseDClick(channels->viewport(), Qt::LeftButton, {}, at);
-    };
     const size_t searchesBefore = m_pSim->GetRequests(0x801).size();
     playbackCtrl->GetVideoDisplayWndManager()->SetCurSel(0);
-    clickChannel(channelItems[0], false);
+    channels->scrollToItem(channelItems[0]);
+    QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, channels->visualItemRect(channelItems[0]).center());
     QTest::mouseClick(playback->GetControlBar()->SearchButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitForUI([&] {
         return m_pSim->GetRequests(0x801).size() > searchesBefore && scale->hasChannelEvent(0);
@@ -982,7 +990,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
 
     // ---- playback: the channel opened again, its handle dragged into the day's longest
     // recording; the player's pictures come from there ----
-    clickChannel(channelItems[0], true);
+    OpenInWindows(channels, {channelItems[0]}, playbackCtrl->GetVideoDisplayWndManager());
     ASSERT_TRUE(WaitForUI([&] { return windowPlays(0); }, 30000)) << "the searched channel does not play";
     const e2e::Stretch longest = *std::max_element(
         recorderDay.begin(), recorderDay.end(),
@@ -1142,27 +1150,14 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     auto* syncCtrl = dynamic_cast<CDevSynPlaybackOPCtrl*>(syncView->m_pViewOPCtrl);
     ASSERT_NE(nullptr, syncCtrl);
     AreaChannelTree* syncTree = syncPage->GetResourceCtrl()->ChannelTree();
-    std::vector<QTreeWidgetItem*> syncItems;
-    ASSERT_TRUE(WaitForUI([&] {
-        syncItems.clear();
-        for (QTreeWidgetItemIterator it(syncTree); *it; ++it)
-            if ((*it)->childCount() == 0 && (*it)->parent())
-                syncItems.push_back(*it);
-        return syncItems.size() == 4;
-    }, 10000)) << "the synchronised playback page does not list the four channels";
+    const std::vector<QTreeWidgetItem*> syncItems = ChannelItems(syncTree, 4);
+    ASSERT_EQ(4u, syncItems.size()) << "the synchronised playback page does not list the four channels";
     CVideoDisplayWndManager* syncGrid = syncCtrl->GetVideoDisplayWndManager();
     if (syncGrid->GetRegionCellCount() != 4)
         QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_LAYOUT_1 + 1),
                           Qt::LeftButton);
     ASSERT_EQ(4, syncGrid->GetRegionCellCount());
-    for (int window = 0; window < 4; ++window) {
-        syncGrid->SetCurSel(window);
-        QTreeWidgetItem* item = syncItems[static_cast<size_t>(window)];
-        syncTree->scrollToItem(item);
-        const QPoint at = syncTree->visualItemRect(item).center();
-        QTest::mouseClick(syncTree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(syncTree->viewport(), Qt::LeftButton, {}, at);
-    }
+    OpenInWindows(syncTree, syncItems, syncGrid);
     const auto syncInfo = [&](int window) {
         CDevSynPlaybackOPCtrl::PlayBackInfo info;
         syncCtrl->GetPlayBackInfo(window, info);
