@@ -4,7 +4,9 @@
 // its four channels opened in the live view by a double-click on the area, the split changed,
 // a snapshot, talk, alarms the recorder raises in the real-time list, the device's name and
 // time zone and a channel's colour and preset saved on the recorder through their pages, a
-// weekly schedule, the local log searched by time and kind and exported, the screen lock and
+// weekly schedule, playback (a day searched and read back from the time scale, a handle
+// dragged, 4x), two channels backed up to AVI files, the four channels in synchronised
+// playback, the local log searched by time and kind and exported, the screen lock and
 // its unlock, and the close that logs the operator out.
 // Each step checks what the operator sees (windows, texts, the pictures in the cells as the X
 // server shows them) and what reached the recorder and the files; a screenshot of each step
@@ -61,6 +63,19 @@
 #include "playback/PlaybackTimeSlider.h"
 #include "playback/PlaybackVideo.h"
 #include "playback/PlaybackViewTopWnd.h"
+#include "playback/CBackupOpHelper.h"
+#include "playback/CDevSynPlaybackOPCtrl.h"
+#include "playback/DevSynPBResourceCtrl.h"
+#include "playback/DevSynPBVideoDisplay.h"
+#include "playback/DevSynPBViewTopWnd.h"
+#include "playback/PBBackupByTime.h"
+#include "playback/PBPathShowAndModify.h"
+#include "playback/ScaleChannelItem.h"
+#include "playback/SearchButton.h"
+#include "widgets/QluCalendarWidget.h"
+#include "widgets/QluVideoSpeedSlider.h"
+#include "widgets/VideoToolbar.h"
+#include "PlaybackSteps.h"
 
 #include "CSimAlarmScript.h"
 #include "CSimConfigCommands.h"
@@ -72,6 +87,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -98,6 +114,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -452,6 +469,33 @@ protected:
         Page* page = nullptr;
         WaitForUI([&] { return (page = Shown<Page>(m_pWindow)) != nullptr; }, 5000);
         return page;
+    }
+
+    // The channels a tree lists under its areas, once there are count of them (else what it has).
+    static std::vector<QTreeWidgetItem*> ChannelItems(QTreeWidget* tree, size_t count)
+    {
+        std::vector<QTreeWidgetItem*> items;
+        WaitForUI([&] {
+            items.clear();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->childCount() == 0 && (*it)->parent())
+                    items.push_back(*it);
+            return items.size() == count;
+        }, 10000);
+        return items;
+    }
+
+    // Window i selected, then channel i double-clicked into it, for every channel given.
+    static void OpenInWindows(QTreeWidget* tree, const std::vector<QTreeWidgetItem*>& items,
+                              CVideoDisplayWndManager* grid)
+    {
+        for (size_t window = 0; window < items.size(); ++window) {
+            grid->SetCurSel(static_cast<int>(window));
+            tree->scrollToItem(items[window]);
+            const QPoint at = tree->visualItemRect(items[window]).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        }
     }
 
     CLivePreviewOPCtrl* LiveCtrl() const
@@ -893,22 +937,9 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     auto* playbackCtrl = dynamic_cast<CCompatiblePlaybackOPCtrl*>(playbackView->m_pViewOPCtrl);
     ASSERT_NE(nullptr, playbackCtrl);
     AreaChannelTree* channels = playback->GetControlBar()->ChannelTree();
-    std::vector<QTreeWidgetItem*> channelItems;
-    ASSERT_TRUE(WaitForUI([&] {
-        channelItems.clear();
-        for (QTreeWidgetItemIterator it(channels); *it; ++it)
-            if ((*it)->childCount() == 0 && (*it)->parent())
-                channelItems.push_back(*it);
-        return channelItems.size() == 4;
-    }, 10000)) << "the playback page does not list the four channels";
-    for (int window = 0; window < 4; ++window) {
-        playbackCtrl->GetVideoDisplayWndManager()->SetCurSel(window);
-        QTreeWidgetItem* item = channelItems[static_cast<size_t>(window)];
-        channels->scrollToItem(item);
-        const QPoint at = channels->visualItemRect(item).center();
-        QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(channels->viewport(), Qt::LeftButton, {}, at);
-    }
+    const std::vector<QTreeWidgetItem*> channelItems = ChannelItems(channels, 4);
+    ASSERT_EQ(4u, channelItems.size()) << "the playback page does not list the four channels";
+    OpenInWindows(channels, channelItems, playbackCtrl->GetVideoDisplayWndManager());
     const auto windowPlays = [&](int window) {
         CCompatiblePlaybackOPCtrl::CPlaybackIterator it(playbackCtrl, window);
         int port = 0;
@@ -933,6 +964,236 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     playback->GetVideo()->slot_SpeedChange(4);
     QTest::qWait(1000);
     m_Shots.Take("playback_fast");
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- playback: the first channel's day searched; the scale draws its recordings and gaps ----
+    PlaybackTimeSlider* scale = playback->GetTimeSlider();
+    const QDate playbackDay = playback->GetControlBar()->Calendar()->m_pCalendar->selectedDate();
+    const qint64 playbackDayStart = QDateTime(playbackDay, QTime(0, 0)).toSecsSinceEpoch();
+    const std::vector<e2e::Stretch> recorderDay = e2e::RecorderDay(playbackDay);
+    ASSERT_FALSE(recorderDay.empty());
+    const size_t searchesBefore = m_pSim->GetRequests(0x801).size();
+    playbackCtrl->GetVideoDisplayWndManager()->SetCurSel(0);
+    channels->scrollToItem(channelItems[0]);
+    QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, channels->visualItemRect(channelItems[0]).center());
+    QTest::mouseClick(playback->GetControlBar()->SearchButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] {
+        return m_pSim->GetRequests(0x801).size() > searchesBefore && scale->hasChannelEvent(0);
+    }, 20000)) << "the search found nothing";
+    QStringList scaleDifferences;
+    WaitForUI([&] {
+        scaleDifferences = e2e::CompareScaleRow(scale->Row(0), recorderDay);
+        return scaleDifferences.isEmpty();
+    }, 10000);
+    m_Shots.Take("playback_day_searched");
+    EXPECT_EQ(QStringList(), scaleDifferences) << "the scale does not show the recorder's day";
+
+    // ---- playback: the channel opened again, its handle dragged into the day's longest
+    // recording; the player's pictures come from there ----
+    OpenInWindows(channels, {channelItems[0]}, playbackCtrl->GetVideoDisplayWndManager());
+    ASSERT_TRUE(WaitForUI([&] { return windowPlays(0); }, 30000)) << "the searched channel does not play";
+    const e2e::Stretch longest = *std::max_element(
+        recorderDay.begin(), recorderDay.end(),
+        [](const e2e::Stretch& a, const e2e::Stretch& b) { return a.end - a.start < b.end - b.start; });
+    e2e::DragHandle(scale->Row(0), (longest.start + longest.end) / 2);
+    const int dragged = scale->GetChannelCurTime(0);
+    EXPECT_GT(dragged, longest.start) << "the handle did not follow the mouse";
+    EXPECT_LT(dragged, longest.end) << "the handle did not follow the mouse";
+    e2e::FrameClock clock;
+    int observedPort = 0;
+    const auto portOf = [&](int window) {
+        CCompatiblePlaybackOPCtrl::CPlaybackIterator it(playbackCtrl, window);
+        int port = 0;
+        if (it.HasNext()) {
+            it.GetNext();
+            it.GetPortID(port);
+        }
+        return port;
+    };
+    // The drag may give the window a new player: the clock follows the window's.
+    const auto observeWindow = [&] {
+        const int port = portOf(0);
+        if (port > 0 && port != observedPort) {
+            if (observedPort > 0)
+                CPlayerManager::GetInstance()->DeleteObserver(observedPort, &clock);
+            CPlayerManager::GetInstance()->AddObserver(port, &clock);
+            observedPort = port;
+        }
+    };
+    const bool follows = WaitForUI([&] {
+        observeWindow();
+        const long long shown = clock.Seconds() - playbackDayStart;
+        return shown >= dragged - 1 && shown <= dragged + 60;
+    }, 30000);
+    m_Shots.Take("playback_handle_dragged");
+    EXPECT_TRUE(follows) << "the player shows " << clock.Seconds() - playbackDayStart
+                         << " s after midnight, the handle " << dragged;
+
+    // ---- playback: 4x on the speed slider ----
+    PlaybackVideo* playbackPane = playback->GetVideo();
+    int rate = 0;
+    ASSERT_TRUE(playbackCtrl->GetCurPlaySpeed(rate));
+    EXPECT_EQ(1, rate) << "a window opened anew plays at normal speed";
+    auto* speedSlider = playbackPane->SpeedSlider()->findChild<QSlider*>();
+    ASSERT_NE(nullptr, speedSlider);
+    EXPECT_TRUE(e2e::DragSliderTo(speedSlider, playbackPane->SpeedSlider()->GetPosBySpeed(4)));
+    ASSERT_TRUE(playbackCtrl->GetCurPlaySpeed(rate));
+    EXPECT_EQ(4, rate);
+    EXPECT_TRUE(clock.WaitForPictures(25, 20000)) << "no pictures at 4x";
+    m_Shots.Take("playback_4x");
+    CPlayerManager::GetInstance()->DeleteObserver(observedPort, &clock);
+    QTest::mouseClick(playbackPane->ToolBar()->itemAt(PlaybackVideo::BTN_CLOSE_ALL), Qt::LeftButton);
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- download: two channels backed up by time into a folder of the test's own ----
+    LinkButton* backupTile = HomeLink("CMDID_BACKUP_BYTIME");
+    ASSERT_NE(nullptr, backupTile) << "the home page has no backup link";
+    QTest::mouseClick(backupTile, Qt::LeftButton);
+    PBBackupByTime* backup = nullptr;
+    ASSERT_TRUE(WaitForUI([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* panel = qobject_cast<PBBackupByTime*>(top);
+            if (!panel)
+                panel = Shown<PBBackupByTime>(top);
+            if (panel && panel->isVisible())
+                backup = panel;
+        }
+        return backup != nullptr;
+    }, 5000)) << "the backup panel did not show";
+    const QList<tuint32> backedUp{AreaChannelTree::itemNodeID(channelItems[0]),
+                                  AreaChannelTree::itemNodeID(channelItems[1])};
+    AreaChannelTree* backupTree = backup->Tree();
+    for (tuint32 node : backedUp) {
+        QTreeWidgetItem* item = nullptr;
+        ASSERT_TRUE(WaitForUI([&] { return (item = backupTree->GetTreeItemByNodeID(node)) != nullptr; }, 10000));
+        backupTree->scrollToItem(item);
+        QTest::mouseClick(backupTree->viewport(), Qt::LeftButton, {}, backupTree->visualItemRect(item).center());
+        QTest::keyClick(backupTree->viewport(), Qt::Key_Space);
+    }
+    ASSERT_EQ(backedUp, backup->CheckedChannels()) << "the two channels are not ticked";
+    // Four seconds of the day's first recording long enough.
+    const auto firstLong = std::find_if(recorderDay.begin(), recorderDay.end(),
+                                        [](const e2e::Stretch& s) { return s.end - s.start >= 60; });
+    ASSERT_NE(recorderDay.end(), firstLong);
+    const qint64 backupStart = playbackDayStart + firstLong->start + 10;
+    const qint64 backupEnd = backupStart + 4;
+    backup->StartEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(backupStart));
+    backup->EndEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(backupEnd));
+    QTest::mouseClick(backup->SearchButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] {
+        return backup->TimeSlider()->hasChannelEvent(0) && backup->TimeSlider()->hasChannelEvent(1);
+    }, 20000)) << "the backup search found nothing";
+    m_Shots.Take("backup_searched");
+
+    const QString backupFolder = m_Home.filePath(QStringLiteral("Backups"));
+    ASSERT_TRUE(QDir().mkpath(backupFolder));
+    bool folderChosen = false;
+    // No recording folder is set on a fresh machine: the folder dialog says so first.
+    QStringList folderWarning;
+    whenMessageBoxShown([&](QWidget* box) {
+        folderWarning = LabelTexts(box);
+        PressBoxButton(box, Vyre_MessageBox::Ok);
+    });
+    whenDialogShown("PBPathShowAndModify", [&](QWidget* dialog) {
+        auto* target = static_cast<PBPathShowAndModify*>(dialog);
+        whenDialogShown("QFileDialog", [&](QWidget* files) {
+            auto* folders = qobject_cast<QFileDialog*>(files);
+            if (!folders) {
+                files->close();
+                return;
+            }
+            m_Shots.Take("backup_folder_browse");
+            // Nothing selected in the list: the dialog answers with the folder it shows.
+            folders->setDirectory(backupFolder);
+            QMetaObject::invokeMethod(folders, "accept", Qt::QueuedConnection);
+            QTimer::singleShot(5000, folders, &QWidget::close);
+        });
+        for (QluPushButton* button : target->findChildren<QluPushButton*>())
+            if (button->text() == Text("IDCS_BROWSE"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        folderChosen = QDir(target->selectPath()) == QDir(backupFolder);
+        m_Shots.Take("backup_folder");
+        QTest::mouseClick(target->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(backup->DownloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(folderChosen) << "the folder dialog did not take the chosen folder";
+    EXPECT_TRUE(folderWarning.contains(Text("IDCS_SNAP_PATH_ERROR"))) << folderWarning.join('|').toStdString();
+    QStringList aviFiles;
+    const bool downloaded = WaitForUI([&] {
+        aviFiles = QDir(backupFolder).entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);
+        return !CBackupOpHelper::CBackupIterator(backup->Helper()).HasNext() && aviFiles.size() >= 2;
+    }, 60000);
+    m_Shots.Take("backup_done");
+    ASSERT_TRUE(downloaded) << aviFiles.join(' ').toStdString();
+    ASSERT_EQ(2, aviFiles.size()) << aviFiles.join(' ').toStdString();
+    const auto backupMask = static_cast<uint16_t>(backup->GetEventMask());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(aviFiles[i].toStdString());
+        const e2e::AviCheck avi = e2e::CheckAvi(QDir(backupFolder).filePath(aviFiles[i]));
+        EXPECT_EQ(QString(), avi.errors);
+        // Both channels keep the same recordings.
+        EXPECT_EQ(e2e::RecorderPictures(m_pSim->Recordings(), i, static_cast<uint64_t>(backupStart),
+                                        static_cast<uint64_t>(backupEnd), backupMask),
+                  avi.pictures);
+    }
+    backup->hide();
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- synchronised playback: the recorder's four channels in four windows stay in step ----
+    LinkButton* syncTile = HomeLink("CMDID_DEVSYN_PLAYBACK_RECORD_DATA");
+    ASSERT_NE(nullptr, syncTile) << "the home page has no synchronised playback link";
+    QTest::mouseClick(syncTile, Qt::LeftButton);
+    DevSynPBViewTopWnd* syncPage = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (syncPage = Shown<DevSynPBViewTopWnd>(m_pWindow)) != nullptr; }, 5000));
+    CViewElement* syncView = ViewOf(CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK);
+    ASSERT_NE(nullptr, syncView);
+    auto* syncCtrl = dynamic_cast<CDevSynPlaybackOPCtrl*>(syncView->m_pViewOPCtrl);
+    ASSERT_NE(nullptr, syncCtrl);
+    AreaChannelTree* syncTree = syncPage->GetResourceCtrl()->ChannelTree();
+    const std::vector<QTreeWidgetItem*> syncItems = ChannelItems(syncTree, 4);
+    ASSERT_EQ(4u, syncItems.size()) << "the synchronised playback page does not list the four channels";
+    CVideoDisplayWndManager* syncGrid = syncCtrl->GetVideoDisplayWndManager();
+    if (syncGrid->GetRegionCellCount() != 4)
+        QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_LAYOUT_1 + 1),
+                          Qt::LeftButton);
+    ASSERT_EQ(4, syncGrid->GetRegionCellCount());
+    OpenInWindows(syncTree, syncItems, syncGrid);
+    const auto syncInfo = [&](int window) {
+        CDevSynPlaybackOPCtrl::PlayBackInfo info;
+        syncCtrl->GetPlayBackInfo(window, info);
+        return info;
+    };
+    const bool fourInStep = WaitForUI([&] {
+        for (int window = 0; window < 4; ++window)
+            if (syncInfo(window).dwState != CDevSynPlaybackOPCtrl::STATE_PLAYING || syncInfo(window).nPort <= 0)
+                return false;
+        return true;
+    }, 30000);
+    ASSERT_TRUE(fourInStep) << "not every synchronised window plays";
+    e2e::FrameClock syncClocks[4];
+    int syncPorts[4];
+    for (int window = 0; window < 4; ++window) {
+        syncPorts[window] = syncInfo(window).nPort;
+        ASSERT_TRUE(CPlayerManager::GetInstance()->AddObserver(syncPorts[window], &syncClocks[window]));
+    }
+    for (e2e::FrameClock& c : syncClocks)
+        EXPECT_TRUE(c.WaitForPictures(25, 20000)) << "a synchronised window shows no pictures";
+    // The frame times the four players show, read together a few times while they play.
+    unsigned long long widest = 0;
+    for (int sample = 0; sample < 5; ++sample) {
+        QTest::qWait(200);
+        unsigned long long low = ~0ULL, high = 0;
+        for (const e2e::FrameClock& c : syncClocks) {
+            low = std::min(low, c.Time());
+            high = std::max(high, c.Time());
+        }
+        widest = std::max(widest, high - low);
+    }
+    m_Shots.Take("sync_playback_four_windows");
+    EXPECT_LE(widest, 10000000ULL) << "the windows drift " << widest / 10000 << " ms apart";
+    for (int window = 0; window < 4; ++window)
+        CPlayerManager::GetInstance()->DeleteObserver(syncPorts[window], &syncClocks[window]);
+    QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_CLOSE_ALL), Qt::LeftButton);
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- the local log: what this session did, found by a search of its time and kind ----
