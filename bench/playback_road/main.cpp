@@ -28,6 +28,7 @@
 #include "LiveTestSupport.h"
 #include "PlaybackTestSupport.h"
 
+#include "BenchRun.h"
 #include "BenchStats.h"
 
 #include "CBufferData.h"
@@ -403,19 +404,9 @@ int main(int argc, char** argv)
 {
     double seconds = 10.0;
     double warmup = 3.0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds"))
-            seconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--warmup"))
-            warmup = std::atof(argv[i + 1]);
-    }
-    if (seconds <= 0 || warmup < 0) {
-        std::fprintf(stderr, "usage: %s [--seconds S] [--warmup W]\n", argv[0]);
+    if (!bench::ReadSpan(argc, argv, seconds, warmup))
         return 2;
-    }
-    const char* display = std::getenv("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", display && *display ? "xcb" : "offscreen");
-    setenv("TZ", "UTC", 1);
+    const bool x11 = bench::ChoosePlatform();
     static int qtArgc = 1;
     static char name[] = "playback_road_bench";
     static char* qtArgv[] = {name, nullptr};
@@ -428,7 +419,7 @@ int main(int argc, char** argv)
     }
     const double rssStart = bench::ResidentMiB();
     std::printf("windows: %s; %.0f s measured after %.0f s of warm-up; the machine may be shared\n",
-                display && *display ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
+                x11 ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
     std::printf("\nPictures a second received by the players and shown (played); relay (ms) from the "
                 "SDK's delivery to the player,\nplayback beside live in the same run (target: p99 at "
                 "most 1.5 times live's); done99: the playback controller's whole delivery\nof a frame, "

@@ -27,6 +27,7 @@
 #include "LiveTestSupport.h"
 #include "PlaybackTestSupport.h"
 
+#include "BenchRun.h"
 #include "BenchStats.h"
 
 #include "CPacketBuilder.h"
@@ -482,19 +483,9 @@ int main(int argc, char** argv)
 {
     double seconds = 10.0;
     double warmup = 3.0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds"))
-            seconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--warmup"))
-            warmup = std::atof(argv[i + 1]);
-    }
-    if (seconds <= 0 || warmup < 0) {
-        std::fprintf(stderr, "usage: %s [--seconds S] [--warmup W]\n", argv[0]);
+    if (!bench::ReadSpan(argc, argv, seconds, warmup))
         return 2;
-    }
-    const char* display = std::getenv("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", display && *display ? "xcb" : "offscreen");
-    setenv("TZ", "UTC", 1);
+    const bool x11 = bench::ChoosePlatform();
     static int qtArgc = 1;
     static char name[] = "sync_playback_bench";
     static char* qtArgv[] = {name, nullptr};
@@ -508,7 +499,7 @@ int main(int argc, char** argv)
     }
     const double rssStart = bench::ResidentMiB();
     std::printf("windows: %s; %.0f s measured after %.0f s of warm-up; the machine may be shared\n",
-                display && *display ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
+                x11 ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
     std::printf("\n%d windows on one simulated DVR stream (client) beside a start-together group of "
                 "%d media library ports\nfed the same clip from memory (reference), CIF H.264 at 25 "
                 "frames a second, each drawn into a %dx%d window.\nSpread (ms) of one picture's display "
