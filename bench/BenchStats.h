@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,12 @@ inline double Ms(const std::function<void()>& work)
         .count();
 }
 
+// A steady-clock span in milliseconds.
+inline double Millis(std::chrono::steady_clock::duration span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
 // The middle value of a sample (the upper middle one of an even count); the sample must not be
 // empty.
 template <class T>
@@ -30,6 +37,15 @@ T Median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
+// The index of the nearest-rank value for the fraction (0..1] in a sorted sample of count values
+// (count > 0).
+inline size_t RankIndex(size_t count, double fraction)
+{
+    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(count)));
+    rank = std::min(std::max<size_t>(rank, 1), count);
+    return rank - 1;
+}
+
 // The value at or below which the fraction (0..1] of the sample lies (nearest rank); 0 for an
 // empty sample.
 inline double Percentile(std::vector<double> values, double fraction)
@@ -37,9 +53,25 @@ inline double Percentile(std::vector<double> values, double fraction)
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    rank = std::min(std::max<size_t>(rank, 1), values.size());
-    return values[rank - 1];
+    return values[RankIndex(values.size(), fraction)];
+}
+
+// The same for a sample of microseconds, in ms.
+inline double PercentileMicrosMs(std::vector<std::uint64_t> micros, double fraction)
+{
+    if (micros.empty())
+        return 0.0;
+    std::sort(micros.begin(), micros.end());
+    return static_cast<double>(micros[RankIndex(micros.size(), fraction)]) / 1000.0;
+}
+
+// The mean of a sample of microseconds, in ms; 0 for an empty sample.
+inline double MeanMicrosMs(const std::vector<std::uint64_t>& micros)
+{
+    double sum = 0;
+    for (std::uint64_t v : micros)
+        sum += static_cast<double>(v);
+    return micros.empty() ? 0.0 : sum / 1000.0 / static_cast<double>(micros.size());
 }
 
 // The process's resident memory (VmRSS), MiB.

@@ -21,24 +21,20 @@
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CBackupOpHelper.h"
 #include "playback/CBackupStreamManage.h"
+#include "playback/CQlu_BackupStream.h"
 #include "playback/DownLoadTaskDlg.h"
 #include "playback/DownloadTipsLabel.h"
 #include "playback/PBBackupByTime.h"
-#include "config/CAppBasicConfig.h"
 #include "LiveTestSupport.h"
+#include "PlaybackTestSupport.h"
 
 #include "BenchStats.h"
 
-#include "CConfigPack.h"
 #include "CSimDevice.h"
-#include "CSingleton.h"
 #include "CStreamCaptureObserver.h"
 #include "Courier.h"
 #include "Lexa.h"
-#include "NodeConfigStruct.h"
-#include "StreamHeader.h"
 #include "Vesko.h"
-#include "Warden.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,7 +51,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -159,21 +154,10 @@ public:
     {
         Input(reinterpret_cast<const unsigned char*>(frame.data()), static_cast<int>(frame.size()));
     }
-    // A stream header with an end frame and no payload.
     void InputEnd()
     {
-        unsigned char marker[ZORM_DEFINE::NET_STREAM_HEADER_LENGTH + ZORM_DEFINE::FRAME_HEADER_INFO_LENGTH];
-        std::memset(marker, 0, sizeof(marker));
-        ZORM_DEFINE::_stream_header_info stream;
-        std::memset(&stream, 0, sizeof(stream));
-        stream.swFlag = ZORM_DEFINE::STREAM_HEADER_FLAG;
-        stream.length = ZORM_DEFINE::FRAME_HEADER_INFO_LENGTH;
-        ZORM_DEFINE::_frame_header_info end;
-        std::memset(&end, 0, sizeof(end));
-        end.frameType = ZORM_DEFINE::FRAME_TYPE_END;
-        std::memcpy(marker, &stream, sizeof(stream));
-        std::memcpy(marker + ZORM_DEFINE::NET_STREAM_HEADER_LENGTH, &end, sizeof(end));
-        Input(marker, static_cast<int>(sizeof(marker)));
+        const std::vector<unsigned char> marker = CQlu_BackupStream::EndMarker();
+        Input(marker.data(), static_cast<int>(marker.size()));
     }
     bool WaitEnded()
     {
@@ -300,7 +284,8 @@ public:
         if (!live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; }))
             return false;
         CAppPlaybackStreamCtrl::GetInstance()->Ready();
-        LogInAdministrator();
+        // The backup right is checked per channel.
+        playback_test::LogInAdministrator();
         m_panel = PBBackupByTime::GetInstance();
         DownLoadTaskDlg* list = DownLoadTaskDlg::GetInstance();
         list->resize(560, 300);
@@ -314,8 +299,7 @@ public:
         DownloadTipsLabel::ReleaseInstance();
         DownLoadTaskDlg::ReleaseInstance();
         CBackupStreamManage::ReleaseInstance();
-        WARDEN_Quit();
-        CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(0);
+        playback_test::LogOutAdministrator();
         CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
         streams->UnReady();
         m_rig.Shutdown();
@@ -397,24 +381,6 @@ private:
         probe.Stop();
         QApplication::processEvents();
         return ok && helper->GetDownloadingTaskCount() == 0;
-    }
-
-    // The backup right is checked per channel: a super administrator is logged in.
-    void LogInAdministrator()
-    {
-        const unsigned int admin = 7;
-        WARDEN_Initial(live_test::kClientNodeType);
-        CONFIGPACK_STRUCT::_user_info u;
-        std::memset(&u, 0, sizeof(u));
-        u.userID = admin;
-        std::strncpy(u.name, "admin", sizeof(u.name) - 1);
-        u.userLevel = CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN;
-        u.type = 1;
-        CConfigPack users;
-        users.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_user_info>{u},
-                              CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
-        WARDEN_UpdateNodeInfo(&users);
-        CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(admin);
     }
 
     QString m_folder;

@@ -21,6 +21,8 @@
 #include "Courier.h"
 #include "LiveTestSupport.h"
 
+#include "BenchStats.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,16 +64,6 @@ bool MakeClip()
         "-preset veryfast -bf 0 -g 50 -keyint_min 50 -sc_threshold 0 -b:v 384k -f h264 '" +
         path + ".part' && mv '" + path + ".part' '" + path + "'";
     return std::system(command.c_str()) == 0;
-}
-
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0.0;
 }
 
 unsigned long Sum(const std::vector<unsigned long>& values)
@@ -210,11 +202,11 @@ Row Measure(Road& road, int count, const Setup& setup)
     setup.probe->Reset();
     const unsigned long long sent0 = Sent(setup);
     const unsigned long shown0 = Sum(road.Shown());
-    row.rssStart = ResidentMiB();
+    row.rssStart = bench::ResidentMiB();
     const Clock::time_point from = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(setup.seconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
-    row.rssEnd = ResidentMiB();
+    row.rssEnd = bench::ResidentMiB();
     row.latency = setup.probe->Read();
     row.sent = static_cast<double>(Sent(setup) - sent0) / elapsed;
     row.received = static_cast<double>(row.latency.frames) / elapsed;

@@ -22,6 +22,8 @@
 #include "CLatencyProbe.h"
 #include "CLiveRoad.h"
 
+#include "BenchStats.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -114,16 +116,6 @@ double CpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0.0;
-}
-
 // Sum of every cell's counters.
 CLiveCell::Counts Total(const CLiveRoad& road)
 {
@@ -138,17 +130,6 @@ CLiveCell::Counts Total(const CLiveRoad& road)
         sum.shown += c.shown;
     }
     return sum;
-}
-
-// Of sorted values (microseconds), in ms: the smallest value with at least the fraction of the
-// values at or below it.
-double Percentile(const std::vector<std::uint64_t>& sorted, double fraction)
-{
-    if (sorted.empty())
-        return 0.0;
-    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
-    rank = std::min(std::max<size_t>(rank, 1), sorted.size());
-    return static_cast<double>(sorted[rank - 1]) / 1000.0;
 }
 
 // One scenario in this process; its figures go to standard output as one line of key=value.
@@ -179,7 +160,7 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
         std::fprintf(stderr, "%s: the client did not start\n", s.name);
         return 1;
     }
-    const double rssBase = ResidentMiB();
+    const double rssBase = bench::ResidentMiB();
 
     // The live view's grid on the whole screen.
     const int columns =
@@ -249,7 +230,7 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
     const std::uint64_t sentB = farm.Sent();
     const CLiveCell::Counts b = Total(road);
     const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double rss = ResidentMiB();
+    const double rss = bench::ResidentMiB();
     const std::string simulatorCpus = farm.Processors();
     road.Shutdown();
 
@@ -282,7 +263,7 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
                 static_cast<unsigned long long>(b.pictures - a.pictures),
                 static_cast<unsigned long long>(shown), cpuB - cpuA, rssBase, rss, latency.size(),
                 latency.empty() ? 0.0 : latencySum / 1000.0 / static_cast<double>(latency.size()),
-                Percentile(latency, 0.5), Percentile(latency, 0.95), Percentile(latency, 0.99),
+                bench::PercentileMicrosMs(latency, 0.5), bench::PercentileMicrosMs(latency, 0.95), bench::PercentileMicrosMs(latency, 0.99),
                 latency.empty() ? 0.0 : static_cast<double>(latency.back()) / 1000.0, bare,
                 firstPicture, CDeviceFarm::OwnCpuList().c_str(),
                 simulatorCpus.empty() ? "?" : simulatorCpus.c_str());

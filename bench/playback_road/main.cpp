@@ -28,6 +28,9 @@
 #include "LiveTestSupport.h"
 #include "PlaybackTestSupport.h"
 
+#include "BenchRun.h"
+#include "BenchStats.h"
+
 #include "CBufferData.h"
 #include "CSimDevice.h"
 #include "Courier.h"
@@ -42,7 +45,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,49 +70,6 @@ const int kSearchRecords = 10000;
 unsigned int Channel(int index)
 {
     return kRecorder + 1 + static_cast<unsigned int>(index);
-}
-
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0.0;
-}
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Of sorted microsecond values, in ms.
-double Percentile(const std::vector<std::uint64_t>& sorted, double fraction)
-{
-    if (sorted.empty())
-        return 0.0;
-    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
-    rank = std::min(std::max<size_t>(rank, 1), sorted.size());
-    return static_cast<double>(sorted[rank - 1]) / 1000.0;
-}
-
-double Mean(const std::vector<std::uint64_t>& values)
-{
-    double sum = 0;
-    for (std::uint64_t v : values)
-        sum += static_cast<double>(v);
-    return values.empty() ? 0.0 : sum / 1000.0 / static_cast<double>(values.size());
-}
-
-double PercentileMs(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    rank = std::min(std::max<size_t>(rank, 1), values.size());
-    return values[rank - 1];
 }
 
 // The first frame of each playback stream the SDK delivers.
@@ -294,7 +253,7 @@ public:
         while (Clock::now() < until) {
             const Clock::time_point asked = Clock::now();
             streams->GetStreamType(someStream);
-            f.lockWait.push_back(Ms(Clock::now() - asked));
+            f.lockWait.push_back(bench::Millis(Clock::now() - asked));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -307,7 +266,7 @@ public:
         f.playbackRelay = CRoadProbe::Take(CRoadProbe::PLAYBACK_RELAY);
         f.liveRelay = CRoadProbe::Take(CRoadProbe::LIVE_RELAY);
         f.done = CRoadProbe::Take(CRoadProbe::PLAYBACK_DONE);
-        f.rss = ResidentMiB();
+        f.rss = bench::ResidentMiB();
         return f;
     }
 
@@ -342,7 +301,7 @@ public:
             Clock::time_point shown;
             if (PumpUntil([&] { return m_playbackPictures.FirstPicture(stream, shown); },
                           std::chrono::seconds(20)))
-                seek.push_back(Ms(shown - asked));
+                seek.push_back(bench::Millis(shown - asked));
         }
         for (int k = 0; k < kSeeks; ++k) {
             const unsigned long long at = kDay + 36000 + static_cast<unsigned long long>(k) * 1000;
@@ -355,7 +314,7 @@ public:
             Clock::time_point first;
             if (live_test::WaitFor([&] { return m_firstFrames.First(id, first); },
                                    std::chrono::seconds(20)))
-                sdk.push_back(Ms(first - asked));
+                sdk.push_back(bench::Millis(first - asked));
             PYLON_PlaybackControlStop(id, 0);
         }
     }
@@ -380,7 +339,7 @@ public:
             const unsigned int search = streams->CreateFindRecEventInfo(
                 Channel(kChannels - 1), kDay, kDay + 86399, kChannels - 1, kAllTypes, 0xC05);
             if (search && PumpUntil([&] { return arrival.count > before; }, std::chrono::seconds(30)))
-                endToEnd.push_back(Ms(arrival.at - asked));
+                endToEnd.push_back(bench::Millis(arrival.at - asked));
             listed = arrival.records;
             streams->DeleteEventStream(search);
         }
@@ -391,7 +350,7 @@ public:
             if (!PYLON_PlaybackRequestEvent(Channel(kChannels - 1), kAllTypes, kDay, kDay + 86399, 1,
                                             reply))
                 continue;
-            sdk.push_back(Ms(Clock::now() - asked));
+            sdk.push_back(bench::Millis(Clock::now() - asked));
             const Clock::time_point handled = Clock::now();
             std::vector<CRecordSearchReply::Entry> recordings;
             CRecordSearchReply::ReadRecords(reply->GetBufferData(), reply->GetBufferDataLen(),
@@ -400,7 +359,7 @@ public:
                                              kDay + 86399);
             MV_INTERACTION_DEF::_event_info_list records;
             CRecordSearchReply::ReadDay(recordings, kDay, kDay + 86399, records);
-            alone.push_back(Ms(Clock::now() - handled));
+            alone.push_back(bench::Millis(Clock::now() - handled));
             reply->Dec();
         }
     }
@@ -426,14 +385,17 @@ void PrintFigures(const char* name, int windows, const Figures& f, double liveRe
     const double t = f.seconds;
     const double shown = f.playbackReceived > 0 ? f.playbackShown / f.playbackReceived : 0.0;
     const double liveShown = f.liveReceived > 0 ? f.liveShown / f.liveReceived : 0.0;
-    const double relayP99 = Percentile(f.playbackRelay, 0.99);
+    using bench::MeanMicrosMs;
+    using bench::PercentileMicrosMs;
+    const double relayP99 = PercentileMicrosMs(f.playbackRelay, 0.99);
     std::printf("%-10s %3d  %7.1f %7.1f %6.1f%%  %7.1f %7.1f %6.1f%%  %6.3f %6.3f %6.3f  %6.3f "
                 "%6.3f %6.3f  %5.2f  %6.3f %6.3f  %7.1f\n",
                 name, windows, f.playbackReceived / t, f.playbackShown / t, 100 * shown,
-                f.liveReceived / t, f.liveShown / t, 100 * liveShown, Mean(f.playbackRelay),
-                relayP99, Percentile(f.playbackRelay, 1.0), Mean(f.liveRelay), liveRelayP99,
-                Percentile(f.liveRelay, 1.0), liveRelayP99 > 0 ? relayP99 / liveRelayP99 : 0.0,
-                Percentile(f.done, 0.99), PercentileMs(f.lockWait, 0.99), f.rss);
+                f.liveReceived / t, f.liveShown / t, 100 * liveShown, MeanMicrosMs(f.playbackRelay),
+                relayP99, PercentileMicrosMs(f.playbackRelay, 1.0), MeanMicrosMs(f.liveRelay),
+                liveRelayP99, PercentileMicrosMs(f.liveRelay, 1.0),
+                liveRelayP99 > 0 ? relayP99 / liveRelayP99 : 0.0, PercentileMicrosMs(f.done, 0.99),
+                bench::Percentile(f.lockWait, 0.99), f.rss);
 }
 
 } // namespace
@@ -442,19 +404,9 @@ int main(int argc, char** argv)
 {
     double seconds = 10.0;
     double warmup = 3.0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds"))
-            seconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--warmup"))
-            warmup = std::atof(argv[i + 1]);
-    }
-    if (seconds <= 0 || warmup < 0) {
-        std::fprintf(stderr, "usage: %s [--seconds S] [--warmup W]\n", argv[0]);
+    if (!bench::ReadSpan(argc, argv, seconds, warmup))
         return 2;
-    }
-    const char* display = std::getenv("DISPLAY");
-    qputenv("QT_QPA_PLATFORM", display && *display ? "xcb" : "offscreen");
-    setenv("TZ", "UTC", 1);
+    const bool x11 = bench::ChoosePlatform();
     static int qtArgc = 1;
     static char name[] = "playback_road_bench";
     static char* qtArgv[] = {name, nullptr};
@@ -465,9 +417,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the simulated recorder or the client did not start\n");
         return 1;
     }
-    const double rssStart = ResidentMiB();
+    const double rssStart = bench::ResidentMiB();
     std::printf("windows: %s; %.0f s measured after %.0f s of warm-up; the machine may be shared\n",
-                display && *display ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
+                x11 ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
     std::printf("\nPictures a second received by the players and shown (played); relay (ms) from the "
                 "SDK's delivery to the player,\nplayback beside live in the same run (target: p99 at "
                 "most 1.5 times live's); done99: the playback controller's whole delivery\nof a frame, "
@@ -487,12 +439,12 @@ int main(int argc, char** argv)
             continue;
         }
         const Figures f = road.Measure(seconds, warmup);
-        PrintFigures("25 fps", windows, f, Percentile(f.liveRelay, 0.99));
+        PrintFigures("25 fps", windows, f, bench::PercentileMicrosMs(f.liveRelay, 0.99));
         road.Close();
     }
     if (road.Open(4, 4)) {
         const Figures f = road.Measure(seconds, warmup);
-        PrintFigures("4x speed", 4, f, Percentile(f.liveRelay, 0.99));
+        PrintFigures("4x speed", 4, f, bench::PercentileMicrosMs(f.liveRelay, 0.99));
         std::printf("  four times the speed: %.1f%% of the pictures received were shown (target at "
                     "least 95%%)\n",
                     f.playbackReceived > 0 ? 100.0 * f.playbackShown / f.playbackReceived : 0.0);
@@ -510,20 +462,20 @@ int main(int argc, char** argv)
     std::printf("\nSeek to the first picture (ms, %zu): p50 %.1f p95 %.1f; the SDK's open to first "
                 "frame (%zu): p50 %.1f p95 %.1f;\ntarget: seek p95 at most the SDK's p95 + 200 ms "
                 "(%.1f)\n",
-                seek.size(), PercentileMs(seek, 0.5), PercentileMs(seek, 0.95), sdk.size(),
-                PercentileMs(sdk, 0.5), PercentileMs(sdk, 0.95), PercentileMs(sdk, 0.95) + 200);
+                seek.size(), bench::Percentile(seek, 0.5), bench::Percentile(seek, 0.95), sdk.size(),
+                bench::Percentile(sdk, 0.5), bench::Percentile(sdk, 0.95), bench::Percentile(sdk, 0.95) + 200);
 
     std::vector<double> endToEnd, round, alone;
     size_t listed = 0;
     road.Searches(endToEnd, round, alone, listed);
-    const double client = PercentileMs(endToEnd, 0.5) - PercentileMs(round, 0.5);
+    const double client = bench::Percentile(endToEnd, 0.5) - bench::Percentile(round, 0.5);
     std::printf("\nA search answering %d recordings (%zu listed), medians of %d: request to records "
                 "event %.1f ms, the SDK's round trip\n%.1f ms, the client's share %.1f ms (target "
                 "under 50 ms); the reply's handling alone %.1f ms\n",
-                kSearchRecords, listed, kSearchRounds, PercentileMs(endToEnd, 0.5),
-                PercentileMs(round, 0.5), client, PercentileMs(alone, 0.5));
+                kSearchRecords, listed, kSearchRounds, bench::Percentile(endToEnd, 0.5),
+                bench::Percentile(round, 0.5), client, bench::Percentile(alone, 0.5));
     std::printf("\nResident memory: %.1f MiB after start, %.1f MiB at the end (target: flat)\n",
-                rssStart, ResidentMiB());
+                rssStart, bench::ResidentMiB());
     road.Stop();
     return status;
 }

@@ -130,8 +130,15 @@ void CQlu_BackupStream::End(unsigned int flag)
     for (int tries = 0; !FlushPending() && tries < kEndFlushTries; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_Pending.clear();
-    unsigned char marker[ZORM_DEFINE::NET_STREAM_HEADER_LENGTH + ZORM_DEFINE::FRAME_HEADER_INFO_LENGTH];
-    std::memset(marker, 0, sizeof(marker));
+    const std::vector<unsigned char> marker = EndMarker();
+    if (!VESKO_InputData(m_lPort, marker.data(), static_cast<int>(marker.size())))
+        Notify(flag == 0 ? EVENT_END : EVENT_WRITE_FAIL, flag == 0 ? 0 : END_FAILED);
+}
+
+std::vector<unsigned char> CQlu_BackupStream::EndMarker()
+{
+    std::vector<unsigned char> marker(ZORM_DEFINE::NET_STREAM_HEADER_LENGTH +
+                                      ZORM_DEFINE::FRAME_HEADER_INFO_LENGTH);
     ZORM_DEFINE::_stream_header_info stream;
     std::memset(&stream, 0, sizeof(stream));
     stream.swFlag = ZORM_DEFINE::STREAM_HEADER_FLAG;
@@ -139,10 +146,9 @@ void CQlu_BackupStream::End(unsigned int flag)
     ZORM_DEFINE::_frame_header_info frame;
     std::memset(&frame, 0, sizeof(frame));
     frame.frameType = ZORM_DEFINE::FRAME_TYPE_END;
-    std::memcpy(marker, &stream, sizeof(stream));
-    std::memcpy(marker + ZORM_DEFINE::NET_STREAM_HEADER_LENGTH, &frame, sizeof(frame));
-    if (!VESKO_InputData(m_lPort, marker, static_cast<int>(sizeof(marker))))
-        Notify(flag == 0 ? EVENT_END : EVENT_WRITE_FAIL, flag == 0 ? 0 : END_FAILED);
+    std::memcpy(marker.data(), &stream, sizeof(stream));
+    std::memcpy(marker.data() + ZORM_DEFINE::NET_STREAM_HEADER_LENGTH, &frame, sizeof(frame));
+    return marker;
 }
 
 void CQlu_BackupStream::WrittenOneFrameCB(int port, const FRAME_TYPE& frame,

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class CQlu_BackupStream : public CSingleBackup, public CStreamCaptureObserver
 {
@@ -50,6 +51,9 @@ public:
     int Port() const { return m_lPort; }
 
     static void SetFreeSpaceFunction(FreeSpaceFunction function);
+    // A stream header with an end frame and no payload: once the port has written it, the
+    // write callback reports the end.
+    static std::vector<unsigned char> EndMarker();
 
 private:
     // Hands the refused frames to the port, oldest first; false when it refuses one again.

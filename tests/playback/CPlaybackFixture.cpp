@@ -4,19 +4,12 @@
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "CPlayerManager.h"
 
-#include "config/CAppBasicConfig.h"
-
-#include "CConfigPack.h"
-#include "CSingleton.h"
 #include "Courier.h"
 #include "DatabaseRecords.h"
-#include "NodeConfigStruct.h"
-#include "Warden.h"
 
 #include <QProcess>
 
 #include <cstring>
-#include <list>
 
 namespace playback_test {
 
@@ -68,27 +61,14 @@ void ExpectAviPlays(const QString& file)
 
 void CPlaybackFixture::LogInAdministrator()
 {
-    const unsigned int admin = 7;
-    WARDEN_Initial(live_test::kClientNodeType);
-    CONFIGPACK_STRUCT::_user_info u;
-    std::memset(&u, 0, sizeof(u));
-    u.userID = admin;
-    std::strncpy(u.name, "admin", sizeof(u.name) - 1);
-    u.userLevel = CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN;
-    u.type = 1;
-    CConfigPack users;
-    users.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_user_info>{u},
-                          CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
-    WARDEN_UpdateNodeInfo(&users);
-    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(admin);
+    playback_test::LogInAdministrator();
     m_bLoggedIn = true;
 }
 
 void CPlaybackFixture::TearDown()
 {
     if (m_bLoggedIn) {
-        WARDEN_Quit();
-        CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(0);
+        playback_test::LogOutAdministrator();
         m_bLoggedIn = false;
     }
     m_page.reset();

@@ -6,13 +6,21 @@
 #include "CPlayerManager.h"
 #include "playback/DevSyncPlaybackSignal.h"
 #include "playback/IntelligentPlaybackSignal.h"
+#include "LiveTestSupport.h"
 
+#include "config/CAppBasicConfig.h"
+
+#include "CConfigPack.h"
+#include "CSingleton.h"
+#include "NodeConfigStruct.h"
 #include "StreamHeader.h"
+#include "Warden.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <ctime>
 #include <thread>
 
@@ -39,6 +47,29 @@ void Pump(int ms)
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } while (std::chrono::steady_clock::now() < until);
+}
+
+void LogInAdministrator()
+{
+    const unsigned int admin = 7;
+    WARDEN_Initial(live_test::kClientNodeType);
+    CONFIGPACK_STRUCT::_user_info u;
+    std::memset(&u, 0, sizeof(u));
+    u.userID = admin;
+    std::strncpy(u.name, "admin", sizeof(u.name) - 1);
+    u.userLevel = CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN;
+    u.type = 1;
+    CConfigPack users;
+    users.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_user_info>{u},
+                          CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    WARDEN_UpdateNodeInfo(&users);
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(admin);
+}
+
+void LogOutAdministrator()
+{
+    WARDEN_Quit();
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(0);
 }
 
 std::vector<char> MakeFrame(unsigned int channel, unsigned long long seconds, int picture,

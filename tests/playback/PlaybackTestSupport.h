@@ -34,6 +34,11 @@ void Pump(int ms = 0);
 std::vector<char> MakeFrame(unsigned int channel, unsigned long long seconds, int picture = 0,
                             unsigned int sendIndex = 0);
 
+// A super administrator (user id 7) becomes the logged-in user: the rights checked per channel
+// (playback, backup) pass. LogOutAdministrator undoes it.
+void LogInAdministrator();
+void LogOutAdministrator();
+
 // The process's time zone for the life of the object.
 class CZone
 {
