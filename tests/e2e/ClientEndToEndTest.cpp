@@ -57,6 +57,8 @@
 #include "funcpage/CTaskPanel.h"
 #include "funcpage/LinkButton.h"
 #include "funcpage/FuncPageCmdID.h"
+#include "funcpage/GButtonDown.h"
+#include "funcpage/GatherCtrlWnd.h"
 #include "funcpage/WaitingDlg.h"
 #include "app/CAppEntry.h"
 #include "shell/CFrameTabCtrl.h"
@@ -395,6 +397,19 @@ protected:
 
     QString AppFile(const char* name) const { return m_pApp->file(QString::fromLatin1(name)); }
 
+    // The start-up after the login, as main() runs it, and the window shown at a size of its own.
+    void ShowWindow()
+    {
+        m_pWindow->Ready();
+        ASSERT_TRUE(m_pWindow->Start());
+        m_pWindow->ShowHistoryView();
+        m_pWindow->move(0, 0);
+        m_pWindow->resize(1600, 1000);
+        m_pWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow));
+        m_pWindow->activateWindow();
+    }
+
     CViewElement* ViewOf(unsigned int type) const
     {
         return CMonitorViewManager::GetInstance()->GetViewContentByType(type);
@@ -549,14 +564,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_TRUE(loggedIn) << "no login";
     EXPECT_TRUE(registrationTexts.contains(Text("IDCS_REGISTER_SUPER_USER")))
         << registrationTexts.join(QLatin1Char('|')).toStdString();
-    m_pWindow->Ready();
-    ASSERT_TRUE(m_pWindow->Start());
-    m_pWindow->ShowHistoryView();
-    m_pWindow->move(0, 0);
-    m_pWindow->resize(1600, 1000);
-    m_pWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow));
-    m_pWindow->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     EXPECT_TRUE(QTest::qWaitForWindowActive(m_pWindow));
     EXPECT_EQ(QStringLiteral("Quillview"), m_pWindow->windowTitle());
     m_Shots.Take("main_window");
@@ -840,15 +848,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_NE(nullptr, alarmView);
     auto* alarmCtrl = dynamic_cast<CAlarmPreviewOPCtrl*>(alarmView->m_pViewOPCtrl);
     ASSERT_NE(nullptr, alarmCtrl);
-    {
-        std::FILE* answers = std::tmpfile();
-        ASSERT_NE(nullptr, answers);
-        {
-            devsim::CSimAlarmScript script({m_pSim.get()}, answers, nullptr);
-            script.Execute("alarm 1 sensor 0 on");
-        }
-        std::fclose(answers);
-    }
+    e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 on");
     ASSERT_TRUE(WaitForUI([&] { return alarmView->IsShowView() && alarmView->IsFloatingMode(); }, 20000))
         << "the alarm preview did not pop up";
     unsigned int shownChannel = 0;
@@ -880,15 +880,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     QTest::mouseClick(Named<QWidget>(floating, "floatingMenuButton"), Qt::LeftButton);
     EXPECT_TRUE(WaitForUI([&] { return tabbed && !alarmView->IsFloatingMode(); }, 5000))
         << "the alarm preview did not go back among the tabs";
-    {
-        std::FILE* answers = std::tmpfile();
-        ASSERT_NE(nullptr, answers);
-        {
-            devsim::CSimAlarmScript script({m_pSim.get()}, answers, nullptr);
-            script.Execute("alarm 1 sensor 0 off");
-        }
-        std::fclose(answers);
-    }
+    e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 off");
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- remote configuration: the device's name and time zone, kept by the recorder ----
@@ -1103,6 +1095,11 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_EQ(QStringList(), boxes.Take());
 
     OpenTab(CViewElement::VIEW_TYPE_LIVE);
+    // The side panel's "Schemes" button shows the scheme panel.
+    for (const GatherCtrlWnd::ItemData& item : live->SidePanel()->items())
+        if (item.pWidget == live->SchemePanel())
+            QTest::mouseClick(item.pButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return live->SchemePanel()->isVisible(); }, 5000)) << "no scheme panel";
     CheckBoxTreeWidget* schemes = live->SchemePanel()->EntryList();
     QTreeWidgetItem* tour = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (tour = e2e::TreeEntry(schemes, QStringLiteral("Tour"))) != nullptr; }, 5000))
@@ -1329,14 +1326,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     const int loginsBefore = m_pSim->GetStats().loginsAccepted;
     ASSERT_TRUE(m_pWindow->Initial());
     EXPECT_TRUE(loggedInAgain);
-    m_pWindow->Ready();
-    ASSERT_TRUE(m_pWindow->Start());
-    m_pWindow->ShowHistoryView();
-    m_pWindow->move(0, 0);
-    m_pWindow->resize(1600, 1000);
-    m_pWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow));
-    m_pWindow->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     // The device, its channels, the schedule and its attachment and the user are back.
     EXPECT_EQ(QStringList{QStringLiteral("Gate recorder|4")},
               Sql(database, QStringLiteral("SELECT DEVICE_NAME, DEVICE_CHANNELS FROM T_DEVICE_NODE")));

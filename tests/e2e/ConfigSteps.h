@@ -1,9 +1,11 @@
 // What the operator's configuration steps share: a file dialog answered with a path, the
 // channels the live grid's cells show, entries of a check-box tree ticked and a tree entry
-// clicked or double-clicked as the mouse does it.
+// clicked or double-clicked as the mouse does it, and a command to the simulator.
 #pragma once
 
 #include "CLivePreviewOPCtrl.h"
+#include "CSimAlarmScript.h"
+#include "CSimDevice.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 
 #include "ShellTestSupport.h"
 
+#include <cstdio>
 #include <functional>
 
 namespace e2e {
@@ -93,6 +96,20 @@ inline bool Tick(QTreeWidget* tree, QTreeWidgetItem* item)
     const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
     return item->checkState(0) == Qt::Checked;
+}
+
+// A line of the simulator's command language, as its program takes it on standard input; its
+// answer is not read.
+inline void SimCommand(devsim::CSimDevice* sim, const char* line)
+{
+    std::FILE* answers = std::tmpfile();
+    if (!answers)
+        return;
+    {
+        devsim::CSimAlarmScript script({sim}, answers, nullptr);
+        script.Execute(line);
+    }
+    std::fclose(answers);
 }
 
 } // namespace e2e
