@@ -2,12 +2,15 @@
 // the first-run registration of the super administrator and the login, a simulated recorder
 // added through the function pane's add-device page (with the area it needs made on the way),
 // its four channels opened in the live view by a double-click on the area, the split changed,
-// a snapshot, talk, alarms the recorder raises in the real-time list, the device's name and
-// time zone and a channel's colour and preset saved on the recorder through their pages, a
-// weekly schedule, playback (a day searched and read back from the time scale, a handle
-// dragged, 4x), two channels backed up to AVI files, the four channels in synchronised
-// playback, the local log searched by time and kind and exported, the screen lock and
-// its unlock, and the close that logs the operator out.
+// a snapshot, talk, alarms the recorder raises in the real-time list, a sensor linked to a
+// channel's preview and the sound (its alarm pops the preview up), the device's name and time
+// zone and a channel's colour and preset saved on the recorder through their pages, a weekly
+// schedule and its attachment to a channel's recording, two channel groups and a scheme that
+// dwells over the live view, playback (a day searched and read back from the time scale, a
+// handle dragged, 4x), two channels backed up to AVI files, the four channels in synchronised
+// playback, the local log searched by time and kind and exported, the screen lock and its
+// unlock, the configuration exported, the device deleted and the export imported with the
+// restart, and the close that logs the operator out.
 // Each step checks what the operator sees (windows, texts, the pictures in the cells as the X
 // server shows them) and what reached the recorder and the files; a screenshot of each step
 // goes to tests/e2e_screens in the build tree.
@@ -15,6 +18,7 @@
 #include "WidgetTestSupport.h"
 
 #include "LiveWindowTestSupport.h"
+#include "ConfigSteps.h"
 
 #include "CLivePreviewFuncPageMain.h"
 #include "CLivePreviewOPCtrl.h"
@@ -25,23 +29,42 @@
 #include "LiveChannelTreeWidget.h"
 #include "TalkbackDlg.h"
 #include "Vyre_LiveChannelUI.h"
+#include "Vyre_LiveSchemeUI.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "Alarm/AMMAddRemoveAlarmInSpotDlg.h"
+#include "Alarm/AMMAlarmInConfigDlg.h"
+#include "Alarm/AMMSetAlarmInRelateActionDlg.h"
+#include "Alarm/CAlarmOutToAudio.h"
+#include "Alarm/CAlarmPreviewOPCtrl.h"
+#include "Alarm/UpdateAlarmPreviewSetDlg.h"
+#include "device/AMMAddRelateMonitorSpotBox.h"
 #include "device/AddAreaDlg.h"
 #include "device/AddDeviceDlg.h"
 #include "device/AreaBodyDlg.h"
 #include "device/DeviceBodyDlg.h"
 #include "device/DeviceChangeDlg.h"
+#include "device/DeviceDeleteDlg.h"
+#include "devicecfg/DeviceMonitorSpotRecordSetupSysDlg.h"
+#include "system/BackupCfgDlg.h"
 #include "system/LocalLogViewTopWnd.h"
 #include "system/LogBoard.h"
 #include "system/OptionButton.h"
+#include "system/ResumeCfgDlg.h"
+#include "widgets/CheckBoxTreeWidget.h"
+#include "widgets/QluCheckBox.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/VistaTreeWidget.h"
+#include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/CTaskButton.h"
 #include "funcpage/CTaskPanel.h"
 #include "funcpage/LinkButton.h"
+#include "funcpage/FuncPageCmdID.h"
+#include "funcpage/GButtonDown.h"
+#include "funcpage/GatherCtrlWnd.h"
 #include "funcpage/WaitingDlg.h"
 #include "app/CAppEntry.h"
 #include "shell/CFrameTabCtrl.h"
+#include "shell/PopupDialog.h"
 #include "shell/CTabButton.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
@@ -57,6 +80,8 @@
 #include "device/AreaChannelTree.h"
 #include "live/CPlayerManager.h"
 #include "live/CSinglePlay.h"
+#include "scheme/AddChannelGroupDlg.h"
+#include "scheme/DwellCreatePage.h"
 #include "scheme/ScheduleCreateDlg.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/PlaybackControlBar.h"
@@ -87,6 +112,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAudioDeviceInfo>
+#include <QAudioOutput>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -96,6 +123,7 @@
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -386,6 +414,19 @@ protected:
 
     QString AppFile(const char* name) const { return m_pApp->file(QString::fromLatin1(name)); }
 
+    // The start-up after the login, as main() runs it, and the window shown at a size of its own.
+    void ShowWindow()
+    {
+        m_pWindow->Ready();
+        ASSERT_TRUE(m_pWindow->Start());
+        m_pWindow->ShowHistoryView();
+        m_pWindow->move(0, 0);
+        m_pWindow->resize(1600, 1000);
+        m_pWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow));
+        m_pWindow->activateWindow();
+    }
+
     CViewElement* ViewOf(unsigned int type) const
     {
         return CMonitorViewManager::GetInstance()->GetViewContentByType(type);
@@ -567,14 +608,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_TRUE(loggedIn) << "no login";
     EXPECT_TRUE(registrationTexts.contains(Text("IDCS_REGISTER_SUPER_USER")))
         << registrationTexts.join(QLatin1Char('|')).toStdString();
-    m_pWindow->Ready();
-    ASSERT_TRUE(m_pWindow->Start());
-    m_pWindow->ShowHistoryView();
-    m_pWindow->move(0, 0);
-    m_pWindow->resize(1600, 1000);
-    m_pWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow));
-    m_pWindow->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     EXPECT_TRUE(QTest::qWaitForWindowActive(m_pWindow));
     EXPECT_EQ(QStringLiteral("Quillview"), m_pWindow->windowTitle());
     m_Shots.Take("main_window");
@@ -780,6 +814,119 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
               alarmRows);
     EXPECT_EQ(QStringList(), boxes.Take());
 
+    // ---- alarm linkage: a sensor pops up the first channel's preview and sounds ----
+    const QStringList channelIds =
+        Sql(database, QStringLiteral("SELECT NODE_ID FROM T_DEVICE_CHLS_INFO ORDER BY CHL_NUMBER"));
+    ASSERT_EQ(4, channelIds.size());
+    // The sensor joins the area on the sensor page; the device's sensors are in none yet.
+    auto* sensorPage = OpenPanePage<AMMAlarmInConfigDlg>("CMDID_CHANGE_ALARM_IN_CONFIG");
+    ASSERT_NE(nullptr, sensorPage) << "the sensor page did not open";
+    auto* sensorTree = Named<QTreeWidget>(sensorPage, "sensorTree");
+    QTreeWidgetItem* hallEntry = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (hallEntry = e2e::TreeEntry(sensorTree, QStringLiteral("Hall"))) != nullptr; },
+                          5000));
+    e2e::ClickEntry(sensorTree, hallEntry);
+    QTest::mouseClick(Named<QWidget>(sensorPage, "addRemoveButton"), Qt::LeftButton);
+    AMMAddRemoveAlarmInSpotDlg* members = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (members = Shown<AMMAddRemoveAlarmInSpotDlg>(m_pWindow)) != nullptr; }, 5000));
+    auto* freeSensors = Named<QTreeWidget>(members, "leftTree");
+    // Listed under the device by its own name, elsewhere by its full name.
+    const QString sensorName = QStringLiteral("Sensor1");
+    QTreeWidgetItem* freeSensor = nullptr;
+    ASSERT_TRUE(WaitForUI([&] {
+        return (freeSensor = e2e::TreeEntry(freeSensors, sensorName, Qt::MatchEndsWith)) != nullptr;
+    }, 5000)) << "the device's first sensor is not offered";
+    ASSERT_TRUE(e2e::Tick(freeSensors, freeSensor));
+    QTest::mouseClick(Named<QWidget>(members, "moveRightButton"), Qt::LeftButton);
+    m_Shots.Take("sensor_into_area");
+    QTest::mouseClick(Named<QWidget>(members, "okButton"), Qt::LeftButton);
+    QTreeWidgetItem* sensorEntry = nullptr;
+    ASSERT_TRUE(WaitForUI([&] {
+        return sensorPage->isVisible()
+               && (sensorEntry = e2e::TreeEntry(sensorTree, sensorName, Qt::MatchEndsWith)) != nullptr;
+    }, 20000)) << "the sensor did not join the area";
+
+    // Its linkage: the first channel's preview and the sound.
+    e2e::ClickEntry(sensorTree, sensorEntry);
+    QWidget* relate = Named<QWidget>(sensorPage, "relateButton");
+    ASSERT_TRUE(WaitForUI([&] { return relate->isEnabled(); }, 5000));
+    QTest::mouseClick(relate, Qt::LeftButton);
+    AMMSetAlarmInRelateActionDlg* linkage = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (linkage = Shown<AMMSetAlarmInRelateActionDlg>(m_pWindow)) != nullptr; }, 5000));
+    bool channelPicked = false;
+    whenDialogShown("DEVICE::AMMAddRelateMonitorSpotBox", [&](QWidget* box) {
+        auto* picker = static_cast<DEVICE::AMMAddRelateMonitorSpotBox*>(box);
+        QTreeWidgetItem* channel = picker->GetTreeItemByItemData(channelIds[0].toUInt());
+        if (channel) {
+            channelPicked = e2e::Tick(Named<QTreeWidget>(box, "channelTree"), channel);
+        }
+        m_Shots.Take("sensor_preview_channel");
+        QTest::mouseClick(Named<QWidget>(box, "okButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Named<QWidget>(linkage, "previewAddButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return channelPicked && linkage->previewList()->topLevelItemCount() == 1; }, 5000))
+        << "the channel was not added to the preview";
+    if (!linkage->soundBox()->isChecked())
+        QTest::mouseClick(linkage->soundBox(), Qt::LeftButton, {}, QPoint(6, linkage->soundBox()->height() / 2));
+    ASSERT_TRUE(linkage->soundBox()->isChecked());
+    m_Shots.Take("sensor_linkage");
+    QTest::mouseClick(Named<QWidget>(linkage, "okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] {
+        return Sql(database, QStringLiteral("SELECT COUNT(*) FROM T_ALARM_TRIGGER")) == QStringList{QStringLiteral("2")};
+    }, 20000)) << "the sensor's linkage was not stored";
+    ASSERT_TRUE(WaitForUI([&] { return !linkage->isVisible() && sensorPage->isVisible(); }, 10000));
+
+    // The alarm preview pops up by itself.
+    auto* previewSettings = OpenPanePage<UpdateAlarmPreviewSetDlg>("CMDID_ALARM_PREVIEW_SETUP");
+    ASSERT_NE(nullptr, previewSettings) << "the alarm preview settings did not open";
+    if (!previewSettings->autoPopBox()->isChecked())
+        QTest::mouseClick(previewSettings->autoPopBox(), Qt::LeftButton, {},
+                          QPoint(6, previewSettings->autoPopBox()->height() / 2));
+    ASSERT_TRUE(previewSettings->autoPopBox()->isChecked());
+    m_Shots.Take("alarm_preview_settings");
+    QTest::mouseClick(Named<QWidget>(previewSettings, "okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return !previewSettings->isVisible(); }, 10000));
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    CViewElement* alarmView = ViewOf(CViewElement::VIEW_TYPE_ALARM_PREVIEW);
+    ASSERT_NE(nullptr, alarmView);
+    auto* alarmCtrl = dynamic_cast<CAlarmPreviewOPCtrl*>(alarmView->m_pViewOPCtrl);
+    ASSERT_NE(nullptr, alarmCtrl);
+    e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 on");
+    ASSERT_TRUE(WaitForUI([&] { return alarmView->IsShowView() && alarmView->IsFloatingMode(); }, 20000))
+        << "the alarm preview did not pop up";
+    unsigned int shownChannel = 0;
+    EXPECT_TRUE(WaitForUI([&] { return alarmCtrl->GetChannelID(0, shownChannel); }, 10000));
+    EXPECT_EQ(channelIds[0].toUInt(), shownChannel);
+    CPictureDisplayStatic* alarmCell = alarmCtrl->GetVideoDisplayWndManager()->GetCellWidget(0);
+    ASSERT_NE(nullptr, alarmCell);
+    Census popup;
+    EXPECT_TRUE(WaitForUI([&] {
+        const QImage image = QGuiApplication::primaryScreen()->grabWindow(alarmCell->winId()).toImage();
+        popup = Count(image.copy(image.rect().adjusted(4, 4, -4, -4)));
+        return ShowsPicture(popup);
+    }, 30000)) << "the pop-up's cell shows no picture: " << popup.colours << " colours";
+    // The sound: on while the alarm lasts; heard where the machine has a sound device.
+    CAlarmOutToAudio* sound = CAlarmOutToAudio::GetInstance();
+    EXPECT_TRUE(WaitForUI([&] { return sound->IsSounding(); }, 10000)) << "the alarm sound is off";
+    if (!QAudioDeviceInfo::defaultOutputDevice().isNull()) {
+        auto* output = sound->findChild<QAudioOutput*>();
+        ASSERT_NE(nullptr, output);
+        EXPECT_NE(QAudio::StoppedState, output->state());
+        EXPECT_EQ(QAudio::NoError, output->error());
+    }
+    m_Shots.Take("alarm_preview_popup");
+    // Back among the tabs through the floating window's menu.
+    auto* floating = qobject_cast<PopupDialog*>(alarmCell->window());
+    ASSERT_NE(nullptr, floating);
+    bool tabbed = false;
+    WhenMenuShown(Text("IDCS_TAB_VIEW"), &tabbed);
+    QTest::mouseClick(Named<QWidget>(floating, "floatingMenuButton"), Qt::LeftButton);
+    EXPECT_TRUE(WaitForUI([&] { return tabbed && !alarmView->IsFloatingMode(); }, 5000))
+        << "the alarm preview did not go back among the tabs";
+    e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 off");
+    EXPECT_EQ(QStringList(), boxes.Take());
+
     // ---- remote configuration: the device's name and time zone, kept by the recorder ----
     // The device's own pages: the device list, a double-click on the device, a link of its menu.
     const auto openDevicePage = [&](const char* command) -> QWidget* {
@@ -923,6 +1070,102 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
               Sql(database, QStringLiteral("SELECT COUNT(DISTINCT i.WEEK_DAY) FROM T_SCHEDULE_INFO i "
                                            "JOIN T_SCHEDULE_NAME n ON n.ITEM_ID = i.ITEM_ID "
                                            "WHERE n.SCH_NAME = 'Office hours'")));
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- the schedule attached to the first channel's recording by the client ----
+    // The schedule page goes back to the page before it once the schedule is stored.
+    ASSERT_TRUE(WaitForUI([&] { return !schedulePage->isVisible(); }, 10000));
+    const QString officeHours =
+        Sql(database, QStringLiteral("SELECT ITEM_ID FROM T_SCHEDULE_NAME WHERE SCH_NAME = 'Office hours'")).value(0);
+    OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
+    // No link leads to the client's record page of a channel: it opens by its command.
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(
+        FUNC_PAGE_CMD_ID::CMDID_MONITOR_SPOT_RECORD_SETUP_SYS, channelIds[0].toUInt(), _tagFunc_Page_Jump_Param());
+    DeviceMonitorSpotRecordSetupSysDlg* recordPage = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (recordPage = Shown<DeviceMonitorSpotRecordSetupSysDlg>(m_pWindow)) != nullptr; },
+                          5000)) << "the client's record page did not open";
+    bool picked = false;
+    whenDialogShown("ScheduleSelectLocalDlg", [&](QWidget* picker) {
+        auto* schedules = Named<QTreeWidget>(picker, "scheduleTree");
+        QTreeWidgetItem* entry = schedules ? e2e::TreeEntry(schedules, QStringLiteral("Office hours")) : nullptr;
+        if (entry) {
+            e2e::ClickEntry(schedules, entry);
+            picked = entry->checkState(0) == Qt::Checked;
+        }
+        m_Shots.Take("record_schedule_picker");
+        QTest::mouseClick(Named<QWidget>(picker, "okButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Named<QWidget>(recordPage, "recordSchedule"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return picked && !QApplication::activeModalWidget(); }, 5000))
+        << "the picker did not offer the schedule";
+    m_Shots.Take("record_schedule_chosen");
+    QTest::mouseClick(Named<QWidget>(recordPage, "okButton"), Qt::LeftButton);
+    EXPECT_TRUE(WaitForUI([&] {
+        return Sql(database, QStringLiteral("SELECT NODE_ID, SCHEDULE_ID FROM T_RECORD_SCHEDULE_INFO"))
+               == QStringList{channelIds[0] + QLatin1Char('|') + officeHours};
+    }, 20000)) << "the channel's record schedule was not stored";
+    EXPECT_FALSE(recordPage->isVisible());
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- two channel groups, a scheme of both dwelling over the live view ----
+    const auto createDwell = [&](const char* command, const QString& name, const QStringList& members) {
+        OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
+        LinkButton* link = HomeLink(command);
+        if (!link)
+            return false;
+        QTest::mouseClick(link, Qt::LeftButton);
+        DwellCreatePage* dwellPage = nullptr;
+        if (!WaitForUI([&] { return (dwellPage = Shown<DwellCreatePage>(m_pWindow)) != nullptr; }, 5000))
+            return false;
+        TypeInto(Named<QWidget>(dwellPage, "nameEdit"), name);
+        auto* dwell = Named<QComboBox>(dwellPage, "dwellBox");
+        Choose(dwell, dwell->findData(10));
+        auto* memberTree = Named<QTreeWidget>(dwellPage, "memberTree");
+        const bool group = dynamic_cast<AddChannelGroupDlg*>(dwellPage) != nullptr;
+        for (const QString& member : members) {
+            QTreeWidgetItem* item = group ? static_cast<AddChannelGroupDlg*>(dwellPage)->GetTreeItemByItemData(member.toUInt())
+                                          : e2e::TreeEntry(memberTree, member);
+            if (!item || !e2e::Tick(memberTree, item))
+                return false;
+        }
+        m_Shots.Take(group ? "channel_group" : "dwell_scheme");
+        QTest::mouseClick(Named<QWidget>(dwellPage, "okButton"), Qt::LeftButton);
+        return WaitForUI([&] { return !dwellPage->isVisible(); }, 10000);
+    };
+    ASSERT_TRUE(createDwell("CMDID_CREATE_CAMERA_GROUP", QStringLiteral("Front"), channelIds.mid(0, 2)));
+    ASSERT_TRUE(createDwell("CMDID_CREATE_CAMERA_GROUP", QStringLiteral("Back"), channelIds.mid(2, 2)));
+    ASSERT_TRUE(createDwell("CMDID_CREATE_CAMERA_SCHEME", QStringLiteral("Tour"),
+                            {QStringLiteral("Front"), QStringLiteral("Back")}));
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    OpenTab(CViewElement::VIEW_TYPE_LIVE);
+    // The side panel's "Schemes" button shows the scheme panel.
+    for (const GatherCtrlWnd::ItemData& item : live->SidePanel()->items())
+        if (item.pWidget == live->SchemePanel())
+            QTest::mouseClick(item.pButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return live->SchemePanel()->isVisible(); }, 5000)) << "no scheme panel";
+    CheckBoxTreeWidget* schemes = live->SchemePanel()->EntryList();
+    QTreeWidgetItem* tour = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (tour = e2e::TreeEntry(schemes, QStringLiteral("Tour"))) != nullptr; }, 5000))
+        << "the live view's scheme panel does not list the scheme";
+    e2e::ClickEntry(schemes, tour, true);
+    // The groups take the grid in turn, each for the scheme's ten seconds.
+    const QList<unsigned int> front{channelIds[0].toUInt(), channelIds[1].toUInt()};
+    const QList<unsigned int> back{channelIds[2].toUInt(), channelIds[3].toUInt()};
+    const auto gridShows = [&](const QList<unsigned int>& channels) {
+        return WaitForUI([&] {
+            return e2e::CellChannels(LiveCtrl(), 2) == channels && ShowsPicture(CellCensus(grid, 0))
+                   && ShowsPicture(CellCensus(grid, 1));
+        }, 30000);
+    };
+    EXPECT_TRUE(gridShows(front)) << "the scheme did not open its first group";
+    EXPECT_TRUE(LiveCtrl()->IsCHGroupSchemeDwell());
+    m_Shots.Take("scheme_first_group");
+    EXPECT_TRUE(gridShows(back)) << "the scheme did not move on to its second group";
+    m_Shots.Take("scheme_second_group");
+    EXPECT_TRUE(gridShows(front)) << "the scheme did not come back to its first group";
+    QTest::mouseClick(pane->CloseAllButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitForUI([&] { return !LiveCtrl()->IsCHGroupSchemeDwell(); }, 5000));
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- playback: the home page's tile, four channels double-clicked into four windows ----
@@ -1231,39 +1474,24 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     logPage->startEdit()->setDateTime(alarmsRaised.addSecs(-60));
     QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
     contents = logContents();
-    EXPECT_EQ(QStringList{Text("IDCS_SENSOR_ALARM_LOG")}, contents);
+    // The sensor of the alarms step and the linked one.
+    EXPECT_EQ((QStringList{Text("IDCS_SENSOR_ALARM_LOG"), Text("IDCS_SENSOR_ALARM_LOG")}), contents);
     m_Shots.Take("local_log_sensor_alarms");
 
     // The export writes what the search found to the file named in the save dialog.
     const QString logExport = m_Home.filePath(QStringLiteral("session_log.txt"));
     bool asked = false;
-    whenDialogShown("QFileDialog", [&](QWidget* dialog) {
-        asked = true;
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(nullptr, name);
-        TypeInto(name, logExport);
-        m_Shots.Take("local_log_export");
-        // Accepted as the Save button does (under the test's display the dialog keeps that
-        // button disabled for a typed path).
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        if (!files) {
-            dialog->close();
-            return;
-        }
-        files->selectFile(logExport);
-        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
-        // A dialog that still refuses the name is closed, so the step fails instead of hanging.
-        QTimer::singleShot(5000, files, &QWidget::close);
-    });
+    e2e::AnswerFileDialog(logExport, &asked, [&] { m_Shots.Take("local_log_export"); });
     QTest::mouseClick(logPage->button("IDCS_EXPORT"), Qt::LeftButton);
     ASSERT_TRUE(WaitForUI([&] { return asked && !logPage->exportRunning() && QFile::exists(logExport); },
                           20000)) << "no export file";
     QFile exported(logExport);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(exported.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(2, lines.size()) << lines.join('|').toStdString();
+    ASSERT_EQ(3, lines.size()) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].startsWith(logPage->logList()->headerItem()->text(0)));
-    EXPECT_TRUE(lines[1].contains(Text("IDCS_SENSOR_ALARM_LOG"))) << lines[1].toStdString();
+    for (int line = 1; line < 3; ++line)
+        EXPECT_TRUE(lines[line].contains(Text("IDCS_SENSOR_ALARM_LOG"))) << lines[line].toStdString();
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- lock the screen, unlock it with the password ----
@@ -1284,6 +1512,97 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_EQ(nullptr, Shown<LockMonitorDlg>(m_pWindow));
     EXPECT_TRUE(m_pWindow->isVisible());
     m_Shots.Take("unlocked");
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- the configuration exported, the device deleted, the export imported with a restart ----
+    const QString configFile = m_Home.filePath(QStringLiteral("configuration.dat"));
+    auto* exportPage = OpenPanePage<BackupCfgDlg>("CMDID_EXPORT_SYSTEM_CONFIG");
+    ASSERT_NE(nullptr, exportPage) << "the export page did not open";
+    bool exportAsked = false;
+    e2e::AnswerFileDialog(configFile, &exportAsked, [&] { m_Shots.Take("config_export_file"); });
+    QTest::mouseClick(exportPage->browseButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return exportAsked && exportPage->okButton()->isEnabled(); }, 10000))
+        << "no export file chosen";
+    QTest::mouseClick(exportPage->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return QFileInfo(configFile).size() > 0 && !Shown<WaitingDlg>(m_pWindow); }, 30000))
+        << "no export file";
+    m_Shots.Take("config_exported");
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    auto* deviceList = OpenPanePage<DeviceBodyDlg>("CMDID_CHANGE_AND_DELETE_DEVICE");
+    ASSERT_NE(nullptr, deviceList);
+    auto* deviceRows = Named<VistaTreeWidget>(deviceList, "deviceList");
+    ASSERT_TRUE(WaitForUI([&] { return deviceRows->topLevelItemCount() == 1; }, 5000));
+    e2e::ClickEntry(deviceRows, deviceRows->topLevelItem(0));
+    QWidget* deleteButton = Named<QWidget>(deviceList, "deleteButton");
+    ASSERT_TRUE(WaitForUI([&] { return deleteButton->isEnabled(); }, 5000));
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
+    DeviceDeleteDlg* deletePage = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (deletePage = Shown<DeviceDeleteDlg>(m_pWindow)) != nullptr; }, 5000));
+    m_Shots.Take("device_delete");
+    QTest::mouseClick(Named<QWidget>(deletePage, "okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] {
+        return Sql(database, QStringLiteral("SELECT COUNT(*) FROM T_DEVICE_NODE")) == QStringList{QStringLiteral("0")};
+    }, 20000)) << "the device was not deleted";
+    ASSERT_TRUE(WaitForUI([&] { return !deletePage->isVisible(); }, 10000));
+    EXPECT_EQ(QStringList{QStringLiteral("0")},
+              Sql(database, QStringLiteral("SELECT COUNT(*) FROM T_DEVICE_CHLS_INFO")));
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    auto* importPage = OpenPanePage<ResumeCfgDlg>("CMDID_IMPORT_SYSTEM_CONFIG");
+    ASSERT_NE(nullptr, importPage) << "the import page did not open";
+    bool importAsked = false;
+    e2e::AnswerFileDialog(configFile, &importAsked, nullptr);
+    QTest::mouseClick(importPage->browseButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return importAsked && importPage->okButton()->isEnabled(); }, 10000));
+    m_Shots.Take("config_import");
+    bool restartAsked = false;
+    whenMessageBoxShown([&](QWidget* box) {
+        restartAsked = LabelTexts(box).contains(Text("IDCS_PROMPT_IMPORT_DATA_RESTART_SYSTEM"));
+        m_Shots.Take("config_import_restart");
+        // The live view is not kept.
+        whenMessageBoxShown([](QWidget* next) { PressBoxButton(next, Vyre_MessageBox::AllNo); });
+        PressBoxButton(box, Vyre_MessageBox::Yes);
+    });
+    QTest::mouseClick(importPage->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return !m_pWindow->isVisible(); }, 30000)) << "the program did not close";
+    EXPECT_TRUE(restartAsked);
+    // The program starts itself again once its window is gone; here the same start-up runs
+    // again in this process, over the same files.
+    ASSERT_TRUE(qApp->property("restart").toBool());
+    qApp->setProperty("restart", false);
+    delete m_pWindow;
+    m_pWindow = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RestoreTestLanguage();
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    m_pWindow = new MainWindow;
+    bool loggedInAgain = false;
+    whenDialogShown("LoginDlg", [&](QWidget* dialog) {
+        TypeInto(Named<QWidget>(dialog, "passwordEdit"), QString::fromLatin1(kPassword));
+        loggedInAgain = true;
+        QTest::mouseClick(Named<QWidget>(dialog, "loginButton"), Qt::LeftButton);
+    });
+    const int loginsBefore = m_pSim->GetStats().loginsAccepted;
+    ASSERT_TRUE(m_pWindow->Initial());
+    EXPECT_TRUE(loggedInAgain);
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    // The device, its channels, the schedule and its attachment and the user are back.
+    EXPECT_EQ(QStringList{QStringLiteral("Gate recorder|4")},
+              Sql(database, QStringLiteral("SELECT DEVICE_NAME, DEVICE_CHANNELS FROM T_DEVICE_NODE")));
+    EXPECT_EQ(channelIds, Sql(database, QStringLiteral("SELECT NODE_ID FROM T_DEVICE_CHLS_INFO ORDER BY CHL_NUMBER")));
+    EXPECT_EQ(QStringList{QStringLiteral("7")},
+              Sql(database, QStringLiteral("SELECT COUNT(DISTINCT i.WEEK_DAY) FROM T_SCHEDULE_INFO i "
+                                           "JOIN T_SCHEDULE_NAME n ON n.ITEM_ID = i.ITEM_ID "
+                                           "WHERE n.SCH_NAME = 'Office hours'")));
+    EXPECT_EQ(QStringList{channelIds[0] + QLatin1Char('|') + officeHours},
+              Sql(database, QStringLiteral("SELECT NODE_ID, SCHEDULE_ID FROM T_RECORD_SCHEDULE_INFO")));
+    EXPECT_EQ(QStringList{QStringLiteral("admin")}, Sql(database, QStringLiteral("SELECT NAME FROM T_USER_INFO")));
+    EXPECT_TRUE(m_pSim->WaitUntil([&](const devsim::CSimStats& s) { return s.loginsAccepted > loginsBefore; },
+                                  std::chrono::seconds(30)))
+        << "the imported device was not logged in to";
+    m_Shots.Take("config_imported");
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- close: the exit question, then the live view is not kept ----
