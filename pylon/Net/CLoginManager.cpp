@@ -133,7 +133,7 @@ void CLoginManager::LoginPass()
                 ++it;
                 continue;
             }
-            m_LoginList.erase(it);
+            EraseFromList(it);
             controller->NotifyObserver(state, controller->GetErrorCode(), nullptr, nullptr, 0);
             delete controller;
             break; // at most one controller leaves the list per pass
@@ -151,7 +151,7 @@ void CLoginManager::LoginPass()
         }
         if (state == STATE_LOGGED_IN) {
             NoteLoginEnd(controller->GetNodeID(), state, 0);
-            m_LoginList.erase(it);
+            EraseFromList(it);
             // A change of the node stored meanwhile found no connection to drop: this one goes,
             // and the next connection pass logs in with what the tree holds now.
             if (IsOutdated(*controller))
@@ -283,7 +283,7 @@ CAppLoginCtrl* CLoginManager::LoginServer(const CNetNodeInfo& node,
     // Started before the login thread can see it: a pass never meets a half-started one.
     controller->Start(node, request, restartOnFailure);
     CMySingleLock list(&m_ListLock);
-    m_LoginList.push_back(controller);
+    AddToList(controller);
     return controller;
 }
 
@@ -346,7 +346,7 @@ bool CLoginManager::StopLogin(CAppLoginCtrl* controller)
         m_ListLock.Unlock();
         return true;
     }
-    m_LoginList.erase(it);
+    EraseFromList(it);
     m_ListLock.Unlock();
     controller->Stop();
     delete controller;
@@ -360,7 +360,7 @@ bool CLoginManager::StopLogin(int nodeID)
     for (auto it = m_LoginList.begin(); it != m_LoginList.end(); ++it) {
         if ((*it)->GetNodeID() == static_cast<tuint32>(nodeID)) {
             m_StopList.push_back(*it);
-            m_LoginList.erase(it);
+            EraseFromList(it);
             break;
         }
     }
@@ -370,10 +370,22 @@ bool CLoginManager::StopLogin(int nodeID)
 bool CLoginManager::HasNode(int nodeID)
 {
     CMySingleLock list(&m_ListLock);
-    for (CAppLoginCtrl* controller : m_LoginList)
-        if (controller->GetNodeID() == static_cast<tuint32>(nodeID))
-            return true;
-    return false;
+    return m_LoginCounts.count(static_cast<tuint32>(nodeID)) != 0;
+}
+
+void CLoginManager::AddToList(CAppLoginCtrl* controller)
+{
+    m_LoginList.push_back(controller);
+    ++m_LoginCounts[controller->GetNodeID()];
+}
+
+std::list<CAppLoginCtrl*>::iterator CLoginManager::EraseFromList(
+    std::list<CAppLoginCtrl*>::iterator it)
+{
+    auto count = m_LoginCounts.find((*it)->GetNodeID());
+    if (count != m_LoginCounts.end() && --count->second == 0)
+        m_LoginCounts.erase(count);
+    return m_LoginList.erase(it);
 }
 
 void CLoginManager::StopAllLogin()
@@ -481,7 +493,7 @@ void CLoginManager::OnAcceptCreateSocket(int socket, unsigned short, unsigned in
     CMySingleLock call(&m_CallLock);
     controller->StartDevice(socket, deviceID, deviceType, request);
     CMySingleLock list(&m_ListLock);
-    m_LoginList.push_back(controller);
+    AddToList(controller);
 }
 
 void CLoginManager::AddAutoReportFirstConnect(CAutoReportDevObserver* observer)

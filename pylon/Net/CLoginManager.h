@@ -15,6 +15,7 @@
 #include <atomic>
 #include <list>
 #include <map>
+#include <unordered_map>
 #include <pthread.h>
 #include <vector>
 
@@ -76,10 +77,15 @@ private:
     // used (a change stored while the login was under way).
     static bool IsOutdated(const CAppLoginCtrl& controller);
     void CloseReport(int socket, const char* why);
+    // The login list and its index by node id change together (under the list lock).
+    void AddToList(CAppLoginCtrl* controller);
+    std::list<CAppLoginCtrl*>::iterator EraseFromList(std::list<CAppLoginCtrl*>::iterator it);
 
     std::atomic<bool> m_bRunning;
     pthread_t m_hLoginThread;
     std::list<CAppLoginCtrl*> m_LoginList;
+    // Controllers in the login list per node id: the connection pass asks about every node.
+    std::unordered_map<tuint32, int> m_LoginCounts;
     std::list<CAppLoginCtrl*> m_StopList;
     CLock m_ListLock;
     mutable CLock m_CallLock;

@@ -103,26 +103,35 @@ void CNodeAutoConnectMan::ConnectPass()
         return;
     m_PreviousIDs.swap(m_CurrentIDs);
     m_CurrentIDs.clear();
+    // Only storage servers, transfer servers and devices can need a connection: walking their
+    // kinds alone keeps the pass (and its hold on the node manager's lock) independent of the
+    // number of channels, sensors and areas.
     {
-        CAllNodeIterator nodes;
-        while (nodes.HasNext()) {
-            CLocalNode* node = nodes.GetNext();
-            if (!IsNeedConnectNode(node))
-                continue;
-            const unsigned int id = node->GetNodeID();
-            tuint16 port = 0;
-            node->GetPort(port);
-            // The login manager first: a login registers its node with the transport before
-            // its controller leaves the list, so a node seen in neither place, asked in this
-            // order, is really not connected. Asked the other way round, a login finishing
-            // between the two questions would be started a second time.
-            if (port != 0 && !logins->HasNode(static_cast<int>(id)) && !m_IsConnected(id)) {
-                logins->LoginNode(node);
-                CMySingleLock guard(&m_CountLock);
-                ++m_ConnectTimes[id];
+        CMSUIterator storage;
+        CMDUIterator transfer;
+        CPUIterator devices;
+        for (CIteratorBase* nodes : {static_cast<CIteratorBase*>(&storage),
+                                     static_cast<CIteratorBase*>(&transfer),
+                                     static_cast<CIteratorBase*>(&devices)}) {
+            while (nodes->HasNext()) {
+                CLocalNode* node = nodes->GetNext();
+                if (!IsNeedConnectNode(node))
+                    continue;
+                const unsigned int id = node->GetNodeID();
+                tuint16 port = 0;
+                node->GetPort(port);
+                // The login manager first: a login registers its node with the transport before
+                // its controller leaves the list, so a node seen in neither place, asked in this
+                // order, is really not connected. Asked the other way round, a login finishing
+                // between the two questions would be started a second time.
+                if (port != 0 && !logins->HasNode(static_cast<int>(id)) && !m_IsConnected(id)) {
+                    logins->LoginNode(node);
+                    CMySingleLock guard(&m_CountLock);
+                    ++m_ConnectTimes[id];
+                }
+                m_PreviousIDs.erase(id);
+                m_CurrentIDs.insert(id);
             }
-            m_PreviousIDs.erase(id);
-            m_CurrentIDs.insert(id);
         }
     }
     // What is left of the previous pass has left the tree.

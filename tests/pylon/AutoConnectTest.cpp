@@ -237,6 +237,35 @@ TEST_F(AutoConnectTest, LoginCompletingWithDataTheTreeNoLongerHoldsIsRedone)
     EXPECT_EQ(1, before->GetStats().connections);
 }
 
+// Storage servers, transfer servers and devices with a port are dialled; the root server, other
+// servers, channels and areas never are.
+TEST_F(AutoConnectTest, PassDialsStorageAndTransferServersAndDevicesOnly)
+{
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    ASSERT_TRUE(PYLON_Start());
+    CNodeAutoConnectMan* connector = CNodeAutoConnectMan::Instance();
+    connector->Stop(); // one pass by hand over the tree below
+    const tuint16 port = pylontest::FreePort();
+    DeviceSpec device;
+    device.id = 100;
+    device.port = port;
+    pylontest::AddDevice(device);
+    pylontest::AddStorageServer(500, port);
+    pylontest::AddTransferServer(600, 8, port);
+    pylontest::AddTransferServer(700, 7, port);
+    pylontest::AddOtherServer(800, 10, port);
+    for (tuint32 id : {100u, 500u, 600u, 700u, 800u})
+        ASSERT_TRUE(pylontest::NodeInTree(id)) << id;
+    connector->ConnectPass();
+
+    const struct {
+        tuint32 id;
+        int attempts;
+    } cases[] = {{100, 1}, {101, 0}, {102, 0}, {500, 1}, {600, 1}, {700, 0}, {800, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.attempts, PYLON_GetNodeConnectTimes(c.id)) << "node " << c.id;
+}
+
 // A pass that comes before the login manager runs (the SDK still starting) can start no login,
 // so it counts none: the program takes a count of 2 for a reconnection.
 TEST_F(AutoConnectTest, PassBeforeLoginsCanStartCountsNothing)

@@ -112,6 +112,44 @@ void ModifyDevice(const DeviceSpec& device)
           &record, sizeof(record));
 }
 
+namespace {
+
+template <typename Record>
+void AddServerRecord(tuint32 itemID, Record& record, tuint32 id, tuint16 port)
+{
+    record.nodeID = id;
+    std::snprintf(record.name, sizeof(record.name), "server %u", id);
+    std::snprintf(record.addressList[0], sizeof(record.addressList[0]), "127.0.0.1");
+    record.addressCount = 1;
+    record.port = port;
+    Apply(itemID, CONFIGPACK_STRUCT::OPERATOR_ADD, &record, sizeof(record));
+}
+
+} // namespace
+
+void AddStorageServer(tuint32 id, tuint16 port)
+{
+    CONFIGPACK_STRUCT::_ncfg_storage_info record;
+    std::memset(&record, 0, sizeof(record));
+    AddServerRecord(CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_STORAGE_INFO, record, id, port);
+}
+
+void AddTransferServer(tuint32 id, tuint16 type, tuint16 port)
+{
+    CONFIGPACK_STRUCT::_ncfg_transfer_info record;
+    std::memset(&record, 0, sizeof(record));
+    record.nodeType = type;
+    AddServerRecord(CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_TRANSFER_INFO, record, id, port);
+}
+
+void AddOtherServer(tuint32 id, tuint16 type, tuint16 port)
+{
+    CONFIGPACK_STRUCT::_ncfg_other_server_info record;
+    std::memset(&record, 0, sizeof(record));
+    record.nodeType = type;
+    AddServerRecord(CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_OTHER_SERVER_INFO, record, id, port);
+}
+
 bool NodeInTree(tuint32 id)
 {
     COneNodeIterator it(id);

@@ -38,6 +38,11 @@ void DeleteDevice(const DeviceSpec& device);
 // Stores the spec as the device's new record (same id).
 void ModifyDevice(const DeviceSpec& device);
 bool NodeInTree(tuint32 id);
+// A server record of the node tree: a storage server, a transfer server of the given type
+// (7 root, 8 transfer) or an other server (10..13), at 127.0.0.1 on the port.
+void AddStorageServer(tuint32 id, tuint16 port);
+void AddTransferServer(tuint32 id, tuint16 type, tuint16 port);
+void AddOtherServer(tuint32 id, tuint16 type, tuint16 port);
 int NodeCount();
 
 // Base of the fixtures that run the SDK: owns the simulators and takes everything down.
