@@ -158,6 +158,13 @@ protected:
 TEST_F(DropTest, ConnectedDeviceShowsItsStateAndPeer)
 {
     ASSERT_TRUE(LoggedIn(1));
+    // The channels' reports follow the device's own.
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned int channel : m_Channels)
+            if (m_States.Count(0x81, channel, 1) == 0)
+                return false;
+        return true;
+    }));
     for (unsigned int channel : m_Channels) {
         EXPECT_EQ(m_States.Count(0x81, channel, 1), 1);
         EXPECT_NE(COURIER_GetConnectState(channel), 0);
