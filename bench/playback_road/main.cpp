@@ -17,6 +17,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" playback_road_bench [--seconds S] [--warmup W]
 #include "CAppLiveAndTalkbackStreamCtrl.h"
+#include "CHeapTrim.h"
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/CPB_StreamCtrlBase.h"
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +80,22 @@ double ResidentMiB()
         if (line.compare(0, 6, "VmRSS:") == 0)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0.0;
+}
+
+// The heap as the allocator sees it, MiB: bytes handed out (a leak keeps them after the windows
+// close) and free bytes it keeps in its arenas instead of giving them back.
+struct Heap {
+    double used = 0;
+    double kept = 0;
+};
+
+Heap HeapMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    Heap heap;
+    heap.used = static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    heap.kept = static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
+    return heap;
 }
 
 double Ms(Clock::duration d)
@@ -171,6 +189,17 @@ struct Figures {
     std::vector<std::uint64_t> playbackRelay, liveRelay, done;
     std::vector<double> lockWait;
     double rss = 0;
+    Heap heap;
+};
+
+// Memory with a scenario's windows open and after they closed.
+struct MemoryRow {
+    const char* name;
+    int windows;
+    double rssOpen;
+    Heap heapOpen;
+    double rssClosed;
+    Heap heapClosed;
 };
 
 class CRoad
@@ -308,6 +337,7 @@ public:
         f.liveRelay = CRoadProbe::Take(CRoadProbe::LIVE_RELAY);
         f.done = CRoadProbe::Take(CRoadProbe::PLAYBACK_DONE);
         f.rss = ResidentMiB();
+        f.heap = HeapMiB();
         return f;
     }
 
@@ -327,6 +357,8 @@ public:
         m_ctrl.reset();
         m_playbackArea.reset();
         Pump(200);
+        // The heap's free pages go back after players close; memory is read once they have.
+        PumpUntil([] { return !CHeapTrim::Busy(); }, std::chrono::seconds(10));
     }
 
     // Repositions window 0 again and again: the time from the request to the new stream's first
@@ -466,6 +498,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double rssStart = ResidentMiB();
+    const Heap heapStartup = HeapMiB();
     std::printf("windows: %s; %.0f s measured after %.0f s of warm-up; the machine may be shared\n",
                 display && *display ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
     std::printf("\nPictures a second received by the players and shown (played); relay (ms) from the "
@@ -479,6 +512,7 @@ int main(int argc, char** argv)
                 "pbmean", "pb p99", "pb max", "lvmean", "lv p99", "lv max", "ratio", "done99",
                 "wait99", "RSS");
     int status = 0;
+    std::vector<MemoryRow> memory;
     for (int windows : kScenarios) {
         if (!road.Open(windows, 1)) {
             std::fprintf(stderr, "%d windows: not all opened\n", windows);
@@ -489,6 +523,7 @@ int main(int argc, char** argv)
         const Figures f = road.Measure(seconds, warmup);
         PrintFigures("25 fps", windows, f, Percentile(f.liveRelay, 0.99));
         road.Close();
+        memory.push_back({"25 fps", windows, f.rss, f.heap, ResidentMiB(), HeapMiB()});
     }
     if (road.Open(4, 4)) {
         const Figures f = road.Measure(seconds, warmup);
@@ -497,10 +532,22 @@ int main(int argc, char** argv)
                     "least 95%%)\n",
                     f.playbackReceived > 0 ? 100.0 * f.playbackShown / f.playbackReceived : 0.0);
         road.Close();
+        memory.push_back({"4x speed", 4, f.rss, f.heap, ResidentMiB(), HeapMiB()});
     } else {
         status = 1;
         road.Close();
     }
+
+    std::printf("\nMemory (MiB) with the windows open and after they closed: resident; the heap's "
+                "bytes in use (what a leak\nkeeps) and its free bytes the allocator keeps; at start "
+                "%.1f resident, %.1f in use, %.1f kept\n",
+                rssStart, heapStartup.used, heapStartup.kept);
+    std::printf("%-10s %3s  %8s %8s %8s  %8s %8s %8s\n", "scenario", "win", "open RSS", "in use",
+                "kept", "shut RSS", "in use", "kept");
+    for (const MemoryRow& row : memory)
+        std::printf("%-10s %3d  %8.1f %8.1f %8.1f  %8.1f %8.1f %8.1f\n", row.name, row.windows,
+                    row.rssOpen, row.heapOpen.used, row.heapOpen.kept, row.rssClosed,
+                    row.heapClosed.used, row.heapClosed.kept);
 
     std::vector<double> seek, sdk;
     if (road.Open(1, 1)) {
