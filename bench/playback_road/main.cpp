@@ -83,10 +83,10 @@ double ResidentMiB()
 }
 
 // The heap as the allocator sees it, MiB: bytes handed out (a leak keeps them after the windows
-// close) and free bytes it keeps in its arenas instead of giving them back.
+// close) and free bytes in its arenas (resident until a trim gives their pages back).
 struct Heap {
     double used = 0;
-    double kept = 0;
+    double free = 0;
 };
 
 Heap HeapMiB()
@@ -94,7 +94,7 @@ Heap HeapMiB()
     const struct mallinfo2 info = mallinfo2();
     Heap heap;
     heap.used = static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-    heap.kept = static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
+    heap.free = static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
     return heap;
 }
 
@@ -538,16 +538,16 @@ int main(int argc, char** argv)
         road.Close();
     }
 
-    std::printf("\nMemory (MiB) with the windows open and after they closed: resident; the heap's "
-                "bytes in use (what a leak\nkeeps) and its free bytes the allocator keeps; at start "
-                "%.1f resident, %.1f in use, %.1f kept\n",
-                rssStart, heapStartup.used, heapStartup.kept);
+    std::printf("\nMemory (MiB) with the windows open and after they closed (and the heap trimmed): "
+                "resident; the heap's bytes\nin use (what a leak keeps) and free in its arenas "
+                "(resident until trimmed); at start %.1f resident, %.1f in use, %.1f free\n",
+                rssStart, heapStartup.used, heapStartup.free);
     std::printf("%-10s %3s  %8s %8s %8s  %8s %8s %8s\n", "scenario", "win", "open RSS", "in use",
-                "kept", "shut RSS", "in use", "kept");
+                "free", "shut RSS", "in use", "free");
     for (const MemoryRow& row : memory)
         std::printf("%-10s %3d  %8.1f %8.1f %8.1f  %8.1f %8.1f %8.1f\n", row.name, row.windows,
-                    row.rssOpen, row.heapOpen.used, row.heapOpen.kept, row.rssClosed,
-                    row.heapClosed.used, row.heapClosed.kept);
+                    row.rssOpen, row.heapOpen.used, row.heapOpen.free, row.rssClosed,
+                    row.heapClosed.used, row.heapClosed.free);
 
     std::vector<double> seek, sdk;
     if (road.Open(1, 1)) {

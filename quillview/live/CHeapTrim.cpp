@@ -17,8 +17,14 @@ void CHeapTrim::Request()
     // A trim queued and not yet begun covers this request too.
     if (s_queued.exchange(true))
         return;
+    // Gone at the program's end, when the last players may close.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool) {
+        s_queued = false;
+        return;
+    }
     ++s_busy;
-    QThreadPool::globalInstance()->start([] {
+    pool->start([] {
         s_queued = false;
         malloc_trim(0);
         --s_busy;
