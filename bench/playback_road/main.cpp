@@ -17,6 +17,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" playback_road_bench [--seconds S] [--warmup W]
 #include "CAppLiveAndTalkbackStreamCtrl.h"
+#include "CHeapTrim.h"
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/CPB_StreamCtrlBase.h"
@@ -45,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,6 +72,22 @@ const int kSearchRecords = 10000;
 unsigned int Channel(int index)
 {
     return kRecorder + 1 + static_cast<unsigned int>(index);
+}
+
+// The heap as the allocator sees it, MiB: bytes handed out (a leak keeps them after the windows
+// close) and free bytes in its arenas (resident until a trim gives their pages back).
+struct Heap {
+    double used = 0;
+    double free = 0;
+};
+
+Heap HeapMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    Heap heap;
+    heap.used = static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    heap.free = static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
+    return heap;
 }
 
 // The first frame of each playback stream the SDK delivers.
@@ -130,6 +148,17 @@ struct Figures {
     std::vector<std::uint64_t> playbackRelay, liveRelay, done;
     std::vector<double> lockWait;
     double rss = 0;
+    Heap heap;
+};
+
+// Memory with a scenario's windows open and after they closed.
+struct MemoryRow {
+    const char* name;
+    int windows;
+    double rssOpen;
+    Heap heapOpen;
+    double rssClosed;
+    Heap heapClosed;
 };
 
 class CRoad
@@ -266,7 +295,7 @@ public:
         f.playbackRelay = CRoadProbe::Take(CRoadProbe::PLAYBACK_RELAY);
         f.liveRelay = CRoadProbe::Take(CRoadProbe::LIVE_RELAY);
         f.done = CRoadProbe::Take(CRoadProbe::PLAYBACK_DONE);
-        f.rss = bench::ResidentMiB();
+        f.heap = HeapMiB();
         return f;
     }
 
@@ -286,6 +315,8 @@ public:
         m_ctrl.reset();
         m_playbackArea.reset();
         Pump(200);
+        // The heap's free pages go back after players close; memory is read once they have.
+        PumpUntil([] { return !CHeapTrim::Busy(); }, std::chrono::seconds(10));
     }
 
     // Repositions window 0 again and again: the time from the request to the new stream's first
@@ -418,6 +449,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double rssStart = bench::ResidentMiB();
+    const Heap heapStartup = HeapMiB();
     std::printf("windows: %s; %.0f s measured after %.0f s of warm-up; the machine may be shared\n",
                 x11 ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
     std::printf("\nPictures a second received by the players and shown (played); relay (ms) from the "
@@ -431,6 +463,7 @@ int main(int argc, char** argv)
                 "pbmean", "pb p99", "pb max", "lvmean", "lv p99", "lv max", "ratio", "done99",
                 "wait99", "RSS");
     int status = 0;
+    std::vector<MemoryRow> memory;
     for (int windows : kScenarios) {
         if (!road.Open(windows, 1)) {
             std::fprintf(stderr, "%d windows: not all opened\n", windows);
@@ -441,6 +474,7 @@ int main(int argc, char** argv)
         const Figures f = road.Measure(seconds, warmup);
         PrintFigures("25 fps", windows, f, bench::PercentileMicrosMs(f.liveRelay, 0.99));
         road.Close();
+        memory.push_back({"25 fps", windows, f.rss, f.heap, bench::ResidentMiB(), HeapMiB()});
     }
     if (road.Open(4, 4)) {
         const Figures f = road.Measure(seconds, warmup);
@@ -449,10 +483,22 @@ int main(int argc, char** argv)
                     "least 95%%)\n",
                     f.playbackReceived > 0 ? 100.0 * f.playbackShown / f.playbackReceived : 0.0);
         road.Close();
+        memory.push_back({"4x speed", 4, f.rss, f.heap, bench::ResidentMiB(), HeapMiB()});
     } else {
         status = 1;
         road.Close();
     }
+
+    std::printf("\nMemory (MiB) with the windows open and after they closed (and the heap trimmed): "
+                "resident; the heap's bytes\nin use (what a leak keeps) and free in its arenas "
+                "(resident until trimmed); at start %.1f resident, %.1f in use, %.1f free\n",
+                rssStart, heapStartup.used, heapStartup.free);
+    std::printf("%-10s %3s  %8s %8s %8s  %8s %8s %8s\n", "scenario", "win", "open RSS", "in use",
+                "free", "shut RSS", "in use", "free");
+    for (const MemoryRow& row : memory)
+        std::printf("%-10s %3d  %8.1f %8.1f %8.1f  %8.1f %8.1f %8.1f\n", row.name, row.windows,
+                    row.rssOpen, row.heapOpen.used, row.heapOpen.free, row.rssClosed,
+                    row.heapClosed.used, row.heapClosed.free);
 
     std::vector<double> seek, sdk;
     if (road.Open(1, 1)) {

@@ -1,5 +1,6 @@
 #include "CPlayerManager.h"
 
+#include "CHeapTrim.h"
 #include "CMySingleLock.h"
 #include "CSinglePlay.h"
 #include "CStreamCtrlAbstractFactroy.h"
@@ -157,6 +158,7 @@ void CPlayerManager::DestoryPort(int playerId, bool leaveGroup)
         VESKO_DestroySyncStartPlay(emptiedGroup);
     player->Quit();
     delete player;
+    CHeapTrim::Request();
 }
 
 bool CPlayerManager::SetItemData(int playerId, unsigned int data)

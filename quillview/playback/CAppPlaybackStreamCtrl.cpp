@@ -282,11 +282,32 @@ tuint64 CAppPlaybackStreamCtrl::AdjustEnd(const std::vector<DataSegment>& segmen
 tuint32 CAppPlaybackStreamCtrl::RequestSource(MainStreamInfo* stream, tuint64 start,
                                               tuint64 end, tuint32 typeMask)
 {
-    if (!stream->pSource)
+    return RequestSource(stream->pSource, stream->nStreamType, stream->dwChannel, start, end,
+                         typeMask);
+}
+
+tuint32 CAppPlaybackStreamCtrl::RequestSource(CPB_StreamCtrlBase* source, tuint32 kind,
+                                              tuint32 channel, tuint64 start, tuint64 end,
+                                              tuint32 typeMask)
+{
+    if (!source)
         return 0;
-    if (stream->nStreamType == BACKUP_STREAM)
-        return stream->pSource->BackupStreamStart(stream->dwChannel, start, end, typeMask);
-    return stream->pSource->CreateFileStream(stream->dwChannel, start, end, typeMask);
+    if (kind == BACKUP_STREAM)
+        return source->BackupStreamStart(channel, start, end, typeMask);
+    return source->CreateFileStream(channel, start, end, typeMask);
+}
+
+void CAppPlaybackStreamCtrl::CloseSource(CPB_StreamCtrlBase* source, tuint32 kind,
+                                         tuint32 sourceStream)
+{
+    if (!source || sourceStream == 0)
+        return;
+    if (kind == BACKUP_STREAM) {
+        source->BackupStreamStop(sourceStream, false);
+        source->DeleteStreamTask(sourceStream);
+    } else {
+        source->DestroyStream(sourceStream);
+    }
 }
 
 tuint32 CAppPlaybackStreamCtrl::CreateFileStream(tuint32 channel, tuint64 start, tuint64 end,
@@ -390,16 +411,20 @@ void CAppPlaybackStreamCtrl::Pause(tuint32 id)
 {
     CMySingleLock guard(&m_StreamLock);
     MainStreamInfo* stream = Find(id);
-    if (stream && stream->nStreamType == FILE_STREAM && stream->pSource)
+    if (stream && stream->nStreamType == FILE_STREAM && stream->pSource) {
+        stream->bPauseOnOpen = stream->dwSourceStream == 0;
         stream->pSource->Pause(stream->dwSourceStream);
+    }
 }
 
 void CAppPlaybackStreamCtrl::Resume(tuint32 id)
 {
     CMySingleLock guard(&m_StreamLock);
     MainStreamInfo* stream = Find(id);
-    if (stream && stream->nStreamType == FILE_STREAM && stream->pSource)
+    if (stream && stream->nStreamType == FILE_STREAM && stream->pSource) {
+        stream->bPauseOnOpen = false;
         stream->pSource->Resume(stream->dwSourceStream);
+    }
 }
 
 void CAppPlaybackStreamCtrl::RefreshPlay(tuint32 id, tuint32 frameIndex)
@@ -441,49 +466,77 @@ bool CAppPlaybackStreamCtrl::ResetKeyframeStream(tuint32 id)
 
 bool CAppPlaybackStreamCtrl::RequestSwitchStream(tuint32 id)
 {
-    CMySingleLock guard(&m_StreamLock);
-    MainStreamInfo* stream = Find(id);
-    if (!stream || !stream->pSource || stream->nSegmentIndex < 0)
-        return false;
-    for (size_t i = static_cast<size_t>(stream->nSegmentIndex) + 1; i < stream->Segments.size();
-         ++i) {
-        if (stream->Segments[i].dataSource != stream->dwDataSource) {
-            stream->nSegmentIndex = static_cast<int>(i);
-            SwitchToSegment(stream, stream->nSegmentIndex);
-            return true;
+    SegmentSwitch next;
+    {
+        CMySingleLock guard(&m_StreamLock);
+        MainStreamInfo* stream = Find(id);
+        if (!stream || !stream->pSource || stream->nSegmentIndex < 0)
+            return false;
+        for (size_t i = static_cast<size_t>(stream->nSegmentIndex) + 1;
+             i < stream->Segments.size() && next.dwMainStream == 0; ++i) {
+            if (stream->Segments[i].dataSource != stream->dwDataSource) {
+                stream->nSegmentIndex = static_cast<int>(i);
+                BeginSwitch(stream, stream->nSegmentIndex, next);
+            }
         }
+        if (next.dwMainStream == 0)
+            return false;
     }
-    return false;
+    FinishSwitch(next);
+    return true;
 }
 
-void CAppPlaybackStreamCtrl::SwitchToSegment(MainStreamInfo* stream, int index)
+void CAppPlaybackStreamCtrl::BeginSwitch(MainStreamInfo* stream, int index, SegmentSwitch& next)
 {
     const DataSegment& segment = stream->Segments[static_cast<size_t>(index)];
-    tuint64 start = 0;
-    tuint64 end = stream->ullEnd;
-    tuint32 typeMask = stream->dwTypeMask;
-    const tuint32 old = stream->dwSourceStream;
-    if (stream->pSource) {
-        stream->pSource->GetStreamTimeInfo(old, start, end, typeMask);
-        if (stream->nStreamType == BACKUP_STREAM) {
-            stream->pSource->BackupStreamStop(old, false);
-            stream->pSource->DeleteStreamTask(old);
-        } else {
-            stream->pSource->DestroyStream(old);
-        }
-    }
+    next.dwMainStream = stream->dwMainStream;
+    next.dwGeneration = ++stream->dwSwitches;
+    next.nStreamType = stream->nStreamType;
+    next.dwChannel = stream->dwChannel;
+    next.pOldSource = stream->pSource;
+    next.dwOldStream = stream->dwSourceStream;
+    next.ullStart = segment.start;
+    next.ullEnd = stream->ullEnd;
+    next.dwTypeMask = stream->dwTypeMask;
     // No frame of another stream may be taken for this one once the old id is free again.
     stream->dwSourceStream = 0;
     QV_ASSERT(segment.dataSource == DATA_SOURCE_DEVICE);
     if (segment.dataSource != DATA_SOURCE_DEVICE)
         return;
+    next.bOpen = true;
     stream->dwDataSource = segment.dataSource;
     stream->pSource = m_pDeviceSource;
-    const tuint32 fresh = RequestSource(stream, segment.start, end, typeMask);
+}
+
+void CAppPlaybackStreamCtrl::FinishSwitch(const SegmentSwitch& next)
+{
+    tuint64 start = 0;
+    tuint64 end = next.ullEnd;
+    tuint32 typeMask = next.dwTypeMask;
+    // The old stream's own end and types carry over to the new one.
+    if (next.pOldSource)
+        next.pOldSource->GetStreamTimeInfo(next.dwOldStream, start, end, typeMask);
+    CloseSource(next.pOldSource, next.nStreamType, next.dwOldStream);
+    if (!next.bOpen)
+        return;
+    const tuint32 fresh = RequestSource(m_pDeviceSource, next.nStreamType, next.dwChannel,
+                                        next.ullStart, end, typeMask);
     if (fresh == 0)
         return;
-    stream->dwSourceStream = fresh;
-    stream->pSource->ExecuteTask(fresh);
+    {
+        CMySingleLock guard(&m_StreamLock);
+        MainStreamInfo* stream = Find(next.dwMainStream);
+        if (stream && stream->dwSwitches == next.dwGeneration && stream->dwSourceStream == 0) {
+            stream->dwSourceStream = fresh;
+            stream->pSource->ExecuteTask(fresh);
+            if (stream->bPauseOnOpen)
+                stream->pSource->Pause(fresh);
+            stream->bPauseOnOpen = false;
+            return;
+        }
+    }
+    // Closed, or switched again, meanwhile.
+    CloseSource(m_pDeviceSource, next.nStreamType, fresh);
 }
 
 bool CAppPlaybackStreamCtrl::BackupStreamStop(tuint32 id, bool flag)
@@ -658,7 +711,10 @@ void CAppPlaybackStreamCtrl::Relay(tuint32 mainStreamId, const char* data, unsig
 void CAppPlaybackStreamCtrl::StreamCapture(unsigned int sourceStreamId, const char* data,
                                            unsigned long length, unsigned int flag)
 {
-    const tuint32 relayTo = Route(sourceStreamId, data, length);
+    SegmentSwitch next;
+    const tuint32 relayTo = Route(sourceStreamId, data, length, next);
+    if (next.dwMainStream != 0)
+        FinishSwitch(next);
     // Relayed after the stream lock is left: the receivers' work (the media ports) does not
     // hold up the user-interface thread. Main ids are never reused, so a frame of a stream
     // destroyed meanwhile reaches no receiver.
@@ -667,7 +723,7 @@ void CAppPlaybackStreamCtrl::StreamCapture(unsigned int sourceStreamId, const ch
 }
 
 tuint32 CAppPlaybackStreamCtrl::Route(tuint32 sourceStreamId, const char* data,
-                                      unsigned long length)
+                                      unsigned long length, SegmentSwitch& change)
 {
     CMySingleLock guard(&m_StreamLock);
     MainStreamInfo* stream = nullptr;
@@ -686,7 +742,7 @@ tuint32 CAppPlaybackStreamCtrl::Route(tuint32 sourceStreamId, const char* data,
         // The device ended this source stream: the next segment, or the end for the players.
         if (stream->nSegmentIndex + 1 < count) {
             ++stream->nSegmentIndex;
-            SwitchToSegment(stream, stream->nSegmentIndex);
+            BeginSwitch(stream, stream->nSegmentIndex, change);
             return 0;
         }
         return stream->dwMainStream;
@@ -704,7 +760,7 @@ tuint32 CAppPlaybackStreamCtrl::Route(tuint32 sourceStreamId, const char* data,
             // its start plays on unless the data source changes.
             if (time != next.start ||
                 next.dataSource != stream->Segments[static_cast<size_t>(current)].dataSource) {
-                SwitchToSegment(stream, stream->nSegmentIndex);
+                BeginSwitch(stream, stream->nSegmentIndex, change);
                 return 0;
             }
         } else {

@@ -98,6 +98,12 @@ public:
         tuint64 ullStart = 0;
         tuint64 ullEnd = 0;
         tuint32 dwTypeMask = 0;
+        // Counts the segment switches begun, so that a switch overtaken by another (or by the
+        // entry's end) while its device requests ran discards the stream it opened.
+        tuint32 dwSwitches = 0;
+        // Paused while a segment switch had no source stream: the new one is paused when it
+        // opens.
+        bool bPauseOnOpen = false;
     };
 
     ~CAppPlaybackStreamCtrl() override;
@@ -193,10 +199,26 @@ private:
                          tuint32 typeMask, tuint32 dataSource, bool notifyPage);
     tuint32 OpenStream(tuint32 kind, tuint32 channel, tuint64 start, tuint64 end, int window,
                        tuint32 typeMask, tuint32 eventStreamId);
+    // A segment switch begun under the stream lock; its device requests are made after the
+    // lock is left, since they take as long as the SDK and the network do.
+    struct SegmentSwitch {
+        tuint32 dwMainStream = 0; // 0: no switch
+        tuint32 dwGeneration = 0;
+        tuint32 nStreamType = 0;
+        tuint32 dwChannel = 0;
+        CPB_StreamCtrlBase* pOldSource = nullptr;
+        tuint32 dwOldStream = 0;
+        bool bOpen = false; // a device segment: a new source stream opens at its start
+        tuint64 ullStart = 0;
+        tuint64 ullEnd = 0;
+        tuint32 dwTypeMask = 0;
+    };
+
     // Takes the stream lock. Where a frame (or, for null data, a source stream's end) of a
     // source stream goes: the main stream id to relay it under, 0 when it is not relayed.
-    // Switches segments on the way.
-    tuint32 Route(tuint32 sourceStreamId, const char* data, unsigned long length);
+    // A segment switch it begins is left in `change` for FinishSwitch.
+    tuint32 Route(tuint32 sourceStreamId, const char* data, unsigned long length,
+                  SegmentSwitch& change);
     // Under the out-stream lock alone.
     void Relay(tuint32 mainStreamId, const char* data, unsigned long length, tuint32 flag);
     // Stream lock held for all below.
@@ -208,8 +230,14 @@ private:
     void OpenDeferred(MainStreamInfo* stream, const MainStreamInfo* search);
     // Requests the source stream of a file or download entry from its start to its end.
     tuint32 RequestSource(MainStreamInfo* stream, tuint64 start, tuint64 end, tuint32 typeMask);
-    // Closes the entry's source stream and opens one at the start of segment `index`.
-    void SwitchToSegment(MainStreamInfo* stream, int index);
+    static tuint32 RequestSource(CPB_StreamCtrlBase* source, tuint32 kind, tuint32 channel,
+                                 tuint64 start, tuint64 end, tuint32 typeMask);
+    static void CloseSource(CPB_StreamCtrlBase* source, tuint32 kind, tuint32 sourceStream);
+    // Moves the entry to segment `index`: it takes no frame of its old source stream from now
+    // on; FinishSwitch closes that stream and opens the new one.
+    void BeginSwitch(MainStreamInfo* stream, int index, SegmentSwitch& next);
+    // Without the stream lock held.
+    void FinishSwitch(const SegmentSwitch& next);
 
     std::map<tuint32, MainStreamInfo*> m_MainStreamInfoMap;
     CLock m_StreamLock;
