@@ -108,12 +108,8 @@ void DeviceChangeDlg::initWidget()
 
 void DeviceChangeDlg::initStyleSheet()
 {
-    const QString base = QStringLiteral(
-        "border: none; background: transparent; font-size: 13px; text-align: left; color: %1;");
-    for (LinkButton* link : m_Links) {
-        link->setEnterStyle(base.arg(QStringLiteral("#C7E294")), false);
-        link->setLeaveStyle(base.arg(QStringLiteral("#839266")), true);
-    }
+    for (LinkButton* link : m_Links)
+        link->setLinkLook("size13");
     PageTitleStyle::SectionRule(m_pSeparator);
 }
 

@@ -11,13 +11,6 @@ const int kChildTop = 35;
 const int kChildRow = 20;
 const int kChildGap = 22;
 
-QString LinkStyle(const char* colour, int pixels)
-{
-    return QStringLiteral("border: none; background: transparent; text-align: left; color: %1; font: %2px;")
-        .arg(QLatin1String(colour))
-        .arg(pixels);
-}
-
 int TextWidth(QWidget* widget)
 {
     widget->ensurePolished();
@@ -54,8 +47,6 @@ void MonitorSpotLinkBoard::setIconPath(const QString& path)
 
 void MonitorSpotLinkBoard::setMainLink(const QString& cmdId, const QString& caption)
 {
-    m_pMainLink->setEnterStyle(LinkStyle("#FFFFFF", 18), false);
-    m_pMainLink->setLeaveStyle(LinkStyle("#CCCCCC", 18), false);
     m_pMainLink->setCMDID(cmdId);
     m_pMainLink->setText(caption);
 }
@@ -66,8 +57,7 @@ void MonitorSpotLinkBoard::addChildLink(const QString& cmdId, const QString& cap
     link->show();
     link->setCMDID(cmdId);
     link->setText(caption);
-    link->setEnterStyle(LinkStyle("#C7E294", 13), false);
-    link->setLeaveStyle(LinkStyle("#839266", 13), true);
+    link->setLinkLook("child13");
     connect(link, &LinkButton::sig_CMDIDSel, this, &MonitorSpotLinkBoard::sig_CMDIDSel);
     if (!m_ChildLinks.isEmpty()) {
         auto* separator = new QLabel(QStringLiteral("|"), this);

@@ -101,13 +101,6 @@ bool LinkShown(DeviceMonitorSpotConfigBaseDlg::LINK link, CNodeInfoHelper& helpe
     }
 }
 
-const char kHoverStyle[] = "border: 0px;                         background: rgba(0,0,0,0);  "
-                           "                       color: #C7E294;                         font: "
-                           "13px;                         text-align: left;";
-const char kNormalStyle[] = "border: 0px;                         background: rgba(0,0,0,0); "
-                            "                        color: #839266;                         "
-                            "font: 13px;                         text-align: left;";
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -178,8 +171,7 @@ DeviceMonitorSpotConfigBaseDlg::~DeviceMonitorSpotConfigBaseDlg()
 LinkButton* DeviceMonitorSpotConfigBaseDlg::initButton(const QString& text, const QString& command)
 {
     LinkButton* link = new LinkButton(text, command, m_pBodyWidget);
-    link->setEnterStyle(QString::fromLatin1(kHoverStyle), false);
-    link->setLeaveStyle(QString::fromLatin1(kNormalStyle), true);
+    link->setLinkLook("child13");
     connect(link, &LinkButton::sig_CMDIDSel, this, &DeviceMonitorSpotConfigBaseDlg::slot_CMDIDSel);
     return link;
 }

@@ -32,12 +32,7 @@ ScheduleModifyDlg::ScheduleModifyDlg(QWidget* parent)
         auto* link = new LinkButton(LANGUAGE_SRC_GetResourceString(spec.caption),
                                     QLatin1String(spec.command), m_pContentWidget);
         link->setObjectName(QLatin1String(spec.command));
-        link->setEnterStyle(QStringLiteral("background: rgba(0,0,0,0); color: #C7E294; font: 13px; "
-                                           "text-align: left;"),
-                            false);
-        link->setLeaveStyle(QStringLiteral("background: rgba(0,0,0,0); color: #839266; font: 13px; "
-                                           "text-align: left;"),
-                            true);
+        link->setLinkLook("menu");
         connect(link, &LinkButton::sig_CMDIDSel, this, &ScheduleModifyDlg::slot_CMDIDSel);
         m_Links << link;
     }

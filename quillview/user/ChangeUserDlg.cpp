@@ -46,12 +46,7 @@ LinkButton* ChangeUserDlg::Link(const char* cmdName)
 {
     auto* link = new LinkButton(QLatin1String(cmdName), m_pContentWidget);
     link->setObjectName(QLatin1String(cmdName));
-    link->setLeaveStyle(QStringLiteral("border: 0px; background: rgba(0,0,0,0); color: #839266; "
-                                       "font: 13px; text-align: left;"),
-                        true);
-    link->setEnterStyle(QStringLiteral("border: 0px; background: rgba(0,0,0,0); color: #C7E294; "
-                                       "font: 13px; text-align: left;"),
-                        false);
+    link->setLinkLook("child13");
     link->hide();
     connect(link, &LinkButton::sig_CMDIDSel, this, &ChangeUserDlg::slot_CMDIDSel);
     return link;
