@@ -1,5 +1,6 @@
 #include "ChangeUserDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "UserBulkPageBase.h"
 #include "UserDlgWidgets.h"
 
@@ -35,7 +36,7 @@ ChangeUserDlg::ChangeUserDlg(QWidget* parent)
 {
     setMainTitle(Text("IDCS_CHANGE_ACCOUNT_INFO"));
     setChildTitle(Text("IDCS_CHANGE_ACCOUNT_INFO_ILLUSTRATE"));
-    m_pDescription->setIcon(QStringLiteral(":/skin/user_des.ico"));
+    m_pDescription->setIcon(SkinPicture::user_des);
     for (const char* command : kLinkCommands)
         m_AllLinks << Link(command);
     m_pManageLink = Link("CMDID_CHANGE_AND_DELETE_USER_ACCOUNT");
