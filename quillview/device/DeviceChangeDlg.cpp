@@ -1,5 +1,6 @@
 #include "DeviceChangeDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "funcpage/PageTitleStyle.h"
 
 #include "CDeviceLookup.h"
@@ -103,7 +104,7 @@ void DeviceChangeDlg::initWidget()
     m_pSeparator->setObjectName(QStringLiteral("separator"));
     m_pBackLink = makeLink("IDCS_VIEW_CHANGE_OTHER_DEVICE_INFO", "CMDID_CHANGE_AND_DELETE_DEVICE");
     m_pBackLink->show();
-    m_pDescription->setIcon(QStringLiteral(":/skin/ecoder_des.ico"));
+    m_pDescription->setIcon(SkinPicture::ecoder_des);
 }
 
 void DeviceChangeDlg::initStyleSheet()

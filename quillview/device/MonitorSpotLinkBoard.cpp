@@ -27,11 +27,6 @@ MonitorSpotLinkBoard::MonitorSpotLinkBoard(QWidget* parent)
     m_pIcon = new QLabel(this);
     m_pMainLink = new LinkButton(QString(), QString(), this);
     m_pMainLink->setObjectName(QStringLiteral("mainLink"));
-    setStyleSheet(QStringLiteral(
-        "MonitorSpotLinkBoard { border: none; background: transparent; }"
-        "MonitorSpotLinkBoard:hover { border: 1px solid rgba(25, 32, 37, 255); border-radius: 5px; "
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(27, 34, 40, 200), "
-        "stop:1 rgba(20, 25, 30, 200)); }"));
     connect(m_pMainLink, &LinkButton::clicked, this, &MonitorSpotLinkBoard::slClicked);
 }
 
@@ -61,7 +56,7 @@ void MonitorSpotLinkBoard::addChildLink(const QString& cmdId, const QString& cap
     connect(link, &LinkButton::sig_CMDIDSel, this, &MonitorSpotLinkBoard::sig_CMDIDSel);
     if (!m_ChildLinks.isEmpty()) {
         auto* separator = new QLabel(QStringLiteral("|"), this);
-        separator->setStyleSheet(QStringLiteral("color:grey;font:13px;"));
+        separator->setObjectName(QStringLiteral("linkSeparator"));
         separator->show();
         m_Separators.append(separator);
     }
