@@ -142,9 +142,7 @@ DeviceMonitorSpotConfigBaseDlg::DeviceMonitorSpotConfigBaseDlg(QWidget* parent)
     m_pLiveVideoCtrl->Initial(m_pCameraLabel, QColor(20, 25, 30, 255), 1, 0);
     m_pLiveVideoCtrl->SetDivideMode(1);
 
-    m_pCameraLabel->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #808080; }"));
-    m_pBodyWidget->setStyleSheet(
-        QStringLiteral(".QWidget{border-image: url(:/skin/viewBottom.png);}"));
+    m_pBodyWidget->setProperty("pageBody", QStringLiteral("bottom"));
 
     m_pConfigCtrl = CAppConfigCtrl::GetInstance();
     m_pConfigCtrl->CSyncObservable<MV_INTERACTION_DEF::event_notify_param>::AddObserver(this);
