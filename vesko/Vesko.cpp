@@ -236,6 +236,11 @@ bool VESKO_DrawRect(short left, short top, short right, short bottom)
     return CVideoPlayManager::DrawRect(left, top, right, bottom);
 }
 
+bool VESKO_DrawRects(const tagRECT* rects, int count)
+{
+    return CVideoPlayManager::DrawRects(rects, count);
+}
+
 bool VESKO_ConvertToBMP(unsigned char* src, long srcLen, const FRAME_INFO& info,
                         unsigned char* dst, long dstSize, long& outLen,
                         tagBITMAPINFOHEADER& header)

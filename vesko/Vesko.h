@@ -11,7 +11,7 @@
 // Encode Thread". A callback must return quickly and must not call back into the library (in
 // particular it must not close its own port or quit the library: closing the last stream waits
 // for the clock thread); the draw callback draws with VESKO_SetColor, VESKO_SetLineWidth and
-// VESKO_DrawRect, and any callback may convert a picture with VESKO_ConvertToBMP(File). See
+// VESKO_DrawRect(s), and any callback may convert a picture with VESKO_ConvertToBMP(File). See
 // vesko/README.md.
 #pragma once
 
@@ -189,6 +189,9 @@ VESKO_API bool VESKO_ShowText(int port, const char* text);
 VESKO_API bool VESKO_SetColor(unsigned char r, unsigned char g, unsigned char b);
 VESKO_API bool VESKO_SetLineWidth(int width);
 VESKO_API bool VESKO_DrawRect(short left, short top, short right, short bottom);
+// The outlines of count rectangles (coordinates as VESKO_DrawRect takes them), drawn as one
+// batch: the same pixels as one VESKO_DrawRect each, at a fraction of the cost for many.
+VESKO_API bool VESKO_DrawRects(const tagRECT* rects, int count);
 
 // Snapshots: 24-bit bottom-up BGR pictures. In memory rows are width x 3 bytes, unpadded; in
 // files rows are padded to 4 bytes. Pictures are "YV12" or "YUY2".

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ bool CSimProcess::Launch(const std::string& program, const std::vector<std::stri
     argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
+        // Ends with the bench, also when the bench is killed (a stopped program would linger).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         close(in[0]);
@@ -64,6 +67,11 @@ bool CSimProcess::Send(const std::string& line)
 {
     const std::string text = line + "\n";
     return write(m_toChild, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+bool CSimProcess::Signal(int signal)
+{
+    return m_pid > 0 && kill(m_pid, signal) == 0;
 }
 
 bool CSimProcess::ReadLine(std::string& line, int limitMs)

@@ -20,6 +20,8 @@ public:
     bool Send(const std::string& line);
     // The next output line; false when none comes within the limit or the program ended.
     bool ReadLine(std::string& line, int limitMs);
+    // Sends the signal to the program (a stop, a continue, a kill); false when none runs.
+    bool Signal(int signal);
 
 private:
     pid_t m_pid = -1;

@@ -20,7 +20,7 @@ void CRoadProbe::StreamCapture(unsigned int, const char* data, unsigned long, un
         return;
     }
     const auto held = Clock::now() - t_arrived;
-    Record(PLAYBACK_HOLD,
+    Record(PLAYBACK_DONE,
            static_cast<std::uint64_t>(
                std::chrono::duration_cast<std::chrono::microseconds>(held).count()));
 }

@@ -2,7 +2,7 @@
 // delivers it: the probe is the first observer of the SDK's live or playback frames and notes
 // when a frame arrived; the frame's player reports when the frame reached it (its relay time),
 // and a second playback probe after the playback stream controller reports when the
-// controller's relay, held under its stream lock, was done (its hold time). Pictures shown come
+// controller's whole delivery, media port input included, was done. Pictures shown come
 // from the players' decoded-frame observers, by stream id.
 #pragma once
 
@@ -23,9 +23,9 @@ public:
     typedef std::chrono::steady_clock Clock;
 
     // Kinds of sample.
-    enum Kind { LIVE_RELAY, PLAYBACK_RELAY, PLAYBACK_HOLD, KINDS };
+    enum Kind { LIVE_RELAY, PLAYBACK_RELAY, PLAYBACK_DONE, KINDS };
 
-    // first: the probe that starts the clock (else it reads it as the hold time's end).
+    // first: the probe that starts the clock (else it reads it as the delivery's end).
     explicit CRoadProbe(bool first) : m_bFirst(first) {}
 
     void StreamCapture(unsigned int streamID, const char* data, unsigned long length,

@@ -8,11 +8,12 @@
 // Per scenario: pictures received and shown a second by playback windows and by live cells;
 // the relay time, from the SDK's delivery of a frame to its player (playback: through the
 // playback stream controller; live: through the live observers), mean, 99th percentile and
-// maximum; the playback stream lock held per relayed frame and waited for by the user-interface
-// thread (99th percentiles). Then: four windows at four times the speed; repositioning a window
-// (seek) to its first picture beside the SDK's own open-to-first-frame; a search answering
-// 10,000 recordings, until its records event (786), beside the SDK's search round trip; and
-// resident memory along the run.
+// maximum; the playback controller's whole delivery of a frame (media port input included) and
+// the playback stream lock waited for by the user-interface thread (99th percentiles). The
+// stream lock is left before a frame is relayed, so it is held for less than the relay time.
+// Then: four windows at four times the speed; repositioning a window (seek) to its first picture
+// beside the SDK's own open-to-first-frame; a search answering 10,000 recordings, until its
+// records event (786), beside the SDK's search round trip; and resident memory along the run.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" playback_road_bench [--seconds S] [--warmup W]
 #include "CAppLiveAndTalkbackStreamCtrl.h"
@@ -167,7 +168,7 @@ struct LiveCell {
 struct Figures {
     double seconds = 0;
     double playbackReceived = 0, playbackShown = 0, liveReceived = 0, liveShown = 0;
-    std::vector<std::uint64_t> playbackRelay, liveRelay, hold;
+    std::vector<std::uint64_t> playbackRelay, liveRelay, done;
     std::vector<double> lockWait;
     double rss = 0;
 };
@@ -192,15 +193,16 @@ public:
             return false;
         if (!live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; }))
             return false;
-        // The probes see every frame first; the hold probe sees it after the playback relay.
+        // The probes see every frame first; the done probe sees it after the playback relay, and
+        // the first-frame watch after that, outside the road measured.
         PYLON_AddLiveStreamObserver(&m_liveProbe);
         PYLON_AddPlaybackStreamObserver(&m_playbackProbe);
-        PYLON_AddPlaybackStreamObserver(&m_firstFrames);
         if (!CPlayerManager::GetInstance()->Initial(0, &m_factory))
             return false;
         CAppLiveAndTalkbackStreamCtrl::GetInstance()->Start();
         CAppPlaybackStreamCtrl::GetInstance()->Ready();
-        PYLON_AddPlaybackStreamObserver(&m_holdProbe);
+        PYLON_AddPlaybackStreamObserver(&m_doneProbe);
+        PYLON_AddPlaybackStreamObserver(&m_firstFrames);
         m_page.reset(new playback_test::CPageStandIn);
         return true;
     }
@@ -208,10 +210,10 @@ public:
     void Stop()
     {
         m_page.reset();
-        PYLON_DelPlaybackStreamObserver(&m_holdProbe);
+        PYLON_DelPlaybackStreamObserver(&m_firstFrames);
+        PYLON_DelPlaybackStreamObserver(&m_doneProbe);
         CAppPlaybackStreamCtrl::GetInstance()->UnReady();
         CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
-        PYLON_DelPlaybackStreamObserver(&m_firstFrames);
         PYLON_DelPlaybackStreamObserver(&m_playbackProbe);
         PYLON_DelLiveStreamObserver(&m_liveProbe);
         m_rig.Shutdown();
@@ -278,7 +280,7 @@ public:
         CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
         const unsigned int someStream = m_ctrl->GetStreamIDByIndex(0);
         for (CRoadProbe::Kind kind :
-             {CRoadProbe::LIVE_RELAY, CRoadProbe::PLAYBACK_RELAY, CRoadProbe::PLAYBACK_HOLD})
+             {CRoadProbe::LIVE_RELAY, CRoadProbe::PLAYBACK_RELAY, CRoadProbe::PLAYBACK_DONE})
             CRoadProbe::Take(kind);
         const std::uint64_t pa = CRoadProbe::Received(CRoadProbe::PLAYBACK_RELAY);
         const std::uint64_t la = CRoadProbe::Received(CRoadProbe::LIVE_RELAY);
@@ -304,7 +306,7 @@ public:
         f.liveShown = static_cast<double>(m_livePictures.Total() - ls);
         f.playbackRelay = CRoadProbe::Take(CRoadProbe::PLAYBACK_RELAY);
         f.liveRelay = CRoadProbe::Take(CRoadProbe::LIVE_RELAY);
-        f.hold = CRoadProbe::Take(CRoadProbe::PLAYBACK_HOLD);
+        f.done = CRoadProbe::Take(CRoadProbe::PLAYBACK_DONE);
         f.rss = ResidentMiB();
         return f;
     }
@@ -391,13 +393,13 @@ public:
                 continue;
             sdk.push_back(Ms(Clock::now() - asked));
             const Clock::time_point handled = Clock::now();
-            CMarkupSTL document;
-            std::vector<PlaybackTimeSection> sections;
-            CRecordSearchReply::Build(reply->GetBufferData(), reply->GetBufferDataLen(), document,
-                                      sections);
-            CPB_StreamCtrlBase::ClipSections(sections, kDay, kDay + 86399);
+            std::vector<CRecordSearchReply::Entry> recordings;
+            CRecordSearchReply::ReadRecords(reply->GetBufferData(), reply->GetBufferDataLen(),
+                                            recordings);
+            CPB_StreamCtrlBase::ClipSections(CRecordSearchReply::Sections(recordings), kDay,
+                                             kDay + 86399);
             MV_INTERACTION_DEF::_event_info_list records;
-            CRecordSearchReply::ReadDay(document, kDay, kDay + 86399, records);
+            CRecordSearchReply::ReadDay(recordings, kDay, kDay + 86399, records);
             alone.push_back(Ms(Clock::now() - handled));
             reply->Dec();
         }
@@ -409,7 +411,7 @@ private:
     CProbedPlayerFactory m_factory;
     CRoadProbe m_liveProbe{true};
     CRoadProbe m_playbackProbe{true};
-    CRoadProbe m_holdProbe{false};
+    CRoadProbe m_doneProbe{false};
     CFirstFrames m_firstFrames;
     CPictureCounter m_playbackPictures;
     CPictureCounter m_livePictures;
@@ -431,7 +433,7 @@ void PrintFigures(const char* name, int windows, const Figures& f, double liveRe
                 f.liveReceived / t, f.liveShown / t, 100 * liveShown, Mean(f.playbackRelay),
                 relayP99, Percentile(f.playbackRelay, 1.0), Mean(f.liveRelay), liveRelayP99,
                 Percentile(f.liveRelay, 1.0), liveRelayP99 > 0 ? relayP99 / liveRelayP99 : 0.0,
-                Percentile(f.hold, 0.99), PercentileMs(f.lockWait, 0.99), f.rss);
+                Percentile(f.done, 0.99), PercentileMs(f.lockWait, 0.99), f.rss);
 }
 
 } // namespace
@@ -468,11 +470,13 @@ int main(int argc, char** argv)
                 display && *display ? "X11" : "offscreen (played, not drawn)", seconds, warmup);
     std::printf("\nPictures a second received by the players and shown (played); relay (ms) from the "
                 "SDK's delivery to the player,\nplayback beside live in the same run (target: p99 at "
-                "most 1.5 times live's); stream lock (ms): held per relayed frame\nand waited for by "
-                "the user-interface thread, p99 (target under 1 ms); RSS MiB at the end.\n");
+                "most 1.5 times live's); done99: the playback controller's whole delivery\nof a frame, "
+                "media port input included, p99; stream lock (ms): held for less than the relay "
+                "time, waited\nfor by the user-interface thread, p99 (target under 1 ms); RSS MiB at "
+                "the end.\n");
     std::printf("%-10s %3s  %7s %7s %7s  %7s %7s %7s  %6s %6s %6s  %6s %6s %6s  %5s  %6s %6s  %7s\n",
                 "scenario", "win", "pb rcv", "pb show", "pb %", "lv rcv", "lv show", "lv %",
-                "pbmean", "pb p99", "pb max", "lvmean", "lv p99", "lv max", "ratio", "hold99",
+                "pbmean", "pb p99", "pb max", "lvmean", "lv p99", "lv max", "ratio", "done99",
                 "wait99", "RSS");
     int status = 0;
     for (int windows : kScenarios) {

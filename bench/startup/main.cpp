@@ -11,9 +11,7 @@
 // closed as a user closes it.
 //
 // Usage: startup_bench [launches per size, 5 by default]; needs an X server (xvfb-run).
-#include "CConfigPack.h"
-#include "CDatabaseManager.h"
-#include "Tessel.h"
+#include "BenchApplication.h"
 #include "XDriver.h"
 
 #include "BenchStats.h"
@@ -71,30 +69,10 @@ bool Run(const std::string& command)
     return std::system(command.c_str()) == 0;
 }
 
-// The application directory as the build lays it out, without what a run leaves in it.
-void CopyApplication(const std::string& target)
-{
-    if (!Run("cp -a '" QV_APP_DIR "/.' '" + target + "'"))
-        Fail("cannot copy the application directory");
-    for (const char* left : {"NodeIDValue.dat", "AppBasicCfg.ini", "Quillview.ini", "SystemLog.dat",
-                             "AbnormalLog.dat"})
-        std::remove((target + "/" + left).c_str());
-}
-
-// The first-run content (the super administrator the bench logs in as) and the recorders,
-// written through the program's own database manager and node-id store. In a child process, so
-// that the node-id store and the database are let go before the program starts.
+// The recorders, spread over the areas; the first-run content besides.
 void FillDatabase(const std::string& app, int channels)
 {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        TESSEL_SetExePath(app.c_str());
-        CDatabaseManager manager;
-        manager.Initial(kClientNodeType, QString::fromStdString(app + "/SystemDb.db3"));
-        if (!manager.CreateDefaultInfo(kUser, kPassword))
-            _exit(2);
-        CConfigPack pack;
+    const auto fill = [&](CConfigPack& pack) {
         std::vector<unsigned int> areas;
         for (int a = 0; a < kAreas; ++a)
             areas.push_back(
@@ -108,14 +86,13 @@ void FillDatabase(const std::string& app, int channels)
                                  6036, "admin", "123456", 2, kChannelsPerDevice, 4, 1,
                                  ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr, 0, 0)
                 == 0)
-                _exit(3);
+                return false;
         }
-        _exit(manager.UpdateDataToDataBase(&pack) ? 0 : 4);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail("cannot fill the database (step " + std::to_string(WEXITSTATUS(status)) + ")");
+        return true;
+    };
+    const int failed = bench::FillDatabase(app, kClientNodeType, kUser, kPassword, fill);
+    if (failed)
+        Fail("cannot fill the database (step " + std::to_string(failed) + ")");
 }
 
 long CountRows(const std::string& app, const char* table)
@@ -328,7 +305,8 @@ int main(int argc, char** argv)
         const std::string runtime = dir + "/runtime";
         if (!Run("mkdir -p '" + app + "' '" + runtime + "' && chmod 700 '" + runtime + "'"))
             Fail("cannot make " + dir);
-        CopyApplication(app);
+        if (!bench::CopyApplication(app))
+            Fail("cannot copy the application directory");
         FillDatabase(app, channels);
         const long stored = CountRows(app, "T_DEVICE_CHLS_INFO");
         if (stored != channels)

@@ -80,6 +80,7 @@ CAvVideoDecoder::Result CAvVideoDecoder::Open(Codec codec, int threads)
     // No frame threads and no wait beyond what the stream's reordering needs.
     m_pContext->flags |= AV_CODEC_FLAG_LOW_DELAY;
     m_pContext->thread_count = threads;
+    m_frames.Attach(m_pContext);
     if (avcodec_open2(m_pContext, decoder, nullptr) < 0) {
         Close();
         return RESULT_ERROR;
@@ -95,6 +96,7 @@ void CAvVideoDecoder::Close()
     av_buffer_unref(&m_pInput);
     av_frame_free(&m_pCurrent);
     av_frame_free(&m_pConverted);
+    m_frames.Release();
     sws_freeContext(m_pScaler);
     m_pScaler = nullptr;
     m_bDraining = false;

@@ -7,6 +7,8 @@
 // the decoder gives in another layout (4:2:2, 4:4:4, full range, more bits) are converted.
 #pragma once
 
+#include "CAvFramePool.h"
+
 #include <deque>
 
 struct AVBufferRef;
@@ -67,4 +69,5 @@ private:
     std::deque<AVFrame*> m_held; // decoded, not handed out yet
     bool m_bDraining;
     Picture m_picture;
+    CAvFramePool m_frames; // the pictures of m_pContext
 };

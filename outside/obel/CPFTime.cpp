@@ -21,3 +21,8 @@ void CPFTime::GetFileTime(std::uint64_t& fileTime)
     fileTime = kUnixEpochIn100ns + static_cast<std::uint64_t>(now.tv_sec) * 10000000ULL +
                static_cast<std::uint64_t>(now.tv_nsec) / 100ULL;
 }
+
+std::uint64_t CPFTime::GetFileTime() const
+{
+    return kUnixEpochIn100ns + m_seconds * 10000000ULL;
+}

@@ -20,9 +20,12 @@
 #include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/VideoToolbar.h"
+#include "playback/DevSynPBResourceCtrl.h"
+#include "playback/DevSynPBVideoDisplay.h"
 #include "playback/DevSynPBViewTopWnd.h"
 #include "playback/PBBackupByTime.h"
 #include "playback/PlaybackControlBar.h"
+#include "playback/PlaybackTimeSlider.h"
 #include "playback/PlaybackVideo.h"
 #include "playback/PlaybackViewTopWnd.h"
 #include "Alarm/CAlarmPreviewViewWnds.h"
@@ -604,9 +607,9 @@ bool CViewDevSynPlaybackFactory::CreateAndRegisterFuncPage(unsigned int viewID,
                      &DevSynPBViewTopWnd::slot_NotifyDeviceEventDataReach, queued);
     QObject::connect(window, &CDevSynPlaybackViewWnd::sig_ThreadUpdateUI, page->GetVideo(),
                      &DevSynPBVideoDisplay::slot_ThreadUpdateUI, queued);
-    // The resource panel (0xE003) and the video pane's display frame (0xE006) become elements
-    // here once the synchronised playback page and the video pane are built.
+    uiManager->AddElementToViewWnd(CDevSynPlaybackViewWnd::ELEMENT_RESOURCE, page->GetResourceCtrl());
     uiManager->AddElementToViewWnd(CDevSynPlaybackViewWnd::ELEMENT_VIDEO, page->GetVideo());
+    uiManager->AddElementToViewWnd(CDevSynPlaybackViewWnd::ELEMENT_DISPLAY_FRAME, page->DisplayArea());
     uiManager->AddElementToViewWnd(CDevSynPlaybackViewWnd::ELEMENT_TIME_SLIDER,
                                    page->GetTimeSlider());
     AddPage(uiManager, CDevSynPlaybackViewWnd::ELEMENT_PAGE, page);

@@ -371,8 +371,8 @@ bool CSinglePlay::DrawMotionGrid(int viewWidth, int viewHeight)
         return true;
     VESKO_SetLineWidth(1);
     VESKO_SetColor(0, 255, 0);
-    for (const tagRECT& rect : MotionCellRects(*m_pMotionInfo, viewWidth, viewHeight))
-        VESKO_DrawRect(static_cast<short>(rect.left), static_cast<short>(rect.top),
-                       static_cast<short>(rect.right), static_cast<short>(rect.bottom));
+    // One batch: a full grid is hundreds of outlines every frame.
+    const std::vector<tagRECT> rects = MotionCellRects(*m_pMotionInfo, viewWidth, viewHeight);
+    VESKO_DrawRects(rects.data(), static_cast<int>(rects.size()));
     return true;
 }

@@ -89,13 +89,18 @@ int LivePaneSnapshots::SnapFrameCount()
 
 bool LivePaneSnapshots::ReadCaptureFolder(QString& folder)
 {
+    return ReadPathFolder(folder, false);
+}
+
+bool LivePaneSnapshots::ReadPathFolder(QString& folder, bool record)
+{
     QDomDocument paths;
     if (!ItemDocument(kPathItem, paths))
         return false;
-    _tagPath_Info record;
-    std::memset(&record, 0, sizeof(record));
-    CCfgItem_PathSet::xmlExplain(record, paths);
-    folder = QString::fromUtf8(record.szCapturePath);
+    _tagPath_Info info;
+    std::memset(&info, 0, sizeof(info));
+    CCfgItem_PathSet::xmlExplain(info, paths);
+    folder = QString::fromUtf8(record ? info.szRecordPath : info.szCapturePath);
     return true;
 }
 

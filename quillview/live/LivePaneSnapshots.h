@@ -50,6 +50,8 @@ public:
     static int SnapFrameCount();
     // The capture folder of the local configuration; false when the setting is missing.
     static bool ReadCaptureFolder(QString& folder);
+    // The recording folder (record) or the snapshot folder of the path settings.
+    static bool ReadPathFolder(QString& folder, bool record);
     // A usable capture folder ending in "/" (the default one is made when missing); false when
     // it is empty or not a folder.
     static bool PrepareFolder(QString& folder);

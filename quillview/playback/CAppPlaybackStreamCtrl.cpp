@@ -164,9 +164,9 @@ void CAppPlaybackStreamCtrl::SendRecordEvents(const MainStreamInfo* search, tuin
     const tuint64 dayStart = CPlaybackDay::DayStart(dayTime);
     const tuint64 dayEnd = CPlaybackDay::DayEnd(dayTime);
     MV_INTERACTION_DEF::_event_info_list records;
-    CMarkupSTL document;
-    if (m_pDeviceSource->GetEventInfo(search->dwEventTask, document))
-        CRecordSearchReply::ReadDay(document, dayStart, dayEnd, records);
+    std::vector<CRecordSearchReply::Entry> recordings;
+    if (m_pDeviceSource->GetEventRecords(search->dwEventTask, recordings))
+        CRecordSearchReply::ReadDay(recordings, dayStart, dayEnd, records);
     tuint64 day = dayTime;
     event_notify_param event = {EVENT_RECORDS,
                                 nullptr,
@@ -404,11 +404,18 @@ void CAppPlaybackStreamCtrl::Resume(tuint32 id)
 
 void CAppPlaybackStreamCtrl::RefreshPlay(tuint32 id, tuint32 frameIndex)
 {
-    CMySingleLock guard(&m_StreamLock);
-    MainStreamInfo* stream = Find(id);
-    if (stream && stream->nStreamType == FILE_STREAM &&
-        stream->dwDataSource == DATA_SOURCE_DEVICE && stream->dwSourceStream != 0)
-        PYLON_PlaybackControlSendFrameIndex(stream->dwSourceStream, frameIndex);
+    tuint32 source = 0;
+    {
+        CMySingleLock guard(&m_StreamLock);
+        const MainStreamInfo* stream = Find(id);
+        if (stream && stream->nStreamType == FILE_STREAM &&
+            stream->dwDataSource == DATA_SOURCE_DEVICE)
+            source = stream->dwSourceStream;
+    }
+    // Sent outside the stream lock, which the relay of every frame waits for. The SDK does not
+    // reuse stream ids, so an acknowledgement that meets a stream stopped meanwhile is refused.
+    if (source != 0)
+        PYLON_PlaybackControlSendFrameIndex(source, frameIndex);
 }
 
 bool CAppPlaybackStreamCtrl::StartupKeyframeStream(tuint32 id)
@@ -651,6 +658,17 @@ void CAppPlaybackStreamCtrl::Relay(tuint32 mainStreamId, const char* data, unsig
 void CAppPlaybackStreamCtrl::StreamCapture(unsigned int sourceStreamId, const char* data,
                                            unsigned long length, unsigned int flag)
 {
+    const tuint32 relayTo = Route(sourceStreamId, data, length);
+    // Relayed after the stream lock is left: the receivers' work (the media ports) does not
+    // hold up the user-interface thread. Main ids are never reused, so a frame of a stream
+    // destroyed meanwhile reaches no receiver.
+    if (relayTo != 0)
+        Relay(relayTo, data, length, flag);
+}
+
+tuint32 CAppPlaybackStreamCtrl::Route(tuint32 sourceStreamId, const char* data,
+                                      unsigned long length)
+{
     CMySingleLock guard(&m_StreamLock);
     MainStreamInfo* stream = nullptr;
     for (auto& entry : m_MainStreamInfoMap) {
@@ -662,20 +680,19 @@ void CAppPlaybackStreamCtrl::StreamCapture(unsigned int sourceStreamId, const ch
         }
     }
     if (!stream || stream->Segments.empty())
-        return;
+        return 0;
     const int count = static_cast<int>(stream->Segments.size());
     if (!data) {
         // The device ended this source stream: the next segment, or the end for the players.
         if (stream->nSegmentIndex + 1 < count) {
             ++stream->nSegmentIndex;
             SwitchToSegment(stream, stream->nSegmentIndex);
-        } else {
-            Relay(stream->dwMainStream, nullptr, 0, flag);
+            return 0;
         }
-        return;
+        return stream->dwMainStream;
     }
     if (!CPlaybackFrame::IsReadable(data, length))
-        return;
+        return 0;
     const tuint64 time = CPlaybackFrame::UnixSeconds(data);
     const int current = stream->nSegmentIndex;
     if (current >= 0 && current < count &&
@@ -688,11 +705,11 @@ void CAppPlaybackStreamCtrl::StreamCapture(unsigned int sourceStreamId, const ch
             if (time != next.start ||
                 next.dataSource != stream->Segments[static_cast<size_t>(current)].dataSource) {
                 SwitchToSegment(stream, stream->nSegmentIndex);
-                return;
+                return 0;
             }
         } else {
             stream->nSegmentIndex = count;
         }
     }
-    Relay(stream->dwMainStream, data, length, flag);
+    return stream->dwMainStream;
 }

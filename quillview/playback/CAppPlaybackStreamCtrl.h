@@ -21,9 +21,11 @@
 // from there); its result threads send 772/773/778/779/788 through the device source. All else
 // runs on the user-interface thread. Locks, all recursive, in this order: the caller's own
 // (a view controller's window lock), the stream lock (the map and every entry; held for every
-// whole operation, the relay included), then the out-stream lock (frame receivers, held while
-// frames are relayed) or the observer lock (held while events are sent), then the device
-// source's locks. Receivers and observers must not wait for another thread inside a call.
+// whole operation but the relay and the sending of acknowledged indexes), then the observer
+// lock (held while events are sent), then the device source's locks. The out-stream lock
+// (frame receivers, held while frames are relayed) is taken alone: a frame is routed under
+// the stream lock and relayed after it is left. Observers must not wait for another thread
+// inside a call, nor receivers for one that adds or removes receivers.
 #pragma once
 
 #include "CLockedObservable.h"
@@ -191,6 +193,12 @@ private:
                          tuint32 typeMask, tuint32 dataSource, bool notifyPage);
     tuint32 OpenStream(tuint32 kind, tuint32 channel, tuint64 start, tuint64 end, int window,
                        tuint32 typeMask, tuint32 eventStreamId);
+    // Takes the stream lock. Where a frame (or, for null data, a source stream's end) of a
+    // source stream goes: the main stream id to relay it under, 0 when it is not relayed.
+    // Switches segments on the way.
+    tuint32 Route(tuint32 sourceStreamId, const char* data, unsigned long length);
+    // Under the out-stream lock alone.
+    void Relay(tuint32 mainStreamId, const char* data, unsigned long length, tuint32 flag);
     // Stream lock held for all below.
     MainStreamInfo* Find(tuint32 id);
     tuint32 Insert(MainStreamInfo* entry);
@@ -202,7 +210,6 @@ private:
     tuint32 RequestSource(MainStreamInfo* stream, tuint64 start, tuint64 end, tuint32 typeMask);
     // Closes the entry's source stream and opens one at the start of segment `index`.
     void SwitchToSegment(MainStreamInfo* stream, int index);
-    void Relay(tuint32 mainStreamId, const char* data, unsigned long length, tuint32 flag);
 
     std::map<tuint32, MainStreamInfo*> m_MainStreamInfoMap;
     CLock m_StreamLock;

@@ -7,6 +7,8 @@
 #include "Pylon.h"
 #include "QvAssert.h"
 
+#include <utility>
+
 namespace {
 
 void* UserValue(tuint32 kind)
@@ -153,14 +155,13 @@ void CPB_DeviceStreamCtrl::OnWaitForResult(unsigned int taskId, unsigned int nod
         return;
     }
     case CStreamTask::EVENT_STREAM: {
-        // The document of a search that was dropped meanwhile would never be freed.
+        // The recordings of a search that was dropped meanwhile would never be freed.
         if (ok && reply && reply->GetBufferDataLen() > 0 && HasStreamTask(taskId)) {
-            CMarkupSTL document;
-            std::vector<PlaybackTimeSection> sections;
-            if (CRecordSearchReply::Build(reply->GetBufferData(), reply->GetBufferDataLen(),
-                                          document, sections)) {
-                StoreDocument(taskId, document);
-                _SetEventTimeSectionVec(taskId, sections);
+            std::vector<CRecordSearchReply::Entry> records;
+            if (CRecordSearchReply::ReadRecords(reply->GetBufferData(), reply->GetBufferDataLen(),
+                                                records)) {
+                _SetEventTimeSectionVec(taskId, CRecordSearchReply::Sections(records));
+                StoreRecords(taskId, std::move(records));
             }
         }
         Notify(EVENT_SEARCH_ANSWERED, taskId, nodeId, 0, 0);

@@ -6,6 +6,7 @@
 #include "QvAssert.h"
 
 #include <algorithm>
+#include <utility>
 
 CPB_StreamCtrlBase::CPB_StreamCtrlBase() {}
 
@@ -88,7 +89,7 @@ bool CPB_StreamCtrlBase::DeleteStreamTask(tuint32 id)
 {
     {
         CMySingleLock guard(&m_EventLock);
-        m_EventDocMap.erase(id);
+        m_EventRecordMap.erase(id);
     }
     CMySingleLock guard(&m_TaskLock);
     auto it = m_StreamInfoMap.find(id);
@@ -103,7 +104,7 @@ bool CPB_StreamCtrlBase::DeleteEventStream(tuint32 id)
 {
     {
         CMySingleLock guard(&m_EventLock);
-        m_EventDocMap.erase(id);
+        m_EventRecordMap.erase(id);
     }
     CMySingleLock guard(&m_TaskLock);
     auto it = m_StreamInfoMap.find(id);
@@ -123,18 +124,25 @@ tuint32 CPB_StreamCtrlBase::GetStreamType(tuint32 id)
 
 bool CPB_StreamCtrlBase::GetEventInfo(tuint32 id, CMarkupSTL& out)
 {
+    std::vector<CRecordSearchReply::Entry> records;
+    // Made outside the event lock: the answer of another search need not wait for it.
+    return GetEventRecords(id, records) && CRecordSearchReply::BuildDocument(records, out);
+}
+
+bool CPB_StreamCtrlBase::GetEventRecords(tuint32 id, std::vector<CRecordSearchReply::Entry>& out)
+{
     CMySingleLock guard(&m_EventLock);
-    auto it = m_EventDocMap.find(id);
-    if (it == m_EventDocMap.end())
+    auto it = m_EventRecordMap.find(id);
+    if (it == m_EventRecordMap.end())
         return false;
     out = it->second;
     return true;
 }
 
-void CPB_StreamCtrlBase::StoreDocument(tuint32 id, const CMarkupSTL& document)
+void CPB_StreamCtrlBase::StoreRecords(tuint32 id, std::vector<CRecordSearchReply::Entry> records)
 {
     CMySingleLock guard(&m_EventLock);
-    m_EventDocMap[id] = document;
+    m_EventRecordMap[id] = std::move(records);
 }
 
 bool CPB_StreamCtrlBase::GetStreamTimeInfo(tuint32 id, tuint64& start, tuint64& end,

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstring>
 
 QByteArray CPlaybackViewEvents::MakeFrameTimeRecord(CDecodeFrameData* frame,
@@ -27,6 +28,23 @@ QByteArray CPlaybackViewEvents::MakeFrameTimeRecord(CDecodeFrameData* frame,
     std::memcpy(record.data(), &streamID, sizeof(streamID));
     std::memcpy(record.data() + 16, &seconds, sizeof(seconds));
     return record;
+}
+
+bool CPlaybackViewEvents::ReadFrameTimeRecord(const QByteArray& record, tuint32& stream,
+                                              tuint64& seconds)
+{
+    if (record.size() < FRAME_TIME_RECORD_SIZE)
+        return false;
+    std::memcpy(&stream, record.constData(), sizeof(stream));
+    std::memcpy(&seconds, record.constData() + 16, sizeof(seconds));
+    return true;
+}
+
+void CPlaybackViewEvents::ReadRequestRecord(const QByteArray& record, tuint32 (&values)[4])
+{
+    std::memset(values, 0, sizeof(values));
+    std::memcpy(values, record.constData(),
+                std::min(sizeof(values), static_cast<size_t>(record.size())));
 }
 
 QByteArray CPlaybackViewEvents::MakeRequestRecord(const MV_INTERACTION_DEF::event_notify_param& event)

@@ -28,8 +28,12 @@ public:
     // cell (negative item data); cell receives the player's cell.
     static QByteArray MakeFrameTimeRecord(CDecodeFrameData* frame,
                                           CSyncObservable<CDecodeFrameData*>* source, int& cell);
+    // Reads a frame-time record back; false when it is too short.
+    static bool ReadFrameTimeRecord(const QByteArray& record, tuint32& stream, tuint64& seconds);
     // The record of a request's result, as a value: the event's four parameters as u32.
     static QByteArray MakeRequestRecord(const MV_INTERACTION_DEF::event_notify_param& event);
+    // Reads it back; missing values are 0.
+    static void ReadRequestRecord(const QByteArray& record, tuint32 (&values)[4]);
     // The recordings event 786 points to, copied.
     static QList<MV_INTERACTION_DEF::_event_info> CopyEventList(tuint64 listAddress);
     static tuint64 ReadDayTime(tuint64 address);

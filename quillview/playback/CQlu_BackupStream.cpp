@@ -4,13 +4,19 @@
 
 #include "Mantle.h"
 #include "QvAssert.h"
+#include "StreamHeader.h"
 
+#include <chrono>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
 const tuint64 kFileTimeToUnix = 11644473600ULL;
 const tuint64 kProgressStep = 5;
+// How long the end waits for the port to take the frames it refused before (2 ms a try).
+const int kEndFlushTries = 2500;
 
 std::mutex g_FreeSpaceLock;
 CQlu_BackupStream::FreeSpaceFunction g_FreeSpace;
@@ -28,7 +34,7 @@ unsigned long long FreeSpace(const QString& folder)
 
 } // namespace
 
-CQlu_BackupStream::CQlu_BackupStream() : m_lPort(-1), m_ullProgressTime(0) {}
+CQlu_BackupStream::CQlu_BackupStream() : m_lPort(-1), m_ullProgressTime(0), m_uEndFlag(0) {}
 
 CQlu_BackupStream::~CQlu_BackupStream()
 {
@@ -89,25 +95,54 @@ void CQlu_BackupStream::StreamCapture(unsigned int streamID, const char* data,
     if (m_dwStreamID == 0 || streamID != m_dwStreamID)
         return;
     if (!data) {
-        Notify(reason == 0 ? EVENT_END : EVENT_WRITE_FAIL, 0);
+        End(reason);
         return;
     }
     // Without a port nothing is recorded, so nothing is kept either.
     if (m_lPort == -1)
         return;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
-    const int len = static_cast<int>(length);
+    if (!FlushPending() || !VESKO_InputData(m_lPort, reinterpret_cast<const unsigned char*>(data),
+                                            static_cast<int>(length)))
+        m_Pending.emplace_back(data, static_cast<int>(length));
+}
+
+bool CQlu_BackupStream::FlushPending()
+{
     while (!m_Pending.empty()) {
         const QByteArray& oldest = m_Pending.front();
         if (!VESKO_InputData(m_lPort, reinterpret_cast<const unsigned char*>(oldest.constData()),
-                             oldest.size())) {
-            m_Pending.emplace_back(data, len);
-            return;
-        }
+                             oldest.size()))
+            return false;
         m_Pending.pop_front();
     }
-    if (!VESKO_InputData(m_lPort, bytes, len))
-        m_Pending.emplace_back(data, len);
+    return true;
+}
+
+void CQlu_BackupStream::End(unsigned int flag)
+{
+    if (m_lPort == -1) {
+        Notify(flag == 0 ? EVENT_END : EVENT_WRITE_FAIL, flag == 0 ? 0 : END_FAILED);
+        return;
+    }
+    // The relayed end comes before the media library has written the frames it holds: an end
+    // marker behind them makes the write callback report the end once they are in the file.
+    m_uEndFlag = flag;
+    for (int tries = 0; !FlushPending() && tries < kEndFlushTries; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    m_Pending.clear();
+    unsigned char marker[ZORM_DEFINE::NET_STREAM_HEADER_LENGTH + ZORM_DEFINE::FRAME_HEADER_INFO_LENGTH];
+    std::memset(marker, 0, sizeof(marker));
+    ZORM_DEFINE::_stream_header_info stream;
+    std::memset(&stream, 0, sizeof(stream));
+    stream.swFlag = ZORM_DEFINE::STREAM_HEADER_FLAG;
+    stream.length = ZORM_DEFINE::FRAME_HEADER_INFO_LENGTH;
+    ZORM_DEFINE::_frame_header_info frame;
+    std::memset(&frame, 0, sizeof(frame));
+    frame.frameType = ZORM_DEFINE::FRAME_TYPE_END;
+    std::memcpy(marker, &stream, sizeof(stream));
+    std::memcpy(marker + ZORM_DEFINE::NET_STREAM_HEADER_LENGTH, &frame, sizeof(frame));
+    if (!VESKO_InputData(m_lPort, marker, static_cast<int>(sizeof(marker))))
+        Notify(flag == 0 ? EVENT_END : EVENT_WRITE_FAIL, flag == 0 ? 0 : END_FAILED);
 }
 
 void CQlu_BackupStream::WrittenOneFrameCB(int port, const FRAME_TYPE& frame,
@@ -133,7 +168,8 @@ void CQlu_BackupStream::FrameWritten(const FRAME_TYPE& frame, tuint64 time)
         return;
     }
     if (frame.iLength <= 0) {
-        Notify(EVENT_END, 0);
+        const unsigned int flag = m_uEndFlag;
+        Notify(flag == 0 ? EVENT_END : EVENT_WRITE_FAIL, flag == 0 ? 0 : END_FAILED);
         return;
     }
     const unsigned long long free = FreeSpace(m_strFolder);

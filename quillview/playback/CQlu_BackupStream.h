@@ -3,7 +3,8 @@
 // port that records them to AVI files named base path + "_" + the first frame's local time. The
 // port's write callback becomes the backup events: progress (783) at most once per five
 // seconds of record time or when it runs back, the end (780), a full disk (782) or a failed
-// write (779).
+// write (779, second parameter 0). The relayed end is reported once the port has written the
+// frames before it: 780, or 779 with END_FAILED for an end with a non-zero flag.
 //
 // Threads: StreamCapture on the relaying thread, the write callback on the media library's
 // thread; both notify under the backup's lock. Initial, Attach, Detach and Quit on the caller's.
@@ -51,6 +52,9 @@ public:
     static void SetFreeSpaceFunction(FreeSpaceFunction function);
 
 private:
+    // Hands the refused frames to the port, oldest first; false when it refuses one again.
+    bool FlushPending();
+    void End(unsigned int flag);
     static void WrittenOneFrameCB(int port, const FRAME_TYPE& frame, const std::uint64_t& time,
                                   void* user);
 
@@ -58,4 +62,5 @@ private:
     std::deque<QByteArray> m_Pending;
     // Each backup paces its own progress.
     std::atomic<tuint64> m_ullProgressTime;
+    std::atomic<unsigned int> m_uEndFlag;
 };

@@ -43,27 +43,49 @@ tuint64 NextNumber(CMarkupSTL& document, const char* name)
 bool CRecordSearchReply::Build(const unsigned char* data, int length, CMarkupSTL& document,
                                std::vector<PlaybackTimeSection>& sections)
 {
+    std::vector<Entry> entries;
+    const bool any = ReadRecords(data, length, entries);
+    sections = Sections(entries);
+    return any && BuildDocument(entries, document);
+}
+
+bool CRecordSearchReply::ReadRecords(const unsigned char* data, int length,
+                                     std::vector<Entry>& entries)
+{
     const int count = data && length > 0 ? length / RECORD_LENGTH : 0;
-    sections.clear();
-    if (count == 0)
-        return false;
-    // One parse of the whole text: adding elements one by one re-indexes the text each time.
-    std::string text;
-    text.reserve(static_cast<size_t>(count) * 120 + 64);
-    text += "<EventItem>";
-    AddElement(text, "ItemCount", static_cast<tuint64>(count));
-    sections.reserve(static_cast<size_t>(count));
+    entries.clear();
+    entries.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const unsigned char* record = data + i * RECORD_LENGTH;
-        const tuint64 start = Read<tuint64>(record + 8);
-        const tuint64 end = Read<tuint64>(record + 16);
+        entries.push_back(Entry{Read<tuint32>(record), Read<tuint16>(record + 4),
+                                Read<tuint64>(record + 8), Read<tuint64>(record + 16)});
+    }
+    return count > 0;
+}
+
+std::vector<PlaybackTimeSection> CRecordSearchReply::Sections(const std::vector<Entry>& entries)
+{
+    std::vector<PlaybackTimeSection> sections;
+    sections.reserve(entries.size());
+    for (const Entry& entry : entries)
+        sections.push_back(PlaybackTimeSection{entry.start, entry.end});
+    return sections;
+}
+
+bool CRecordSearchReply::BuildDocument(const std::vector<Entry>& entries, CMarkupSTL& document)
+{
+    // One parse of the whole text: adding elements one by one re-indexes the text each time.
+    std::string text;
+    text.reserve(entries.size() * 120 + 64);
+    text += "<EventItem>";
+    AddElement(text, "ItemCount", static_cast<tuint64>(entries.size()));
+    for (const Entry& entry : entries) {
         text += "<Element>";
-        AddElement(text, "NodeID", Read<tuint32>(record));
-        AddElement(text, "Type", Read<tuint16>(record + 4));
-        AddElement(text, "StartTime", start);
-        AddElement(text, "EndTime", end);
+        AddElement(text, "NodeID", entry.node);
+        AddElement(text, "Type", entry.type);
+        AddElement(text, "StartTime", entry.start);
+        AddElement(text, "EndTime", entry.end);
         text += "</Element>";
-        sections.push_back(PlaybackTimeSection{start, end});
     }
     text += "</EventItem>";
     return document.SetDoc(text.c_str(), static_cast<unsigned int>(text.size()));
@@ -91,7 +113,13 @@ std::vector<CRecordSearchReply::Entry> CRecordSearchReply::ReadEntries(const CMa
 void CRecordSearchReply::ReadDay(const CMarkupSTL& source, tuint64 dayStart, tuint64 dayEnd,
                                  MV_INTERACTION_DEF::_event_info_list& out)
 {
-    for (const Entry& entry : ReadEntries(source)) {
+    ReadDay(ReadEntries(source), dayStart, dayEnd, out);
+}
+
+void CRecordSearchReply::ReadDay(const std::vector<Entry>& entries, tuint64 dayStart,
+                                 tuint64 dayEnd, MV_INTERACTION_DEF::_event_info_list& out)
+{
+    for (const Entry& entry : entries) {
         MV_INTERACTION_DEF::_event_info info;
         info.dwRecordType = entry.type;
         info.nStartTime = CPlaybackDay::ClampedSecondOfDay(entry.start, dayStart, dayEnd);

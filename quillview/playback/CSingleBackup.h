@@ -28,6 +28,8 @@ public:
         EVENT_PROGRESS_TIME = 783,
         EVENT_PROGRESS_PERCENT = 784,
     };
+    // Second parameter of a 779 that ends the stream (a write failure carries 0).
+    static const tuint64 END_FAILED = 1;
 
     CSingleBackup();
     virtual ~CSingleBackup() {}

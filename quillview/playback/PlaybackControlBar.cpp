@@ -136,8 +136,14 @@ void PlaybackControlBar::GetDayRange(tuint64& start, tuint64& end) const
 
 bool PlaybackControlBar::CheckPlaybackRight(unsigned int nodeId)
 {
-    if (CLiveProgramServices::Instance()->CheckLoginUserRight(nodeId,
-                                                              RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_PLAYBACK))
+    return CheckChannelRight(nodeId, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_PLAYBACK,
+                             "IDCS_NO_PERMISSION_MP_PLAYBACK");
+}
+
+bool PlaybackControlBar::CheckChannelRight(unsigned int nodeId, unsigned long long right,
+                                           const char* deniedText)
+{
+    if (CLiveProgramServices::Instance()->CheckLoginUserRight(nodeId, right))
         return true;
     char name[129] = {0};
     {
@@ -145,7 +151,7 @@ bool PlaybackControlBar::CheckPlaybackRight(unsigned int nodeId)
         if (CLocalNode* node = nodes.GetNode())
             node->GetNodeFullName(name, 128);
     }
-    Vyre_MessageBox::Error(Text("IDCS_NO_PERMISSION_MP_PLAYBACK").arg(QString::fromUtf8(name)), nullptr);
+    Vyre_MessageBox::Error(Text(deniedText).arg(QString::fromUtf8(name)), nullptr);
     return false;
 }
 

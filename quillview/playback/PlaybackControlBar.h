@@ -35,6 +35,8 @@ public:
     tuint32 GetEventMask() const;
     // Shows why when the logged-in user lacks the playback right on the node.
     static bool CheckPlaybackRight(unsigned int nodeId);
+    // The logged-in user's right on the channel; a refusal shows the text (%1 the channel).
+    static bool CheckChannelRight(unsigned int nodeId, unsigned long long right, const char* deniedText);
     // The day chosen in the calendar: its local 00:00:00 and 23:59:59 as Unix seconds.
     void GetDayRange(tuint64& start, tuint64& end) const;
     CViewElement* GetViewElement() const;

@@ -785,6 +785,28 @@ bool PlaybackVideo::DecodeDragChannel(const QByteArray& bytes, tuint32& channel)
     return in.status() == QDataStream::Ok;
 }
 
+bool PlaybackVideo::AcceptChannelDrag(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME))) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    return true;
+}
+
+bool PlaybackVideo::DroppedChannel(QDropEvent* event, tuint32& channel)
+{
+    channel = 0;
+    if (!AcceptChannelDrag(event) ||
+        !DecodeDragChannel(event->mimeData()->data(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME)), channel))
+        return false;
+    COneNodeIterator nodes(channel);
+    CLocalNode* node = nodes.GetNode();
+    return node && CTypeCheck::IsChannel_s(node->GetNodeType());
+}
+
 void PlaybackVideo::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasFormat(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME)))
@@ -795,12 +817,8 @@ void PlaybackVideo::dragEnterEvent(QDragEnterEvent* event)
 
 void PlaybackVideo::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!event->mimeData()->hasFormat(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME))) {
-        event->ignore();
+    if (!AcceptChannelDrag(event))
         return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
     CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
     const int window = WindowAt(event->pos());
     if (ctrl && window >= 0)
@@ -809,21 +827,8 @@ void PlaybackVideo::dragMoveEvent(QDragMoveEvent* event)
 
 void PlaybackVideo::dropEvent(QDropEvent* event)
 {
-    if (!event->mimeData()->hasFormat(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME))) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
     tuint32 channel = 0;
-    if (!DecodeDragChannel(event->mimeData()->data(QLatin1String(AreaChannelTree::PLAYBACK_CHANNEL_MIME)), channel))
-        return;
-    bool isChannel = false;
-    {
-        COneNodeIterator nodes(channel);
-        CLocalNode* node = nodes.GetNode();
-        isChannel = node && CTypeCheck::IsChannel_s(node->GetNodeType());
-    }
+    const bool isChannel = DroppedChannel(event, channel);
     CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
     const int window = WindowAt(event->pos());
     if (!isChannel || !ctrl || window < 0)

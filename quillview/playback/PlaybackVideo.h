@@ -34,6 +34,7 @@ class CCompatiblePlaybackOPCtrl;
 class PBRecordEventList;
 class PlaybackTXBar;
 class QAction;
+class QDropEvent;
 class QluMenu;
 class QluVideoSpeedSlider;
 class ToolbarButton;
@@ -89,6 +90,10 @@ public:
     // The channel of a dragged tree item's payload (parent area, channel, node type; big-endian
     // 32-bit each); false unless it is exactly those twelve bytes.
     static bool DecodeDragChannel(const QByteArray& bytes, tuint32& channel);
+    // Drags of tree channels over a pane: whether the drag carries one (and is accepted as a
+    // move), and the channel node a drop brings (false unless it is a channel).
+    static bool AcceptChannelDrag(QDropEvent* event);
+    static bool DroppedChannel(QDropEvent* event, tuint32& channel);
 
     void Update(MV_INTERACTION_DEF::event_notify_param event,
                 CObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;

@@ -141,8 +141,8 @@ void PlaybackViewTopWnd::slot_StringMsg(const QString& text)
 
 void PlaybackViewTopWnd::slot_ProcessRequestResult(tuint32 code, const QByteArray& record)
 {
-    tuint32 p[4] = {0, 0, 0, 0};
-    std::memcpy(p, record.constData(), std::min(sizeof(p), static_cast<size_t>(record.size())));
+    tuint32 p[4];
+    CPlaybackViewEvents::ReadRequestRecord(record, p);
     CCompatiblePlaybackOPCtrl* ctrl = Controller();
     if (!ctrl)
         return;
@@ -184,12 +184,10 @@ void PlaybackViewTopWnd::slot_ProcessRequestResult(tuint32 code, const QByteArra
 void PlaybackViewTopWnd::slot_UpdateTimeByFrame(int index, const QByteArray& record)
 {
     CCompatiblePlaybackOPCtrl* ctrl = Controller();
-    if (record.size() < CPlaybackViewEvents::FRAME_TIME_RECORD_SIZE || !m_pTimeSlider || !ctrl)
-        return;
     tuint32 stream = 0;
     tuint64 seconds = 0;
-    std::memcpy(&stream, record.constData(), sizeof(stream));
-    std::memcpy(&seconds, record.constData() + 16, sizeof(seconds));
+    if (!CPlaybackViewEvents::ReadFrameTimeRecord(record, stream, seconds) || !m_pTimeSlider || !ctrl)
+        return;
     if (ctrl->GetStreamIDByIndex(index) != stream)
         return;
     ctrl->UpdateSynPlaybackInfo(index, seconds);

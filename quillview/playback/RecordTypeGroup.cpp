@@ -62,17 +62,15 @@ void RecordTypeGroup::ResetCtrlState()
 
 tuint32 RecordTypeGroup::GetEventMask() const
 {
-    tuint32 mask = 0;
-    if (m_pManual->isChecked())
-        mask |= 0x1;
-    if (m_pSchedule->isChecked())
-        mask |= 0x2;
-    if (m_pMotion->isChecked())
-        mask |= 0x4;
-    if (m_pSensor->isChecked())
-        mask |= 0x8;
-    if (m_pMainStream->isChecked())
-        mask |= 0x8000;
+    return MaskOf(m_pManual->isChecked(), m_pSchedule->isChecked(), m_pMotion->isChecked(),
+                  m_pSensor->isChecked(), m_pMainStream->isChecked());
+}
+
+tuint32 RecordTypeGroup::MaskOf(bool manual, bool schedule, bool motion, bool sensor,
+                                bool mainStream)
+{
+    const tuint32 mask = (manual ? 0x1 : 0) | (schedule ? 0x2 : 0) | (motion ? 0x4 : 0) |
+                         (sensor ? 0x8 : 0) | (mainStream ? 0x8000 : 0);
     return mask == 0x800F ? 0xFFFF : mask;
 }
 

@@ -22,6 +22,7 @@ public:
     void ResetCtrlState();
     // 0x1 manual, 0x2 schedule, 0x4 motion, 0x8 sensor, 0x8000 main stream; all five 0xFFFF.
     tuint32 GetEventMask() const;
+    static tuint32 MaskOf(bool manual, bool schedule, bool motion, bool sensor, bool mainStream);
 
     QluCheckBox* Manual() const { return m_pManual; }
     QluCheckBox* Motion() const { return m_pMotion; }

@@ -3,6 +3,7 @@
 // the pacing by acknowledged send indexes, the end notice and refusals.
 #include "CSimDevice.h"
 #include "CSimPlaybackCommands.h"
+#include "CSimPlaybackSchedule.h"
 #include "SimFileTime.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,39 @@ TEST(DevSimRecordings, DefaultDayAndOwnRecordings)
     EXPECT_EQ(day.size(), recordings.Find(2, kDay, kDay + 86399, 0xFFFF, 1000).size());
 }
 
+TEST(DevSimRecordings, ARecordingThatChangesSizeSendsTheResizedPicturesFromTheChange)
+{
+    CSimRecordings recordings;
+    CSimRecording recording{kDay + 10, kDay + 14, RECORD_MANUAL};
+    recording.resizeAt = kDay + 12;
+    recordings.Set(0, {recording});
+    struct Case {
+        const char* name;
+        uint64_t from; // where the playback starts
+        size_t before; // pictures before the change
+    } cases[] = {{"from the recording's start", kDay, 50}, {"from after the change", kDay + 13, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimPlaybackSchedule schedule(recordings, {{1001, 0}}, c.from, kDay + 60, 0xFFFF);
+        std::vector<CSimPlaybackSchedule::Block> blocks;
+        CSimPlaybackSchedule::Block block;
+        while (schedule.Next(block))
+            blocks.push_back(block);
+        size_t before = 0;
+        while (before < blocks.size() && !blocks[before].resized)
+            ++before;
+        EXPECT_EQ(c.before, before);
+        ASSERT_LT(before, blocks.size());
+        // The resized pictures start at the resized clip's first picture and stay resized.
+        EXPECT_EQ(0, blocks[before].unit);
+        for (size_t i = before; i < blocks.size(); ++i) {
+            EXPECT_TRUE(blocks[i].resized);
+            EXPECT_EQ(static_cast<long>(i - before), blocks[i].unit);
+        }
+        EXPECT_EQ(kFileTimeUnixEpoch + (kDay + 14) * 10000000ULL - 400000, blocks.back().time);
+    }
+}
+
 TEST_F(DevSimRecordingsTest, SearchAnswersPacked24ByteRecords)
 {
     Start();
@@ -416,6 +450,28 @@ TEST_F(DevSimRecordingsTest, MultiChannelBackupServesEveryChannelUnpaced)
     // Both channels at the same time: in the order asked.
     EXPECT_EQ(5001u, blocks[0].channel);
     EXPECT_EQ(5004u, blocks[1].channel);
+}
+
+TEST_F(DevSimRecordingsTest, AHeldPlaybackSendsNothingWhileABackupGoesAtOnce)
+{
+    CSimDeviceConfig config;
+    config.playbackStartDelayMs = 600000; // longer than the test
+    Start(config);
+    m_device->Recordings().Set(0, {{kDay + 1, kDay + 2, RECORD_MANUAL}});
+    m_client->Send(CMD_PLAYBACK_START, 1, 3, RangeRequest(kDay, kDay + 10, 0xFFFF, {{5001, 0}}));
+    Packet reply;
+    ASSERT_TRUE(m_client->Next(reply));
+    EXPECT_EQ(PACKET_SUCCESS, reply.kind);
+    Packet more;
+    EXPECT_FALSE(m_client->Next(more, 300));
+    EXPECT_EQ(0u, m_device->BlocksSent());
+
+    m_client->Send(CMD_BACKUP_START, 2, 4, RangeRequest(kDay, kDay + 10, 0xFFFF, {{5001, 0}}));
+    ASSERT_TRUE(m_client->Next(reply));
+    bool ended = false;
+    uint32_t code = 1;
+    EXPECT_EQ(25u, m_client->Pictures(1000, ended, code).size());
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(DevSimRecordingsTest, RefusedOpensCarryTheConfiguredCode)

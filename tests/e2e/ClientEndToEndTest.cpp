@@ -2,7 +2,10 @@
 // the first-run registration of the super administrator and the login, a simulated recorder
 // added through the function pane's add-device page (with the area it needs made on the way),
 // its four channels opened in the live view by a double-click on the area, the split changed,
-// a snapshot, talk, the screen lock and its unlock, and the close that logs the operator out.
+// a snapshot, talk, alarms the recorder raises in the real-time list, the device's name and
+// time zone and a channel's colour and preset saved on the recorder through their pages, a
+// weekly schedule, the local log searched by time and kind and exported, the screen lock and
+// its unlock, and the close that logs the operator out.
 // Each step checks what the operator sees (windows, texts, the pictures in the cells as the X
 // server shows them) and what reached the recorder and the files; a screenshot of each step
 // goes to tests/e2e_screens in the build tree.
@@ -23,31 +26,45 @@
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "device/AddAreaDlg.h"
 #include "device/AddDeviceDlg.h"
+#include "device/AreaBodyDlg.h"
+#include "device/DeviceBodyDlg.h"
+#include "device/DeviceChangeDlg.h"
 #include "system/LocalLogViewTopWnd.h"
+#include "system/LogBoard.h"
+#include "system/OptionButton.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/VistaTreeWidget.h"
+#include "funcpage/CTaskButton.h"
+#include "funcpage/CTaskPanel.h"
 #include "funcpage/LinkButton.h"
+#include "funcpage/WaitingDlg.h"
 #include "app/CAppEntry.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CTabButton.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
 #include "app/MainMenuBar.h"
+#include "app/CFrameStatusBar.h"
 #include "app/MainWindow.h"
 #include "user/LockMonitorDlg.h"
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/QluComboBoxTree.h"
+#include "widgets/QluDateTimeEdit.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/Vyre_MessageBox.h"
 #include "device/AreaChannelTree.h"
 #include "live/CPlayerManager.h"
 #include "live/CSinglePlay.h"
+#include "scheme/ScheduleCreateDlg.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/PlaybackControlBar.h"
 #include "playback/PlaybackTimeSlider.h"
 #include "playback/PlaybackVideo.h"
 #include "playback/PlaybackViewTopWnd.h"
 
+#include "CSimAlarmScript.h"
+#include "CSimConfigCommands.h"
+#include "CSimConfigDocument.h"
 #include "CSimDevice.h"
 #include "DatabaseRecords.h"
 #include "Ledger.h"
@@ -58,15 +75,20 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
+#include <QDomDocument>
+#include <QFileDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSlider>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -376,6 +398,62 @@ protected:
         ASSERT_TRUE(WaitForUI([&] { return found; }, 5000)) << entry;
     }
 
+    // The visible link of the command within the widget, once it shows.
+    static LinkButton* VisibleLink(QWidget* within, const char* command)
+    {
+        LinkButton* found = nullptr;
+        WaitForUI([&] {
+            for (LinkButton* link : within->findChildren<LinkButton*>())
+                if (link->isVisible() && link->CMDID() == QLatin1String(command))
+                    found = link;
+            return found != nullptr;
+        }, 5000);
+        return found;
+    }
+
+    // Clicks the link of the command within the widget and returns the page it opens once
+    // the recorder's reply filled it (its OK button shows and no wait box).
+    QWidget* OpenLinkedPage(QWidget* within, const char* command)
+    {
+        LinkButton* link = VisibleLink(within, command);
+        if (!link)
+            return nullptr;
+        QTest::mouseClick(link, Qt::LeftButton);
+        QWidget* ok = nullptr;
+        WaitForUI([&] {
+            ok = nullptr;
+            for (QWidget* w : m_pWindow->findChildren<QWidget*>(QStringLiteral("okButton")))
+                if (w->isVisible() && w->isEnabled() && !within->isVisible())
+                    ok = w;
+            return ok != nullptr && !Shown<WaitingDlg>(m_pWindow);
+        }, 20000);
+        return ok ? ok->parentWidget() : nullptr;
+    }
+
+    // The link of the command on the function pane's home page.
+    LinkButton* HomeLink(const char* command)
+    {
+        OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
+        // From a page, the task panel's link back to the home page first.
+        if (CTaskPanel* tasks = Shown<CTaskPanel>(m_pWindow)) {
+            QTest::mouseClick(tasks->homeButton(), Qt::LeftButton);
+            WaitForUI([&] { return !tasks->isVisible(); }, 5000);
+        }
+        return VisibleLink(m_pWindow, command);
+    }
+
+    // The function pane's page behind the link of the command.
+    template <class Page> Page* OpenPanePage(const char* command)
+    {
+        LinkButton* link = HomeLink(command);
+        if (!link)
+            return nullptr;
+        QTest::mouseClick(link, Qt::LeftButton);
+        Page* page = nullptr;
+        WaitForUI([&] { return (page = Shown<Page>(m_pWindow)) != nullptr; }, 5000);
+        return page;
+    }
+
     CLivePreviewOPCtrl* LiveCtrl() const
     {
         CViewElement* view = ViewOf(CViewElement::VIEW_TYPE_LIVE);
@@ -415,6 +493,7 @@ protected:
 TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
 {
     UnexpectedBoxes boxes;
+    const QDateTime sessionStart = QDateTime::currentDateTime();
 
     // ---- first start: registration of the super administrator, then the login ----
     m_pWindow = new MainWindow;
@@ -459,13 +538,8 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
 
     // ---- the function pane: add a device; it asks for an area first ----
     OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
-    LinkButton* addDevice = nullptr;
-    ASSERT_TRUE(WaitForUI([&] {
-        for (LinkButton* link : m_pWindow->findChildren<LinkButton*>())
-            if (link->isVisible() && link->CMDID() == QLatin1String("CMDID_CREATE_DEVICE"))
-                addDevice = link;
-        return addDevice != nullptr;
-    }, 5000));
+    LinkButton* addDevice = VisibleLink(m_pWindow, "CMDID_CREATE_DEVICE");
+    ASSERT_NE(nullptr, addDevice);
     EXPECT_EQ(Text("IDCS_CREATE_DEVICE"), addDevice->text());
     m_Shots.Take("function_pane");
     QTest::mouseClick(addDevice, Qt::LeftButton);
@@ -622,15 +696,194 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_TRUE(WaitForUI([&] { return !pane->Talkback()->isVisible(); }, 5000));
     boxes.Take(); // a machine without a microphone is told so
 
-    // ---- playback: the home page's tile, four channels double-clicked into four windows ----
-    OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
-    LinkButton* playbackTile = nullptr;
+    // ---- alarms: motion, a sensor and video loss raised on the recorder fill the real-time list ----
+    QTest::mouseClick(m_pWindow->frameStatusBar()->alarmListButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return m_pWindow->alarmList()->isVisible(); }, 5000))
+        << "the status bar's button did not show the alarm list";
+    auto* alarmTable = Named<VistaTreeWidget>(m_pWindow->alarmList(), "alarmListTable");
+    ASSERT_NE(nullptr, alarmTable);
+    const int alarmsBefore = alarmTable->topLevelItemCount();
+    const QDateTime alarmsRaised = QDateTime::currentDateTime();
+    {
+        // As the simulator program takes them on its standard input.
+        std::FILE* answers = std::tmpfile();
+        ASSERT_NE(nullptr, answers);
+        {
+            devsim::CSimAlarmScript script({m_pSim.get()}, answers, nullptr);
+            for (const char* line : {"alarm 1 motion 0 on", "alarm 1 sensor 1 on", "alarm 1 vloss 2 on"})
+                script.Execute(line);
+        }
+        std::rewind(answers);
+        char answer[64];
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NE(nullptr, std::fgets(answer, sizeof(answer), answers));
+            EXPECT_STREQ("ok 1\n", answer) << "the alarm reached no logged-in connection";
+        }
+        std::fclose(answers);
+    }
+    QStringList alarmRows;
+    const bool listed = WaitForUI([&] {
+        alarmRows.clear();
+        for (int i = alarmsBefore; i < alarmTable->topLevelItemCount(); ++i)
+            alarmRows << alarmTable->topLevelItem(i)->text(1);
+        return alarmRows.size() >= 3;
+    }, 10000);
+    m_Shots.Take("alarm_list");
+    ASSERT_TRUE(listed) << alarmRows.join('|').toStdString();
+    EXPECT_EQ((QStringList{QStringLiteral("Gate recorder_CH1") + Text("IDCS_MOTION_DETECT"),
+                           QStringLiteral("Gate recorder_Sensor2"),
+                           QStringLiteral("Gate recorder_CH3") + Text("IDCS_VIDEO_LOSS")}),
+              alarmRows);
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- remote configuration: the device's name and time zone, kept by the recorder ----
+    // The device's own pages: the device list, a double-click on the device, a link of its menu.
+    const auto openDevicePage = [&](const char* command) -> QWidget* {
+        auto* list = OpenPanePage<DeviceBodyDlg>("CMDID_CHANGE_AND_DELETE_DEVICE");
+        if (!list)
+            return nullptr;
+        auto* rows = Named<VistaTreeWidget>(list, "deviceList");
+        if (!WaitForUI([&] { return rows->topLevelItemCount() == 1; }, 5000))
+            return nullptr;
+        const QPoint at = rows->visualItemRect(rows->topLevelItem(0)).center();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+        DeviceChangeDlg* menu = nullptr;
+        if (!WaitForUI([&] { return (menu = Shown<DeviceChangeDlg>(m_pWindow)) != nullptr; }, 5000))
+            return nullptr;
+        return OpenLinkedPage(menu, command);
+    };
+    const auto pressOk = [&](QWidget* page) {
+        const size_t saves = m_pSim->GetRequests(0x904).size();
+        QTest::mouseClick(Named<QWidget>(page, "okButton"), Qt::LeftButton);
+        return WaitForUI([&] { return m_pSim->GetRequests(0x904).size() > saves && !page->isVisible(); },
+                         20000);
+    };
+    const auto deviceKeeps = [&](const char* element) {
+        QDomDocument doc;
+        doc.setContent(QString::fromStdString(m_pSim->ConfigCommands().Document().Text()));
+        return doc.elementsByTagName(QString::fromLatin1(element)).at(0).toElement().text();
+    };
+
+    QWidget* basic = openDevicePage("CMDID_DEVICE_BASIC_CONFIG");
+    ASSERT_NE(nullptr, basic) << "the device's basic settings did not open";
+    auto* deviceName = Named<QLineEdit>(basic, "nameEdit");
+    ASSERT_NE(nullptr, deviceName);
+    EXPECT_FALSE(deviceName->text().isEmpty());
+    TypeInto(deviceName, QStringLiteral("Gate north"));
+    m_Shots.Take("device_basic_settings");
+    ASSERT_TRUE(pressOk(basic)) << "the basic settings were not saved";
+    EXPECT_EQ(QByteArray("Gate north"), QByteArray::fromBase64(deviceKeeps("name").toLatin1()));
+
+    QWidget* time = openDevicePage("CMDID_DEVICE_TIME_CONFIG");
+    ASSERT_NE(nullptr, time) << "the device's time settings did not open";
+    auto* zone = Named<QComboBox>(time, "timeZoneCombo");
+    ASSERT_NE(nullptr, zone);
+    const int newZone = zone->currentIndex() + 2;
+    Choose(zone, newZone);
+    ASSERT_EQ(newZone, zone->currentIndex());
+    const QString zoneText = zone->currentText();
+    m_Shots.Take("device_time_settings");
+    ASSERT_TRUE(pressOk(time)) << "the time settings were not saved";
+    EXPECT_EQ(QString::number(newZone), deviceKeeps("time_zone"));
+
+    // Left and opened again, the pages show what the recorder kept.
+    basic = openDevicePage("CMDID_DEVICE_BASIC_CONFIG");
+    ASSERT_NE(nullptr, basic);
+    EXPECT_EQ(QStringLiteral("Gate north"), Named<QLineEdit>(basic, "nameEdit")->text());
+    QTest::mouseClick(Named<QWidget>(basic, "cancelButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return !basic->isVisible(); }, 5000));
+    time = openDevicePage("CMDID_DEVICE_TIME_CONFIG");
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(zoneText, Named<QComboBox>(time, "timeZoneCombo")->currentText());
+    m_Shots.Take("device_time_again");
+    QTest::mouseClick(Named<QWidget>(time, "cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- a channel's pages: its colour and a new PTZ preset, kept by the recorder ----
+    // The area page, the first channel chosen in its tree, a link of the channel's pane.
+    const auto openChannelPage = [&](const char* command) -> QWidget* {
+        auto* areas = OpenPanePage<AreaBodyDlg>("CMDID_CHANGE_AND_DELETE_AREA");
+        if (!areas)
+            return nullptr;
+        auto* areaTree = Named<QTreeWidget>(areas, "areaTree");
+        QTreeWidgetItem* first = nullptr;
+        WaitForUI([&] {
+            for (QTreeWidgetItemIterator it(areaTree); *it && !first; ++it)
+                if ((*it)->parent() && (*it)->childCount() == 0)
+                    first = *it;
+            return first != nullptr;
+        }, 5000);
+        if (!first)
+            return nullptr;
+        areaTree->scrollToItem(first);
+        QTest::mouseClick(areaTree->viewport(), Qt::LeftButton, {}, areaTree->visualItemRect(first).center());
+        QTest::qWait(500);
+        m_Shots.Take("channel_pane");
+        return OpenLinkedPage(areas, command);
+    };
+    QWidget* colour = openChannelPage("CMDID_MONITOR_SPOT_IMG_SETUP");
+    ASSERT_NE(nullptr, colour) << "the channel's colour page did not open";
+    auto* brightness = Named<QSlider>(colour, "brightness");
+    ASSERT_NE(nullptr, brightness);
+    const int brighter = brightness->value() + 10;
+    // Moved with the arrow keys, as the slider's keyboard focus takes them.
+    brightness->setFocus();
+    for (int step = 0; step < 10; ++step)
+        QTest::keyClick(brightness, Qt::Key_Up);
+    ASSERT_EQ(brighter, brightness->value());
+    m_Shots.Take("channel_colour");
+    QTest::mouseClick(Named<QWidget>(colour, "okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return !colour->isVisible(); }, 20000)) << "the colour was not saved";
+    colour = openChannelPage("CMDID_MONITOR_SPOT_IMG_SETUP");
+    ASSERT_NE(nullptr, colour);
+    EXPECT_EQ(brighter, Named<QSlider>(colour, "brightness")->value()) << "the recorder did not keep the colour";
+    QTest::mouseClick(Named<QWidget>(colour, "cancelButton"), Qt::LeftButton);
+
+    QWidget* presets = openChannelPage("CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP");
+    ASSERT_NE(nullptr, presets) << "the channel's preset page did not open";
+    auto* presetList = Named<QTreeWidget>(presets, "variablePresets");
+    ASSERT_NE(nullptr, presetList);
+    const int presetsBefore = presetList->topLevelItemCount();
+    bool named = false;
+    whenDialogShown("DEVICE::MonitorSpotPTZAddPresetBox", [&](QWidget* box) {
+        TypeInto(Named<QWidget>(box, "nameEdit"), QStringLiteral("Dock"));
+        named = true;
+        QTest::mouseClick(Named<QWidget>(box, "okButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Named<QWidget>(presets, "addPreset"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return named && presetList->topLevelItemCount() == presetsBefore + 1; }, 10000))
+        << "no preset added";
+    m_Shots.Take("channel_presets");
+    const size_t presetSaves = m_pSim->GetRequests(0x904).size();
+    QTest::mouseClick(Named<QWidget>(presets, "okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x904).size() > presetSaves && !presets->isVisible(); },
+                          20000)) << "the presets were not saved";
+    EXPECT_TRUE(QString::fromStdString(m_pSim->ConfigCommands().Document().Text())
+                    .contains(QLatin1String(QByteArray("Dock").toBase64())))
+        << "the recorder did not keep the preset";
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- a weekly schedule: every day of the week, stored under its name ----
+    auto* schedulePage = OpenPanePage<ScheduleCreateDlg>("CMDID_CREATE_SCHEDULE");
+    ASSERT_NE(nullptr, schedulePage) << "the schedule page did not open";
+    TypeInto(Named<QWidget>(schedulePage, "nameEdit"), QStringLiteral("Office hours"));
+    QTest::mouseClick(Named<QWidget>(schedulePage, "weekAll"), Qt::LeftButton);
+    m_Shots.Take("schedule_created");
+    QTest::mouseClick(Named<QWidget>(schedulePage, "okButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForUI([&] {
-        for (LinkButton* link : m_pWindow->findChildren<LinkButton*>())
-            if (link->isVisible() && link->CMDID() == QLatin1String("CMDID_PLAYBACK_RECORD_DATA"))
-                playbackTile = link;
-        return playbackTile != nullptr;
-    }, 5000)) << "the home page has no playback tile";
+        return Sql(database, QStringLiteral("SELECT SCH_NAME FROM T_SCHEDULE_NAME"))
+            .contains(QStringLiteral("Office hours"));
+    }, 20000)) << "the schedule was not stored";
+    EXPECT_EQ(QStringList{QStringLiteral("7")},
+              Sql(database, QStringLiteral("SELECT COUNT(DISTINCT i.WEEK_DAY) FROM T_SCHEDULE_INFO i "
+                                           "JOIN T_SCHEDULE_NAME n ON n.ITEM_ID = i.ITEM_ID "
+                                           "WHERE n.SCH_NAME = 'Office hours'")));
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // ---- playback: the home page's tile, four channels double-clicked into four windows ----
+    LinkButton* playbackTile = HomeLink("CMDID_PLAYBACK_RECORD_DATA");
+    ASSERT_NE(nullptr, playbackTile) << "the home page has no playback tile";
     QTest::mouseClick(playbackTile, Qt::LeftButton);
     PlaybackViewTopWnd* playback = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (playback = Shown<PlaybackViewTopWnd>(m_pWindow)) != nullptr; },
@@ -682,19 +935,74 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     m_Shots.Take("playback_fast");
     EXPECT_EQ(QStringList(), boxes.Take());
 
-    // ---- the local log: what this session did, listed by a search ----
+    // ---- the local log: what this session did, found by a search of its time and kind ----
     OpenTab(CViewElement::VIEW_TYPE_LOG);
     LocalLogViewTopWnd* logPage = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (logPage = Shown<LocalLogViewTopWnd>(m_pWindow)) != nullptr; },
                           5000));
+    const auto logContents = [&] {
+        QStringList contents;
+        for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
+            contents << logPage->logList()->topLevelItem(i)->text(4);
+        return contents;
+    };
+    logPage->startEdit()->setDateTime(sessionStart.addSecs(-60));
+    logPage->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
     QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
-    QStringList contents;
-    for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
-        contents << logPage->logList()->topLevelItem(i)->text(4);
-    for (const char* id : {"IDCS_LOGIN_SUCCESS", "IDCS_REQUEST_LIVE", "IDCS_DEVICE_ONLINE"})
+    QStringList contents = logContents();
+    EXPECT_LT(contents.size(), +LocalLogViewTopWnd::ROWS_PER_PAGE) << "the session's log spans pages";
+    for (const char* id : {"IDCS_LOGIN_SUCCESS", "IDCS_REQUEST_LIVE", "IDCS_DEVICE_ONLINE",
+                           "IDCS_CHANGE_DEV_CONFIG", "IDCS_ALARM_MOTION_LOG", "IDCS_SENSOR_ALARM_LOG",
+                           "IDCS_VIDEO_LOSS_ALARM_LOG"})
         EXPECT_TRUE(contents.contains(Text(id))) << id << ": " << contents.join('|').toStdString();
+    // Basic settings, time, colour and presets.
+    EXPECT_EQ(4, contents.count(Text("IDCS_CHANGE_DEV_CONFIG"))) << "one record per saved page";
     EXPECT_TRUE(logPage->button("IDCS_EXPORT")->isEnabled());
     m_Shots.Take("local_log");
+
+    // Only the sensor alarms of the last minutes.
+    OptionButton* sensorKind = nullptr;
+    for (OptionButton* b : logPage->childBoard()->subButtons())
+        if (b->mask() == 0x80)
+            sensorKind = b;
+    ASSERT_NE(nullptr, sensorKind) << "the log page offers no sensor alarm kind";
+    QTest::mouseClick(sensorKind, Qt::LeftButton);
+    logPage->startEdit()->setDateTime(alarmsRaised.addSecs(-60));
+    QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
+    contents = logContents();
+    EXPECT_EQ(QStringList{Text("IDCS_SENSOR_ALARM_LOG")}, contents);
+    m_Shots.Take("local_log_sensor_alarms");
+
+    // The export writes what the search found to the file named in the save dialog.
+    const QString logExport = m_Home.filePath(QStringLiteral("session_log.txt"));
+    bool asked = false;
+    whenDialogShown("QFileDialog", [&](QWidget* dialog) {
+        asked = true;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nullptr, name);
+        TypeInto(name, logExport);
+        m_Shots.Take("local_log_export");
+        // Accepted as the Save button does (under the test's display the dialog keeps that
+        // button disabled for a typed path).
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) {
+            dialog->close();
+            return;
+        }
+        files->selectFile(logExport);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        // A dialog that still refuses the name is closed, so the step fails instead of hanging.
+        QTimer::singleShot(5000, files, &QWidget::close);
+    });
+    QTest::mouseClick(logPage->button("IDCS_EXPORT"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return asked && !logPage->exportRunning() && QFile::exists(logExport); },
+                          20000)) << "no export file";
+    QFile exported(logExport);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(exported.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(2, lines.size()) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(logPage->logList()->headerItem()->text(0)));
+    EXPECT_TRUE(lines[1].contains(Text("IDCS_SENSOR_ALARM_LOG"))) << lines[1].toStdString();
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- lock the screen, unlock it with the password ----

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -278,7 +277,7 @@ TEST_F(BackupTest, TheHelperKeepsItsDownloadsAndStopsThemOnce)
 TEST_F(BackupTest, ADownloadWritesFilesThatPlayToTheirEnd)
 {
     ASSERT_TRUE(m_helper.StartDownload(Folder(), Channel(0), kDay + 10, kDay + 40, -1, 0xFFFF, 3077));
-    // The relayed stream's end may come before the media library has written its frames.
+    // The end comes once the media library has written the frames before it.
     ASSERT_TRUE(PumpUntil([&] { return m_backupEvents.Count(780) > 0 && m_backupEvents.Count(783) > 0; }));
     CBackupOpHelper::CBackupIterator it(&m_helper);
     ASSERT_TRUE(it.HasNext());
@@ -292,23 +291,7 @@ TEST_F(BackupTest, ADownloadWritesFilesThatPlayToTheirEnd)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}_\\d+_\\d{14}(\\(\\d{3}\\))?\\.avi$"))
                         .match(name)
                         .hasMatch());
-        const QString file = QDir(Folder()).filePath(name);
-        QProcess probe;
-        probe.start(QStringLiteral("ffprobe"),
-                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                     QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-                     QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_frames"),
-                     QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
-        ASSERT_TRUE(probe.waitForFinished(60000));
-        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
-        EXPECT_GT(QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toInt(), 0);
-        QProcess decode;
-        decode.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                QStringLiteral("-i"), file, QStringLiteral("-f"),
-                                                QStringLiteral("null"), QStringLiteral("-")});
-        ASSERT_TRUE(decode.waitForFinished(60000));
-        EXPECT_EQ(decode.exitCode(), 0);
-        EXPECT_TRUE(decode.readAllStandardError().isEmpty());
+        ExpectAviPlays(QDir(Folder()).filePath(name));
     }
 }
 
@@ -391,6 +374,7 @@ TEST_F(DownloadListTest, RowsKeepTheirNumbersAndTheLabelCountsThem)
 
 TEST_F(DownloadListTest, TheSelectionChecksTheRowsAndTheStopButtonStopsThem)
 {
+    LogInAdministrator();
     std::vector<tuint32> streams;
     for (int i : {0, 1, 2}) {
         ASSERT_TRUE(PBBackupByTime::GetInstance()->StartDownload(Folder(), Channel(i), kDay, kDay + 60,
@@ -433,6 +417,7 @@ TEST_F(DownloadListTest, TheSelectionChecksTheRowsAndTheStopButtonStopsThem)
 
 TEST_F(DownloadListTest, AChannelLeavingTheTreeStopsOnlyItsDownloads)
 {
+    LogInAdministrator();
     for (int i : {0, 1, 0})
         ASSERT_TRUE(PBBackupByTime::GetInstance()->StartDownload(Folder(), Channel(i), kDay, kDay + 60,
                                                                  -1, 0xFFFF, 3077));

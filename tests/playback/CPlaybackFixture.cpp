@@ -4,9 +4,19 @@
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "CPlayerManager.h"
 
+#include "config/CAppBasicConfig.h"
+
+#include "CConfigPack.h"
+#include "CSingleton.h"
 #include "Courier.h"
+#include "DatabaseRecords.h"
+#include "NodeConfigStruct.h"
+#include "Warden.h"
+
+#include <QProcess>
 
 #include <cstring>
+#include <list>
 
 namespace playback_test {
 
@@ -16,6 +26,7 @@ void CPlaybackFixture::SetUp()
     devsim::CSimDeviceConfig config;
     config.channels = kChannels;
     config.clipH264 = std::string(QV_APP_DIR) + "/devsim_clips/clip_352x288.h264";
+    config.clipResizedH264 = std::string(QV_APP_DIR) + "/devsim_clips/clip_176x144.h264";
     config.hevcStreamTypes.clear();
     m_sim.reset(new devsim::CSimDevice(config));
     ASSERT_TRUE(m_sim->Start());
@@ -36,8 +47,50 @@ void CPlaybackFixture::SetUp()
     m_page.reset(new CPageStandIn);
 }
 
+void ExpectAviPlays(const QString& file)
+{
+    SCOPED_TRACE(file.toStdString());
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    EXPECT_GT(QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toInt(), 0);
+    QProcess decode;
+    decode.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                                            QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    ASSERT_TRUE(decode.waitForFinished(60000));
+    EXPECT_EQ(decode.exitCode(), 0);
+    EXPECT_TRUE(decode.readAllStandardError().isEmpty());
+}
+
+void CPlaybackFixture::LogInAdministrator()
+{
+    const unsigned int admin = 7;
+    WARDEN_Initial(live_test::kClientNodeType);
+    CONFIGPACK_STRUCT::_user_info u;
+    std::memset(&u, 0, sizeof(u));
+    u.userID = admin;
+    std::strncpy(u.name, "admin", sizeof(u.name) - 1);
+    u.userLevel = CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN;
+    u.type = 1;
+    CConfigPack users;
+    users.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_user_info>{u},
+                          CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    WARDEN_UpdateNodeInfo(&users);
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(admin);
+    m_bLoggedIn = true;
+}
+
 void CPlaybackFixture::TearDown()
 {
+    if (m_bLoggedIn) {
+        WARDEN_Quit();
+        CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(0);
+        m_bLoggedIn = false;
+    }
     m_page.reset();
     CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
     streams->UnReady();

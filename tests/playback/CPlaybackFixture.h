@@ -12,11 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace playback_test {
+
+// The AVI file passes ffprobe -count_frames with frames and decodes whole without an error.
+void ExpectAviPlays(const QString& file);
 
 class CPlaybackFixture : public ::testing::Test
 {
@@ -29,6 +34,8 @@ protected:
     devsim::CSimRecordings& Recordings() { return m_sim->Recordings(); }
     // The simulator's playback opens (0x803) so far: start and end of each.
     std::vector<std::pair<unsigned long long, unsigned long long>> PlaybackStarts();
+    // A super administrator is the logged-in user until the test ends.
+    void LogInAdministrator();
 
     std::unique_ptr<devsim::CSimDevice> m_sim;
     live_test::CLiveRig m_rig;
@@ -38,6 +45,7 @@ protected:
     live_test::CEventLog m_playerEvents;
     CFrameLog m_frames;
     std::unique_ptr<CPageStandIn> m_page;
+    bool m_bLoggedIn = false;
 };
 
 } // namespace playback_test

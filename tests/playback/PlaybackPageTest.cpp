@@ -60,7 +60,6 @@ using namespace playback_test;
 namespace {
 
 const unsigned int kViewID = 2002;
-const unsigned int kAdmin = 7;
 
 QByteArray Payload(int area, int channel, int type)
 {
@@ -99,28 +98,7 @@ protected:
         }
         m_pPage.reset();
         m_pCtrl.reset();
-        if (m_bLoggedIn) {
-            WARDEN_Quit();
-            CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(0);
-        }
         CPlaybackFixture::TearDown();
-    }
-    void LogInAdministrator()
-    {
-        WARDEN_Initial(live_test::kClientNodeType);
-        CONFIGPACK_STRUCT::_user_info u;
-        std::memset(&u, 0, sizeof(u));
-        u.userID = kAdmin;
-        std::strncpy(u.name, "admin", sizeof(u.name) - 1);
-        u.userLevel = CONFIGPACK_STRUCT::USER_LEVEL_SUPER_ADMIN;
-        u.type = 1;
-        CConfigPack users;
-        users.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_user_info>{u},
-                              CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_USER_INFO,
-                              CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
-        WARDEN_UpdateNodeInfo(&users);
-        CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(kAdmin);
-        m_bLoggedIn = true;
     }
     PlaybackVideo* Pane() const { return m_pPage->GetVideo(); }
     bool Enabled(int id) const { return Pane()->ToolBar()->itemAt(id)->isEnabled(); }
@@ -155,7 +133,6 @@ protected:
 
     std::unique_ptr<PlaybackViewTopWnd> m_pPage;
     std::unique_ptr<CCompatiblePlaybackOPCtrl> m_pCtrl;
-    bool m_bLoggedIn = false;
 };
 
 } // namespace

@@ -130,9 +130,32 @@ TEST(PlaybackRules, ASearchReplyBecomesDocumentStretchesAndDayList)
     EXPECT_EQ(3600, day.back().nStartTime);
     EXPECT_EQ(86399, day.back().nEndTime);
 
+    // The records kept in place of the document read the same as it, and make the same day.
+    std::vector<CRecordSearchReply::Entry> records;
+    ASSERT_TRUE(CRecordSearchReply::ReadRecords(reply.data(), static_cast<int>(reply.size()),
+                                                records));
+    const std::vector<CRecordSearchReply::Entry> read = CRecordSearchReply::ReadEntries(document);
+    ASSERT_EQ(read.size(), records.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].node, records[i].node) << i;
+        EXPECT_EQ(read[i].type, records[i].type) << i;
+        EXPECT_EQ(read[i].start, records[i].start) << i;
+        EXPECT_EQ(read[i].end, records[i].end) << i;
+    }
+    MV_INTERACTION_DEF::_event_info_list fromRecords;
+    CRecordSearchReply::ReadDay(records, kDay, kDay + 86399, fromRecords);
+    ASSERT_EQ(day.size(), fromRecords.size());
+    for (auto a = day.begin(), b = fromRecords.begin(); a != day.end(); ++a, ++b) {
+        EXPECT_EQ(a->nStartTime, b->nStartTime);
+        EXPECT_EQ(a->nEndTime, b->nEndTime);
+        EXPECT_EQ(a->dwRecordType, b->dwRecordType);
+    }
+
     // Fewer than 24 bytes hold no record.
     EXPECT_FALSE(CRecordSearchReply::Build(reply.data(), 23, document, sections));
     EXPECT_TRUE(sections.empty());
+    EXPECT_FALSE(CRecordSearchReply::ReadRecords(reply.data(), 23, records));
+    EXPECT_TRUE(records.empty());
 }
 
 TEST(PlaybackRules, DayBoundsFollowTheLocalClockOnDaysTheClocksChange)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace playback_test;
 using devsim::CSimRecording;
@@ -253,6 +254,48 @@ TEST_F(StreamCtrlTest, TheRelayMovesFromSegmentToSegment)
     EXPECT_TRUE(m_frames.Ended(stream));
     EXPECT_EQ(0x55u, m_frames.Of(stream).back().flag);
     m_ctrl->DestroyStream(stream);
+}
+
+// A frame receiver busy with a frame (a media port taking it) holds up no other thread: the
+// user-interface thread may close the stream meanwhile, and no later frame reaches anyone.
+TEST_F(StreamCtrlTest, AReceiverInARelayHoldsUpNoOtherThread)
+{
+    Recordings().Set(0, {{kDay + 100, kDay + 200, 1}});
+    const unsigned int search = Search();
+    const unsigned int stream = RefusedStream(search, kDay + 100);
+    const unsigned int source = SourceOf(stream);
+
+    class CClosingReceiver : public CStreamCaptureObserver
+    {
+    public:
+        void StreamCapture(unsigned int id, const char* data, unsigned long, unsigned int) override
+        {
+            if (!data || id != stream)
+                return;
+            ++frames;
+            std::thread other([this] {
+                type = ctrl->GetStreamType(stream);
+                ctrl->DestroyStream(stream);
+            });
+            other.join();
+        }
+        Ctrl* ctrl = nullptr;
+        unsigned int stream = 0;
+        unsigned int type = 0;
+        int frames = 0;
+    } receiver;
+    receiver.ctrl = m_ctrl;
+    receiver.stream = stream;
+    m_ctrl->AddOutStreamObsever(&receiver);
+    const std::vector<char> frame = MakeFrame(Channel(0), kDay + 120);
+    m_ctrl->StreamCapture(source, frame.data(), frame.size(), 0);
+    EXPECT_EQ(1, receiver.frames);
+    EXPECT_EQ(static_cast<unsigned int>(Ctrl::FILE_STREAM), receiver.type);
+    EXPECT_EQ(nullptr, m_ctrl->GetMainStreamInfo(stream));
+    // The source stream's later frames belong to no entry.
+    m_ctrl->StreamCapture(source, frame.data(), frame.size(), 0);
+    EXPECT_EQ(1, receiver.frames);
+    m_ctrl->DelOutStreamObsever(&receiver);
 }
 
 TEST_F(StreamCtrlTest, TheDevicesEndOpensTheNextSegmentAndUnreadableFramesGoNowhere)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace ZORM_DEFINE;
@@ -138,6 +139,34 @@ TEST_F(DecodeEngineTest, PoolRunsDryWhileEveryFrameIsHeld)
     held[4] = reused;
     for (CDecodeFrame* f : held)
         f->Release();
+}
+
+// The pool's frames share one block: each picture keeps its own bytes while the others are
+// written, and a held picture outlives its engine.
+TEST_F(DecodeEngineTest, HeldPicturesKeepTheirBytes)
+{
+    CDecodeEngine* engine = new CDecodeEngine();
+    std::vector<CDecodeFrame*> held;
+    std::vector<std::vector<unsigned char>> bytes;
+    for (size_t i = 0; i < CDecodeEngine::POOL_SIZE; ++i) {
+        CDecodeFrame* frame = Decode(*engine, ClipPacket(m_small, i, 176, 144, i * 40 * kMs));
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->m_dwKind, static_cast<tuint32>(DECODE_FRAME_PICTURE));
+        held.push_back(frame);
+        bytes.emplace_back(frame->m_pData, frame->m_pData + frame->m_iDataLen);
+    }
+    // A key frame of another size gives the engine a new pool.
+    CDecodeFrame* larger = Decode(*engine, ClipPacket(m_large, 0, 320, 240, 440 * kMs));
+    ASSERT_NE(larger, nullptr);
+    held.push_back(larger);
+    bytes.emplace_back(larger->m_pData, larger->m_pData + larger->m_iDataLen);
+    delete engine;
+    EXPECT_NE(bytes[0], bytes[1]) << "the clip's pictures differ";
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::equal(bytes[i].begin(), bytes[i].end(), held[i]->m_pData));
+        held[i]->Release();
+    }
 }
 
 TEST_F(DecodeEngineTest, AudioAndEndMarkers)

@@ -337,6 +337,99 @@ TEST_F(DisplayTest, DrawCallbackRectangles)
     }
 }
 
+namespace {
+// Outlines drawn one call each or as one batch.
+struct Outlines {
+    std::vector<tagRECT> rects;
+    int width;
+    bool batch;
+};
+void DrawOutlines(int, void*, void* user)
+{
+    const Outlines* o = static_cast<const Outlines*>(user);
+    EXPECT_TRUE(VESKO_SetColor(0, 255, 0));
+    EXPECT_TRUE(VESKO_SetLineWidth(o->width));
+    if (o->batch) {
+        EXPECT_TRUE(VESKO_DrawRects(o->rects.data(), static_cast<int>(o->rects.size())));
+        return;
+    }
+    for (const tagRECT& r : o->rects)
+        EXPECT_TRUE(VESKO_DrawRect(static_cast<short>(r.left), static_cast<short>(r.top),
+                                   static_cast<short>(r.right), static_cast<short>(r.bottom)));
+}
+} // namespace
+
+// A batch of outlines leaves the same pixels as the rectangles drawn one by one: cells that
+// share edges (corners given in either order), a line, a point, outlines past the view's edges.
+TEST_F(DisplayTest, BatchedRectanglesDrawTheSamePixelsAsSingleOnes)
+{
+    EXPECT_FALSE(VESKO_DrawRects(nullptr, 0)) << "no drawing context outside the callback";
+    const int w = 160, h = 120;
+    std::unique_ptr<CTestWindow> window = Show(w, h);
+    std::vector<tagRECT> rects;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 7; ++c)
+            rects.push_back(tagRECT{1 + c * 13, h - 1 - r * 11, 14 + c * 13, h - 12 - r * 11});
+    rects.push_back(tagRECT{140, 10, 100, 40});
+    rects.push_back(tagRECT{120, 5, 120, 50});
+    rects.push_back(tagRECT{150, 20, 150, 20});
+    rects.push_back(tagRECT{-5, 30, 170, -8});
+    for (int width : {1, 3}) {
+        SCOPED_TRACE(width);
+        std::vector<CTestWindow::Rgb> single, batched;
+        for (bool batch : {false, true}) {
+            Outlines outlines = {rects, width, batch};
+            ASSERT_TRUE(m_display.SetDrawFun(kPort, &DrawOutlines, &outlines));
+            Frame(Uniform(64, 48, kGrey));
+            Draw(*window);
+            std::vector<CTestWindow::Rgb>& pixels = batch ? batched : single;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    pixels.push_back(window->Pixel(x, y));
+        }
+        int differing = 0, green = 0;
+        for (size_t i = 0; i < single.size(); ++i) {
+            const CTestWindow::Rgb& a = single[i];
+            const CTestWindow::Rgb& b = batched[i];
+            differing += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+            green += (b.g > 200 && b.r < 50) ? 1 : 0;
+        }
+        EXPECT_EQ(0, differing);
+        EXPECT_GT(green, 800) << "the outlines were drawn";
+        // The edge two cells share (x = 14), halfway along: on one side of the line or the
+        // other, depending on how the renderer rounds a line on a pixel border.
+        const CTestWindow::Rgb a = window->Pixel(13, 6), b = window->Pixel(14, 6);
+        EXPECT_TRUE((a.g > 200 && a.r < 50) || (b.g > 200 && b.r < 50));
+    }
+}
+
+// Batches the caller got wrong draw nothing; an empty one is no error.
+namespace {
+struct BatchCase {
+    const tagRECT* rects;
+    int count;
+    bool result;
+};
+void DrawBatchCase(int, void*, void* user)
+{
+    const BatchCase* c = static_cast<const BatchCase*>(user);
+    EXPECT_EQ(c->result, VESKO_DrawRects(c->rects, c->count)) << c->count;
+}
+} // namespace
+
+TEST_F(DisplayTest, BatchedRectanglesRefuseANegativeCountOrNoRectangles)
+{
+    std::unique_ptr<CTestWindow> window = Show(80, 60);
+    const tagRECT one = {10, 10, 30, 30};
+    for (const BatchCase& c : {BatchCase{&one, -1, false}, BatchCase{nullptr, 1, false},
+                               BatchCase{nullptr, 0, true}, BatchCase{&one, 1, true}}) {
+        BatchCase current = c;
+        ASSERT_TRUE(m_display.SetDrawFun(kPort, &DrawBatchCase, &current));
+        Frame(Uniform(64, 48, kGrey));
+        Draw(*window);
+    }
+}
+
 // State pictures from image files: one per class, right to left from the top-right corner, in
 // their own colours (palette images too).
 TEST_F(DisplayTest, StatePictures)

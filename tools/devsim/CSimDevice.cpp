@@ -47,6 +47,10 @@ bool CSimDevice::Start(uint16_t port)
                          ? nullptr
                          : CSimClip::Load(m_Config.clipH264, false, m_Config.clipWidth,
                                           m_Config.clipHeight);
+        m_ClipResized = m_Config.clipResizedH264.empty()
+                            ? nullptr
+                            : CSimClip::Load(m_Config.clipResizedH264, false, m_Config.resizedWidth,
+                                             m_Config.resizedHeight);
         m_ClipH265 = m_Config.clipH265.empty()
                          ? nullptr
                          : CSimClip::Load(m_Config.clipH265, true, m_Config.clipWidth,
@@ -588,6 +592,12 @@ uint64_t CSimDevice::BlocksSent() const
     for (const auto& entry : m_Tasks)
         blocks += entry.second->FramesSent();
     return blocks;
+}
+
+std::shared_ptr<const CSimClip> CSimDevice::GetResizedClip() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_ClipResized;
 }
 
 std::shared_ptr<const CSimClip> CSimDevice::GetClip(uint8_t streamType) const

@@ -126,6 +126,7 @@ public:
     // Blocks sent by every task so far, ended ones included.
     uint64_t BlocksSent() const;
     std::shared_ptr<const CSimClip> GetClip(uint8_t streamType) const;
+    std::shared_ptr<const CSimClip> GetResizedClip() const;
     // What searches find and playbacks send, by channel index.
     CSimRecordings& Recordings() { return m_Recordings; }
 
@@ -156,6 +157,7 @@ private:
     std::vector<CSimRequest> m_Requests;
     std::shared_ptr<const CSimClip> m_ClipH264;
     std::shared_ptr<const CSimClip> m_ClipH265;
+    std::shared_ptr<const CSimClip> m_ClipResized;
 
     // Before the tasks, whose schedules read it.
     CSimRecordings m_Recordings;

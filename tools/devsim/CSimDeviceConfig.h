@@ -46,6 +46,11 @@ struct CSimDeviceConfig {
     std::string clipH265;
     int clipWidth = 352;
     int clipHeight = 288;
+    // H.264 pictures of recordings after their size changed (CSimRecording::resizeAt); none:
+    // they keep the clip's.
+    std::string clipResizedH264;
+    int resizedWidth = 176;
+    int resizedHeight = 144;
     std::vector<int> hevcStreamTypes = {2};
     // Pictures (and talk audio blocks) a second; 0 sends as fast as the connection takes.
     int frameRate = 25;
@@ -61,6 +66,8 @@ struct CSimDeviceConfig {
     uint32_t playbackEndCode = 0;
     uint32_t playbackAckWindow = 64;
     uint32_t playbackRefuseCode = 0;
+    // A playback's first picture goes this long after the device accepted it (0: at once).
+    uint32_t playbackStartDelayMs = 0;
     // The device sends talk audio on an open talk or broadcast stream.
     bool talkAudio = true;
     // Folder of configuration replies ("<command>.xml", see CSimConfigReplies); empty: the

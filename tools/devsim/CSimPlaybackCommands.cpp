@@ -100,9 +100,11 @@ void CSimPlaybackCommands::Start(CSimSession& session, const CSimPacket& packet)
     spec.dataCommand = CMD_PLAYBACK_DATA;
     spec.streamType = 1;
     spec.clip = m_Device.GetClip(1);
+    spec.resizedClip = m_Device.GetResizedClip();
     // A backup goes as fast as the connection takes; a playback as fast as the client shows it.
     spec.frameRate = 0;
     spec.ackWindow = backup ? 0 : config.playbackAckWindow;
+    spec.startDelayMs = backup ? 0 : config.playbackStartDelayMs;
     spec.frameLimit = config.playbackFrameLimit;
     spec.endCommand = CMD_PLAYBACK_END;
     spec.endCode = config.playbackEndCode;

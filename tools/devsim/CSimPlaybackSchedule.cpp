@@ -2,6 +2,8 @@
 
 #include "SimFileTime.h"
 
+#include <algorithm>
+
 namespace devsim {
 
 namespace {
@@ -40,6 +42,13 @@ bool CSimPlaybackSchedule::Next(Block& block)
     block.nodeID = next->channel.nodeID;
     block.time = next->time;
     block.unit = next->unit;
+    const uint64_t resizeAt = next->piece.resizeAt;
+    if (resizeAt != 0 && next->time >= kFileTimeUnixEpoch + resizeAt * kTicksPerSecond) {
+        // The resized pictures start at the resized clip's first (key) picture.
+        const uint64_t from = kFileTimeUnixEpoch + std::max(resizeAt, next->piece.start) * kTicksPerSecond;
+        block.resized = true;
+        block.unit = static_cast<long>((next->time - from) / kPictureTicks);
+    }
     next->time += kPictureTicks;
     ++next->unit;
     if (next->time >= kFileTimeUnixEpoch + next->piece.end * kTicksPerSecond)

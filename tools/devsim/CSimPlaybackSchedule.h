@@ -23,6 +23,7 @@ public:
         uint32_t nodeID = 0;
         uint64_t time = 0; // 100-ns units since 1601
         long unit = 0;     // picture of the clip, counted from the stretch's start
+        bool resized = false; // a picture of the resized clip, unit counted from the change
     };
 
     // start and end in Unix seconds ([start, end)); mask selects record types.

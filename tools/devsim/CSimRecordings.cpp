@@ -104,6 +104,7 @@ bool CSimRecordings::Next(int channel, uint64_t from, uint64_t until, uint16_t m
         piece.start = start;
         piece.end = std::min(r.end, until);
         piece.type = r.type;
+        piece.resizeAt = r.resizeAt;
         have = true;
     };
     {

@@ -24,6 +24,9 @@ struct CSimRecording {
     uint64_t start = 0; // Unix seconds
     uint64_t end = 0;   // Unix seconds, not included
     uint16_t type = 0;  // one record-type bit
+    // Unix seconds from which the pictures have the resized clip's size (0: never): a recorder
+    // whose stream settings changed while it recorded.
+    uint64_t resizeAt = 0;
 };
 
 class CSimRecordings

@@ -88,7 +88,8 @@ void CSimStreamTask::Acknowledge(uint32_t sendIndex)
 
 std::vector<unsigned char> CSimStreamTask::VideoBlock(const CSimStreamSpec& spec, uint32_t channel,
                                                       const std::vector<unsigned char>& picture,
-                                                      bool key, uint32_t sendIndex, uint64_t time)
+                                                      bool key, uint32_t sendIndex, uint64_t time,
+                                                      const CSimClip* clip)
 {
     const size_t head = kStreamHeaderLength + kFrameHeaderLength + kExtensionInfoLength;
     std::vector<unsigned char> block(head + picture.size(), 0);
@@ -103,10 +104,10 @@ std::vector<unsigned char> CSimStreamTask::VideoBlock(const CSimStreamSpec& spec
     Put64(frame + kTimeStampOffset, time - spec.startTime);
     unsigned char* ext = frame + kFrameHeaderLength;
     ext[1] = 0; // 25 frames a second
-    const bool hevc = spec.clip && spec.clip->IsHevc();
+    const bool hevc = clip && clip->IsHevc();
     std::memcpy(ext + 4, hevc ? "HEVC" : "H264", 4);
-    Put16(ext + 8, static_cast<uint16_t>(spec.clip ? spec.clip->Width() : 352));
-    Put16(ext + 10, static_cast<uint16_t>(spec.clip ? spec.clip->Height() : 288));
+    Put16(ext + 8, static_cast<uint16_t>(clip ? clip->Width() : 352));
+    Put16(ext + 10, static_cast<uint16_t>(clip ? clip->Height() : 288));
     if (!picture.empty())
         std::memcpy(p + head, picture.data(), picture.size());
     return block;
@@ -135,7 +136,13 @@ std::vector<unsigned char> CSimStreamTask::AudioBlock(uint32_t channel, uint32_t
     return block;
 }
 
-bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time)
+const std::shared_ptr<const CSimClip>& CSimStreamTask::ClipOf(bool resized) const
+{
+    return resized && m_Spec.resizedClip ? m_Spec.resizedClip : m_Spec.clip;
+}
+
+bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time,
+                               bool resized)
 {
     CSimPacket packet;
     packet.command = m_Spec.dataCommand;
@@ -144,14 +151,13 @@ bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, 
     std::memcpy(packet.extension, m_Spec.task, kExtGUIDLength);
     if (m_Spec.audio) {
         packet.payload = AudioBlock(channel, sendIndex, time);
-    } else if (m_Spec.clip) {
-        const CSimClip::AccessUnit& au
-            = m_Spec.clip->Units()[static_cast<size_t>(unit) % m_Spec.clip->Units().size()];
-        packet.payload = VideoBlock(m_Spec, channel, au.bytes, au.key, sendIndex, time);
+    } else if (const CSimClip* clip = ClipOf(resized).get()) {
+        const CSimClip::AccessUnit& au = clip->Units()[static_cast<size_t>(unit) % clip->Units().size()];
+        packet.payload = VideoBlock(m_Spec, channel, au.bytes, au.key, sendIndex, time, clip);
     } else {
         const bool key = unit % 25 == 0;
         packet.payload
-            = VideoBlock(m_Spec, channel, MadeUpPicture(unit, key), key, sendIndex, time);
+            = VideoBlock(m_Spec, channel, MadeUpPicture(unit, key), key, sendIndex, time, nullptr);
     }
     return m_Session.Send(packet);
 }
@@ -172,11 +178,12 @@ bool CSimStreamTask::WaitToSend(uint32_t sendIndex,
     return !m_bStop;
 }
 
-bool CSimStreamTask::IsKeyUnit(long unit) const
+bool CSimStreamTask::IsKeyUnit(long unit, bool resized) const
 {
-    if (!m_Spec.clip)
+    const CSimClip* clip = ClipOf(resized).get();
+    if (!clip)
         return unit % 25 == 0;
-    return m_Spec.clip->Units()[static_cast<size_t>(unit) % m_Spec.clip->Units().size()].key;
+    return clip->Units()[static_cast<size_t>(unit) % clip->Units().size()].key;
 }
 
 void CSimStreamTask::SendEnd()
@@ -232,6 +239,14 @@ void CSimStreamTask::RunRecorded()
     using Clock = std::chrono::steady_clock;
     const auto period = m_Spec.frameRate > 0 ? std::chrono::microseconds(1000000 / m_Spec.frameRate)
                                              : std::chrono::microseconds(0);
+    if (m_Spec.startDelayMs > 0) {
+        std::unique_lock<std::mutex> guard(m_Lock);
+        if (m_Wake.wait_for(guard, std::chrono::milliseconds(m_Spec.startDelayMs),
+                            [this] { return m_bStop; })) {
+            m_bFinished = true;
+            return;
+        }
+    }
     auto due = Clock::now();
     uint32_t sendIndex = 0;
     bool completed = false;
@@ -246,9 +261,9 @@ void CSimStreamTask::RunRecorded()
         if (!WaitToSend(sendIndex, period.count() > 0 ? &due : nullptr, keyOnly))
             break;
         due += period;
-        if (keyOnly && !IsKeyUnit(block.unit))
+        if (keyOnly && !IsKeyUnit(block.unit, block.resized))
             continue;
-        if (!SendFrame(block.nodeID, sendIndex++, block.unit, block.time))
+        if (!SendFrame(block.nodeID, sendIndex++, block.unit, block.time, block.resized))
             break;
         ++m_FramesSent;
     }

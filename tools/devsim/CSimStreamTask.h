@@ -28,6 +28,8 @@ struct CSimStreamSpec
     uint8_t streamType = 1;
     bool audio = false; // talk audio instead of video
     std::shared_ptr<const CSimClip> clip; // null: small made-up pictures
+    // The pictures of a recording after its size changed (null: the clip's).
+    std::shared_ptr<const CSimClip> resizedClip;
     int frameRate = 25;
     long frameLimit = 0; // 0: endless (the clip loops)
     uint32_t endCommand = 0; // sent after the last frame when not 0
@@ -38,6 +40,8 @@ struct CSimStreamSpec
     std::shared_ptr<CSimPlaybackSchedule> schedule;
     // Not 0: at most this many blocks are sent and not yet acknowledged (by send index).
     uint32_t ackWindow = 0;
+    // Recorded pictures only: the first block goes this long after the start (a slow disk).
+    uint32_t startDelayMs = 0;
 };
 
 class CSimStreamTask
@@ -65,7 +69,8 @@ public:
     // A whole stream-frame block (exposed for the tests of the layout).
     static std::vector<unsigned char> VideoBlock(const CSimStreamSpec& spec, uint32_t channel,
                                                  const std::vector<unsigned char>& picture,
-                                                 bool key, uint32_t sendIndex, uint64_t time);
+                                                 bool key, uint32_t sendIndex, uint64_t time,
+                                                 const CSimClip* clip);
     static std::vector<unsigned char> AudioBlock(uint32_t channel, uint32_t sendIndex,
                                                  uint64_t time);
 
@@ -76,8 +81,10 @@ private:
     // when given); false when stopped. keyOnly receives the key-frames-only state.
     bool WaitToSend(uint32_t sendIndex, const std::chrono::steady_clock::time_point* due,
                     bool& keyOnly);
-    bool IsKeyUnit(long unit) const;
-    bool SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time);
+    bool IsKeyUnit(long unit, bool resized = false) const;
+    bool SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time,
+                   bool resized = false);
+    const std::shared_ptr<const CSimClip>& ClipOf(bool resized) const;
     void SendEnd();
 
     CSimSession& m_Session;

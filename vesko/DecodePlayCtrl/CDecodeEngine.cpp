@@ -290,16 +290,18 @@ bool CDecodeEngine::BeginDecodeVideo(const _frame_extension_info& ext)
     ReleasePool();
     // The decoder writes a pool frame before it goes out as a picture (a unit without one goes
     // out as an empty kind), so the pictures' bytes are not cleared first: clearing eleven
-    // of them delayed the first picture.
-    for (CDecodeFrame*& frame : m_pool) {
-        frame = new CDecodeFrame(nullptr, static_cast<int>(m_outHeader.biSizeImage), false);
-        if (!frame->m_pData) {
-            ReleasePool();
-            m_pVideoDecoder->DecodeEnd();
-            ClearFormat();
-            return false;
-        }
+    // of them delayed the first picture. The frames lie back to back in one block, so that
+    // huge pages hold all of them, not only each frame's first 2 MiB.
+    const size_t size = m_outHeader.biSizeImage;
+    std::shared_ptr<unsigned char> block = CDecodeFrame::AllocatePictures(size * POOL_SIZE);
+    if (!block) {
+        m_pVideoDecoder->DecodeEnd();
+        ClearFormat();
+        return false;
     }
+    for (int i = 0; i < POOL_SIZE; ++i)
+        m_pool[i] = new CDecodeFrame(block, block.get() + size * static_cast<size_t>(i),
+                                     static_cast<int>(size));
     m_iPoolIndex = 0;
     return true;
 }

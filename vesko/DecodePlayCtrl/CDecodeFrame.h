@@ -7,6 +7,9 @@
 #include "Interlocked.h"
 #include "Vesko.h"
 
+#include <cstddef>
+#include <memory>
+
 enum {
     DECODE_FRAME_AUDIO = 1,       // samples
     DECODE_FRAME_PICTURE = 2,     // a picture
@@ -21,12 +24,19 @@ public:
     // len bytes, copied from src or, when src is null, zero-filled unless zeroFill is false;
     // one reference. When the bytes cannot be allocated the frame holds none (m_iDataLen 0).
     CDecodeFrame(const unsigned char* src, int len, bool zeroFill = true);
+    // len bytes at data inside a block that the frame keeps alive; one reference.
+    CDecodeFrame(std::shared_ptr<unsigned char> block, unsigned char* data, int len);
     ~CDecodeFrame();
     CDecodeFrame(const CDecodeFrame&) = delete;
     CDecodeFrame& operator=(const CDecodeFrame&) = delete;
 
     // Drops one reference; the holder of the last one frees the frame.
     void Release();
+
+    // Uncleared bytes for pictures the decoder writes, on huge pages where the system gives
+    // them: a fresh picture then costs a few page faults rather than one per 4 KiB (768 for
+    // 1080p), which slowed a port's first pictures where faults are dear. Null on failure.
+    static std::shared_ptr<unsigned char> AllocatePictures(size_t len);
 
     bool IsAudioKind() const
     {
@@ -45,4 +55,7 @@ public:
         unsigned char m_format[40];
     };
     Interlocked m_Ref;
+
+private:
+    std::shared_ptr<unsigned char> m_block; // owns m_pData when set
 };

@@ -396,13 +396,34 @@ bool CVideoPlayManager::SetLineWidth(int width)
 
 bool CVideoPlayManager::DrawRect(short left, short top, short right, short bottom)
 {
-    if (!HasCurrentContext())
+    const tagRECT rect = {left, top, right, bottom};
+    return DrawRects(&rect, 1);
+}
+
+bool CVideoPlayManager::DrawRects(const tagRECT* rects, int count)
+{
+    if (count < 0 || (count > 0 && !rects) || !HasCurrentContext())
         return false;
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(left, top);
-    glVertex2i(left, bottom);
-    glVertex2i(right, bottom);
-    glVertex2i(right, top);
+    // Each outline as four separate segments, not a line loop: the segments and so the pixels
+    // are the same, but the separate segments of many rectangles reach the renderer as one
+    // primitive, where each loop is one of its own (a software renderer pays dearly per
+    // primitive, and a full motion grid is hundreds of rectangles).
+    glBegin(GL_LINES);
+    for (int i = 0; i < count; ++i) {
+        // Taken as shorts, as DrawRect takes them.
+        const GLint left = static_cast<short>(rects[i].left);
+        const GLint top = static_cast<short>(rects[i].top);
+        const GLint right = static_cast<short>(rects[i].right);
+        const GLint bottom = static_cast<short>(rects[i].bottom);
+        glVertex2i(left, top);
+        glVertex2i(left, bottom);
+        glVertex2i(left, bottom);
+        glVertex2i(right, bottom);
+        glVertex2i(right, bottom);
+        glVertex2i(right, top);
+        glVertex2i(right, top);
+        glVertex2i(left, top);
+    }
     glEnd();
     return true;
 }

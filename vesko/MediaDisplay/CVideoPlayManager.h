@@ -53,6 +53,8 @@ public:
     static bool SetColor(unsigned char r, unsigned char g, unsigned char b);
     static bool SetLineWidth(int width);
     static bool DrawRect(short left, short top, short right, short bottom);
+    // False without a context, with a negative count or without rectangles for a count.
+    static bool DrawRects(const tagRECT* rects, int count);
 
     static bool IsSupportYUV(unsigned int fourcc) { return fourcc == SUPPORTED_COMPRESSION; }
     // The aspect rule on a display rectangle that holds the whole view.

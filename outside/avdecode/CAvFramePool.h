@@ -1,0 +1,32 @@
+// The decoder's picture buffers, each one block on huge pages where the system gives them. With
+// libavcodec's own buffers a new decoder's first pictures fault in every 4 KiB page (some 800
+// for a 1080p picture), which is most of the time to the first picture where faults are dear.
+#pragma once
+
+#include <mutex>
+
+struct AVBufferPool;
+struct AVCodecContext;
+struct AVFrame;
+
+class CAvFramePool
+{
+public:
+    CAvFramePool();
+    ~CAvFramePool(); // buffers still held by frames live on until they are released
+    CAvFramePool(const CAvFramePool&) = delete;
+    CAvFramePool& operator=(const CAvFramePool&) = delete;
+
+    // Makes `context` take its pictures from this pool; set before the decoder is opened.
+    void Attach(AVCodecContext* context);
+    // Lets go of the buffers once the context is freed.
+    void Release();
+
+private:
+    static int GetBuffer(AVCodecContext* context, AVFrame* frame, int flags);
+    bool Fill(AVCodecContext* context, AVFrame* frame);
+
+    std::mutex m_lock; // frame threads ask for buffers at once
+    AVBufferPool* m_pPool;
+    unsigned long m_ulBufferSize; // of each buffer in m_pPool
+};

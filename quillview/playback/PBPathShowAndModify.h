@@ -1,0 +1,43 @@
+// The folder dialog of downloads: shows the recording folder of the path settings, lets the
+// operator browse for another, and accepts only an absolute folder.
+//
+// User-interface thread only.
+#pragma once
+
+#include "widgets/CustomDialog.h"
+
+#include <QString>
+
+class QLabel;
+class QluLineEdit;
+class QluPushButton;
+
+class PBPathShowAndModify : public CustomDialog
+{
+    Q_OBJECT
+public:
+    // Reads the stored folder; an empty or missing one is reported (IDCS_SNAP_PATH_ERROR) and
+    // shown all the same.
+    explicit PBPathShowAndModify(QWidget* parent = nullptr);
+
+    QString selectPath() const;
+    void setPath(const QString& folder);
+
+    // The stored folder as shown: with a trailing "/" ("" gives "/").
+    static QString ShownFolder(const QString& stored);
+    static bool IsAcceptedFolder(const QString& folder);
+
+    QluLineEdit* PathEdit() const { return m_pPathEdit; }
+    QluPushButton* OkButton() const { return m_pOkButton; }
+
+public slots:
+    void slot_browse();
+    void slot_enter();
+
+private:
+    QLabel* m_pLabel;
+    QluLineEdit* m_pPathEdit;
+    QluPushButton* m_pBrowseButton;
+    QluPushButton* m_pOkButton;
+    QluPushButton* m_pCancelButton;
+};

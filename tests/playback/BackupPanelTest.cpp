@@ -1,0 +1,450 @@
+// The backup-by-time panel: its input checks in their order, the record type mask, the folder
+// dialog, the search rows, the reactions to backup and search events, the backup right, and
+// downloads of the simulated recorder whose files play, one of them split by a picture size
+// change.
+#include "playback/CAppPlaybackStreamCtrl.h"
+#include "playback/CBackupOpHelper.h"
+#include "playback/CBackupStreamManage.h"
+#include "playback/CSingleBackup.h"
+#include "playback/DownLoadTaskDlg.h"
+#include "playback/DownloadTipsLabel.h"
+#include "playback/PBBackupByTime.h"
+#include "playback/PBPathShowAndModify.h"
+#include "playback/PlaybackTimeSlider.h"
+#include "playback/ScaleChannel.h"
+#include "playback/ScaleChannelItem.h"
+#include "device/AreaChannelTree.h"
+#include "device/CAreaHelper.h"
+#include "widgets/AlertMessageBox.h"
+#include "widgets/QluCheckBox.h"
+#include "widgets/QluDateTimeEdit.h"
+#include "widgets/QluLineEdit.h"
+#include "widgets/QluPushButton.h"
+#include "widgets/UiText.h"
+#include "widgets/VistaTreeWidget.h"
+#include "widgets/Vyre_MessageBox.h"
+#include "CPlaybackFixture.h"
+
+#include "CConfigPack.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "Lexa.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+using namespace playback_test;
+using MV_INTERACTION_DEF::event_notify_param;
+using UiText::Text;
+
+namespace {
+
+// Saves the widget's picture into QV_SHOT_DIR when it is set.
+void Shot(QWidget* widget, const char* name)
+{
+    const QByteArray dir = qgetenv("QV_SHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+// Answers every modal box while it lives: message boxes are recorded and closed, the folder
+// dialog gets the folder and is confirmed.
+class CModalAnswer
+{
+public:
+    explicit CModalAnswer(QString folder = QString()) : m_folder(std::move(folder))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start(0);
+    }
+    QStringList Texts() const { return m_texts; }
+    void Clear() { m_texts.clear(); }
+
+private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<Vyre_MessageBox*>(modal)) {
+            QString text;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text() != box->title())
+                    text += label->text();
+            m_texts << text;
+            box->reject();
+        } else if (auto* dialog = qobject_cast<PBPathShowAndModify*>(modal)) {
+            dialog->setPath(m_folder);
+            Shot(dialog, "backup_folder");
+            dialog->OkButton()->click();
+        }
+    }
+
+    QString m_folder;
+    QStringList m_texts;
+    QTimer m_timer;
+};
+
+QString AlertText()
+{
+    return AlertMessageBox::instance() ? AlertMessageBox::instance()->text() : QString();
+}
+
+// The AVI files of the folder, each checked to decode whole.
+QStringList PlayableFiles(const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);
+    for (const QString& name : files)
+        ExpectAviPlays(QDir(folder).filePath(name));
+    return files;
+}
+
+event_notify_param Event(tuint32 code, tuint64 p1, tuint64 p2 = 0, tuint64 p3 = 0, tuint64 p4 = 0)
+{
+    event_notify_param e{};
+    e.dwEvent = code;
+    e.ullParam1 = p1;
+    e.ullParam2 = p2;
+    e.ullParam3 = p3;
+    e.ullParam4 = p4;
+    return e;
+}
+
+} // namespace
+
+TEST(BackupPanelRules, TheInputIsCheckedInOrder)
+{
+    CZone zone("UTC");
+    const tuint64 day = QDateTime(QDate(2014, 3, 5), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    const tuint64 late = day + 23 * 3600;
+    struct Case {
+        const char* what;
+        tuint64 start, end;
+        bool channel;
+        tuint32 mask;
+        PBBackupByTime::InputCheck expected;
+    } cases[] = {
+        {"equal times, nothing else either", day + 60, day + 60, false, 0, PBBackupByTime::INPUT_TIME_ORDER},
+        {"end before start", day + 61, day + 60, true, 0xFFFF, PBBackupByTime::INPUT_TIME_ORDER},
+        {"23:00 to 01:00 of the next day", late, late + 2 * 3600, false, 0, PBBackupByTime::INPUT_TWO_DAYS},
+        {"no channel and no type", day, day + 60, false, 0, PBBackupByTime::INPUT_NO_CHANNEL},
+        {"no type", day, day + 60, true, 0, PBBackupByTime::INPUT_NO_TYPE},
+        {"main stream alone", day, day + 86399, true, 0x8000, PBBackupByTime::INPUT_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PBBackupByTime::CheckInput(c.start, c.end, c.channel, c.mask), c.expected);
+    }
+}
+
+TEST(BackupPanelRules, TheFolderDialogShowsFoldersWithASlashAndTakesOnlyAbsoluteOnes)
+{
+    struct Shown {
+        const char* stored;
+        const char* shown;
+    } shown[] = {{"", "/"}, {"/x", "/x/"}, {"/x/", "/x/"}};
+    for (const Shown& c : shown)
+        EXPECT_EQ(PBPathShowAndModify::ShownFolder(QString::fromUtf8(c.stored)), QString::fromUtf8(c.shown)) << c.stored;
+    struct Accepted {
+        const char* folder;
+        bool ok;
+    } accepted[] = {{"/", true}, {"/x/", true}, {"x/", false}, {"./x", false}, {"", false}};
+    for (const Accepted& c : accepted)
+        EXPECT_EQ(PBPathShowAndModify::IsAcceptedFolder(QString::fromUtf8(c.folder)), c.ok) << c.folder;
+}
+
+class BackupPanelTest : public CPlaybackFixture
+{
+protected:
+    void SetUp() override
+    {
+        CPlaybackFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_dir.isValid());
+        LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
+        AlertMessageBox::setTiming(600000, 1);
+        AlertMessageBox::clear();
+        m_panel = PBBackupByTime::GetInstance();
+    }
+    void TearDown() override
+    {
+        PBBackupByTime::ReleaseInstance();
+        DownloadTipsLabel::ReleaseInstance();
+        DownLoadTaskDlg::ReleaseInstance();
+        CBackupStreamManage::ReleaseInstance();
+        CPlaybackFixture::TearDown();
+    }
+    QString Folder() const { return m_dir.path(); }
+    // The recorder's channels are in no area here: they join the panel's tree at its top
+    // level, in this order, as the node manager would add them.
+    bool Show(std::vector<tuint32> nodes)
+    {
+        AreaChannelTree* tree = m_panel->Tree();
+        std::thread worker([&] {
+            for (tuint32 node : nodes) {
+                COneNodeIterator device(kRecorder);
+                COneNodeIterator channel(node);
+                CConfigPack pack;
+                tree->AddAreaTree(device.GetNode(), channel.GetNode(), pack);
+            }
+            tree->UpdateCompleted();
+        });
+        worker.join();
+        return PumpUntil([&] {
+            for (tuint32 node : nodes)
+                if (!tree->GetTreeItemByNodeID(node))
+                    return false;
+            return true;
+        });
+    }
+    void Tick(tuint32 node)
+    {
+        if (QTreeWidgetItem* item = m_panel->Tree()->GetTreeItemByNodeID(node))
+            item->setCheckState(0, Qt::Checked);
+    }
+    void SetDay(tuint64 start, tuint64 end)
+    {
+        m_panel->StartEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(start)));
+        m_panel->EndEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(end)));
+    }
+    std::vector<tuint32> Downloads()
+    {
+        std::vector<tuint32> streams;
+        for (CBackupOpHelper::CBackupIterator it(m_panel->Helper()); it.HasNext();) {
+            it.GetNext();
+            streams.push_back(it.GetStreamID());
+        }
+        return streams;
+    }
+
+    QTemporaryDir m_dir;
+    PBBackupByTime* m_panel = nullptr;
+};
+
+TEST_F(BackupPanelTest, TheRecordTypeBoxesMakeTheMask)
+{
+    const QList<QluCheckBox*> boxes = m_panel->TypeBoxes(); // manual, motion, schedule, sensor, main
+    ASSERT_EQ(boxes.size(), 5);
+    EXPECT_EQ(m_panel->GetEventMask(), 0xFu) << "main stream starts unticked";
+    struct Case {
+        bool ticked[5];
+        tuint32 mask;
+    } cases[] = {
+        {{true, true, true, true, true}, 0xFFFF},
+        {{false, false, false, false, true}, 0x8000},
+        {{false, true, false, false, false}, 0x4},
+        {{false, false, true, true, false}, 0xA},
+        {{false, false, false, false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 5; ++i)
+            boxes[i]->setChecked(c.ticked[i]);
+        EXPECT_EQ(m_panel->GetEventMask(), c.mask);
+    }
+}
+
+TEST_F(BackupPanelTest, TheFirstFailedCheckIsShownAndNothingIsSearched)
+{
+    CModalAnswer answer;
+    SetDay(kDay + 3600, kDay + 3600);
+    m_panel->slot_SearchRecord();
+    SetDay(kDay + 3600, kDay + 86400 + 60);
+    m_panel->slot_SearchRecord();
+    SetDay(kDay, kDay + 60);
+    m_panel->slot_SearchRecord(); // no channel
+    ASSERT_TRUE(Show({Channel(0)}));
+    Tick(Channel(0));
+    for (QluCheckBox* box : m_panel->TypeBoxes())
+        box->setChecked(false);
+    m_panel->slot_Download(); // no record type: the folder is not even asked for
+    EXPECT_EQ(answer.Texts(), (QStringList{Text("IDCS_TIMELIMIT_A"), Text("IDCS_TIMELIMIT_B"),
+                                           Text("IDCS_SELECT_MONITOR_SPOT"), Text("IDCS_RECORD_TYPE_EMPTY")}));
+    EXPECT_TRUE(m_panel->ChannelRows().isEmpty());
+    EXPECT_TRUE(Downloads().empty());
+}
+
+TEST_F(BackupPanelTest, ASearchGivesEachTickedChannelARowInTreeOrder)
+{
+    LogInAdministrator();
+    SetDay(kDay, kDay + 86399);
+    ASSERT_TRUE(Show({Channel(0), Channel(1), Channel(2)}));
+    Tick(Channel(2));
+    Tick(Channel(0));
+    m_panel->slot_SearchRecord();
+    ASSERT_EQ(m_panel->ChannelRows(), (QList<tuint32>{Channel(0), Channel(2)}));
+    ASSERT_EQ(m_panel->TimeSlider()->Rows()->activeCount(), 2);
+    // A channel in no area is named alone.
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(m_panel->TimeSlider()->Row(row)->Param().tips, CAreaHelper::NodeFullName(m_panel->ChannelRows()[row]));
+    // The recorder's answers fill both rows; a search of another window's changes none.
+    ASSERT_TRUE(PumpUntil([&] {
+        return !m_panel->TimeSlider()->Row(0)->Param().events.isEmpty() && !m_panel->TimeSlider()->Row(1)->Param().events.isEmpty();
+    }));
+    EXPECT_EQ(m_panel->TimeSlider()->GetEventDate(0), QDate(2021, 3, 4));
+    m_panel->show();
+    Shot(m_panel, "backup_search");
+    m_panel->TimeSlider()->clearChannelEvent(0);
+    MV_INTERACTION_DEF::_event_info_list found(1);
+    found.front().nStartTime = 0;
+    found.front().nEndTime = 60;
+    found.front().dwRecordType = 1;
+    tuint64 day = kDay;
+    m_panel->Update(Event(786, 3, reinterpret_cast<tuint64>(&day), reinterpret_cast<tuint64>(&found), Channel(0)),
+                    static_cast<CObservable<event_notify_param>*>(nullptr));
+    Pump(20);
+    EXPECT_TRUE(m_panel->TimeSlider()->Row(0)->Param().events.isEmpty());
+}
+
+TEST_F(BackupPanelTest, SearchesAndDownloadsNeedTheRightsOfTheirChannel)
+{
+    CModalAnswer answer;
+    // Nobody is logged in: the search skips the channel, naming it.
+    ASSERT_TRUE(Show({Channel(1)}));
+    Tick(Channel(1));
+    SetDay(kDay, kDay + 60);
+    m_panel->slot_SearchRecord();
+    EXPECT_TRUE(m_panel->ChannelRows().isEmpty());
+    ASSERT_EQ(answer.Texts().size(), 1);
+    EXPECT_EQ(answer.Texts()[0], Text("IDCS_NO_PERMISSION_MP_PLAYBACK").arg(CAreaHelper::NodeFullName(Channel(1))));
+    answer.Clear();
+    EXPECT_FALSE(m_panel->StartDownload(Folder(), Channel(1), kDay, kDay + 60, -1, 0xFFFF, 3077));
+    ASSERT_EQ(answer.Texts().size(), 1);
+    EXPECT_EQ(answer.Texts()[0], Text("IDCS_NO_PERMISSION_MP_BACKUP").arg(CAreaHelper::NodeFullName(Channel(1))));
+    EXPECT_TRUE(Downloads().empty());
+    LogInAdministrator();
+    EXPECT_TRUE(m_panel->StartDownload(Folder(), Channel(1), kDay, kDay + 60, -1, 0xFFFF, 3077));
+    EXPECT_EQ(Downloads().size(), 1u);
+}
+
+TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
+{
+    LogInAdministrator();
+    const QString incomplete = Text("IDCS_BACKUP_FILE_INCOMPLETE_S").section(QLatin1Char(':'), 0, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<tuint32, tuint64>> events; // code, second parameter
+        bool stopped;
+        QString message; // part of the message shown; empty: none
+    } cases[] = {
+        {"complete", {{783, kDay + 1}, {780, 0}}, true, Text("IDCS_BACKUP_SUCCESS_DONE")},
+        {"an end with nothing written", {{780, 0}}, true, Text("IDCS_BACKUP_NOTHING_WRITTEN")},
+        {"a write failure before the first key frame", {{779, 0}}, false, QString()},
+        {"a write failure after a frame", {{784, 5}, {779, 0}}, true, incomplete},
+        {"a failed end before any frame", {{779, CSingleBackup::END_FAILED}}, true, Text("IDCS_BACKUP_NOTHING_WRITTEN")},
+        {"a full disk", {{783, kDay + 1}, {782, 0}}, true, Text("IDCS_BACKUP_DISK_FULL")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The download's own data only flows once the event loop runs, so these are the only
+        // events it gets here.
+        ASSERT_TRUE(m_panel->StartDownload(Folder(), Channel(0), kDay, kDay + 60, -1, 0xFFFF, 3077));
+        const tuint32 stream = Downloads().back();
+        DownLoadTaskDlg::GetInstance()->AddDownloadTask(stream, kDay, kDay + 60);
+        AlertMessageBox::clear();
+        for (const auto& e : c.events)
+            m_panel->slot_ProcessBackupResult(e.first, stream, e.second);
+        const bool running = CBackupOpHelper::CBackupIterator(m_panel->Helper(), stream).HasNext();
+        EXPECT_EQ(!running, c.stopped);
+        EXPECT_EQ(DownLoadTaskDlg::GetInstance()->TaskCount(), c.stopped ? 0 : 1);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(AlertText().isEmpty()) << AlertText().toStdString();
+        } else {
+            EXPECT_TRUE(AlertText().contains(c.message)) << AlertText().toStdString();
+        }
+        if (running)
+            m_panel->StopDownload(stream);
+    }
+}
+
+TEST_F(BackupPanelTest, OnlyABackupSearchWithoutRecordsEndsTheChannelsDownloads)
+{
+    LogInAdministrator();
+    ASSERT_TRUE(m_panel->StartDownload(Folder(), Channel(0), kDay, kDay + 60, -1, 0xFFFF, 3077));
+    const auto notify = [this](int window, tuint32 channel, tuint64 playback) {
+        m_panel->Update(Event(787, static_cast<tuint32>(window), channel, playback),
+                        static_cast<CObservable<event_notify_param>*>(nullptr));
+    };
+    notify(-1, Channel(0), 1); // the panel's own playback search
+    notify(2, Channel(0), 0);  // a search of a playback window
+    notify(-1, Channel(1), 0); // another channel
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Downloads().size(), 1u);
+    notify(-1, Channel(0), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Downloads().empty());
+}
+
+TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
+{
+    LogInAdministrator();
+    // Channel 1 changes its picture size part-way: its download goes on in a second file.
+    Recordings().Set(0, {{kDay + 10, kDay + 70, devsim::RECORD_MANUAL}});
+    devsim::CSimRecording resized{kDay + 10, kDay + 70, devsim::RECORD_MANUAL};
+    resized.resizeAt = kDay + 40;
+    Recordings().Set(1, {resized});
+    SetDay(kDay, kDay + 3600);
+    ASSERT_TRUE(Show({Channel(0), Channel(1)}));
+    Tick(Channel(0));
+    Tick(Channel(1));
+    m_panel->show();
+    m_panel->SearchButton()->click();
+    ASSERT_TRUE(PumpUntil([&] {
+        return !m_panel->TimeSlider()->Row(0)->Param().events.isEmpty()
+               && !m_panel->TimeSlider()->Row(1)->Param().events.isEmpty();
+    }));
+
+    CModalAnswer answer(Folder() + QLatin1Char('/'));
+    m_panel->DownloadButton()->click();
+    ASSERT_EQ(Downloads().size(), 2u);
+    DownLoadTaskDlg* list = DownLoadTaskDlg::GetInstance();
+    // The rows show their progress while both run.
+    int showingProgress = 0;
+    QObject::connect(list->Tree(), &QTreeWidget::itemChanged, list, [&](QTreeWidgetItem* item, int column) {
+        if (column != DownLoadTaskDlg::COL_PERCENT || item->text(column) == QStringLiteral("0.0%"))
+            return;
+        if (++showingProgress == 1 && list->TaskCount() == 2) {
+            list->resize(560, 160);
+            Shot(list, "backup_list");
+            Shot(DownloadTipsLabel::GetInstance(), "backup_count");
+            Shot(m_panel, "backup_panel");
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return Downloads().empty(); }));
+    EXPECT_GT(showingProgress, 0);
+    // Only the folder setting may be missing here; no channel is refused.
+    const QStringList refused = answer.Texts().filter(QRegularExpression(QStringLiteral("^(?!") +
+                                                      QRegularExpression::escape(Text("IDCS_SNAP_PATH_ERROR")) +
+                                                      QStringLiteral("$)")));
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(AlertText().count(Text("IDCS_BACKUP_START_PATH")), 2) << AlertText().toStdString();
+    EXPECT_EQ(AlertText().count(Text("IDCS_BACKUP_SUCCESS_DONE")), 2) << AlertText().toStdString();
+    EXPECT_EQ(list->TaskCount(), 0);
+    EXPECT_EQ(DownloadTipsLabel::GetInstance()->Count(), 0);
+
+    const QStringList files = PlayableFiles(Folder());
+    ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
+    // Base name, then the first frame's time: the size change starts a file of its own.
+    QStringList stamps;
+    const QRegularExpression pattern(QStringLiteral("^20210304_000000_\\d+_(\\d{14})\\.avi$"));
+    for (const QString& name : files) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        EXPECT_TRUE(match.hasMatch()) << name.toStdString();
+        stamps << match.captured(1);
+    }
+    stamps.sort();
+    ASSERT_EQ(stamps.size(), 3);
+    EXPECT_EQ(stamps[0], stamps[1]) << "both downloads start with the same recording";
+    const auto time = [](const QString& stamp) { return QTime::fromString(stamp.right(6), QStringLiteral("hhmmss")); };
+    EXPECT_EQ(time(stamps[0]).secsTo(time(stamps[2])), 30) << "the second file starts at the size change";
+}
