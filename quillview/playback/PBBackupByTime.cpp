@@ -96,8 +96,6 @@ PBBackupByTime::PBBackupByTime(QWidget* parent)
       m_pDownloadButton(new QluPushButton(Text("IDCS_DOWNLOAD_EVENT_D"), this)),
       m_pTimeSlider(new PlaybackTimeSlider(this))
 {
-    qRegisterMetaType<tuint32>("tuint32");
-    qRegisterMetaType<tuint64>("tuint64");
     setTitle(Text("IDCS_BACKUP_RECORD"));
     setFixedSize(kWidth, kHeight);
     m_TypeBoxes = {m_pManual, m_pMotion, m_pSchedule, m_pSensor, m_pMainStream};
