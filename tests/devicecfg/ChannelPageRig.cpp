@@ -77,7 +77,7 @@ unsigned int ChannelPageTest::AddDevice(int kind, int channels, bool clip, int t
     spec.port = m_Sims.back()->GetPort();
     spec.channels = treeChannels < 0 ? channels : treeChannels;
     const unsigned int device = m_Rig.AddDevice(spec, m_dwArea);
-    EXPECT_TRUE(WaitLong([&] { return COURIER_HasNetNode(device); })) << "no login";
+    EXPECT_TRUE(WaitLong([&] { return COURIER_GetConnectState(device) != 0; })) << "no login";
     return device;
 }
 

@@ -126,7 +126,7 @@ protected:
         spec.port = m_pSim->GetPort();
         spec.channels = 2;
         m_dwDevice = m_Rig.AddDevice(spec, m_Rig.AddArea("Hall"));
-        ASSERT_TRUE(WaitLong([&] { return COURIER_HasNetNode(m_dwDevice); }));
+        ASSERT_TRUE(WaitLong([&] { return COURIER_GetConnectState(m_dwDevice) != 0; }));
         m_pPage.reset(new DeviceViewLogDlg(nullptr));
         m_pPage->resize(1000, 900);
         m_Rig.Register(0x1FEE30, "CMDID_TEST_DEVICE_LOG", m_pPage.get());

@@ -62,7 +62,7 @@ protected:
         spec.port = m_pSim->GetPort();
         spec.channels = channels;
         const unsigned int device = m_Rig.AddDevice(spec, m_dwArea);
-        EXPECT_TRUE(WaitLong([&] { return COURIER_HasNetNode(device); })) << "no login";
+        EXPECT_TRUE(WaitLong([&] { return COURIER_GetConnectState(device) != 0; })) << "no login";
         return device;
     }
 

@@ -130,7 +130,7 @@ protected:
         spec.address = "127.0.0.1";
         spec.port = m_Sims.back()->GetPort();
         const unsigned int device = m_Rig.AddDevice(spec, m_dwArea);
-        EXPECT_TRUE(WaitLong([&] { return COURIER_HasNetNode(device); })) << "no login";
+        EXPECT_TRUE(WaitLong([&] { return COURIER_GetConnectState(device) != 0; })) << "no login";
         return device;
     }
 

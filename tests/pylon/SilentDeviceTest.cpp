@@ -31,9 +31,13 @@ size_t Frames(pylontest::CaptureRecorder& log, unsigned int stream)
     return frames;
 }
 
+// From one snapshot: frames keep arriving between two.
 size_t Ends(pylontest::CaptureRecorder& log, unsigned int stream)
 {
-    return log.Of(stream).size() - Frames(log, stream);
+    size_t ends = 0;
+    for (const pylontest::Capture& c : log.Of(stream))
+        ends += c.data.empty();
+    return ends;
 }
 
 // One simulated recorder as its own program, so that it can be stopped.
