@@ -217,7 +217,7 @@ TEST(ShortCutWnd, EachLookOfAButtonDrawsItsOwnSliceOfThePicture)
 {
     widgetTestApp();
     Strip s;
-    s.wnd.show();
+    ASSERT_TRUE(s.wnd.selectItem(0));
     ShortCutButton* b = s.buttons[2];
     QluButton* button = b->findChild<QluButton*>();
     const QRect area(0, 0, 200, button->height());
