@@ -1,12 +1,13 @@
 #include "AMMAddRemoveAlarmInSpotDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "Tessel.h"
 
 AMMAddRemoveAlarmInSpotDlg::AMMAddRemoveAlarmInSpotDlg(QWidget* parent)
     : DeviceMonitorSpotAddDlg(parent, "IDCS_ADD_REMOVE_ALARM_INPUT_OF_AREA_S",
-                              "IDCS_ADD_REMOVE_ALARM_INPUT_OF_AREA_ILLUSTRATE", ":/skin/sensor.png")
+                              "IDCS_ADD_REMOVE_ALARM_INPUT_OF_AREA_ILLUSTRATE", SkinPicture::sensor)
 {
 }
 

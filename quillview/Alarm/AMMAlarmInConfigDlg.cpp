@@ -1,5 +1,6 @@
 #include "AMMAlarmInConfigDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CSensorLinkRows.h"
 
 #include "device/CAreaHelper.h"
@@ -60,8 +61,7 @@ VistaTreeWidget* LinkList(const char* name, QWidget* parent)
     list->setColumnWidth(0, 230);
     list->setColumnWidth(1, 230);
     list->setFrameStyle(QFrame::StyledPanel);
-    list->setStyleSheet(QStringLiteral("VistaTreeWidget { border: 1px solid rgb(89,90,90); background: transparent; "
-                                       "background-color: #14191E;color: #FFFFFF; }"));
+    list->setProperty("framedList", QStringLiteral("dark"));
     list->setRootIsDecorated(false);
     list->hide();
     return list;
@@ -89,15 +89,13 @@ AMMAlarmInConfigDlg::AMMAlarmInConfigDlg(QWidget* parent)
 
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("sensorFrame"));
-    m_pFrame->setStyleSheet(QStringLiteral(
-        "QFrame { border-color: rgb(89,90,90);  border-style: solid; border-width: 1px; }"));
-    m_pToolBar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
-    m_pAddRemoveBtn = ToolButton("IDCS_ADD_REMOVE_ALARMIN_IN_AREA", ":/skin/btn_add_remove_sensor.png",
+    m_pToolBar = new StretchImage(SkinPicture::MenuMiddle, this);
+    m_pAddRemoveBtn = ToolButton("IDCS_ADD_REMOVE_ALARMIN_IN_AREA", SkinPicture::btn_add_remove_sensor,
                                  "addRemoveButton", m_pToolBar);
-    m_pRenameBtn = ToolButton("IDCS_CHANGE_NAME", ":/skin/btn_rename.png", "renameButton", m_pToolBar);
-    m_pRelateBtn = ToolButton("IDCS_SET_ALARM_TRGGER", ":/skin/btn_set_alarm_relate.png", "relateButton",
+    m_pRenameBtn = ToolButton("IDCS_CHANGE_NAME", SkinPicture::btn_rename, "renameButton", m_pToolBar);
+    m_pRelateBtn = ToolButton("IDCS_SET_ALARM_TRGGER", SkinPicture::btn_set_alarm_relate, "relateButton",
                               m_pToolBar);
-    m_pChangeAreaBtn = ToolButton("IDCS_CHANGE_AREA_OF_SENSOR", ":/skin/btn_change_area_of_sensor.png",
+    m_pChangeAreaBtn = ToolButton("IDCS_CHANGE_AREA_OF_SENSOR", SkinPicture::btn_change_area_of_sensor,
                                   "changeAreaButton", m_pToolBar);
     auto* bar = new QHBoxLayout(m_pToolBar);
     bar->setContentsMargins(6, 2, 6, 2);
@@ -108,7 +106,7 @@ AMMAlarmInConfigDlg::AMMAlarmInConfigDlg(QWidget* parent)
     m_pSensorTree = new CheckBoxTreeWidget(this);
     m_pSensorTree->setObjectName(QStringLiteral("sensorTree"));
     m_pSensorTree->setHeaderHidden(true);
-    m_pSensorTree->setStyleSheet(QStringLiteral("CheckBoxTreeWidget{ background-color: rgb(28, 35, 41);  }"));
+    m_pSensorTree->setProperty("treeFrame", false);
 
     m_pSoundBox = new QluCheckBox(Text("IDCS_TRIGGER_SOUND_PLAY"), this);
     m_pSoundBox->setObjectName(QStringLiteral("soundBox"));
@@ -190,7 +188,7 @@ QTreeWidgetItem* AMMAlarmInConfigDlg::AddRow(QTreeWidgetItem* parent, unsigned i
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, name);
-    item->setIcon(0, QIcon(area ? QStringLiteral(":/skin/home.png") : QStringLiteral(":/skin/sensor.png")));
+    item->setIcon(0, QIcon(area ? SkinPicture::home : SkinPicture::sensor));
     item->setData(0, Qt::UserRole, nodeId);
     if (parent) {
         parent->addChild(item);

@@ -27,12 +27,6 @@ namespace {
 
 const FormRow::Columns kColumns = {0, 295, 305, 200, 515, 300, 26, 30, -4};
 
-QString LinkStyle(const char* colour)
-{
-    return QStringLiteral("border: none; background: transparent; text-align: left; color: %1; font: 12px;")
-        .arg(QLatin1String(colour));
-}
-
 // The area the sensor reports as its parent; false when the node is no sensor of the tree.
 bool SensorParent(unsigned int sensorId, unsigned int& parent, QString* fullName = nullptr)
 {
@@ -60,8 +54,7 @@ AMMChangeAreaOfSensorDlg::AMMChangeAreaOfSensorDlg(QWidget* parent)
     m_pAreaBox->setObjectName(QStringLiteral("sensorAreaBox"));
     m_pAddAreaLink = new LinkButton(Text("IDCS_ADD_NEW_AREA"), QString(), m_pBodyWidget);
     m_pAddAreaLink->setObjectName(QStringLiteral("addAreaLink"));
-    m_pAddAreaLink->setEnterStyle(LinkStyle("#C7E294"), false);
-    m_pAddAreaLink->setLeaveStyle(LinkStyle("#839266"), true);
+    m_pAddAreaLink->setLinkLook("child");
     m_pBodyWidget->setMinimumSize(800, 177);
     connect(m_pAddAreaLink, &LinkButton::sig_CMDIDSel, this, &AMMChangeAreaOfSensorDlg::slot_createNewArea);
     LoadAreaInfo();

@@ -1,5 +1,6 @@
 #include "AMMSetAlarmInRelateActionDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CSensorLinkRows.h"
 
 #include "device/AMMAddRelateMonitorSpotBox.h"
@@ -67,7 +68,7 @@ VistaTreeWidget* ChannelList(const char* name, QWidget* parent)
     list->setColumnWidth(1, 240);
     list->setRootIsDecorated(false);
     list->setFrameStyle(QFrame::StyledPanel);
-    list->setStyleSheet(QStringLiteral("VistaTreeWidget { border: 1px solid rgb(89,90,90); }"));
+    list->setProperty("framedList", true);
     return list;
 }
 
@@ -107,14 +108,14 @@ AMMSetAlarmInRelateActionDlg::AMMSetAlarmInRelateActionDlg(QWidget* parent)
     m_pLiveHeading = Heading("IDCS_ASSOCIAI_PREVIEW_MP_SET", m_pBodyWidget);
     m_pLiveLine = PageTitleStyle::SectionRule(new QWidget(m_pBodyWidget));
     m_pLiveBar = ButtonBar(m_pAddLiveBtn, m_pRemoveLiveBtn, "IDCS_BTN_ADD_PREVIEW_CAMERA",
-                           ":/skin/btn_add_preview_camera.png", "IDCS_BTN_REMOVE_PREVIEW_CAMERA",
-                           ":/skin/btn_remove_preview_camera.png", "preview", m_pBodyWidget);
+                           SkinPicture::btn_add_preview_camera, "IDCS_BTN_REMOVE_PREVIEW_CAMERA",
+                           SkinPicture::btn_remove_preview_camera, "preview", m_pBodyWidget);
     m_pLiveList = ChannelList("previewList", m_pBodyWidget);
     m_pRecordHeading = Heading("IDCS_ASSOCIAT_RECORD_CAMERA_SET", m_pBodyWidget);
     m_pRecordLine = PageTitleStyle::SectionRule(new QWidget(m_pBodyWidget));
     m_pRecordBar = ButtonBar(m_pAddRecordBtn, m_pRemoveRecordBtn, "IDCS_BTN_ADD_RECORD_CAMERA",
-                             ":/skin/btn_add_record_camera.png", "IDCS_BTN_REMOVE_RECORD_CAMERA",
-                             ":/skin/btn_remove_record_camera.png", "record", m_pBodyWidget);
+                             SkinPicture::btn_add_record_camera, "IDCS_BTN_REMOVE_RECORD_CAMERA",
+                             SkinPicture::btn_remove_record_camera, "record", m_pBodyWidget);
     m_pRecordList = ChannelList("recordList", m_pBodyWidget);
     for (QWidget* hidden : {static_cast<QWidget*>(m_pRecordHeading), m_pRecordLine, m_pRecordBar,
                             static_cast<QWidget*>(m_pRecordList)})

@@ -1,5 +1,6 @@
 #include "CInfoRealOutputViewTopWnd.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/CustomButton.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluMenu.h"
@@ -52,14 +53,11 @@ CInfoRealOutputViewTopWnd::CInfoRealOutputViewTopWnd(QWidget* parent)
     : QWidget(parent), m_dwAlarmTypeMask(15)
 {
     setObjectName(QStringLiteral("alarmList"));
-    setStyleSheet(QStringLiteral(".QWidget{background-color: rgba(20,25,30,255);}"));
     setMinimumHeight(35);
     setMaximumHeight(240);
 
     m_pToolFrame = new QFrame(this);
     m_pToolFrame->setObjectName(QStringLiteral("alarmListTools"));
-    m_pToolFrame->setStyleSheet(
-        QStringLiteral("QFrame { border-image:url(:/skin/outputWndTM.png); }"));
     m_pToolFrame->setFrameShape(QFrame::StyledPanel);
     m_pToolFrame->setFrameShadow(QFrame::Raised);
     QHBoxLayout* tools = new QHBoxLayout(m_pToolFrame);
@@ -67,7 +65,7 @@ CInfoRealOutputViewTopWnd::CInfoRealOutputViewTopWnd(QWidget* parent)
     tools->setSpacing(24);
     m_pClearButton = new CustomButton(Text("IDCS_BTN_CLEAR_LIST"), m_pToolFrame);
     m_pClearButton->setObjectName(QStringLiteral("alarmListClear"));
-    m_pClearButton->setIcon(QIcon(QStringLiteral(":/skin/btn_clear_list.png")));
+    m_pClearButton->setIcon(QIcon(SkinPicture::btn_clear_list));
     m_pMotionBox = FilterBox("IDCS_ALARM_MOTION", "alarmListMotion", m_pToolFrame);
     m_pSensorBox = FilterBox("IDCS_SENSOR_ALARM", "alarmListSensor", m_pToolFrame);
     m_pVideoLossBox = FilterBox("IDCS_VIDEO_LOSS_ALARM", "alarmListVideoLoss", m_pToolFrame);
@@ -89,9 +87,6 @@ CInfoRealOutputViewTopWnd::CInfoRealOutputViewTopWnd(QWidget* parent)
 
     m_pBottomLine = new QWidget(this);
     m_pBottomLine->setObjectName(QStringLiteral("alarmListBottomLine"));
-    m_pBottomLine->setStyleSheet(QStringLiteral(
-        "QWidget{background-color: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #CCCCCC, "
-        "stop:0.33 #CCCCCC, stop:0.66 #CCCCCC, stop:1 #CCCCCC);}"));
 
     m_pMenu = new QluMenu(this);
     QAction* clear = m_pMenu->addAction(Text("IDCS_BTN_CLEAR_LIST"));

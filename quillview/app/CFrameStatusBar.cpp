@@ -1,11 +1,13 @@
 #include "CFrameStatusBar.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/StretchImage.h"
 #include "shell/UserInfoLabel.h"
 #include "device/CErrorCodeString.h"
 #include "playback/DownloadTipsLabel.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluButton.h"
+#include "widgets/SkinStyleSheet.h"
 
 #include "CCfgItemIterator.h"
 #include "CConfigItemBase.h"
@@ -25,16 +27,7 @@
 
 namespace {
 
-const char TEXT_STYLE[] = "color:rgb(192,193,194); font: 12px;";
 const unsigned int MANUAL_TRIGGER_ITEM = 268;
-
-QString IndicateStyle(QChar direction)
-{
-    return QStringLiteral("QPushButton { border-image: url(:/skin/Indicate%1Normal.png); }"
-                          "QPushButton:hover { border-image: url(:/skin/Indicate%1Hover.png); }"
-                          "QPushButton:pressed { border-image: url(:/skin/Indicate%1Press.png); }")
-        .arg(direction);
-}
 
 bool SwitchThroughSdk(unsigned int device, int output, bool on, unsigned int& error)
 {
@@ -56,18 +49,13 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent)
     : QWidget(parent), m_bAlarmShow(false), m_dwTriggerDevice(0), m_nTriggerOutput(-1),
       m_AlarmOutSwitch(SwitchThroughSdk)
 {
-    m_pLeft = new StretchImage(QStringLiteral(":/skin/StatusL.bmp"), this);
-    m_pMiddle = new StretchImage(QStringLiteral(":/skin/StatusM.bmp"), this);
-    m_pRight = new StretchImage(QStringLiteral(":/skin/StatusR.bmp"), this);
+    m_pLeft = new StretchImage(SkinPicture::StatusL, this);
+    m_pMiddle = new StretchImage(SkinPicture::StatusM, this);
+    m_pRight = new StretchImage(SkinPicture::StatusR, this);
     m_pDownloadTips = DownloadTipsLabel::GetInstance();
     m_pDownloadTips->setParent(this);
     m_pManualTrigger = new QluButton(this);
     m_pManualTrigger->setObjectName(QStringLiteral("manualTriggerButton"));
-    m_pManualTrigger->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border-image: url(:/skin/manualAlarmOut.png) 0 24 0 48; }"
-        "QPushButton:hover { border-image: url(:/skin/manualAlarmOut.png) 0 72 0 0; }"
-        "QPushButton:pressed { border-image: url(:/skin/manualAlarmOut.png) 0 48 0 24; }"
-        "QPushButton:disabled { border-image: url(:/skin/manualAlarmOut.png) 0 0 0 72; }"));
     m_pManualTrigger->setToolTip(LANGUAGE_SRC_GetResourceString("IDCS_MANUALLY_TRIGGER_ALARM"));
     m_pManualTrigger->hide();
     m_pUser = new UserInfoLabel(LANGUAGE_SRC_GetResourceString("IDCS_USER_NAME"), this);
@@ -75,7 +63,7 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent)
     m_pMemory = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_STR_RAM"), this);
     m_pClock = new QLabel(this);
     for (QLabel* label : {m_pDownloadTips, static_cast<QLabel*>(m_pUser), m_pCpu, m_pMemory, m_pClock})
-        label->setStyleSheet(QLatin1String(TEXT_STYLE));
+        label->setProperty("statusText", true);
     m_pAlarmList = new QluButton(this);
     m_pAlarmList->setObjectName(QStringLiteral("alarmListButton"));
     m_pAlarmList->setFixedSize(31, 25);
@@ -121,7 +109,7 @@ void CFrameStatusBar::ShowAlarmOutBtn(bool show, const QString& tip)
 
 void CFrameStatusBar::SetAlarmListLook(bool shown)
 {
-    m_pAlarmList->setStyleSheet(IndicateStyle(shown ? QLatin1Char('D') : QLatin1Char('U')));
+    SkinStyleSheet::setLook(m_pAlarmList, "shown", shown);
 }
 
 void CFrameStatusBar::ChangeStatusButtonState(bool hide)

@@ -1,5 +1,6 @@
 #include "MainMenuBar.h"
 
+#include "skin/SkinPictures.h"
 #include "shell/AboutDlg.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
@@ -36,10 +37,10 @@ MainMenuBar::MainMenuBar(BroadcastDlg* broadcast, QWidget* parent)
     m_pSystemMenu = new QMenu(Text("IDCS_SYSTEM"), this);
     m_pHelpMenu = new QMenu(Text("IDCS_HELP"), this);
 
-    m_pStartMenu->addAction(QIcon(QStringLiteral(":/skin/menu_function_panel.png")),
+    m_pStartMenu->addAction(QIcon(SkinPicture::menu_function_panel),
                             Text("IDCS_FUNCTION_PANEL"), this, &MainMenuBar::slot_functionPanel);
     AddLivePreviewMenu(m_pStartMenu);
-    m_pStartMenu->addAction(QIcon(QStringLiteral(":/skin/menu_record_replay.png")),
+    m_pStartMenu->addAction(QIcon(SkinPicture::menu_record_replay),
                             Text("IDCS_RECORD_REPLAY"), this, &MainMenuBar::slot_recordReplay);
     m_pStartMenu->addSeparator();
     m_pStartMenu->addAction(Text("IDCS_LOCK"), this, &MainMenuBar::slot_lock);
@@ -47,20 +48,20 @@ MainMenuBar::MainMenuBar(BroadcastDlg* broadcast, QWidget* parent)
     m_pStartMenu->addAction(Text("IDCS_QUIT"), this, &MainMenuBar::slot_quit);
 
     AddLivePreviewMenu(m_pViewMenu);
-    m_pViewMenu->addAction(QIcon(QStringLiteral(":/skin/menu_function_panel.png")),
+    m_pViewMenu->addAction(QIcon(SkinPicture::menu_function_panel),
                            Text("IDCS_FUNCTION_PANEL"), this, &MainMenuBar::slot_functionPanel);
-    m_pViewMenu->addAction(QIcon(QStringLiteral(":/skin/menu_local_log.png")),
+    m_pViewMenu->addAction(QIcon(SkinPicture::menu_local_log),
                            Text("IDCS_LOCAL_LOG"), this, &MainMenuBar::slot_localLog);
-    m_pViewMenu->addAction(QIcon(QStringLiteral(":/skin/menu_alarm_preview.png")),
+    m_pViewMenu->addAction(QIcon(SkinPicture::menu_alarm_preview),
                            Text("IDCS_ALARM_PREVIEW"), this, &MainMenuBar::slot_alarmPreview);
-    m_pViewMenu->addAction(QIcon(QStringLiteral(":/skin/menu_record_replay.png")),
+    m_pViewMenu->addAction(QIcon(SkinPicture::menu_record_replay),
                            Text("IDCS_RECORD_REPLAY"), this, &MainMenuBar::slot_recordReplay);
-    m_pViewMenu->addAction(QIcon(QStringLiteral(":/skin/menu_user_manager.png")),
+    m_pViewMenu->addAction(QIcon(SkinPicture::menu_user_manager),
                            Text("IDCS_USER_ACCOUNT_MANAGEMENT"), this,
                            &MainMenuBar::slot_userManager);
-    m_pViewMenu->addAction(QIcon(QStringLiteral(":/skin/menu_basic_setup.png")),
+    m_pViewMenu->addAction(QIcon(SkinPicture::menu_basic_setup),
                            Text("IDCS_BASIC_CONFIG"), this, &MainMenuBar::slot_basicConfig);
-    m_pViewMenu->addAction(QIcon(QStringLiteral(":/skin/menu_device_manager.png")),
+    m_pViewMenu->addAction(QIcon(SkinPicture::menu_device_manager),
                            Text("IDCS_DEVICE_MANAGER"), this, &MainMenuBar::slot_deviceManager);
     m_pViewMenu->addSeparator();
     m_pViewMenu->addAction(Text("IDCS_ORGANIZE_VIEW"), this, &MainMenuBar::slot_organizeView);
@@ -87,7 +88,7 @@ MainMenuBar::MainMenuBar(BroadcastDlg* broadcast, QWidget* parent)
 
 QMenu* MainMenuBar::AddLivePreviewMenu(QMenu* menu)
 {
-    QMenu* live = menu->addMenu(QIcon(QStringLiteral(":/skin/menu_live_preview.png")),
+    QMenu* live = menu->addMenu(QIcon(SkinPicture::menu_live_preview),
                                 Text("IDCS_LIVE_PREVIEW"));
     live->setObjectName(QStringLiteral("livePreviewMenu"));
     connect(live, &QMenu::aboutToShow, this, &MainMenuBar::slot_aboutToShow);

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "skin/SkinPictures.h"
 #include "CAppEntry.h"
 #include "shell/CClientViewWidget.h"
 #include "CFrameStatusBar.h"
@@ -108,7 +109,7 @@ MainWindow::MainWindow(QWidget* parent)
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {
         m_pTranslator = new QTranslator(this);
-        if (m_pTranslator->load(QStringLiteral(":/skin/translations/Quillon_zh_CN.qm")))
+        if (m_pTranslator->load(SkinPicture::ChineseTranslation))
             QApplication::installTranslator(m_pTranslator);
     }
 

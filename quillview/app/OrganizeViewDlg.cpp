@@ -50,7 +50,7 @@ OrganizeViewDlg::OrganizeViewDlg(QWidget* parent) : CustomDialog(parent)
     m_pClose = new QluPushButton(Text("IDCS_CLOSE"), this);
     m_pClose->setObjectName(QStringLiteral("closeButton"));
     m_pSeparator = new QWidget(this);
-    m_pSeparator->setStyleSheet(QStringLiteral("background-color: #A0A0A0"));
+    m_pSeparator->setObjectName(QStringLiteral("organizeSeparator"));
     m_pSeparator->setAttribute(Qt::WA_StyledBackground);
     resize(405, 505);
 

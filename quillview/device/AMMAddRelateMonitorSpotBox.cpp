@@ -1,5 +1,6 @@
 #include "AMMAddRelateMonitorSpotBox.h"
 
+#include "skin/SkinPictures.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "widgets/CheckBoxTreeWidget.h"
@@ -24,7 +25,7 @@ AMMAddRelateMonitorSpotBox::AMMAddRelateMonitorSpotBox(int mode, std::set<unsign
     m_pPrompt = new QLabel(LANGUAGE_SRC_GetResourceString(
                                record ? "IDCS_SELECT_ALARM_ASSOCIATE_RECORD_MP" : "IDCS_SELECT_ALARM_ASSOCIATE_LIVE_MP"),
                            this);
-    m_pPrompt->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+    m_pPrompt->setProperty("skinText", "caption");
     m_pTree = new CheckBoxTreeWidget(this);
     m_pTree->setObjectName(QStringLiteral("channelTree"));
     m_pOk = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_OK"), this);
@@ -55,8 +56,8 @@ void AMMAddRelateMonitorSpotBox::BuildTree()
             node->GetNodeFullName(name, sizeof(name));
         auto* item = new QTreeWidgetItem;
         item->setText(0, QString::fromUtf8(name));
-        item->setIcon(0, QIcon(node->IsArea() ? QStringLiteral(":/skin/home.png")
-                                              : QStringLiteral(":/skin/camera.png")));
+        item->setIcon(0, QIcon(node->IsArea() ? SkinPicture::home
+                                              : SkinPicture::camera));
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, Qt::UserRole, id);
         QTreeWidgetItem* parent = areas.value(node->GetAreaParentNodeID());

@@ -1,5 +1,6 @@
 #include "AddDeviceDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CDeviceLookup.h"
 #include "CGetStringByNodeType.h"
 #include "DeviceSearchOnLiveDlg.h"
@@ -357,7 +358,7 @@ void AddDeviceDlg::initAreaCombo()
         if (!node->IsArea())
             continue;
         const unsigned int id = node->GetNodeID();
-        QStandardItem* item = new QStandardItem(QIcon(QStringLiteral(":/skin/home.png")),
+        QStandardItem* item = new QStandardItem(QIcon(SkinPicture::home),
                                                 CDeviceLookup::Name(node));
         item->setData(id, kAreaRole);
         item->setEditable(false);

@@ -1,5 +1,6 @@
 #include "AreaBodyDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "AreaChannelTree.h"
 #include "CAreaHelper.h"
 #include "MonitorSpotFuncItemWnd.h"
@@ -53,15 +54,14 @@ AreaBodyDlg::AreaBodyDlg(QWidget* parent)
 
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("areaFrame"));
-    m_pFrame->setStyleSheet(QStringLiteral("QFrame#areaFrame { border: 1px solid rgb(89, 90, 90); }"));
 
-    m_pToolBar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
-    m_pAddBtn = ToolButton("IDCS_ADD_AREA", ":/skin/btn_create_area.png", "addAreaButton", m_pToolBar);
-    m_pRenameBtn = ToolButton("IDCS_CHANGE_NAME", ":/skin/btn_rename.png", "renameButton", m_pToolBar);
-    m_pDeleteBtn = ToolButton("IDCS_DELETE_AREA", ":/skin/btn_delete.png", "deleteButton", m_pToolBar);
-    m_pSpotsBtn = ToolButton("IDCS_ADD_REMOVE_MP_IN_AREA", ":/skin/btn_add_remove_camera.png",
+    m_pToolBar = new StretchImage(SkinPicture::MenuMiddle, this);
+    m_pAddBtn = ToolButton("IDCS_ADD_AREA", SkinPicture::btn_create_area, "addAreaButton", m_pToolBar);
+    m_pRenameBtn = ToolButton("IDCS_CHANGE_NAME", SkinPicture::btn_rename, "renameButton", m_pToolBar);
+    m_pDeleteBtn = ToolButton("IDCS_DELETE_AREA", SkinPicture::btn_delete, "deleteButton", m_pToolBar);
+    m_pSpotsBtn = ToolButton("IDCS_ADD_REMOVE_MP_IN_AREA", SkinPicture::btn_add_remove_camera,
                              "channelsButton", m_pToolBar);
-    m_pChangeAreaBtn = ToolButton("IDCS_CHANGE_MP_AREA", ":/skin/btn_change_camera_area.png",
+    m_pChangeAreaBtn = ToolButton("IDCS_CHANGE_MP_AREA", SkinPicture::btn_change_camera_area,
                                   "changeAreaButton", m_pToolBar);
     m_pChangeAreaBtn->setEnabled(false);
     auto* bar = new QHBoxLayout(m_pToolBar);
@@ -133,7 +133,7 @@ void AreaBodyDlg::hideEvent(QHideEvent* event)
 void AreaBodyDlg::EnterAreaState()
 {
     m_pDeleteBtn->setText(Text("IDCS_DELETE_AREA"));
-    m_pDeleteBtn->setIcon(QIcon(QStringLiteral(":/skin/btn_delete.png")));
+    m_pDeleteBtn->setIcon(QIcon(SkinPicture::btn_delete));
     m_pChangeAreaBtn->setEnabled(false);
     m_pScrollArea->hide();
     m_pFuncItemWnd->setNodeID(0);
@@ -143,7 +143,7 @@ void AreaBodyDlg::EnterAreaState()
 void AreaBodyDlg::EnterChannelState(unsigned int channelID)
 {
     m_pDeleteBtn->setText(Text("IDCS_DEVC_DELETE_MONITOR"));
-    m_pDeleteBtn->setIcon(QIcon(QStringLiteral(":/skin/btn_remove_camera.png")));
+    m_pDeleteBtn->setIcon(QIcon(SkinPicture::btn_remove_camera));
     m_pChangeAreaBtn->setEnabled(true);
     m_pScrollArea->show();
     m_pFuncItemWnd->setNodeID(channelID);

@@ -1,5 +1,6 @@
 #include "AreaChannelTree.h"
 
+#include "skin/SkinPictures.h"
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -63,8 +64,6 @@ AreaChannelTree::AreaChannelTree(QWidget* parent, bool checkBox, bool drag)
         setDragDropMode(QAbstractItemView::DragOnly);
     }
     setHeaderHidden(true);
-    setStyleSheet(QStringLiteral("AreaChannelTree{ background-color: rgb(28, 35, 41); "
-                                 "border: 1px solid rgb(89,90,90); }"));
     connect(this, &AreaChannelTree::sig_UpdateResource, this, &AreaChannelTree::slot_UpdateResource,
             Qt::QueuedConnection);
     connect(this, &AreaChannelTree::sig_UpdateConnectState, this,
@@ -224,9 +223,9 @@ void AreaChannelTree::slot_UpdateResource(int)
 void AreaChannelTree::SetLook(QTreeWidgetItem* item, unsigned int nodeType, bool connected)
 {
     // Made once: an icon made from a file decodes the picture, which would dominate a fill.
-    static const QIcon area(QStringLiteral(":/skin/home.png"));
-    static const QIcon camera(QStringLiteral(":/skin/camera.png"));
-    static const QIcon cameraOff(QStringLiteral(":/skin/camera_disconnect.png"));
+    static const QIcon area(SkinPicture::home);
+    static const QIcon camera(SkinPicture::camera);
+    static const QIcon cameraOff(SkinPicture::camera_disconnect);
     if (CTypeCheck::IsArea_s(nodeType)) {
         item->setIcon(0, area);
         item->setForeground(0, QBrush(kTextColour));

@@ -1,5 +1,6 @@
 #include "CAreaHelper.h"
 
+#include "skin/SkinPictures.h"
 #include "config/CAppHelper.h"
 #include "widgets/QluComboBoxTree.h"
 #include "widgets/Vyre_MessageBox.h"
@@ -106,7 +107,7 @@ void CAreaHelper::ChooseComboItem(QluComboBoxTree* combo, const QModelIndex& ind
 QHash<unsigned int, QStandardItem*> CAreaHelper::AppendAreaItems(QluComboBoxTree* combo, int idRole)
 {
     QHash<unsigned int, QStandardItem*> items;
-    const QIcon home(QStringLiteral(":/skin/home.png"));
+    const QIcon home(SkinPicture::home);
     CAreaTreeNLRIterator nodes;
     while (nodes.HasNext()) {
         const CLocalNode* node = nodes.GetNext();

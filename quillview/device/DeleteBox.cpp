@@ -1,5 +1,6 @@
 #include "DeleteBox.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/AdaptImage.h"
 #include "widgets/QluPushButton.h"
 
@@ -12,14 +13,12 @@ namespace DEVICE {
 DeleteBox::DeleteBox(QWidget* parent)
     : CustomDialog(parent)
 {
-    m_pIcon = new AdaptImage(QStringLiteral(":/skin/Question.ico"), this);
+    m_pIcon = new AdaptImage(SkinPicture::Question, this);
     m_pText = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SURE_TO_DELETE"), this);
     m_pText->setWordWrap(true);
-    m_pText->setStyleSheet(QStringLiteral("color: #FFFFFF; font: 13px;"));
+    m_pText->setProperty("skinText", "message");
     m_pRule = new QWidget(this);
-    m_pRule->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 transparent, "
-        "stop:0.2 rgb(44,55,66), stop:0.8 rgb(44,55,66), stop:1 transparent);"));
+    m_pRule->setObjectName(QStringLiteral("fadeRule"));
     m_pYes = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_YES"), this);
     m_pYes->setObjectName(QStringLiteral("yesButton"));
     m_pYes->setDefault(true);

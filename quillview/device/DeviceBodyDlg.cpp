@@ -1,5 +1,6 @@
 #include "DeviceBodyDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CDeviceLookup.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/StretchImage.h"
@@ -60,16 +61,16 @@ DeviceBodyDlg::~DeviceBodyDlg()
 
 void DeviceBodyDlg::initWidget()
 {
-    m_pToolBar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
+    m_pToolBar = new StretchImage(SkinPicture::MenuMiddle, this);
     m_pCreateBtn = new CustomButton(Text("IDCS_BTN_CREATE_DEV"), m_pToolBar);
     m_pCreateBtn->setObjectName(QStringLiteral("createButton"));
-    m_pCreateBtn->setIcon(QIcon(QStringLiteral(":/skin/btn_create_dev.png")));
+    m_pCreateBtn->setIcon(QIcon(SkinPicture::btn_create_dev));
     m_pChangeBtn = new CustomButton(Text("IDCS_BTN_CHANGE"), m_pToolBar);
     m_pChangeBtn->setObjectName(QStringLiteral("changeButton"));
-    m_pChangeBtn->setIcon(QIcon(QStringLiteral(":/skin/btn_change.png")));
+    m_pChangeBtn->setIcon(QIcon(SkinPicture::btn_change));
     m_pDeleteBtn = new CustomButton(Text("IDCS_BTN_DELETE"), m_pToolBar);
     m_pDeleteBtn->setObjectName(QStringLiteral("deleteButton"));
-    m_pDeleteBtn->setIcon(QIcon(QStringLiteral(":/skin/btn_delete.png")));
+    m_pDeleteBtn->setIcon(QIcon(SkinPicture::btn_delete));
     QHBoxLayout* tools = new QHBoxLayout(m_pToolBar);
     tools->setContentsMargins(6, 2, 6, 2);
     tools->addWidget(m_pCreateBtn);
@@ -78,8 +79,7 @@ void DeviceBodyDlg::initWidget()
     tools->addStretch(1);
 
     m_pBorder = new QFrame(this);
-    m_pBorder->setStyleSheet(QStringLiteral(
-        "QFrame { border-color: rgb(89,90,90);  border-style: solid; border-width: 1px; }"));
+    m_pBorder->setObjectName(QStringLiteral("deviceFrame"));
 
     m_pDeviceList = new VistaTreeWidget(this);
     m_pDeviceList->setObjectName(QStringLiteral("deviceList"));
@@ -100,8 +100,6 @@ void DeviceBodyDlg::initWidget()
     m_pDeviceList->headerItem()->setText(COL_NAME, QStringLiteral("     ") + Text("IDCS_DEVICE_NAME"));
     m_pHeaderCheckBox = new QluCheckBox(header);
     m_pHeaderCheckBox->setObjectName(QStringLiteral("headerCheckBox"));
-    m_pHeaderCheckBox->setStyleSheet(
-        QStringLiteral("QluCheckBox::indicator { width: 15px; height: 15px; }"));
     m_pHeaderCheckBox->setChecked(false);
     header->setSectionWidget(COL_NAME, m_pHeaderCheckBox);
 

@@ -1,5 +1,6 @@
 #include "DeviceChangeDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "funcpage/PageTitleStyle.h"
 
 #include "CDeviceLookup.h"
@@ -103,17 +104,13 @@ void DeviceChangeDlg::initWidget()
     m_pSeparator->setObjectName(QStringLiteral("separator"));
     m_pBackLink = makeLink("IDCS_VIEW_CHANGE_OTHER_DEVICE_INFO", "CMDID_CHANGE_AND_DELETE_DEVICE");
     m_pBackLink->show();
-    m_pDescription->setIcon(QStringLiteral(":/skin/ecoder_des.ico"));
+    m_pDescription->setIcon(SkinPicture::ecoder_des);
 }
 
 void DeviceChangeDlg::initStyleSheet()
 {
-    const QString base = QStringLiteral(
-        "border: none; background: transparent; font-size: 13px; text-align: left; color: %1;");
-    for (LinkButton* link : m_Links) {
-        link->setEnterStyle(base.arg(QStringLiteral("#C7E294")), false);
-        link->setLeaveStyle(base.arg(QStringLiteral("#839266")), true);
-    }
+    for (LinkButton* link : m_Links)
+        link->setLinkLook("size13");
     PageTitleStyle::SectionRule(m_pSeparator);
 }
 

@@ -1,5 +1,6 @@
 #include "DeviceMonitorSpotAddDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CAreaHelper.h"
 
 #include "widgets/CheckBoxTreeWidget.h"
@@ -28,7 +29,7 @@ bool IsChecked(const QTreeWidgetItem* item)
 
 DeviceMonitorSpotAddDlg::DeviceMonitorSpotAddDlg(QWidget* parent)
     : DeviceMonitorSpotAddDlg(parent, "IDCS_ADD_MP_TO_AREA_S", "IDCS_ADD_MP_TO_AREA_ILLUSTRATE",
-                              ":/skin/camera.png")
+                              SkinPicture::camera)
 {
 }
 
@@ -102,7 +103,7 @@ bool DeviceMonitorSpotAddDlg::SetExeParam(unsigned int areaId, _tagFunc_Page_Jum
             setMainTitle(Text(m_pTitleID).arg(QString::fromUtf8(name)));
         }
         if (area != nullptr && area->IsArea()) {
-            QTreeWidgetItem* root = NewItem(QString::fromUtf8(name), ":/skin/home.png",
+            QTreeWidgetItem* root = NewItem(QString::fromUtf8(name), SkinPicture::home,
                                             area->GetAreaParentNodeID(), areaId, area->GetNodeType());
             m_pRightTree->addTopLevelItem(root);
             m_RightParents.append(root);
@@ -135,7 +136,7 @@ bool DeviceMonitorSpotAddDlg::SetExeParam(unsigned int areaId, _tagFunc_Page_Jum
             if (deviceItem == nullptr) {
                 char name[128] = {};
                 device->GetNodeName(name, sizeof(name));
-                deviceItem = NewItem(QString::fromUtf8(name), ":/skin/device.png", device->GetAreaParentNodeID(),
+                deviceItem = NewItem(QString::fromUtf8(name), SkinPicture::device, device->GetAreaParentNodeID(),
                                      device->GetNodeID(), device->GetNodeType());
                 m_pLeftTree->addTopLevelItem(deviceItem);
                 m_LeftParents.append(deviceItem);
@@ -216,7 +217,7 @@ void DeviceMonitorSpotAddDlg::slot_MoveToLeft()
             if (deviceID != 0) {
                 device = new QTreeWidgetItem;
                 device->setText(0, CAreaHelper::NodeName(deviceID));
-                device->setIcon(0, QIcon(QStringLiteral(":/skin/device.png")));
+                device->setIcon(0, QIcon(SkinPicture::device));
                 device->setData(0, m_nRole2, deviceID);
                 device->setData(0, Qt::CheckStateRole, Qt::Unchecked);
                 m_pLeftTree->addTopLevelItem(device);

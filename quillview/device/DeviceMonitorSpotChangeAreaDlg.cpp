@@ -25,12 +25,6 @@ namespace {
 
 const FormRow::Columns kColumns = {0, 235, 245, 180, 455, 200, 26};
 
-QString LinkStyle(const char* colour)
-{
-    return QStringLiteral("border: none; background: transparent; text-align: left; color: %1; font: 12px;")
-        .arg(QLatin1String(colour));
-}
-
 } // namespace
 
 DeviceMonitorSpotChangeAreaDlg::DeviceMonitorSpotChangeAreaDlg(QWidget* parent)
@@ -46,8 +40,7 @@ DeviceMonitorSpotChangeAreaDlg::DeviceMonitorSpotChangeAreaDlg(QWidget* parent)
     m_pAreaBox->setObjectName(QStringLiteral("areaBox"));
     m_pAddAreaLink = new LinkButton(Text("IDCS_ADD_NEW_AREA"), QString(), m_pBodyWidget);
     m_pAddAreaLink->setObjectName(QStringLiteral("addAreaLink"));
-    m_pAddAreaLink->setEnterStyle(LinkStyle("#C7E294"), false);
-    m_pAddAreaLink->setLeaveStyle(LinkStyle("#839266"), true);
+    m_pAddAreaLink->setLinkLook("child");
     m_pBodyWidget->setMinimumSize(800, 192);
     connect(m_pAddAreaLink, &LinkButton::sig_CMDIDSel, this, &DeviceMonitorSpotChangeAreaDlg::slot_addArea);
 }

@@ -67,7 +67,7 @@ DeviceSearchOnLiveDlg::DeviceSearchOnLiveDlg(QWidget* parent)
     m_pNoAnswer->setObjectName(QStringLiteral("noAnswerLabel"));
     m_pNoAnswer->setAlignment(Qt::AlignCenter);
     m_pNoAnswer->setWordWrap(true);
-    m_pNoAnswer->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+    m_pNoAnswer->setProperty("skinText", "caption");
     m_pNoAnswer->hide();
     m_AnswerWait.setSingleShot(true);
     connect(&m_AnswerWait, &QTimer::timeout, this, &DeviceSearchOnLiveDlg::ShowNoAnswerWhenEmpty);
@@ -79,11 +79,11 @@ DeviceSearchOnLiveDlg::DeviceSearchOnLiveDlg(QWidget* parent)
     m_pDeviceHeading = new QLabel(Text("IDCS_DEVICE_INFO"), this);
     m_pNetHeading = new QLabel(Text("IDCS_NET_INFO"), this);
     for (QLabel* heading : {m_pDeviceHeading, m_pNetHeading})
-        heading->setStyleSheet(QStringLiteral("color: #dcc8ec; font: bold 13px;"));
+        heading->setProperty("skinText", "heading");
     for (int i = 0; i < 6; ++i) {
         m_pCaptions[i] = new QLabel(Text(kCaptionIDs[i]), this);
         m_pCaptions[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_pCaptions[i]->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+        m_pCaptions[i]->setProperty("skinText", "caption");
         m_pValues[i] = new QluLineEdit(this);
         m_pValues[i]->setObjectName(QLatin1String(kValueNames[i]));
         m_pValues[i]->setEnabled(false);

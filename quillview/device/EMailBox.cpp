@@ -19,7 +19,6 @@ EMailBox::EMailBox(bool showName, int nameLimit, int addressLimit, QWidget* pare
     , m_nNameLimit(nameLimit)
     , m_nAddressLimit(addressLimit)
 {
-    const QString labelStyle = QStringLiteral("color: #BBBBBB; font: 13px;");
     m_pNameLabel = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_USER_NAME"), this);
     m_pName = new QluLineEdit(this);
     m_pName->setObjectName(QStringLiteral("nameEdit"));
@@ -29,7 +28,7 @@ EMailBox::EMailBox(bool showName, int nameLimit, int addressLimit, QWidget* pare
     m_pAddress->setObjectName(QStringLiteral("addressEdit"));
     m_pAddress->setMaxLength(addressLimit);
     for (QLabel* label : {m_pNameLabel, m_pAddressLabel}) {
-        label->setStyleSheet(labelStyle);
+        label->setProperty("skinText", "caption");
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     m_pNameLabel->setVisible(showName);

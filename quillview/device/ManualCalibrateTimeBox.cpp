@@ -17,7 +17,7 @@ ManualCalibrateTimeBox::ManualCalibrateTimeBox(QWidget* parent)
     m_pSyncPC->setObjectName(QStringLiteral("syncBox"));
     m_pSyncPC->setChecked(true);
     m_pLabel = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_MANUSLLY_MODIFY"), this);
-    m_pLabel->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+    m_pLabel->setProperty("skinText", "caption");
     m_pTime = new QluDateTimeEdit(QDateTime::currentDateTime(), this);
     m_pTime->setObjectName(QStringLiteral("timeEdit"));
     m_pTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -1,5 +1,6 @@
 #include "MonitorSpotFuncItemWnd.h"
 
+#include "skin/SkinPictures.h"
 #include "funcpage/PageTitleStyle.h"
 
 #include "MonitorSpotLinkBoard.h"
@@ -48,7 +49,6 @@ MonitorSpotFuncItemWnd::MonitorSpotFuncItemWnd(QWidget* parent)
     m_pPreviewLine = Rule(this);
     m_pPreviewWnd = new CameraLabel(this, this);
     m_pPreviewWnd->setObjectName(QStringLiteral("previewSurface"));
-    m_pPreviewWnd->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #808080; }"));
     m_pSettingsTitle = new QluLabel(Text("IDCS_MP_SETTINGS"), this);
     m_pSettingsLine = Rule(this);
 
@@ -116,22 +116,22 @@ void MonitorSpotFuncItemWnd::UpdatePaneItemList()
     };
     const bool protocol = helper.SupportFunPTZProtocol() != 0;
     const Group groups[] = {
-        {true, ":/skin/pictureConfig.ico", "CMDID_MONITOR_SPOT_IMG_DISPLAY", "IDCS_IMAGE_SET",
+        {true, SkinPicture::pictureConfig, "CMDID_MONITOR_SPOT_IMG_DISPLAY", "IDCS_IMAGE_SET",
          {{"CMDID_MONITOR_SPOT_IMG_SETUP", "IDCS_IMAGE_VIDEO_PARAM", helper.SuppotrFunColorRegulate() != 0},
           {"CMDID_MONITOR_SPOT_IMG_QUALITY", "IDCS_IMAGE_QUALITY", helper.SupportFunEncodeInfoCfg() != 0},
           {"CMDID_MONITOR_SPOT_IMG_DISPLAY", "IDCS_IMAGE_DISPLAY", true}}},
-        {helper.SupportFunRecord() != 0, ":/skin/recordConfig.ico", "CMDID_MONITOR_SPOT_RECORD_SETUP",
+        {helper.SupportFunRecord() != 0, SkinPicture::recordConfig, "CMDID_MONITOR_SPOT_RECORD_SETUP",
          "IDCS_RECORD_SET",
          {{"CMDID_MONITOR_SPOT_RECORD_SETUP", "IDCS_MP_RECORD_SET_DEV", true}}},
-        {true, ":/skin/motionAlarm.ico", "CMDID_MONITOR_SPOT_MOTION_DETECTION", "IDCS_MOTION_DETECT_ALARM_SET",
+        {true, SkinPicture::motionAlarm, "CMDID_MONITOR_SPOT_MOTION_DETECTION", "IDCS_MOTION_DETECT_ALARM_SET",
          {{"CMDID_MONITOR_SPOT_MOTION_DETECTION", "IDCS_AREA_SENSITIVITY", true},
           {"CMDID_MONITOR_SPOT_MOTION_ALARM_SETUP", "IDCS_MOTION_ALARM_SET", true},
           {"CMDID_MONITOR_SPOT_MOTION_ALARM_SYS_SETUP", "IDCS_MOTION_SYSTEM_TRIGGER", true}}},
-        {helper.SupportFunVideoLoss() != 0, ":/skin/videoLoss.ico", "CMDID_MONITOR_SPOT_VIDEO_LOSS",
+        {helper.SupportFunVideoLoss() != 0, SkinPicture::videoLoss, "CMDID_MONITOR_SPOT_VIDEO_LOSS",
          "IDCS_VIDEO_LOSS_ALARM_SETTING",
          {{"CMDID_MONITOR_SPOT_VIDEO_LOSS", "IDCS_VIDEO_LOSS", true},
           {"CMDID_MONITOR_SPOT_VIDEO_LOSS_SYS", "IDCS_VIDEO_LOSS_SYS", true}}},
-        {helper.SupportFunPTZ() != 0, ":/skin/ptzConfig.ico",
+        {helper.SupportFunPTZ() != 0, SkinPicture::ptzConfig,
          protocol ? "CMDID_MONITOR_SPOT_PTZ_PROTOCOL_SETUP" : "CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", "IDCS_PTZ_SET",
          {{"CMDID_MONITOR_SPOT_PTZ_PROTOCOL_SETUP", "IDCS_PTZ_PROTOCOL_CONFIG", protocol},
           {"CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", "IDCS_PRESET_POINT_CONFIG", helper.SupportFunPresetPoint() != 0},

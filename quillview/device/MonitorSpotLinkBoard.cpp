@@ -11,13 +11,6 @@ const int kChildTop = 35;
 const int kChildRow = 20;
 const int kChildGap = 22;
 
-QString LinkStyle(const char* colour, int pixels)
-{
-    return QStringLiteral("border: none; background: transparent; text-align: left; color: %1; font: %2px;")
-        .arg(QLatin1String(colour))
-        .arg(pixels);
-}
-
 int TextWidth(QWidget* widget)
 {
     widget->ensurePolished();
@@ -34,11 +27,6 @@ MonitorSpotLinkBoard::MonitorSpotLinkBoard(QWidget* parent)
     m_pIcon = new QLabel(this);
     m_pMainLink = new LinkButton(QString(), QString(), this);
     m_pMainLink->setObjectName(QStringLiteral("mainLink"));
-    setStyleSheet(QStringLiteral(
-        "MonitorSpotLinkBoard { border: none; background: transparent; }"
-        "MonitorSpotLinkBoard:hover { border: 1px solid rgba(25, 32, 37, 255); border-radius: 5px; "
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(27, 34, 40, 200), "
-        "stop:1 rgba(20, 25, 30, 200)); }"));
     connect(m_pMainLink, &LinkButton::clicked, this, &MonitorSpotLinkBoard::slClicked);
 }
 
@@ -54,8 +42,6 @@ void MonitorSpotLinkBoard::setIconPath(const QString& path)
 
 void MonitorSpotLinkBoard::setMainLink(const QString& cmdId, const QString& caption)
 {
-    m_pMainLink->setEnterStyle(LinkStyle("#FFFFFF", 18), false);
-    m_pMainLink->setLeaveStyle(LinkStyle("#CCCCCC", 18), false);
     m_pMainLink->setCMDID(cmdId);
     m_pMainLink->setText(caption);
 }
@@ -66,12 +52,11 @@ void MonitorSpotLinkBoard::addChildLink(const QString& cmdId, const QString& cap
     link->show();
     link->setCMDID(cmdId);
     link->setText(caption);
-    link->setEnterStyle(LinkStyle("#C7E294", 13), false);
-    link->setLeaveStyle(LinkStyle("#839266", 13), true);
+    link->setLinkLook("child13");
     connect(link, &LinkButton::sig_CMDIDSel, this, &MonitorSpotLinkBoard::sig_CMDIDSel);
     if (!m_ChildLinks.isEmpty()) {
         auto* separator = new QLabel(QStringLiteral("|"), this);
-        separator->setStyleSheet(QStringLiteral("color:grey;font:13px;"));
+        separator->setObjectName(QStringLiteral("linkSeparator"));
         separator->show();
         m_Separators.append(separator);
     }

@@ -17,7 +17,7 @@ MonitorSpotPTZAddPresetBox::MonitorSpotPTZAddPresetBox(const QString& title, QWi
 {
     m_pLabel = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_NEW_NAME"), this);
     m_pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pLabel->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+    m_pLabel->setProperty("skinText", "caption");
     m_pName = new QluLineEdit(this);
     m_pName->setObjectName(QStringLiteral("nameEdit"));
     m_pName->setMaxLength(MAX_NAME_BYTES);

@@ -20,8 +20,7 @@ MonitorSpotWnd::MonitorSpotWnd(QWidget* parent)
     : QMenu(parent)
 {
     m_pBackground = new QFrame(this);
-    m_pBackground->setStyleSheet(
-        QStringLiteral("background-color: rgba(20,25,30,255); border: 1px solid rgb(89,90,90);"));
+    m_pBackground->setObjectName(QStringLiteral("spotBackground"));
     m_pAll = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SELECT_ALL"), this);
     m_pAll->setObjectName(QStringLiteral("allButton"));
     m_pReverse = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_REVERSE_SELECT"), this);

@@ -1,5 +1,6 @@
 #include "MonitorspotRecordResBox.h"
 
+#include "skin/SkinPictures.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "widgets/CheckBoxTreeWidget.h"
@@ -55,9 +56,9 @@ void MonitorspotRecordResBox::BuildTree()
         if (record)
             item->setCheckState(0, Qt::Unchecked);
         if (node->IsArea())
-            item->setIcon(0, QIcon(QStringLiteral(":/skin/home.png")));
+            item->setIcon(0, QIcon(SkinPicture::home));
         else if (node->IsChannel())
-            item->setIcon(0, QIcon(QStringLiteral(":/skin/camera.png")));
+            item->setIcon(0, QIcon(SkinPicture::camera));
         char name[255] = {};
         QTreeWidgetItem* parent = items.value(parentID);
         if (parent == nullptr) {

@@ -14,11 +14,10 @@ namespace DEVICE {
 TimeSectionInputBox::TimeSectionInputBox(const QString& title, QWidget* parent)
     : CustomDialog(parent)
 {
-    const QString labelStyle = QStringLiteral("color: #dcc8ec; font: 12px");
     m_pBeginLabel = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_START_TIME"), this);
     m_pEndLabel = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_END_TIME"), this);
     for (QLabel* label : {m_pBeginLabel, m_pEndLabel})
-        label->setStyleSheet(labelStyle);
+        label->setProperty("skinText", "timeCaption");
     m_pBegin = new QluDateTimeEdit(QTime(0, 0), this);
     m_pBegin->setObjectName(QStringLiteral("beginTime"));
     m_pEnd = new QluDateTimeEdit(QTime(0, 0), this);

@@ -1,5 +1,6 @@
 #include "TimeSectionInputWarningBox.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/AdaptImage.h"
 #include "widgets/QluPushButton.h"
 
@@ -12,14 +13,12 @@ namespace DEVICE {
 TimeSectionInputWarningBox::TimeSectionInputWarningBox(QWidget* parent)
     : CustomDialog(parent)
 {
-    m_pIcon = new AdaptImage(QStringLiteral(":/skin/Error.ico"), this);
+    m_pIcon = new AdaptImage(SkinPicture::Error, this);
     m_pMessage = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_PROMPT_INVALID_SNIPPET_TIME"), this);
     m_pMessage->setWordWrap(true);
-    m_pMessage->setStyleSheet(QStringLiteral("color: #FFFFFF; font: 13px;"));
+    m_pMessage->setProperty("skinText", "message");
     m_pRule = new QWidget(this);
-    m_pRule->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 transparent, "
-        "stop:0.2 rgb(44,55,66), stop:0.8 rgb(44,55,66), stop:1 transparent);"));
+    m_pRule->setObjectName(QStringLiteral("fadeRule"));
     m_pOk = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_OK"), this);
     m_pOk->setObjectName(QStringLiteral("okButton"));
     m_pOk->setDefault(true);

@@ -31,7 +31,7 @@ UserInfoBox::UserInfoBox(int deviceType, int nameLimit, int passwordLimit, QWidg
     for (int i = 0; i < 5; ++i) {
         m_pLabels[i] = new QLabel(Text(captions[i]), this);
         m_pLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_pLabels[i]->setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
+        m_pLabels[i]->setProperty("skinText", "caption");
     }
     m_pName = new QluLineEdit(this);
     m_pName->setObjectName(QStringLiteral("nameEdit"));

@@ -104,7 +104,6 @@ void DeviceAlarmInTriggerAndScheduleConfigDlg::initWidget()
     m_pReceivers->setColumnWidth(0, 200);
     m_pHeaderCheck = new QluCheckBox(header);
     named(m_pHeaderCheck, "receiversAll");
-    m_pHeaderCheck->setStyleSheet(QStringLiteral("QluCheckBox::indicator { width: 15px; height: 15px; }"));
     header->setSectionWidget(0, m_pHeaderCheck);
     m_pPicture = new QluCheckBox(Text("IDCS_SEND_PICTURE"), body);
     named(m_pPicture, "picture");

@@ -65,14 +65,8 @@ DeviceBaseConfigDlg::DeviceBaseConfigDlg(QWidget* parent)
     m_pOKBtn->setText(Text("IDCS_SAVE"));
     setMainTitle(Text("IDCS_CHANGE_DEVICE_BASIC_CONFIG_S"));
     setChildTitle(Text("IDCS_CHANGE_DEVICE_BASIC_CONFIG_ILLUSTRATE"));
-    initStyleSheet();
     initDVRGeometry();
     body->hide();
-}
-
-void DeviceBaseConfigDlg::initStyleSheet()
-{
-    setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
 }
 
 bool DeviceBaseConfigDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)

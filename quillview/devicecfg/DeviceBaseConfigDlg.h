@@ -30,7 +30,6 @@ private:
     void initGeometry();
     void initDVRGeometry();
     void initIPCGeomotry();
-    void initStyleSheet();
     // Rows at their places for the DVR layout, without changing their visibility.
     void PlaceRows();
     void HideUnplacedRows();

@@ -137,14 +137,10 @@ void DeviceEmailConfigDlg::initGeometry()
 
 void DeviceEmailConfigDlg::initStyleSheet()
 {
-    setStyleSheet(QStringLiteral("color: #BBBBBB; font: 13px;"));
     for (QluLabel* l : {m_pServerLabel, m_pPortLabel, m_pSecurityLabel, m_pSenderLabel, m_pUserLabel,
                         m_pPasswordLabel})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pReceivers->setFrameShape(QFrame::StyledPanel);
-    m_pReceivers->setStyleSheet(QStringLiteral(
-        "VistaTreeWidget {                               background: rgb(44,55,66);                  "
-        "            border: 1px solid rgb(89,90,90); }"));
 }
 
 bool DeviceEmailConfigDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)

@@ -6,6 +6,7 @@
 #include "device/CErrorCodeString.h"
 #include "device/ManualCalibrateTimeBox.h"
 #include "funcpage/CWorkerCall.h"
+#include "funcpage/PageTitleStyle.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluDateTimeEdit.h"
@@ -84,13 +85,6 @@ void Place(QWidget* w, int x1, int y1, int x2, int y2)
     w->setGeometry(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }
 
-QString BarStyle()
-{
-    const QString blanks(30, QLatin1Char(' '));
-    return QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0,") + blanks +
-           QStringLiteral("stop:0.0 #465768,") + blanks + QStringLiteral("stop:0.6 #465768,") + blanks +
-           QStringLiteral("stop:1.0 rgba(0,0,0,0));");
-}
 
 // A fixed date "MM-dd hh:mm:ss" into a date of the current year and a time. February 29th
 // is kept in a year that has it, so it comes back as written.
@@ -204,9 +198,9 @@ void DeviceModifyTimeConfigDlg::initData()
 
 void DeviceModifyTimeConfigDlg::initStyleSheet()
 {
-    m_pTitleBar->setStyleSheet(BarStyle());
-    m_pDSTTitleBar->setStyleSheet(BarStyle());
-    m_pDSTFrame->setStyleSheet(QStringLiteral("border: 1px solid #808080;"));
+    PageTitleStyle::SectionRule(m_pTitleBar);
+    PageTitleStyle::SectionRule(m_pDSTTitleBar);
+    m_pDSTFrame->setObjectName(QStringLiteral("dstFrame"));
     for (QluLabel* l : {m_pTitle, m_pDateFormatLabel, m_pHourFormatLabel, m_pZoneLabel, m_pServerLabel,
                         m_pDSTTitle, m_pModeLabel, m_pDiffLabel})
         l->setAlignment(kLabelAlignment);

@@ -101,13 +101,6 @@ bool LinkShown(DeviceMonitorSpotConfigBaseDlg::LINK link, CNodeInfoHelper& helpe
     }
 }
 
-const char kHoverStyle[] = "border: 0px;                         background: rgba(0,0,0,0);  "
-                           "                       color: #C7E294;                         font: "
-                           "13px;                         text-align: left;";
-const char kNormalStyle[] = "border: 0px;                         background: rgba(0,0,0,0); "
-                            "                        color: #839266;                         "
-                            "font: 13px;                         text-align: left;";
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -149,9 +142,7 @@ DeviceMonitorSpotConfigBaseDlg::DeviceMonitorSpotConfigBaseDlg(QWidget* parent)
     m_pLiveVideoCtrl->Initial(m_pCameraLabel, QColor(20, 25, 30, 255), 1, 0);
     m_pLiveVideoCtrl->SetDivideMode(1);
 
-    m_pCameraLabel->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #808080; }"));
-    m_pBodyWidget->setStyleSheet(
-        QStringLiteral(".QWidget{border-image: url(:/skin/viewBottom.png);}"));
+    m_pBodyWidget->setProperty("pageBody", QStringLiteral("bottom"));
 
     m_pConfigCtrl = CAppConfigCtrl::GetInstance();
     m_pConfigCtrl->CSyncObservable<MV_INTERACTION_DEF::event_notify_param>::AddObserver(this);
@@ -178,8 +169,7 @@ DeviceMonitorSpotConfigBaseDlg::~DeviceMonitorSpotConfigBaseDlg()
 LinkButton* DeviceMonitorSpotConfigBaseDlg::initButton(const QString& text, const QString& command)
 {
     LinkButton* link = new LinkButton(text, command, m_pBodyWidget);
-    link->setEnterStyle(QString::fromLatin1(kHoverStyle), false);
-    link->setLeaveStyle(QString::fromLatin1(kNormalStyle), true);
+    link->setLinkLook("child13");
     connect(link, &LinkButton::sig_CMDIDSel, this, &DeviceMonitorSpotConfigBaseDlg::slot_CMDIDSel);
     return link;
 }

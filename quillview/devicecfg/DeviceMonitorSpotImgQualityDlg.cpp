@@ -19,6 +19,7 @@
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CTypeCheck.h"
+#include "funcpage/PageTitleStyle.h"
 
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -31,10 +32,6 @@ namespace {
 
 const Qt::Alignment kRowLabelAlign = Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter;
 
-const char kCaptionLineStyle[] = "background: qlineargradient(x1:0, y1:0, x2:1, y2:0,        "
-                                 "                      stop:0.0 #465768,                    "
-                                 "          stop:0.6 #465768,                              stop:1.0 "
-                                 "rgba(0,0,0,0));";
 
 // A row of a column: its label at labelX, its list at listX, both from the row's top y.
 void PlaceRow(QWidget* label, QWidget* list, int labelX, int labelWidth, int listX, int y)
@@ -135,7 +132,7 @@ void DeviceMonitorSpotImgQualityDlg::initIPCWidget()
 
 void DeviceMonitorSpotImgQualityDlg::initStyleSheet()
 {
-    m_pCaptionLine->setStyleSheet(QLatin1String(kCaptionLineStyle));
+    PageTitleStyle::SectionRule(m_pCaptionLine);
     for (const StreamColumn& c : m_Columns)
         for (QluLabel* label : {c.resolutionLabel, c.rateLabel, c.bitTypeLabel, c.qualityLabel,
                                 c.bitrateLabel, c.streamTypeLabel, c.audioLabel})

@@ -14,6 +14,7 @@
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
+#include "funcpage/PageTitleStyle.h"
 
 
 #include <QFontMetrics>
@@ -29,9 +30,6 @@ namespace {
 
 const char* const kWeekdays[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 const int kTextLimit = 255;
-const char kRuleStyle[] = "background: qlineargradient(x1:0, y1:0, x2:1, y2:0,                              "
-                          "stop:0.0 #465768,                              stop:0.6 #465768,       "
-                          "                       stop:1.0 rgba(0,0,0,0));";
 
 template <class W> W* Named(W* widget, const char* name)
 {
@@ -87,7 +85,6 @@ void DeviceMonitorSpotMotionAlarmDlg::initWidget()
     m_pReceivers->setHeaderLabels({QStringLiteral("     ") + Text("IDCS_DEVC_RECEIVE_EMAIL_ADDRESS")});
     m_pReceivers->setColumnWidth(0, 200);
     m_pSelectAll = Named(new QluCheckBox(header), "selectAllReceivers");
-    m_pSelectAll->setStyleSheet(QStringLiteral("QluCheckBox::indicator { width: 15px; height: 15px; }"));
     header->setSectionWidget(0, m_pSelectAll);
     m_pAttachment = Named(new QluCheckBox(Text("IDCS_SEND_PICTURE"), body), "attachmentBox");
     m_pSubjectLabel = Named(new QluLabel(Text("IDCS_EMAIL_SUBJECT"), body), "subjectLabel");
@@ -98,7 +95,7 @@ void DeviceMonitorSpotMotionAlarmDlg::initWidget()
     m_pContent->setMaxLength(kTextLimit);
     m_pPtz = new CPtzTriggerEditor(body, true);
     m_pPtzRule = Named(new QLabel(body), "ptzRule");
-    m_pPtzRule->setStyleSheet(QLatin1String(kRuleStyle));
+    PageTitleStyle::SectionRule(m_pPtzRule);
     m_pCopyTo = Named(new QluPushButton(Text("IDCS_DEVC_COPY_TO"), body), "copyToButton");
     m_pPopUp = Named(new DEVICE::MonitorSpotWnd(this), "selectionPopUp");
     m_pPopUp->hide();

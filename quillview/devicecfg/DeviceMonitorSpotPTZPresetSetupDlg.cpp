@@ -26,7 +26,6 @@ using UiText::Text;
 
 namespace {
 
-const char kHeaderBoxStyle[] = "QluCheckBox::indicator { width: 15px; height: 15px; }";
 const int kListX = 640;
 const int kListWidth = 370;
 
@@ -187,7 +186,6 @@ void DeviceMonitorSpotPTZPresetSetupDlg::initFixedPresetInfo()
             m_pFixedList->setHeader(header);
             m_pHeaderBox = new QluCheckBox(header);
             m_pHeaderBox->setObjectName(QStringLiteral("enableAll"));
-            m_pHeaderBox->setStyleSheet(QString::fromLatin1(kHeaderBoxStyle));
             m_pHeaderBox->setChecked(true);
             header->setSectionWidget(0, m_pHeaderBox);
             header->show();

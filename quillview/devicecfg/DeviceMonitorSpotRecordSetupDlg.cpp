@@ -11,6 +11,7 @@
 #include "widgets/UiText.h"
 
 #include "devicexml/CFG_CMD_DEFINE.h"
+#include "funcpage/PageTitleStyle.h"
 
 #include <QFontMetrics>
 
@@ -18,8 +19,6 @@ using UiText::Text;
 
 namespace {
 
-const char kBarStyle[] = "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0.0 #465768, "
-                         "stop:0.6 #465768, stop:1.0 rgba(0,0,0,0));";
 const char kEditRecordSchedule[] = "editRecordSchedule";
 const char kQueryRecordScheduleList[] = "queryRecordScheduleList";
 
@@ -74,7 +73,7 @@ void DeviceMonitorSpotRecordSetupDlg::initWidget()
 
 void DeviceMonitorSpotRecordSetupDlg::initStyleSheet()
 {
-    m_pHeadingBar->setStyleSheet(QString::fromLatin1(kBarStyle));
+    PageTitleStyle::SectionRule(m_pHeadingBar);
 }
 
 void DeviceMonitorSpotRecordSetupDlg::ResetParamer()

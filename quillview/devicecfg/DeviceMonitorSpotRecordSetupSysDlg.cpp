@@ -14,6 +14,7 @@
 #include "CLocalNode.h"
 #include "CTypeCheck.h"
 #include "Tessel.h"
+#include "funcpage/PageTitleStyle.h"
 
 #include <QFontMetrics>
 #include <QSignalBlocker>
@@ -22,8 +23,6 @@ using UiText::Text;
 
 namespace {
 
-const char kBarStyle[] = "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0.0 #465768, "
-                         "stop:0.6 #465768, stop:1.0 rgba(0,0,0,0));";
 const int kStreamInfoBytes = 64;
 
 } // namespace
@@ -46,7 +45,7 @@ void DeviceMonitorSpotRecordSetupSysDlg::initWidget()
 {
     m_pHeading = new QluLabel(Text("IDCS_DEVC_SYSTEM_LOCAL_RECORD"), m_pBodyWidget);
     m_pHeadingBar = new QLabel(m_pBodyWidget);
-    m_pHeadingBar->setStyleSheet(QString::fromLatin1(kBarStyle));
+    PageTitleStyle::SectionRule(m_pHeadingBar);
     m_pStreamLabel = new QluLabel(Text("IDCS_DEVC_RECORD_STREAM"), m_pBodyWidget);
     m_pStream = new QluComboBox(m_pBodyWidget);
     m_pStream->setObjectName(QStringLiteral("recordStream"));

@@ -120,9 +120,6 @@ DeviceUserManageDlg::DeviceUserManageDlg(QWidget* parent)
     m_pDelete->setObjectName(QStringLiteral("delete"));
     m_pRightTree = new CheckBoxTreeWidget(body);
     m_pRightTree->setObjectName(QStringLiteral("rights"));
-    m_pRightTree->setStyleSheet(QStringLiteral(
-        "CheckBoxTreeWidget{ background-color: rgb(20, 25, 30); border-color: rgb(89,90,90);  "
-        "border-style: outset; border-width: 1px; }"));
 
     m_pUserList->setGeometry(50, 10, 700, 490);
     m_pRightTree->setGeometry(760, 10, 352, 490);

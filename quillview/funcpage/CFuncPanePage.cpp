@@ -1,5 +1,6 @@
 #include "CFuncPanePage.h"
 
+#include "skin/SkinPictures.h"
 #include "CFunPageShortcutManager.h"
 #include "FuncPageLink.h"
 #include "FuncPaneCfgReader.h"
@@ -19,8 +20,6 @@ CFuncPanePage::CFuncPanePage(QWidget* parent, unsigned int viewId)
     setObjectName(QStringLiteral("funcPanePage"));
     m_pContent = new QWidget;
     m_pContent->setObjectName(QStringLiteral("funcPaneContent"));
-    m_pContent->setStyleSheet(
-        QStringLiteral(".QWidget{border-image: url(:/skin/funcPaneView.png);}"));
     m_pScrollArea = new QluScrollArea(this);
     m_pScrollArea->setWidget(m_pContent);
     connect(this, &CFuncPanePage::sig_CMDIDSel, this, &CFuncPanePage::slot_CMDIDSel);
@@ -114,7 +113,7 @@ bool CFuncPanePage::ReadTile(QXmlStreamReader& reader, LinkBoard& tile)
         else if (name == QLatin1String("name"))
             text = LANGUAGE_SRC_GetResourceString(FuncPaneCfgReader::Text(reader).toUtf8().constData());
         else if (name == QLatin1String("imgName"))
-            icon = QStringLiteral(":/skin/") + FuncPaneCfgReader::Text(reader);
+            icon = SkinPicture::Prefix + FuncPaneCfgReader::Text(reader);
         else if (name == QLatin1String("subItem"))
             readSubItem(reader, tile);
     }

@@ -2,6 +2,8 @@
 
 #include "AdjustText.h"
 
+#include "widgets/SkinStyleSheet.h"
+
 #include <QResizeEvent>
 
 CTaskButton::CTaskButton(const QString& text, const QString& cmdid, QWidget* parent)
@@ -12,22 +14,18 @@ CTaskButton::CTaskButton(const QString& text, const QString& cmdid, QWidget* par
     connect(this, &CTaskButton::clicked, this, &CTaskButton::slClicked);
 }
 
-void CTaskButton::applyState(Qt::CursorShape cursor, bool underline, const char* colour)
+void CTaskButton::applyState(Qt::CursorShape cursor, bool hover)
 {
     setCursor(cursor);
     QFont underlined = font();
-    underlined.setUnderline(underline);
+    underlined.setUnderline(hover);
     setFont(underlined);
-    setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; "
-                                 "text-align: left; font: 14px; color: %1; "
-                                 "text-decoration: %2; }")
-                      .arg(QLatin1String(colour),
-                           underline ? QStringLiteral("underline") : QStringLiteral("none")));
+    SkinStyleSheet::setLook(this, "hover", hover);
 }
 
-void CTaskButton::onNormal() { applyState(Qt::ArrowCursor, false, "#AAAAAA"); }
+void CTaskButton::onNormal() { applyState(Qt::ArrowCursor, false); }
 
-void CTaskButton::onHover() { applyState(Qt::PointingHandCursor, true, "#FFFFFF"); }
+void CTaskButton::onHover() { applyState(Qt::PointingHandCursor, true); }
 
 void CTaskButton::slClicked(bool) { emit sig_CMDIDSel(m_strCMDID); }
 

@@ -26,7 +26,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyState(Qt::CursorShape cursor, bool underline, const char* colour);
+    void applyState(Qt::CursorShape cursor, bool hover);
 
     QString m_strCMDID;
 };

@@ -1,5 +1,6 @@
 #include "CTaskPanel.h"
 
+#include "skin/SkinPictures.h"
 #include "CFunPageShortcutManager.h"
 #include "CTaskButton.h"
 #include "FuncPageLink.h"
@@ -70,7 +71,7 @@ void CTaskPanel::readSubPage(QXmlStreamReader& reader)
         if (reader.name() == QLatin1String("topImage")) {
             FuncPaneCfgReader::Text(reader);
         } else if (reader.name() == QLatin1String("taskPaneImgName")) {
-            const QString picture = QStringLiteral(":/skin/") + FuncPaneCfgReader::Text(reader);
+            const QString picture = SkinPicture::Prefix + FuncPaneCfgReader::Text(reader);
             m_pBackground->setStyleSheet(
                 QStringLiteral("QFrame { border-image:url(%1); }").arg(picture));
         } else if (reader.name() == QLatin1String("taskItems")) {

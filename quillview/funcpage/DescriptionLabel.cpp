@@ -1,5 +1,6 @@
 #include "DescriptionLabel.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/StretchImage.h"
 
 #include <QImage>
@@ -15,10 +16,10 @@ int PictureWidth(const QString& path) { return QImage(path).width(); }
 
 DescriptionLabel::DescriptionLabel(QWidget* parent) : QLabel(parent), m_nHeight(99)
 {
-    const QString left = QStringLiteral(":/skin/DescriptBoxLeft.png");
-    const QString right = QStringLiteral(":/skin/DescriptBoxRig.png");
+    const QString left = SkinPicture::DescriptBoxLeft;
+    const QString right = SkinPicture::DescriptBoxRig;
     m_pLeft = new StretchImage(left, this);
-    m_pMiddle = new StretchImage(QStringLiteral(":/skin/DescriptBoxMid.png"), this);
+    m_pMiddle = new StretchImage(SkinPicture::DescriptBoxMid, this);
     m_pRight = new StretchImage(right, this);
     m_pIcon = new QLabel(this);
     m_pText = new QLabel(this);
@@ -36,7 +37,6 @@ void DescriptionLabel::setIcon(const QString& path)
 void DescriptionLabel::setText(const QString& text)
 {
     m_pText->setText(text);
-    m_pText->setStyleSheet(QStringLiteral("color: #C0C1C2"));
     m_pText->adjustSize();
     adjustPos();
 }

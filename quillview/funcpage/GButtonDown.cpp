@@ -1,5 +1,6 @@
 #include "GButtonDown.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/AdaptImage.h"
 #include "widgets/StretchImage.h"
 
@@ -9,14 +10,13 @@
 GButtonDown::GButtonDown(const QString& iconPath, const QString& caption, QWidget* parent)
     : QWidget(parent), m_bSelected(false)
 {
-    m_pMiddle = new StretchImage(QStringLiteral(":/skin/PaneBtnNM.png"), this);
-    m_pLeft = new StretchImage(QStringLiteral(":/skin/PaneBtnNL.png"), this);
-    m_pRight = new StretchImage(QStringLiteral(":/skin/PaneBtnNR.png"), this);
-    m_pOverlay = new StretchImage(QStringLiteral(":/skin/SideBtnHover.png"), this);
+    m_pMiddle = new StretchImage(SkinPicture::PaneBtnNM, this);
+    m_pLeft = new StretchImage(SkinPicture::PaneBtnNL, this);
+    m_pRight = new StretchImage(SkinPicture::PaneBtnNR, this);
+    m_pOverlay = new StretchImage(SkinPicture::SideBtnHover, this);
     m_pIcon = new AdaptImage(iconPath, this);
     m_pCaption = new QLabel(caption, this);
-    m_pCaption->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; background: transparent; font: 16px; } QLabel:disabled { color: gray; }"));
+    m_pCaption->setObjectName(QStringLiteral("caption"));
     onImageNormal();
 }
 
@@ -40,19 +40,19 @@ void GButtonDown::applyLook(const char* middle, const char* left, const char* ri
 
 void GButtonDown::onImageNormal()
 {
-    applyLook(":/skin/PaneBtnNM.png", ":/skin/PaneBtnNL.png", ":/skin/PaneBtnNR.png", nullptr);
+    applyLook(SkinPicture::PaneBtnNM, SkinPicture::PaneBtnNL, SkinPicture::PaneBtnNR, nullptr);
 }
 
 void GButtonDown::onImageHover()
 {
-    applyLook(":/skin/PaneBtn_OM.png", ":/skin/PaneBtn_OL.png", ":/skin/PaneBtn_OR.png",
-              ":/skin/SideBtnHover.png");
+    applyLook(SkinPicture::PaneBtn_OM, SkinPicture::PaneBtn_OL, SkinPicture::PaneBtn_OR,
+              SkinPicture::SideBtnHover);
 }
 
 void GButtonDown::onImageSelect()
 {
-    applyLook(":/skin/PaneBtn_Focus_M.png", ":/skin/PaneBtn_Focus_L.png",
-              ":/skin/PaneBtn_Focus_R.png", ":/skin/SideBtnPress.png");
+    applyLook(SkinPicture::PaneBtn_Focus_M, SkinPicture::PaneBtn_Focus_L,
+              SkinPicture::PaneBtn_Focus_R, SkinPicture::SideBtnPress);
 }
 
 void GButtonDown::enterEvent(QEvent* event)

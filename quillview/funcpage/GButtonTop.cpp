@@ -1,32 +1,20 @@
 #include "GButtonTop.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
+#include "widgets/SkinStyleSheet.h"
 
 #include <QResizeEvent>
-
-namespace {
-
-QString ArrowStyle(QChar direction)
-{
-    return QStringLiteral("QPushButton { border: none; border-image: url(:/skin/Indicate%1Normal.png); }"
-                          "QPushButton:hover { border-image: url(:/skin/Indicate%1Hover.png); }"
-                          "QPushButton:pressed { border-image: url(:/skin/Indicate%1Press.png); }")
-        .arg(direction);
-}
-
-} // namespace
 
 GButtonTop::GButtonTop(const QString& caption, QWidget* parent)
     : QLabel(parent), m_bExpanded(true)
 {
-    m_pMiddle = new StretchImage(QStringLiteral(":/skin/PaneHeadM.png"), this);
-    m_pLeft = new StretchImage(QStringLiteral(":/skin/PaneHeadL.png"), this);
-    m_pRight = new StretchImage(QStringLiteral(":/skin/PaneHeadR.png"), this);
+    m_pMiddle = new StretchImage(SkinPicture::PaneHeadM, this);
+    m_pLeft = new StretchImage(SkinPicture::PaneHeadL, this);
+    m_pRight = new StretchImage(SkinPicture::PaneHeadR, this);
     m_pCaption = new QLabel(caption, this);
     m_pCaption->setObjectName(QStringLiteral("caption"));
-    m_pCaption->setStyleSheet(
-        QStringLiteral("QLabel { font: 14px; color: #BBBBBB; background: transparent; }"));
     m_pArrow = new QluButton(this);
     m_pArrow->setObjectName(QStringLiteral("arrowButton"));
     connect(m_pArrow, &QluButton::clicked, this, &GButtonTop::slot_statuChanged);
@@ -41,7 +29,7 @@ void GButtonTop::changeStatu(bool expanded)
 {
     m_bExpanded = expanded;
     m_pCaption->setVisible(expanded);
-    m_pArrow->setStyleSheet(ArrowStyle(expanded ? QLatin1Char('L') : QLatin1Char('R')));
+    SkinStyleSheet::setLook(m_pArrow, "expanded", expanded);
 }
 
 void GButtonTop::slot_statuChanged(bool)

@@ -1,5 +1,6 @@
 #include "GMiddleView.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/StretchImage.h"
 
 #include <QResizeEvent>
@@ -7,12 +8,12 @@
 GMiddleView::GMiddleView(QWidget* parent) : QWidget(parent), m_pCurrent(nullptr)
 {
     m_pBackground = new QWidget(this);
-    m_pBackground->setStyleSheet(QStringLiteral("background: rgb(28,35,41);"));
-    m_pSeparatorLeft = new StretchImage(QStringLiteral(":/skin/View_Left_Separation_Left.png"), this);
+    m_pBackground->setObjectName(QStringLiteral("middleBackground"));
+    m_pSeparatorLeft = new StretchImage(SkinPicture::View_Left_Separation_Left, this);
     m_pSeparatorMiddle =
-        new StretchImage(QStringLiteral(":/skin/View_Left_Separation_Middle.png"), this);
+        new StretchImage(SkinPicture::View_Left_Separation_Middle, this);
     m_pSeparatorRight =
-        new StretchImage(QStringLiteral(":/skin/View_Left_Separation_Right.png"), this);
+        new StretchImage(SkinPicture::View_Left_Separation_Right, this);
 }
 
 void GMiddleView::setMidView(QWidget* w)

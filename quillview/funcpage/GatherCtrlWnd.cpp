@@ -1,5 +1,6 @@
 #include "GatherCtrlWnd.h"
 
+#include "skin/SkinPictures.h"
 #include "GButtonDown.h"
 #include "GButtonTop.h"
 #include "GMiddleView.h"
@@ -16,7 +17,7 @@ GatherCtrlWnd::GatherCtrlWnd(QWidget* parent)
 {
     m_pTitle = new GButtonTop(LANGUAGE_SRC_GetResourceString("IDCS_SHORTCUT"), this);
     m_pBody = new GMiddleView;
-    const QString edge = QStringLiteral(":/skin/View_Left_Area_Edge.png");
+    const QString edge = SkinPicture::View_Left_Area_Edge;
     m_pLeftEdge = new StretchImage(edge, this);
     m_pRightEdge = new StretchImage(edge, this);
     setFocusPolicy(Qt::NoFocus);

@@ -7,16 +7,6 @@
 
 namespace {
 
-const char* const MAIN_LINK_STYLE =
-    "border: none; background: transparent; text-align: left; color: %1; font: 18px;";
-const char* const CHILD_LINK_STYLE =
-    "border: none; background: transparent; text-align: left; color: %1; font: 12px;";
-
-QString Style(const char* pattern, const char* colour)
-{
-    return QString::fromLatin1(pattern).arg(QLatin1String(colour));
-}
-
 int TextWidth(LinkButton* link)
 {
     link->ensurePolished();
@@ -27,15 +17,10 @@ int TextWidth(LinkButton* link)
 
 LinkBoard::LinkBoard(QWidget* parent) : QluButton(parent), m_nHeight(0)
 {
-    setStyleSheet(QStringLiteral(
-        "LinkBoard { background: transparent; border: none; }"
-        "LinkBoard:hover { border: 1px solid rgba(72, 72, 72, 255); border-radius: 5px; "
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(100, 100, 100, 200), "
-        "stop:1 rgba(33, 33, 33, 200)); }"));
     m_pIcon = new QLabel(this);
     m_pIcon->setAutoFillBackground(true);
     m_pIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pIcon->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+    m_pIcon->setObjectName(QStringLiteral("linkIcon"));
     m_pMainLink = new LinkButton(QString(), this);
     m_pMainLink->setObjectName(QStringLiteral("mainLink"));
     connect(m_pMainLink, &LinkButton::clicked, this, &LinkBoard::slClicked);
@@ -50,8 +35,6 @@ void LinkBoard::setIcon(QString path)
 
 void LinkBoard::setMainLink(const QString& cmdid, QString text)
 {
-    m_pMainLink->setEnterStyle(Style(MAIN_LINK_STYLE, "#FFFFFF"), false);
-    m_pMainLink->setLeaveStyle(Style(MAIN_LINK_STYLE, "#CCCCCC"), false);
     m_pMainLink->setCMDID(cmdid);
     m_pMainLink->setText(text);
 }
@@ -61,13 +44,12 @@ void LinkBoard::addChildLink(const QString& cmdid, QString text)
     LinkButton* link = new LinkButton(text, cmdid, this);
     link->setCMDID(cmdid);
     link->setText(text);
-    link->setEnterStyle(Style(CHILD_LINK_STYLE, "#C7E294"), false);
-    link->setLeaveStyle(Style(CHILD_LINK_STYLE, "#839266"), true);
+    link->setLinkLook("child");
     connect(link, &LinkButton::sig_CMDIDSel, this, &LinkBoard::sig_CMDIDSel);
     m_ChildLinks.append(link);
     if (m_ChildLinks.size() >= 2) {
         QLabel* separator = new QLabel(QStringLiteral("|"), this);
-        separator->setStyleSheet(QStringLiteral("color:grey;font:12px;"));
+        separator->setObjectName(QStringLiteral("linkSeparator"));
         m_Separators.append(separator);
     }
 }

@@ -1,15 +1,6 @@
 #include "LinkButton.h"
 
-namespace {
-
-QString LinkStyle(const char* colour)
-{
-    return QStringLiteral("LinkButton { border: none; background: transparent; text-align: left; "
-                          "color: %1; font: 18px; }")
-        .arg(QLatin1String(colour));
-}
-
-} // namespace
+#include "widgets/SkinStyleSheet.h"
 
 LinkButton::LinkButton(const QString& cmdid, QWidget* parent) : QluButton(parent), m_strCMDID(cmdid)
 {
@@ -24,23 +15,14 @@ LinkButton::LinkButton(const QString& text, const QString& cmdid, QWidget* paren
 
 void LinkButton::init()
 {
-    setEnterStyle(LinkStyle("#FFFFFF"), false);
-    setLeaveStyle(LinkStyle("#CCCCCC"), true);
+    setLinkLook("main");
+    SkinStyleSheet::setLook(this, "hover", false);
     connect(this, &LinkButton::clicked, this, &LinkButton::slClicked);
 }
 
-void LinkButton::setEnterStyle(const QString& style, bool apply)
+void LinkButton::setLinkLook(const char* look)
 {
-    m_strEnterStyle = style;
-    if (apply)
-        setStyleSheet(style);
-}
-
-void LinkButton::setLeaveStyle(const QString& style, bool apply)
-{
-    m_strLeaveStyle = style;
-    if (apply)
-        setStyleSheet(style);
+    SkinStyleSheet::setLook(this, "link", QString::fromLatin1(look));
 }
 
 void LinkButton::slClicked(bool) { emit sig_CMDIDSel(m_strCMDID); }
@@ -52,7 +34,7 @@ void LinkButton::enterEvent(QEvent* event)
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
-    setStyleSheet(m_strEnterStyle);
+    SkinStyleSheet::setLook(this, "hover", true);
 }
 
 void LinkButton::toNormal()
@@ -61,7 +43,7 @@ void LinkButton::toNormal()
     QFont plain = font();
     plain.setUnderline(false);
     setFont(plain);
-    setStyleSheet(m_strLeaveStyle);
+    SkinStyleSheet::setLook(this, "hover", false);
 }
 
 void LinkButton::leaveEvent(QEvent* event)

@@ -1,7 +1,7 @@
 // A link-styled button that carries the CMDID name of a registered page: a click sends the name
-// up (sig_CMDIDSel). It shows its normal style sheet, and while the mouse is over it its hover
-// style sheet, an underlined font and the pointing-hand cursor. Used by the home page's tiles
-// and, with their own CMDID names and styles, by pages of other subsystems.
+// up (sig_CMDIDSel). The skin's sheet draws it by its look ("link") and, while the mouse is over
+// it ("hover"), in its hover colour with an underlined font and the pointing-hand cursor. Used by
+// the home page's tiles and, with their own CMDID names and looks, by pages of other subsystems.
 #pragma once
 
 #include "widgets/QluButton.h"
@@ -16,11 +16,10 @@ public:
 
     QString CMDID() const { return m_strCMDID; }
     void setCMDID(const QString& cmdid) { m_strCMDID = cmdid; }
-    // Keep the hover or the normal style sheet; apply it at once when apply is true.
-    void setEnterStyle(const QString& style, bool apply);
-    void setLeaveStyle(const QString& style, bool apply);
-    QString enterStyle() const { return m_strEnterStyle; }
-    QString leaveStyle() const { return m_strLeaveStyle; }
+    // The look the sheet draws it in: "main" (the default, 18 px), "child" (12 px, green),
+    // "child13" (13 px, green), "size13" (13 px, green, the family kept) or "menu" (13 px,
+    // green, the button's own frame).
+    void setLinkLook(const char* look);
 
 signals:
     void sig_CMDIDSel(QString cmdid);
@@ -38,6 +37,4 @@ private:
     void toNormal();
 
     QString m_strCMDID;
-    QString m_strEnterStyle;
-    QString m_strLeaveStyle;
 };

@@ -1,5 +1,6 @@
 #include "ModifyBodyViewBase.h"
 
+#include "skin/SkinPictures.h"
 #include "AdjustText.h"
 #include "PageTitleStyle.h"
 #include "widgets/AdaptImage.h"
@@ -9,14 +10,14 @@
 #include <QResizeEvent>
 
 ModifyBodyViewBase::ModifyBodyViewBase(const QString& panelName, QWidget* parent)
-    : TaskViewBase(panelName, QStringLiteral(":/skin/viewTop.png"), parent)
+    : TaskViewBase(panelName, SkinPicture::viewTop, parent)
 {
     m_pMainTitle = PageTitleStyle::MainTitle(this, QStringLiteral("Main Title"));
-    m_pTipIcon = new AdaptImage(QStringLiteral(":/skin/TipInfo.ico"), this);
+    m_pTipIcon = new AdaptImage(SkinPicture::TipInfo, this);
     m_pChildTitle = PageTitleStyle::ChildTitle(this, QStringLiteral("Child Title"));
     m_pBodyWidget = new QWidget(this);
     m_pBodyWidget->setObjectName(QStringLiteral("pageBody"));
-    m_pBodyWidget->setStyleSheet(PageTitleStyle::BodyStyle(false));
+    m_pBodyWidget->setProperty("pageBody", QStringLiteral("all"));
 }
 
 void ModifyBodyViewBase::setMainTitle(const QString& text) { m_pMainTitle->setText(text); }

@@ -1,6 +1,6 @@
 // Task page base of the list pages that create, change and delete users, areas, devices,
 // channel groups, schemes, schedules and sensors: the task panel on the left (TaskViewBase),
-// and to its right a title band (the body picture, ":/skin/viewTop.png"), the main and child
+// and to its right a title band (the body picture, SkinPicture::viewTop), the main and child
 // titles with the tip icon, and the body below. The titles read "Main Title" and "Child Title"
 // until set and wrap to the width at every resize. Layout for width w and height h,
 // L = trunc(0.2 w), n = lines of the wrapped title:

@@ -1,5 +1,6 @@
 #include "TaskBlackViewBase.h"
 
+#include "skin/SkinPictures.h"
 #include "AdjustText.h"
 #include "DescriptionLabel.h"
 #include "PageTitleStyle.h"
@@ -11,20 +12,19 @@
 #include <QResizeEvent>
 
 TaskBlackViewBase::TaskBlackViewBase(const QString& panelName, QWidget* parent)
-    : TaskViewBase(panelName, QStringLiteral(":/skin/funcPaneView.png"), parent)
+    : TaskViewBase(panelName, SkinPicture::funcPaneView, parent)
 {
     m_pMainTitle = PageTitleStyle::MainTitle(this);
-    m_pTipIcon = new AdaptImage(QStringLiteral(":/skin/TipInfo.ico"), this);
+    m_pTipIcon = new AdaptImage(SkinPicture::TipInfo, this);
     m_pChildTitle = PageTitleStyle::ChildTitle(this);
     m_pLine = new QWidget(this);
     m_pLine->setObjectName(QStringLiteral("titleLine"));
-    m_pLine->setStyleSheet(PageTitleStyle::LineStyle(QStringLiteral("QWidget")));
     m_pScrollArea = new QluScrollArea(this);
-    m_pScrollArea->setStyleSheet(QStringLiteral("QluScrollArea { background-color: transparent; }"));
+    m_pScrollArea->setObjectName(QStringLiteral("taskScrollArea"));
     m_pContentWidget = new QWidget;
     m_pContentWidget->setObjectName(QStringLiteral("pageContent"));
     m_pContentWidget->setMinimumSize(800, 400);
-    m_pContentWidget->setStyleSheet(QStringLiteral(".QWidget { background-color: transparent; }"));
+    m_pContentWidget->setProperty("pageBody", QStringLiteral("clear"));
     m_pDescription = new DescriptionLabel(m_pContentWidget);
     m_pScrollArea->setWidget(m_pContentWidget);
 }

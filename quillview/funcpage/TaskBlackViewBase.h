@@ -1,6 +1,6 @@
 // Task page base of the menu pages that list what can be changed about one object (a device, a
 // user, a group, a scheme, a schedule): the task panel on the left (TaskViewBase) over the
-// ":/skin/funcPaneView.png" picture, the main and child titles with the tip icon, a line, and a
+// SkinPicture::funcPaneView picture, the main and child titles with the tip icon, a line, and a
 // scrolling content area (at least 800 x 400) holding a description box. Layout for width w and
 // height h, L = trunc(0.2 w), T = trunc(0.8 w - 10), n = lines of the wrapped title:
 //   picture (L, 0, trunc(0.8 w), h); main title (trunc(0.2 w + 40), 45, T, 25 n);

@@ -1,6 +1,5 @@
 #include "TitleLineViewBase.h"
 
-#include "PageTitleStyle.h"
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -10,7 +9,6 @@ TitleLineViewBase::TitleLineViewBase(QWidget* parent, bool scrolling)
 {
     m_pLine = new QLabel(this);
     m_pLine->setObjectName(QStringLiteral("titleLine"));
-    m_pLine->setStyleSheet(PageTitleStyle::LineStyle(QStringLiteral("QLabel")));
 }
 
 void TitleLineViewBase::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #include "TitleViewBase.h"
 
+#include "skin/SkinPictures.h"
 #include "AdjustText.h"
 #include "CFunPageShortcutManager.h"
 #include "PageTitleStyle.h"
@@ -17,12 +18,12 @@
 TitleViewBase::TitleViewBase(QWidget* parent, bool scrolling)
     : CFuncPageWorkLayerWidget(parent), m_pScrollArea(nullptr)
 {
-    m_pTitleImage = new StretchImage(QStringLiteral(":/skin/viewTop.png"), this);
+    m_pTitleImage = new StretchImage(SkinPicture::viewTop, this);
     m_pBodyWidget = new QWidget;
     m_pBodyWidget->setObjectName(QStringLiteral("pageBody"));
-    m_pBodyWidget->setStyleSheet(PageTitleStyle::BodyStyle(true));
+    m_pBodyWidget->setProperty("pageBody", QStringLiteral("plain"));
     m_pMainTitle = PageTitleStyle::MainTitle(this);
-    m_pTipIcon = new AdaptImage(QStringLiteral(":/skin/TipInfo.ico"), this);
+    m_pTipIcon = new AdaptImage(SkinPicture::TipInfo, this);
     m_pChildTitle = PageTitleStyle::ChildTitle(this);
 
     QWidget* buttonParent = this;

@@ -1,5 +1,6 @@
 #include "WaitingDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/StretchImage.h"
 
@@ -13,16 +14,14 @@ WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(450, 200);
-    m_pBackground = new StretchImage(QStringLiteral(":/skin/bigEditBK.png"), this);
+    m_pBackground = new StretchImage(SkinPicture::bigEditBK, this);
     m_pAnimation = new QLabel(this);
-    m_pAnimation->setStyleSheet(QStringLiteral("border: 0px; background: rgba(0,0,0,0);"));
-    m_pMovie = new QMovie(QStringLiteral(":/skin/waiting.gif"), QByteArray(), this);
+    m_pAnimation->setObjectName(QStringLiteral("waitAnimation"));
+    m_pMovie = new QMovie(SkinPicture::waiting, QByteArray(), this);
     m_pAnimation->setMovie(m_pMovie);
     m_pMovie->start();
     m_pText = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_WAITING"), this);
     m_pText->setObjectName(QStringLiteral("waitText"));
-    m_pText->setStyleSheet(
-        QStringLiteral("font: 18px; border: 0px; background: rgba(0,0,0,0); color: black;"));
     m_pCancel = new QluPushButton(this);
     m_pCancel->setObjectName(QStringLiteral("waitCancel"));
     m_pCancel->hide();

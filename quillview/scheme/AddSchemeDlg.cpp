@@ -1,5 +1,6 @@
 #include "AddSchemeDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CDwellStore.h"
 #include "DwellChannelTree.h"
 #include "widgets/CheckBoxTreeWidget.h"
@@ -19,7 +20,7 @@ void AddSchemeDlg::reloadData()
 {
     m_MemberItems.clear();
     m_pTree->clear();
-    const QIcon icon(QStringLiteral(":/skin/group.png"));
+    const QIcon icon(SkinPicture::group);
     QTreeWidgetItem* all =
         DwellChannelTree::NewEntry(LANGUAGE_SRC_GetResourceString("IDCS_ALL_GROUP"), icon, 0);
     for (const CDwellStore::Item& group : CDwellStore::All(DWELL_ITEM_TYPE_GROUP)) {

@@ -1,5 +1,6 @@
 #include "ChangeChannelGroupDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CDwellStore.h"
 #include "funcpage/FuncPageCmdID.h"
 
@@ -9,7 +10,7 @@ const DwellMenuPage::Texts kTexts = {
     DWELL_ITEM_TYPE_GROUP,
     "IDCS_CHANGE_MONITORING_POINT_GROUP_INFO",
     "IDCS_CHANGE_MONITORING_POINT_GROUP_INFO_ILLUSTRATE",
-    ":/skin/ch_group_des.ico",
+    SkinPicture::ch_group_des,
     {{"IDCS_CHANGE_GROUP_NAME", "nameLink", FUNC_PAGE_CMD_ID::CMDID_CHANGE_CAMERA_GROUP_NAME, true},
      {"IDCS_CHANGE_GROUP_TIME", "dwellTimeLink",
       FUNC_PAGE_CMD_ID::CMDID_CHANGE_CAMERA_GROUP_DWELL_TIME, true},

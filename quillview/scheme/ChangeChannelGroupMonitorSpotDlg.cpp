@@ -1,11 +1,12 @@
 #include "ChangeChannelGroupMonitorSpotDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "DwellChannelTree.h"
 #include "widgets/CheckBoxTreeWidget.h"
 
 ChangeChannelGroupMonitorSpotDlg::ChangeChannelGroupMonitorSpotDlg(QWidget* parent)
     : DwellMemberPage(DWELL_ITEM_TYPE_GROUP, "IDCS_GROUP_MP_S", "IDCS_GROUP_MP_ILLUSTRATE",
-                      ":/skin/group.png", parent)
+                      SkinPicture::group, parent)
 {
 }
 

@@ -1,5 +1,6 @@
 #include "ChannelGroupBodyDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "DwellChannelTree.h"
 #include "funcpage/FuncPageCmdID.h"
 
@@ -14,7 +15,7 @@ const DwellListPage::Texts kTexts = {
     "IDCS_CREATE_CHANGE_DELETE_CHANNEL_GROUP",
     "IDCS_CREATE_CHANGE_DELETE_CHANNEL_GROUP_ILLUSTRATE",
     "IDCS_BTN_CREATE_CAMERA_GROUP",
-    ":/skin/btn_create_camera_group.png",
+    SkinPicture::btn_create_camera_group,
     "IDCS_BELONG_AREA",
     150,
     "IDCS_MP_NAME",

@@ -1,5 +1,7 @@
 #include "DwellChannelTree.h"
 
+#include "skin/SkinPictures.h"
+
 #include <CIteratorBase.h>
 #include <CLocalNode.h>
 
@@ -30,8 +32,8 @@ DwellChannelTree::Fill DwellChannelTree::Build(const QSet<unsigned int>& chosen,
 {
     Fill fill;
     // One icon object a picture: made per entry, the icons cost more than the rest of the fill.
-    const QIcon areaIcon(QStringLiteral(":/skin/home.png"));
-    const QIcon channelIcon(QStringLiteral(":/skin/camera.png"));
+    const QIcon areaIcon(SkinPicture::home);
+    const QIcon channelIcon(SkinPicture::camera);
     QHash<unsigned int, QTreeWidgetItem*> areaEntries;
     // A device's channels belong to the area that holds the device.
     QHash<unsigned int, QTreeWidgetItem*> deviceAreas;

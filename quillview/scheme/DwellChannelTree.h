@@ -1,6 +1,6 @@
-// The area tree offered by the channel-group pages: areas (":/skin/home.png") nested as in the
+// The area tree offered by the channel-group pages: areas (SkinPicture::home) nested as in the
 // node tree, each holding the channels it holds itself or through its devices
-// (":/skin/camera.png"), so every channel is offered once, under its nearest area. Channels in no area are not offered.
+// (SkinPicture::camera), so every channel is offered once, under its nearest area. Channels in no area are not offered.
 // Built detached in one walk of the node tree, with a map from area id to entry; the caller
 // adds the roots to its tree (check states are set before, see CheckBoxTreeWidget).
 //
@@ -8,6 +8,7 @@
 // returns to when moved back (the same as the first).
 #pragma once
 
+#include "skin/SkinPictures.h"
 #include <QList>
 #include <Qt>
 #include <QSet>

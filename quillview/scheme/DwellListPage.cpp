@@ -1,5 +1,6 @@
 #include "DwellListPage.h"
 
+#include "skin/SkinPictures.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "widgets/CustomButton.h"
 #include "widgets/StretchImage.h"
@@ -25,9 +26,8 @@ DwellListPage::DwellListPage(const Texts& texts, QWidget* parent)
     setChildTitle(LANGUAGE_SRC_GetResourceString(texts.subtitle));
 
     m_pFrame = new QFrame(m_pBodyWidget);
-    m_pFrame->setStyleSheet(QStringLiteral(
-        "QFrame { border-color: rgb(89,90,90);  border-style: solid; border-width: 1px; }"));
-    m_pStrip = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), m_pBodyWidget);
+    m_pFrame->setObjectName(QStringLiteral("listFrame"));
+    m_pStrip = new StretchImage(SkinPicture::MenuMiddle, m_pBodyWidget);
     auto* bar = new QHBoxLayout(m_pStrip);
     bar->setContentsMargins(24, 2, 6, 2);
     bar->setSpacing(24);
@@ -41,9 +41,9 @@ DwellListPage::DwellListPage(const Texts& texts, QWidget* parent)
     } specs[] = {
         {&m_pCreateBtn, texts.createText, texts.createIcon, "createButton",
          &DwellListPage::slot_create},
-        {&m_pChangeBtn, "IDCS_BTN_CHANGE", ":/skin/btn_change.png", "changeButton",
+        {&m_pChangeBtn, "IDCS_BTN_CHANGE", SkinPicture::btn_change, "changeButton",
          &DwellListPage::slot_change},
-        {&m_pDeleteBtn, "IDCS_BTN_DELETE", ":/skin/btn_delete.png", "deleteButton",
+        {&m_pDeleteBtn, "IDCS_BTN_DELETE", SkinPicture::btn_delete, "deleteButton",
          &DwellListPage::slot_delete},
     };
     for (const auto& spec : specs) {

@@ -22,12 +22,7 @@ DwellMenuPage::DwellMenuPage(const Texts& texts, QWidget* parent)
         auto* link = new LinkButton(LANGUAGE_SRC_GetResourceString(spec.text), QString(),
                                     m_pContentWidget);
         link->setObjectName(QLatin1String(spec.name));
-        link->setEnterStyle(QStringLiteral("background: rgba(0,0,0,0); color: #C7E294; "
-                                           "font: 13px; text-align: left;"),
-                            false);
-        link->setLeaveStyle(QStringLiteral("background: rgba(0,0,0,0); color: #839266; "
-                                           "font: 13px; text-align: left;"),
-                            true);
+        link->setLinkLook("menu");
         connect(link, &LinkButton::clicked, this, handlers[i]);
         m_Links << link;
     }

@@ -1,5 +1,7 @@
 #include "QScheduleCtl.h"
 
+#include "skin/SkinPictures.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -39,10 +41,9 @@ QScheduleCtl::QScheduleCtl(QWidget* parent, ScheduleType type)
     : QFrame(parent)
     , m_Type(type)
 {
-    const QPixmap picture(QStringLiteral(":/skin/schedulectl.png"));
+    const QPixmap picture(SkinPicture::schedulectl);
     if (!picture.isNull())
         setFixedSize(picture.size());
-    setStyleSheet(QStringLiteral("QScheduleCtl { border-image: url(:/skin/schedulectl.png) }"));
     SetGeometryFromWidth(width());
 }
 
@@ -340,7 +341,7 @@ void QScheduleCtl::enterEvent(QEvent* event)
     QFrame::enterEvent(event);
     if (m_bReadOnly)
         return;
-    const QPixmap picture(m_bErase ? QStringLiteral(":/skin/erase.png") : QStringLiteral(":/skin/brush.png"));
+    const QPixmap picture(m_bErase ? SkinPicture::erase : SkinPicture::brush);
     setCursor(QCursor(picture, 0, picture.height() / 2));
 }
 

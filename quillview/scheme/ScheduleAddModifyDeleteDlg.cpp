@@ -1,5 +1,6 @@
 #include "ScheduleAddModifyDeleteDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "ScheduleTreeItems.h"
 #include "ScheduleWnd.h"
 #include "funcpage/CFunPageShortcutManager.h"
@@ -35,9 +36,8 @@ ScheduleAddModifyDeleteDlg::ScheduleAddModifyDeleteDlg(QWidget* parent)
     setChildTitle(LANGUAGE_SRC_GetResourceString("IDCS_CREATE_CHANGE_DELETE_SCHEDULE_ILLUSTRATE"));
 
     m_pFrame = new QFrame(this);
-    m_pFrame->setStyleSheet(QStringLiteral(
-        "QFrame { border-color: rgb(89,90,90);  border-style: solid; border-width: 1px; }"));
-    m_pToolbar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
+    m_pFrame->setObjectName(QStringLiteral("listFrame"));
+    m_pToolbar = new StretchImage(SkinPicture::MenuMiddle, this);
     auto* bar = new QHBoxLayout(m_pToolbar);
     bar->setContentsMargins(6, 2, 6, 2);
     const struct
@@ -48,11 +48,11 @@ ScheduleAddModifyDeleteDlg::ScheduleAddModifyDeleteDlg(QWidget* parent)
         const char* name;
         void (ScheduleAddModifyDeleteDlg::*handler)();
     } specs[] = {
-        {&m_pCreateBtn, "IDCS_CREATE_SCHEDULE", ":/skin/Btn_Create_Schedule.png", "createButton",
+        {&m_pCreateBtn, "IDCS_CREATE_SCHEDULE", SkinPicture::Btn_Create_Schedule, "createButton",
          &ScheduleAddModifyDeleteDlg::slot_createSchedule},
-        {&m_pChangeBtn, "IDCS_CHANGE_SCHEDULE", ":/skin/Btn_Change_Schedule.png", "changeButton",
+        {&m_pChangeBtn, "IDCS_CHANGE_SCHEDULE", SkinPicture::Btn_Change_Schedule, "changeButton",
          &ScheduleAddModifyDeleteDlg::slot_changeSchedule},
-        {&m_pDeleteBtn, "IDCS_DELETE_SCHEDULE", ":/skin/Btn_Delete_Schedule.png", "deleteButton",
+        {&m_pDeleteBtn, "IDCS_DELETE_SCHEDULE", SkinPicture::Btn_Delete_Schedule, "deleteButton",
          &ScheduleAddModifyDeleteDlg::slot_deleteSchedule},
     };
     for (const auto& spec : specs) {
@@ -67,7 +67,7 @@ ScheduleAddModifyDeleteDlg::ScheduleAddModifyDeleteDlg(QWidget* parent)
 
     m_pTree = new CheckBoxTreeWidget(this);
     m_pTree->setObjectName(QStringLiteral("scheduleTree"));
-    m_pTree->setStyleSheet(QStringLiteral("CheckBoxTreeWidget { background-color: rgb(28, 35, 41);}"));
+    m_pTree->setProperty("treeFrame", false);
     m_pWeek = new ScheduleWnd(this);
     m_pWeek->setObjectName(QStringLiteral("weekPreview"));
     m_pWeek->setReadOnly(true);

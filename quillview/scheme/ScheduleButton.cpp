@@ -1,18 +1,10 @@
 #include "ScheduleButton.h"
 
-namespace {
-
-const char kHoverStyle[] = "QPushButton { border: none; background: transparent; color: #3399FF; "
-                           "font: 15px; text-align: left; }";
-const char kNormalStyle[] = "QPushButton { border: none; background: transparent; color: #929497; "
-                            "font: 15px; text-align: left; }";
-
-} // namespace
+#include "widgets/SkinStyleSheet.h"
 
 ScheduleButton::ScheduleButton(const QString& text, QWidget* parent)
     : QluButton(text, parent)
 {
-    setStyleSheet(QLatin1String(kNormalStyle));
 }
 
 void ScheduleButton::SetUnderline(bool on)
@@ -26,7 +18,7 @@ void ScheduleButton::enterEvent(QEvent* event)
 {
     QluButton::enterEvent(event);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QLatin1String(kHoverStyle));
+    SkinStyleSheet::setLook(this, "hover", true);
     SetUnderline(true);
 }
 
@@ -34,6 +26,6 @@ void ScheduleButton::leaveEvent(QEvent* event)
 {
     QluButton::leaveEvent(event);
     setCursor(Qt::ArrowCursor);
-    setStyleSheet(QLatin1String(kNormalStyle));
+    SkinStyleSheet::setLook(this, "hover", false);
     SetUnderline(false);
 }

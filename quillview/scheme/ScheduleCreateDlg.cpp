@@ -17,7 +17,7 @@ ScheduleCreateDlg::ScheduleCreateDlg(QWidget* parent)
     setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CREATE_SCHEDULE"));
     setChildTitle(LANGUAGE_SRC_GetResourceString("IDCS_CREATE_SCHEDULE_ILLUSTRATE"));
     m_pNameLabel = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_SCHEDULE_SCHEME_NAME"), m_pBodyWidget);
-    m_pNameLabel->setStyleSheet(QStringLiteral("font: 16px"));
+    m_pNameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_pNameEdit = new QluLineEdit(m_pBodyWidget);
     m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_pNameEdit->setMaxLength(60);

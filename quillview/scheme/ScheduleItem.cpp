@@ -13,19 +13,16 @@ ScheduleItem::ScheduleItem(const QString& dayName, QWidget* parent)
     : QWidget(parent)
 {
     m_pBackground = new QFrame(this);
-    m_pBackground->setStyleSheet(QStringLiteral(
-        "QFrame{ background-color: rgba(51,51,51,255); border: 1px solid rgb(89,90,90); }"));
+    m_pBackground->setObjectName(QStringLiteral("dayBackground"));
     m_pDayName = new QLabel(dayName, this);
     m_pDayName->setAlignment(Qt::AlignCenter);
-    m_pDayName->setStyleSheet(QStringLiteral("QLabel{ color: #00DD00; font: 16px; }"));
+    m_pDayName->setObjectName(QStringLiteral("dayName"));
     m_pSections = new QLabel(this);
     m_pSections->setObjectName(QStringLiteral("sectionText"));
     m_pSections->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pDragText = new QLabel(this);
     m_pDragText->setObjectName(QStringLiteral("dragText"));
     m_pDragText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* label : {m_pSections, m_pDragText})
-        label->setStyleSheet(QStringLiteral("QLabel { color: #929497; }"));
     m_pBar = new QScheduleCtl(this, QScheduleCtl::EditType);
     m_pManualInput = new ScheduleButton(LANGUAGE_SRC_GetResourceString("IDCS_MANUAL_INPUT"), this);
     m_pAll = new ScheduleButton(LANGUAGE_SRC_GetResourceString("IDCS_SELECT_ALL"), this);

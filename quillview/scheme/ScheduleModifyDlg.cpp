@@ -1,5 +1,6 @@
 #include "ScheduleModifyDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CScheduleNames.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/DescriptionLabel.h"
@@ -27,17 +28,12 @@ ScheduleModifyDlg::ScheduleModifyDlg(QWidget* parent)
 {
     setMainTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_SCHEDULE_INFO"));
     setChildTitle(LANGUAGE_SRC_GetResourceString("IDCS_CHANGE_SCHEDULE_INFO_ILLUSTRATE"));
-    m_pDescription->setIcon(QStringLiteral(":/skin/Schedule_Description.ico"));
+    m_pDescription->setIcon(SkinPicture::Schedule_Description);
     for (const auto& spec : kLinks) {
         auto* link = new LinkButton(LANGUAGE_SRC_GetResourceString(spec.caption),
                                     QLatin1String(spec.command), m_pContentWidget);
         link->setObjectName(QLatin1String(spec.command));
-        link->setEnterStyle(QStringLiteral("background: rgba(0,0,0,0); color: #C7E294; font: 13px; "
-                                           "text-align: left;"),
-                            false);
-        link->setLeaveStyle(QStringLiteral("background: rgba(0,0,0,0); color: #839266; font: 13px; "
-                                           "text-align: left;"),
-                            true);
+        link->setLinkLook("menu");
         connect(link, &LinkButton::sig_CMDIDSel, this, &ScheduleModifyDlg::slot_CMDIDSel);
         m_Links << link;
     }

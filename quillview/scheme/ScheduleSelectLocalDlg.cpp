@@ -1,5 +1,6 @@
 #include "ScheduleSelectLocalDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "ScheduleTreeItems.h"
 #include "ScheduleWnd.h"
 #include "widgets/CheckBoxTreeWidget.h"
@@ -22,26 +23,24 @@ ScheduleSelectLocalDlg::ScheduleSelectLocalDlg(unsigned int scheduleId, QWidget*
     , m_bChosen(false)
     , m_pLastChosen(nullptr)
 {
-    m_pToolbar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
+    m_pToolbar = new StretchImage(SkinPicture::MenuMiddle, this);
     auto* bar = new QHBoxLayout(m_pToolbar);
     bar->setContentsMargins(6, 2, 6, 2);
     m_pCreateBtn = new CustomButton(LANGUAGE_SRC_GetResourceString("IDCS_CREATE_SCHEDULE"), m_pToolbar);
     m_pCreateBtn->setObjectName(QStringLiteral("createButton"));
-    m_pCreateBtn->setIcon(QIcon(QStringLiteral(":/skin/Btn_Create_Schedule.png")));
+    m_pCreateBtn->setIcon(QIcon(SkinPicture::Btn_Create_Schedule));
     bar->addWidget(m_pCreateBtn);
     bar->addStretch();
 
     m_pTree = new CheckBoxTreeWidget(this);
     m_pTree->setObjectName(QStringLiteral("scheduleTree"));
-    m_pTree->setStyleSheet(QStringLiteral("QTreeWidget::item {height : 35;}"));
+    m_pTree->setProperty("treeFrame", false);
     m_pWeek = new ScheduleWnd(this);
     m_pWeek->setObjectName(QStringLiteral("weekPreview"));
     m_pWeek->setReadOnly(true);
     m_pWeek->resizeItem(720, 82);
     m_pSeparator = new QWidget(this);
-    m_pSeparator->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(0,0,0,0), "
-        "stop:0.2 rgb(44,55,66), stop:0.8 rgb(44,55,66), stop:1 rgba(0,0,0,0));"));
+    m_pSeparator->setObjectName(QStringLiteral("fadeRule"));
     m_pOk = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_OK"), this);
     m_pOk->setObjectName(QStringLiteral("okButton"));
     m_pOk->setDefault(true);

@@ -1,5 +1,7 @@
 #include "ScheduleTreeItems.h"
 
+#include "skin/SkinPictures.h"
+
 #include <Almanac.h>
 
 #include <QIcon>
@@ -8,7 +10,7 @@
 QList<QTreeWidgetItem*> ScheduleTreeItems::All()
 {
     QList<QTreeWidgetItem*> items;
-    const QIcon icon(QStringLiteral(":/skin/Schedule.png"));
+    const QIcon icon(SkinPicture::Schedule);
     CSchItemIterator schedules;
     while (schedules.GetNext()) {
         char name[255] = {};

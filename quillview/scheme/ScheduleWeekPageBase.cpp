@@ -1,9 +1,11 @@
 #include "ScheduleWeekPageBase.h"
 
+#include "skin/SkinPictures.h"
 #include "ScheduleButton.h"
 #include "ScheduleWnd.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluPushButton.h"
+#include "widgets/SkinStyleSheet.h"
 #include "widgets/StretchImage.h"
 
 #include <Lexa.h>
@@ -21,7 +23,7 @@ ScheduleWeekPageBase::ScheduleWeekPageBase(QWidget* parent)
     : TitleLineViewBase(parent, true), m_bAddMode(true)
 {
     m_pBodyWidget->setMinimumSize(970, 725);
-    m_pToolbar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), m_pBodyWidget);
+    m_pToolbar = new StretchImage(SkinPicture::MenuMiddle, m_pBodyWidget);
     m_pAddBtn = new QluButton(m_pBodyWidget);
     m_pAddBtn->setObjectName(QStringLiteral("addModeButton"));
     m_pEraseBtn = new QluButton(m_pBodyWidget);
@@ -38,8 +40,8 @@ ScheduleWeekPageBase::ScheduleWeekPageBase(QWidget* parent)
     m_pWeek->setObjectName(QStringLiteral("weekEditor"));
     m_pWeek->resizeItem(kRowWidth, kRowHeight);
 
-    m_pAddBtn->setStyleSheet(ScheduleWnd::modeButtonStyle(true, true));
-    m_pEraseBtn->setStyleSheet(ScheduleWnd::modeButtonStyle(false, false));
+    SkinStyleSheet::setLook(m_pAddBtn, "active", true);
+    SkinStyleSheet::setLook(m_pEraseBtn, "active", false);
     m_pAddBtn->setDown(true);
 
     connect(m_pAddBtn, &QluButton::clicked, this, &ScheduleWeekPageBase::slot_addSchedule);
@@ -53,8 +55,8 @@ ScheduleWeekPageBase::ScheduleWeekPageBase(QWidget* parent)
 void ScheduleWeekPageBase::slot_addSchedule()
 {
     m_bAddMode = true;
-    m_pAddBtn->setStyleSheet(ScheduleWnd::modeButtonStyle(true, true));
-    m_pEraseBtn->setStyleSheet(ScheduleWnd::modeButtonStyle(false, false));
+    SkinStyleSheet::setLook(m_pAddBtn, "active", true);
+    SkinStyleSheet::setLook(m_pEraseBtn, "active", false);
     m_pWeek->setEarse(false);
 }
 
@@ -62,8 +64,8 @@ void ScheduleWeekPageBase::slot_eraseSchedule()
 {
     m_bAddMode = false;
     m_pAddBtn->setDown(false);
-    m_pAddBtn->setStyleSheet(ScheduleWnd::modeButtonStyle(true, false));
-    m_pEraseBtn->setStyleSheet(ScheduleWnd::modeButtonStyle(false, true));
+    SkinStyleSheet::setLook(m_pAddBtn, "active", false);
+    SkinStyleSheet::setLook(m_pEraseBtn, "active", true);
     m_pWeek->setEarse(true);
 }
 

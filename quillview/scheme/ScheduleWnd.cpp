@@ -135,11 +135,3 @@ bool ScheduleWnd::askTimeSection(bool erase, QWidget* parent, QTime& begin, QTim
     end = box.getEndTime();
     return true;
 }
-
-QString ScheduleWnd::modeButtonStyle(bool addButton, bool active)
-{
-    // Slices of the 128-pixel mode sprites: x 32-64 pressed, 64-96 normal.
-    return QStringLiteral("QPushButton { border-image:url(:/skin/%1) %2}")
-        .arg(addButton ? QStringLiteral("Btn_Sch_Add_Section.png") : QStringLiteral("Btn_Sch_Erase_Section.png"),
-             active ? QStringLiteral("0 64 0 32") : QStringLiteral("0 32 0 64"));
-}

@@ -54,8 +54,6 @@ public:
     // Runs the begin/end time box titled for adding or erasing; true with the two times when it
     // was accepted.
     static bool askTimeSection(bool erase, QWidget* parent, QTime& begin, QTime& end);
-    // The look of an add or erase mode button: its pressed slice while its mode is active.
-    static QString modeButtonStyle(bool addButton, bool active);
 
 private:
     QList<ScheduleItem*> m_Rows;

@@ -1,5 +1,6 @@
 #include "SchemeBodyDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "funcpage/FuncPageCmdID.h"
 
 namespace {
@@ -10,7 +11,7 @@ const DwellListPage::Texts kTexts = {
     "IDCS_CREATE_CHANGE_DELETE_GROUP_SCHEME",
     "IDCS_CREATE_CHANGE_DELETE_GROUP_SCHEME_ILLUSTRATE",
     "IDCS_BTN_CREATE_SCHEME",
-    ":/skin/btn_create_scheme.png",
+    SkinPicture::btn_create_scheme,
     "IDCS_GROUP_NAME",
     150,
     "IDCS_GROUP_NUMBER",

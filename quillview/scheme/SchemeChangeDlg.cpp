@@ -1,5 +1,6 @@
 #include "SchemeChangeDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CDwellStore.h"
 #include "funcpage/FuncPageCmdID.h"
 
@@ -9,7 +10,7 @@ const DwellMenuPage::Texts kTexts = {
     DWELL_ITEM_TYPE_SOLUTION,
     "IDCS_CHANGE_MP_GROUP_DWELL_SCHEME",
     "IDCS_CHANGE_MP_GROUP_DWELL_SCHEME_ILLUSTRATE",
-    ":/skin/scheme_des.ico",
+    SkinPicture::scheme_des,
     {{"IDCS_CHANGE_GROUP_DWELL_SCHEME_NAME", "nameLink",
       FUNC_PAGE_CMD_ID::CMDID_CHANGE_CAMERA_SCHEME_NAME, true},
      {"IDCS_CHANGE_GROUP_TIME", "dwellTimeLink",

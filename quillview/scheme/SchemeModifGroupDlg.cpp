@@ -1,5 +1,6 @@
 #include "SchemeModifGroupDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "DwellChannelTree.h"
 #include "widgets/CheckBoxTreeWidget.h"
 
@@ -10,7 +11,7 @@
 
 SchemeModifGroupDlg::SchemeModifGroupDlg(QWidget* parent)
     : DwellMemberPage(DWELL_ITEM_TYPE_SOLUTION, "IDCS_CHANGE_SCHEME_GROUP_S",
-                      "IDCS_CHANGE_SCHEME_GROUP_ILLUSTRATE", ":/skin/scheme.png", parent)
+                      "IDCS_CHANGE_SCHEME_GROUP_ILLUSTRATE", SkinPicture::scheme, parent)
 {
 }
 
@@ -18,7 +19,7 @@ QSet<unsigned int> SchemeModifGroupDlg::FillCandidates(const QSet<unsigned int>&
                                                        QTreeWidgetItem* rightRoot)
 {
     QSet<unsigned int> offered;
-    const QIcon icon(QStringLiteral(":/skin/group.png"));
+    const QIcon icon(SkinPicture::group);
     QTreeWidgetItem* all =
         DwellChannelTree::NewEntry(LANGUAGE_SRC_GetResourceString("IDCS_ALL_GROUP"), icon, 0);
     m_LeftParents << all;

@@ -1,7 +1,9 @@
 #include "SelectScheduleBox.h"
 
+#include "skin/SkinPictures.h"
 #include "ScheduleButton.h"
 #include "ScheduleWnd.h"
+#include "widgets/SkinStyleSheet.h"
 #include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluMenu.h"
@@ -23,7 +25,7 @@ namespace DEVICE {
 SelectScheduleBox::SelectScheduleBox(QWidget* parent)
     : CustomDialog(parent)
 {
-    m_pToolBar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
+    m_pToolBar = new StretchImage(SkinPicture::MenuMiddle, this);
     m_pAddButton = new QluButton(this);
     m_pAddButton->setObjectName(QStringLiteral("addSectionButton"));
     m_pEraseButton = new QluButton(this);
@@ -39,7 +41,7 @@ SelectScheduleBox::SelectScheduleBox(QWidget* parent)
     m_pGrid = new ScheduleWnd(this);
     m_pGrid->resizeItem(910, 85);
     m_pRule = new QWidget(this);
-    m_pRule->setStyleSheet(QStringLiteral("background-color: rgb(89,90,90);"));
+    m_pRule->setObjectName(QStringLiteral("scheduleRule"));
     m_pStoredMenu = new QluMenu(this);
     m_pStoredButton = new QluPushButton(Text("IDCS_DEVC_USE_SYS_SCHEDULE"), this);
     m_pStoredButton->setObjectName(QStringLiteral("storedScheduleButton"));
@@ -103,16 +105,16 @@ void SelectScheduleBox::getSchedule(WeekSchedule& week)
 void SelectScheduleBox::slot_addSchedule()
 {
     m_bAddMode = true;
-    m_pAddButton->setStyleSheet(ScheduleWnd::modeButtonStyle(true, true));
-    m_pEraseButton->setStyleSheet(ScheduleWnd::modeButtonStyle(false, false));
+    SkinStyleSheet::setLook(m_pAddButton, "active", true);
+    SkinStyleSheet::setLook(m_pEraseButton, "active", false);
     m_pGrid->setEarse(false);
 }
 
 void SelectScheduleBox::slot_eraseSchedule()
 {
     m_bAddMode = false;
-    m_pAddButton->setStyleSheet(ScheduleWnd::modeButtonStyle(true, false));
-    m_pEraseButton->setStyleSheet(ScheduleWnd::modeButtonStyle(false, true));
+    SkinStyleSheet::setLook(m_pAddButton, "active", false);
+    SkinStyleSheet::setLook(m_pEraseButton, "active", true);
     m_pGrid->setEarse(true);
 }
 

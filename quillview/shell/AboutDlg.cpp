@@ -1,5 +1,6 @@
 #include "AboutDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/AdaptImage.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluPushButton.h"
@@ -17,7 +18,7 @@
 AboutDlg::AboutDlg(QWidget* parent)
     : CustomDialog(parent)
 {
-    m_pIcon = new AdaptImage(QStringLiteral(":/skin/Halvane.ico"), this);
+    m_pIcon = new AdaptImage(SkinPicture::Halvane, this);
     const QString software = LANGUAGE_SRC_GetResourceString("IDCS_SOFTWARE_NAME");
     const QString texts[] = {
         QStringLiteral("%1: %2").arg(LANGUAGE_SRC_GetResourceString("IDCS_NAME"), software),

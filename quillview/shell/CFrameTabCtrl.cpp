@@ -1,5 +1,6 @@
 #include "CFrameTabCtrl.h"
 
+#include "skin/SkinPictures.h"
 #include "CMonitorViewManager.h"
 #include "CTabButton.h"
 #include "CViewElement.h"
@@ -15,14 +16,6 @@
 
 namespace {
 
-QString ButtonStyle(const char* name)
-{
-    return QStringLiteral("QPushButton { border-image: url(:/skin/%1_normal.png); }"
-                          "QPushButton:hover { border-image: url(:/skin/%1_hover.png); }"
-                          "QPushButton:pressed { border-image: url(:/skin/%1_press.png); }")
-        .arg(QLatin1String(name));
-}
-
 } // namespace
 
 CFrameTabCtrl::CFrameTabCtrl(QWidget* parent)
@@ -32,15 +25,12 @@ CFrameTabCtrl::CFrameTabCtrl(QWidget* parent)
     setMinimumSize(800, 46);
     m_pAddBtn = new QluButton(this);
     m_pAddBtn->setObjectName(QStringLiteral("tabAddButton"));
-    m_pAddBtn->setStyleSheet(ButtonStyle("tab_add"));
     m_pListBtn = new QluButton(this);
     m_pListBtn->setObjectName(QStringLiteral("tabListButton"));
-    m_pListBtn->setStyleSheet(ButtonStyle("tab_list")
-                              + QStringLiteral("QPushButton::menu-indicator {background:transparent;}"));
     m_pMenu = new QMenu(this);
     m_pListBtn->setMenu(m_pMenu);
     m_pListBtn->hide();
-    m_pBottom = new StretchImage(QStringLiteral(":/skin/TabBottom.png"), this);
+    m_pBottom = new StretchImage(SkinPicture::TabBottom, this);
     m_pGhost = new GhostWindow;
     m_pGhost->hide();
     connect(m_pAddBtn, &QluButton::clicked, this, &CFrameTabCtrl::sgAddTab);

@@ -1,16 +1,13 @@
 #include "CTabButton.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/QluButton.h"
+#include "widgets/SkinStyleSheet.h"
 
 #include <QMouseEvent>
 #include <QPalette>
 
 namespace {
-
-const char NORMAL_STYLE[] =
-    "CTabButton { color: white;font: bold 14px;padding: 0px 0px 11px, 0px; }";
-const char SELECTED_STYLE[] =
-    "CTabButton { color: yellow;font: bold 14px;padding: 0px 0px 11px, 0px; }";
 
 // The text keeps clear of the close cross at the left.
 const int CLOSE_LEFT = 5;
@@ -30,10 +27,6 @@ CTabButton::CTabButton(const QString& text, const QIcon& icon, QWidget* parent)
     m_pCloseBtn = new QluButton(this);
     m_pCloseBtn->setObjectName(QStringLiteral("tabCloseButton"));
     m_pCloseBtn->setGeometry(CLOSE_LEFT, CLOSE_LEFT, CLOSE_SIZE, CLOSE_SIZE);
-    m_pCloseBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border-image: url(:/skin/tab_close_normal.png); }"
-                       "QPushButton:hover { border-image: url(:/skin/tab_close_hover.png); }"
-                       "QPushButton:pressed { border-image: url(:/skin/tab_close_press.png); }"));
     m_pCloseBtn->hide();
     connect(m_pCloseBtn, &QluButton::clicked, this, &CTabButton::slCloseClicked);
     SetSelected(false);
@@ -59,9 +52,9 @@ void CTabButton::SetTitle(const QString& text)
 void CTabButton::SetSelected(bool selected)
 {
     m_bSelected = selected;
-    setStyleSheet(QLatin1String(selected ? SELECTED_STYLE : NORMAL_STYLE));
-    LoadBackground(selected ? QStringLiteral(":/skin/TabSelect.png")
-                            : QStringLiteral(":/skin/TabNormal.png"));
+    SkinStyleSheet::setLook(this, "selected", selected);
+    LoadBackground(selected ? SkinPicture::TabSelect
+                            : SkinPicture::TabNormal);
     m_pCloseBtn->setVisible(selected);
 }
 
@@ -89,6 +82,6 @@ void CTabButton::mousePressEvent(QMouseEvent* event)
 void CTabButton::resizeEvent(QResizeEvent* event)
 {
     ElidedLabel::resizeEvent(event);
-    LoadBackground(m_bSelected ? QStringLiteral(":/skin/TabSelect.png")
-                               : QStringLiteral(":/skin/TabNormal.png"));
+    LoadBackground(m_bSelected ? SkinPicture::TabSelect
+                               : SkinPicture::TabNormal);
 }

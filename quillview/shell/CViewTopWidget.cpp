@@ -4,7 +4,6 @@ CViewTopWidget::CViewTopWidget(QWidget* parent, unsigned int)
     : QFrame(parent, Qt::WindowFlags())
 {
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("CViewTopWidget { background-color: black; }"));
 }
 
 void CViewTopWidget::resizeEvent(QResizeEvent*)

@@ -1,5 +1,6 @@
 #include "PopupDialog.h"
 
+#include "skin/SkinPictures.h"
 #include "CMonitorViewManager.h"
 #include "CViewElement.h"
 #include "CViewRecordPack.h"
@@ -29,26 +30,19 @@ PopupDialog::PopupDialog(unsigned int viewId, QWidget* parent, Qt::WindowFlags f
     : QWidget(parent, flags), m_bMoving(false), m_dwViewID(viewId), m_pViewTopWnd(nullptr),
       m_bFullScreen(false), m_ptSavedPos(0, 0), m_szSavedSize(-1, -1)
 {
-    m_pBottom = new StretchImage(QStringLiteral(":/skin/FrameBottom.bmp"), this);
-    m_pLeft = new StretchImage(QStringLiteral(":/skin/FrameL.png"), this);
-    m_pRight = new StretchImage(QStringLiteral(":/skin/FrameR.png"), this);
-    m_pMiddle = new StretchImage(QStringLiteral(":/skin/FrameMiddle.png"), this);
-    m_pLeftTop = new StretchImage(QStringLiteral(":/skin/FrameLTop.png"), this);
-    m_pRightTop = new StretchImage(QStringLiteral(":/skin/FrameRTop.png"), this);
-    m_pTabStrip = new StretchImage(QStringLiteral(":/skin/TabBottom.png"), this);
-    m_pTabPicture = new StretchImage(QStringLiteral(":/skin/TabSelect.png"), this);
+    m_pBottom = new StretchImage(SkinPicture::FrameBottom, this);
+    m_pLeft = new StretchImage(SkinPicture::FrameL, this);
+    m_pRight = new StretchImage(SkinPicture::FrameR, this);
+    m_pMiddle = new StretchImage(SkinPicture::FrameMiddle, this);
+    m_pLeftTop = new StretchImage(SkinPicture::FrameLTop, this);
+    m_pRightTop = new StretchImage(SkinPicture::FrameRTop, this);
+    m_pTabStrip = new StretchImage(SkinPicture::TabBottom, this);
+    m_pTabPicture = new StretchImage(SkinPicture::TabSelect, this);
     m_pTitle = new QLabel(this);
     m_pTitle->setObjectName(QStringLiteral("floatingTitle"));
-    m_pTitle->setStyleSheet(
-        QStringLiteral("QLabel { color: yellow;font: bold 14px;padding: 0px 0px 11px, 0px; }"));
     m_pTitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_pMenuBtn = new QluButton(this);
     m_pMenuBtn->setObjectName(QStringLiteral("floatingMenuButton"));
-    m_pMenuBtn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; background-image: url(:/skin/tab_list_normal.png); border: none; }"
-        "QPushButton:hover { background-image: url(:/skin/tab_list_hover.png); }"
-        "QPushButton:pressed { background-image: url(:/skin/tab_list_press.png); }"
-        "QPushButton::menu-indicator { background: transparent; }"));
     m_pMenu = new QMenu(m_pMenuBtn);
     m_pMenuBtn->setMenu(m_pMenu);
     connect(m_pMenu, &QMenu::aboutToShow, this, &PopupDialog::slot_aboutToShow);

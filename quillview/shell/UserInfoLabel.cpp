@@ -11,13 +11,12 @@ UserInfoLabel::UserInfoToolTip::UserInfoToolTip(QWidget* parent) : QMenu(parent)
 {
     setFixedSize(240, 100);
     m_pBackground = new QFrame(this);
-    m_pBackground->setStyleSheet(
-        QStringLiteral("background-color: rgba(20,25,30,255); border: 1px solid rgb(89,90,90);"));
+    m_pBackground->setObjectName(QStringLiteral("userInfoBackground"));
     m_pName = new ElidedLabel(this);
     m_pType = new QLabel(this);
     m_pLoginTime = new QLabel(this);
     for (QLabel* line : {static_cast<QLabel*>(m_pName), m_pType, m_pLoginTime})
-        line->setStyleSheet(QStringLiteral("color:rgb(192,193,194); font: 12px;"));
+        line->setObjectName(QStringLiteral("userInfoLine"));
     hide();
 }
 

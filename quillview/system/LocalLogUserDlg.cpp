@@ -1,5 +1,6 @@
 #include "LocalLogUserDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/StretchImage.h"
@@ -22,7 +23,7 @@ void ForEachItem(CheckBoxTreeWidget* list, F f)
 
 LocalLogUserDlg::LocalLogUserDlg(QWidget* parent)
     : QWidget(parent)
-    , m_pHeader(new StretchImage(":/skin/LogStatic.png", this))
+    , m_pHeader(new StretchImage(SkinPicture::LogStatic, this))
     , m_pSelectAll(new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_SELECT_ALL_SCHEDULE"), this))
     , m_pReverse(new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_REVERSE_SELECT_SCHEDULE"),
                                    this))
@@ -33,8 +34,7 @@ LocalLogUserDlg::LocalLogUserDlg(QWidget* parent)
     m_pUserList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pUserList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pUserList->setIconSize(QSize(16, 16));
-    m_pUserList->setStyleSheet("border: 0px; background: transparent; "
-                               "background-color: #2F343B;color: #C8C8C8");
+    m_pUserList->setObjectName(QStringLiteral("logUserList"));
     connect(m_pSelectAll, &QPushButton::clicked, this, &LocalLogUserDlg::slot_selectAllButton);
     connect(m_pReverse, &QPushButton::clicked, this, &LocalLogUserDlg::slot_reverseAllButton);
     connect(m_pClear, &QPushButton::clicked, this, &LocalLogUserDlg::slot_clearAllButton);
@@ -88,7 +88,7 @@ void LocalLogUserDlg::slot_UpdateResource(unsigned long fromUpdate)
     std::set<unsigned int> checked;
     GetSelectedUser(checked);
     m_pUserList->clear();
-    const QIcon icon(":/skin/user.png");
+    const QIcon icon(SkinPicture::user);
     QList<QTreeWidgetItem*> items;
     CAllUserIterator it;
     while (it.HasUser()) {

@@ -1,5 +1,6 @@
 #include "LocalLogViewTopWnd.h"
 
+#include "skin/SkinPictures.h"
 #include "CAppLogCtrl.h"
 #include "LocalLogUserDlg.h"
 #include "LogBoard.h"
@@ -179,7 +180,7 @@ LocalLogViewTopWnd::LocalLogViewTopWnd(QWidget* parent)
     , m_bShowUser(true)
     , m_bShowChannel(true)
     , m_pWriteThread(nullptr)
-    , m_pTop(new StretchImage(":/skin/viewTop.png", this))
+    , m_pTop(new StretchImage(SkinPicture::viewTop, this))
     , m_pBackground(new QWidget(this))
     , m_pMainBoard(new LogBoard(m_pBackground))
     , m_pChildBoard(new LogBoard(m_pBackground))
@@ -202,7 +203,7 @@ LocalLogViewTopWnd::LocalLogViewTopWnd(QWidget* parent)
     , m_pLast(new QluPushButton(Text("IDCS_LAST_PAGE"), m_pBackground))
     , m_pWaiting(new WaitingDlg(this))
 {
-    m_pBackground->setStyleSheet("background-color: #14191D;");
+    m_pBackground->setProperty("pageBody", QStringLiteral("log"));
     m_pMainBoard->setTitle(Text("IDCS_MAIN_TYPE") + ":");
     m_pChildBoard->setTitle(Text("IDCS_SUB_TYPE") + ":");
     for (QLabel* label : {m_pStartLabel, m_pEndLabel})
@@ -210,7 +211,7 @@ LocalLogViewTopWnd::LocalLogViewTopWnd(QWidget* parent)
     for (QluDateTimeEdit* edit : {m_pStartTime, m_pEndTime})
         edit->setDisplayFormat("yyyy-MM-dd hh:mm:ss");
     m_pLogList->setFrameStyle(QFrame::StyledPanel);
-    m_pLogList->setStyleSheet("VistaTreeWidget { border: 1px solid rgb(89,90,90); }");
+    m_pLogList->setProperty("framedList", true);
     QStringList headers;
     for (const char* id : kHeaders)
         headers << Text(id);

@@ -22,7 +22,7 @@ LogBoard::LogBoard(QWidget* parent)
     , m_nHeight(40)
     , m_selectMask(0)
 {
-    m_pTitle->setStyleSheet("color: #C3C3C3; font: bold 13px;");
+    m_pTitle->setObjectName(QStringLiteral("boardTitle"));
     m_pTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pAllButton->setSelect(true);
     // The all-toggle is never deselected by its own click.

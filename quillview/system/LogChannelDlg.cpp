@@ -13,7 +13,7 @@ LogChannelDlg::LogChannelDlg(QWidget* parent)
     , m_pTree(new AreaChannelTree(this, true, false))
 {
     m_pTree->setNewItemCheckState(Qt::Checked);
-    m_pTree->setStyleSheet("CheckBoxTreeWidget{ background-color: rgb(28, 35, 41);  }");
+    m_pTree->setProperty("treeFrame", false);
 }
 
 QTreeWidgetItem* LogChannelDlg::GetTreeItemByItemData(const unsigned int& nodeID) const

@@ -7,8 +7,6 @@
 MonitorSpotAlarmOutWnd::MonitorSpotAlarmOutWnd(QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("alarmOutBox"));
-    setStyleSheet(QStringLiteral("QLabel#alarmOutBox{border: 1px solid rgb(90,90,90); "
-                                 "background-color: rgb(20,25,30);}"));
 }
 
 void MonitorSpotAlarmOutWnd::addItem(int index, const QString& text)

@@ -1,26 +1,22 @@
 #include "OptionButton.h"
 
+#include "widgets/SkinStyleSheet.h"
+
 #include <QMouseEvent>
 
 OptionButton::OptionButton(const QString& text, QWidget* parent)
     : QluButton(text, parent)
     , m_mask(0)
-    , m_strHoverStyle("QPushButton { color: #FFFFFF; background: transparent; font: 13px; "
-                      "border: 0px; }")
-    , m_strNormalStyle("QPushButton { color: #C3C3C3; background: transparent; font: 13px; "
-                       "border: 0px; }")
-    , m_strSelectStyle("QPushButton { color: #C3C3C3; background: transparent; "
-                       "border-image: url(:/skin/LogSelect.png); font: 13px; border: 0px; }")
     , m_bSelect(false)
 {
-    setStyleSheet(m_strNormalStyle);
+    showLook(false);
     connect(this, &QPushButton::clicked, this, &OptionButton::slot_clicked);
 }
 
 void OptionButton::setSelect(bool select)
 {
     m_bSelect = select;
-    setStyleSheet(select ? m_strSelectStyle : m_strNormalStyle);
+    showLook(false);
 }
 
 void OptionButton::slot_clicked()
@@ -39,7 +35,12 @@ void OptionButton::showHover()
 {
     setCursor(Qt::PointingHandCursor);
     setUnderline(!m_bSelect);
-    setStyleSheet(m_bSelect ? m_strSelectStyle : m_strHoverStyle);
+    showLook(true);
+}
+
+void OptionButton::showLook(bool hover)
+{
+    SkinStyleSheet::setLook(this, "look", QLatin1String(m_bSelect ? "select" : hover ? "hover" : "normal"));
 }
 
 void OptionButton::enterEvent(QEvent* event)
@@ -52,7 +53,7 @@ void OptionButton::leaveEvent(QEvent* event)
 {
     setCursor(Qt::ArrowCursor);
     setUnderline(false);
-    setStyleSheet(m_bSelect ? m_strSelectStyle : m_strNormalStyle);
+    showLook(false);
     QluButton::leaveEvent(event);
 }
 

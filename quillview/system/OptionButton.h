@@ -35,10 +35,9 @@ private:
     // The hover look: underlined unless selected.
     void showHover();
     void setUnderline(bool underline);
+    // The sheet's look: selected, else hover or normal.
+    void showLook(bool hover);
 
     tuint32 m_mask;
-    QString m_strHoverStyle;
-    QString m_strNormalStyle;
-    QString m_strSelectStyle;
     bool m_bSelect;
 };

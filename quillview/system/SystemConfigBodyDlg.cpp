@@ -1,5 +1,6 @@
 #include "SystemConfigBodyDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "funcpage/CFuncPanePage.h"
 #include "funcpage/FuncPageLink.h"
 #include "funcpage/FuncPaneCfgReader.h"
@@ -10,7 +11,7 @@
 #include <QXmlStreamReader>
 
 SystemConfigBodyDlg::SystemConfigBodyDlg(QWidget* parent)
-    : TaskViewBase(QStringLiteral("CMDID_SYSTEM_BASIC_SETUP"), QStringLiteral(":/skin/funcPaneView.png"),
+    : TaskViewBase(QStringLiteral("CMDID_SYSTEM_BASIC_SETUP"), SkinPicture::funcPaneView,
                    parent)
 {
 }

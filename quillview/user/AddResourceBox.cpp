@@ -1,5 +1,6 @@
 #include "AddResourceBox.h"
 
+#include "skin/SkinPictures.h"
 #include "UserRightTexts.h"
 
 #include "widgets/CheckBoxTreeWidget.h"
@@ -60,8 +61,8 @@ void AddResourceBox::FillResources()
         char name[128] = {};
         node->GetNodeFullName(name, sizeof(name));
         auto* item = new QTreeWidgetItem(QStringList(QString::fromUtf8(name)));
-        item->setIcon(0, QIcon(area ? QStringLiteral(":/skin/home.png")
-                                    : QStringLiteral(":/skin/camera.png")));
+        item->setIcon(0, QIcon(area ? SkinPicture::home
+                                    : SkinPicture::camera));
         item->setData(0, Qt::UserRole, node->GetNodeID());
         auto parent = byId.find(node->GetAreaParentNodeID());
         if (parent != byId.end())

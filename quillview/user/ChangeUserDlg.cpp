@@ -1,5 +1,6 @@
 #include "ChangeUserDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "UserBulkPageBase.h"
 #include "UserDlgWidgets.h"
 
@@ -35,7 +36,7 @@ ChangeUserDlg::ChangeUserDlg(QWidget* parent)
 {
     setMainTitle(Text("IDCS_CHANGE_ACCOUNT_INFO"));
     setChildTitle(Text("IDCS_CHANGE_ACCOUNT_INFO_ILLUSTRATE"));
-    m_pDescription->setIcon(QStringLiteral(":/skin/user_des.ico"));
+    m_pDescription->setIcon(SkinPicture::user_des);
     for (const char* command : kLinkCommands)
         m_AllLinks << Link(command);
     m_pManageLink = Link("CMDID_CHANGE_AND_DELETE_USER_ACCOUNT");
@@ -46,12 +47,7 @@ LinkButton* ChangeUserDlg::Link(const char* cmdName)
 {
     auto* link = new LinkButton(QLatin1String(cmdName), m_pContentWidget);
     link->setObjectName(QLatin1String(cmdName));
-    link->setLeaveStyle(QStringLiteral("border: 0px; background: rgba(0,0,0,0); color: #839266; "
-                                       "font: 13px; text-align: left;"),
-                        true);
-    link->setEnterStyle(QStringLiteral("border: 0px; background: rgba(0,0,0,0); color: #C7E294; "
-                                       "font: 13px; text-align: left;"),
-                        false);
+    link->setLinkLook("child13");
     link->hide();
     connect(link, &LinkButton::sig_CMDIDSel, this, &ChangeUserDlg::slot_CMDIDSel);
     return link;

@@ -33,9 +33,6 @@ DeviceRightSetDlg::DeviceRightSetDlg(QWidget* parent)
     m_pRightTree->setHeaderHidden(false);
     m_pRightTree->setHeaderLabel(QString());
     m_pRightTree->header()->setSectionsMovable(false);
-    m_pRightTree->setStyleSheet(QStringLiteral(
-        "CheckBoxTreeWidget{ color: rgb(255, 255, 255); background-color: rgb(45, 55, 66); "
-        "border: 1px solid rgb(89,90,90); }"));
 
     connect(m_pDeviceList, &QTreeWidget::currentItemChanged, this,
             &DeviceRightSetDlg::slot_currentItemChanged);

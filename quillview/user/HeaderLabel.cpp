@@ -1,5 +1,7 @@
 #include "HeaderLabel.h"
 
+#include "skin/SkinPictures.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -10,8 +12,8 @@ HeaderLabel::HeaderLabel(const QString& text, QWidget* parent) : QLabel(text, pa
 
 void HeaderLabel::paintEvent(QPaintEvent* event)
 {
-    static const QPixmap left(QStringLiteral(":/skin/userRigBarLeft.png"));
-    static const QPixmap middle(QStringLiteral(":/skin/userRigBarMid.png"));
+    static const QPixmap left(SkinPicture::userRigBarLeft);
+    static const QPixmap middle(SkinPicture::userRigBarMid);
     QPainter painter(this);
     painter.drawPixmap(QRect(0, 0, 12, height()), left, QRect(0, 0, 12, 24));
     painter.drawPixmap(QRect(12, 0, qMax(0, width() - 12), height()), middle, QRect(0, 0, 8, 24));

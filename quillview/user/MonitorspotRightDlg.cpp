@@ -1,5 +1,6 @@
 #include "MonitorspotRightDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "AddResourceBox.h"
 #include "CRights.h"
 #include "RightCheckBoxTreeWidget.h"
@@ -38,10 +39,10 @@ CustomButton* ToolButton(const char* icon, const char* textId, const char* name,
 MonitorspotRightDlg::MonitorspotRightDlg(QWidget* parent)
     : QFrame(parent), m_pRights(nullptr), m_bAdministrator(false), m_bLoading(false)
 {
-    m_pToolStrip = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
-    m_pAddBtn = ToolButton(":/skin/btn_add_resource.png", "IDCS_ADD_RESOURCE",
+    m_pToolStrip = new StretchImage(SkinPicture::MenuMiddle, this);
+    m_pAddBtn = ToolButton(SkinPicture::btn_add_resource, "IDCS_ADD_RESOURCE",
                            "addResourceButton", m_pToolStrip);
-    m_pRemoveBtn = ToolButton(":/skin/btn_remove_resource.png", "IDCS_REMOVE_RESOURCE",
+    m_pRemoveBtn = ToolButton(SkinPicture::btn_remove_resource, "IDCS_REMOVE_RESOURCE",
                               "removeResourceButton", m_pToolStrip);
     m_pRemoveBtn->setEnabled(false);
     auto* strip = new QHBoxLayout(m_pToolStrip);

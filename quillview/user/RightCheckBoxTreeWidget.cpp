@@ -34,9 +34,6 @@ RightCheckBoxTreeWidget::RightCheckBoxTreeWidget(QWidget* parent)
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    setStyleSheet(QStringLiteral(
-        "RightCheckBoxTreeWidget{ color: rgb(192,193,194); background-color: rgb(45, 55, 66); "
-        "border: 1px solid rgb(89,90,90); }"));
     connect(this, &QTreeWidget::itemChanged, this, &RightCheckBoxTreeWidget::slot_itemChanged);
 }
 

@@ -18,9 +18,6 @@ SystemRightSetDlg::SystemRightSetDlg(QWidget* parent)
     m_pTree->setHeaderHidden(false);
     m_pTree->setHeaderLabel(LANGUAGE_SRC_GetResourceString("IDCS_SYSTEM_PERMISSION"));
     m_pTree->header()->setSectionsMovable(false);
-    m_pTree->setStyleSheet(QStringLiteral(
-        "CheckBoxTreeWidget{ color: rgb(255, 255, 255); background-color: rgb(45, 55, 66); "
-        "border: 1px outset rgb(89,90,90); }"));
 }
 
 void SystemRightSetDlg::updateShow(CRights* rights, unsigned int userId, bool isAdministrator)

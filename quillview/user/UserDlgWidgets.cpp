@@ -59,9 +59,6 @@ QWidget* UserDlgWidgets::Separator(QWidget* parent)
     auto* strip = new QWidget(parent);
     strip->setObjectName(QStringLiteral("separatorStrip"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(
-        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(0,0,0,0), "
-                       "stop:0.2 rgb(44,55,66), stop:0.8 rgb(44,55,66), stop:1 rgba(0,0,0,0));"));
     return strip;
 }
 

@@ -1,5 +1,6 @@
 #include "UserManagerBodyDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "UserAccountRules.h"
 #include "UserBulkPageBase.h"
 #include "UserDlgWidgets.h"
@@ -30,11 +31,10 @@ UserManagerBodyDlg::UserManagerBodyDlg(QWidget* parent)
     setChildTitle(Text("IDCS_ADD_CHANG_DELETE_USER_AND_PREMISSION_ILLUSTRATE"));
 
     m_pFrame = new QFrame(this);
-    m_pFrame->setStyleSheet(QStringLiteral(
-        "QFrame { border-color: rgb(89,90,90);  border-style: solid; border-width: 1px; }"));
+    m_pFrame->setObjectName(QStringLiteral("rightFrame"));
     m_pDefaultRightCheck = new QluCheckBox(Text("IDCS_CREATE_RESOURCE_DEFAULT_PERMISSION"), this);
     m_pDefaultRightCheck->setObjectName(QStringLiteral("defaultRightCheck"));
-    m_pMenuBar = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
+    m_pMenuBar = new StretchImage(SkinPicture::MenuMiddle, this);
 
     auto* bar = new QHBoxLayout(m_pMenuBar);
     bar->setContentsMargins(6, 2, 6, 2);
@@ -47,18 +47,18 @@ UserManagerBodyDlg::UserManagerBodyDlg(QWidget* parent)
         void (UserManagerBodyDlg::*handler)();
     };
     const ButtonSpec specs[] = {
-        {&m_pAddBtn, ":/skin/btn_create_account.png", "IDCS_CREATE_ACCOUNT", "addButton",
+        {&m_pAddBtn, SkinPicture::btn_create_account, "IDCS_CREATE_ACCOUNT", "addButton",
          &UserManagerBodyDlg::OnBnClickedBtnAdd},
-        {&m_pChangeBtn, ":/skin/btn_change.png", "IDCS_CHANGE", "changeButton",
+        {&m_pChangeBtn, SkinPicture::btn_change, "IDCS_CHANGE", "changeButton",
          &UserManagerBodyDlg::OnBnClickedBtnChange},
-        {&m_pDeleteBtn, ":/skin/btn_delete.png", "IDCS_DEVC_DELETE", "deleteButton",
+        {&m_pDeleteBtn, SkinPicture::btn_delete, "IDCS_DEVC_DELETE", "deleteButton",
          &UserManagerBodyDlg::OnBnClickedBtnDelete},
-        {&m_pSetRightBtn, ":/skin/btn_set_account_right.png", "IDCS_SET_ACCOUNT_PERMISSION",
+        {&m_pSetRightBtn, SkinPicture::btn_set_account_right, "IDCS_SET_ACCOUNT_PERMISSION",
          "setRightButton", &UserManagerBodyDlg::OnBnClickedBtnSetRight},
-        {&m_pDefaultRightBtn, ":/skin/btn_resotre_default_perssion.png",
+        {&m_pDefaultRightBtn, SkinPicture::btn_resotre_default_perssion,
          "IDCS_RESTORE_DEFAULT_PERMISSION", "defaultRightButton",
          &UserManagerBodyDlg::OnBnClickedBtnDefaultRight},
-        {&m_pClearRightBtn, ":/skin/btn_clear_permission.png", "IDCS_CLEAR_ACCOUNT_PERMISSION",
+        {&m_pClearRightBtn, SkinPicture::btn_clear_permission, "IDCS_CLEAR_ACCOUNT_PERMISSION",
          "clearRightButton", &UserManagerBodyDlg::OnBnClickedBtnClearRight},
     };
     for (const ButtonSpec& spec : specs) {

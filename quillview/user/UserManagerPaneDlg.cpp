@@ -21,9 +21,6 @@ namespace {
 
 const int kHeaderHeight = 24;
 
-const QString kTreeStyle = QStringLiteral(
-    "CheckBoxTreeWidget{ background-color: rgb(45, 55, 66); border: 1px solid rgb(89,90,90);  }");
-
 // Every item read-only.
 void MakeReadOnly(QTreeWidgetItem* item)
 {
@@ -43,10 +40,9 @@ UserManagerPaneDlg::UserManagerPaneDlg(QWidget* parent) : QWidget(parent)
     m_pSystemHeader = new HeaderLabel(Text("IDCS_SYSTEM_PERMISSION"), this);
     m_pSystemTree = new CheckBoxTreeWidget(this);
     m_pSystemTree->setObjectName(QStringLiteral("paneSystemTree"));
-    m_pSystemTree->setStyleSheet(kTreeStyle);
     m_pMapHeader = new HeaderLabel(Text("IDCS_EMAP_PERMISSION"), this);
     m_pMapTree = new CheckBoxTreeWidget(this);
-    m_pMapTree->setStyleSheet(kTreeStyle);
+    m_pMapTree->setObjectName(QStringLiteral("paneMapTree"));
     m_pMapHeader->hide();
     m_pMapTree->hide();
 }

@@ -1,5 +1,6 @@
 #include "UserRightChangeDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "DeviceRightSetDlg.h"
 #include "MonitorspotRightDlg.h"
 #include "SystemRightSetDlg.h"
@@ -32,11 +33,11 @@ UserRightChangeDlg::UserRightChangeDlg(QWidget* parent)
     m_pDevicePage->setObjectName(QStringLiteral("deviceRightPage"));
     m_pSystemPage = new SystemRightSetDlg;
     m_pSystemPage->setObjectName(QStringLiteral("systemRightPage"));
-    m_pSideList->addItem(QStringLiteral(":/skin/right_monitor_spot.png"),
+    m_pSideList->addItem(SkinPicture::right_monitor_spot,
                          Text("IDCS_MONITOR_POINT_RIGHT"), m_pMonitorspotPage);
-    m_pSideList->addItem(QStringLiteral(":/skin/right_dev.png"), Text("IDCS_DEVICE_PERMISSION"),
+    m_pSideList->addItem(SkinPicture::right_dev, Text("IDCS_DEVICE_PERMISSION"),
                          m_pDevicePage);
-    m_pSideList->addItem(QStringLiteral(":/skin/right_system.png"),
+    m_pSideList->addItem(SkinPicture::right_system,
                          Text("IDCS_SYSTEM_PERMISSION"), m_pSystemPage, 305);
     m_pSideList->selectItem(0);
 }

@@ -141,7 +141,7 @@ void UserRightTexts::SetupResourceList(QTreeWidget* list, int nameWidth, int typ
     list->setColumnWidth(2, 300);
     list->setRootIsDecorated(false);
     list->setFrameShape(QFrame::StyledPanel);
-    list->setStyleSheet(QStringLiteral("VistaTreeWidget { border: 1px solid rgb(89,90,90); }"));
+    list->setProperty("framedList", true);
 }
 
 QTreeWidgetItem* UserRightTexts::NewResourceRow(const QString& name, const QString& type,

@@ -1,5 +1,7 @@
 #include "AlertMessageBox.h"
 
+#include "SkinStyleSheet.h"
+
 #include "QluButton.h"
 
 #include <Lexa.h>
@@ -18,10 +20,12 @@ namespace {
 // One tick of the count-down; the pop-up closes when the elapsed time reaches the timeout.
 const int kTickStepMs = 1000;
 
-QString borderSheet(const QString& name, bool opaque)
+// One piece of the border or the background; the sheet gives its picture by name and look.
+QLabel* borderPiece(QWidget* parent, const char* name)
 {
-    return QStringLiteral("QLabel { border-image: url(:/skin/%1%2.png); }")
-        .arg(name, opaque ? QString() : QStringLiteral("_transparent"));
+    auto* piece = new QLabel(parent);
+    piece->setObjectName(QLatin1String(name));
+    return piece;
 }
 
 } // namespace
@@ -35,16 +39,17 @@ AlertMessageBox::AlertMessageBox()
     : QWidget(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_pBackground = new QLabel(this);
-    m_pTopMid = new QLabel(this);
-    m_pBottomMid = new QLabel(this);
-    m_pLeft = new QLabel(this);
-    m_pRight = new QLabel(this);
-    m_pTopLeft = new QLabel(this);
-    m_pTopRight = new QLabel(this);
-    m_pBottomLeft = new QLabel(this);
-    m_pBottomRight = new QLabel(this);
+    m_pBackground = borderPiece(this, "alertBackground");
+    m_pTopMid = borderPiece(this, "alertTopMid");
+    m_pBottomMid = borderPiece(this, "alertBtmMid");
+    m_pLeft = borderPiece(this, "alertLeft");
+    m_pRight = borderPiece(this, "alertRight");
+    m_pTopLeft = borderPiece(this, "alertTopLeft");
+    m_pTopRight = borderPiece(this, "alertTopRight");
+    m_pBottomLeft = borderPiece(this, "alertBtmLeft");
+    m_pBottomRight = borderPiece(this, "alertBtmRight");
     m_pTitle = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_MESSAGE_PROMPT"), this);
+    m_pTitle->setObjectName(QStringLiteral("alertTitle"));
     m_pTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pClose = new QluButton(this);
     m_pClose->setObjectName(QStringLiteral("alertCloseButton"));
@@ -60,13 +65,6 @@ AlertMessageBox::AlertMessageBox()
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &AlertMessageBox::slot_timeout);
 
-    m_pTitle->setStyleSheet(QStringLiteral("QLabel { background: transparent; font: 12px; color: #DDDDDD; }"));
-    m_pClose->setStyleSheet(QStringLiteral(
-        "QluButton { background: transparent; border-image: url(:/skin/DlgClose.png) 0 0 0 76; }"
-        "QluButton:hover { border-image: url(:/skin/DlgClose.png) 0 76 0 0; }"
-        "QluButton:pressed { border-image: url(:/skin/DlgClose.png) 0 38 0 38; }"));
-    m_pText->setStyleSheet(QStringLiteral(
-        "QTextEdit { background: transparent; font: bold 12px; color: white; }"));
     setOpaqueLook(false);
 }
 
@@ -192,16 +190,7 @@ void AlertMessageBox::slot_close(bool)
 
 void AlertMessageBox::setOpaqueLook(bool opaque)
 {
-    m_pBackground->setStyleSheet(opaque ? QStringLiteral("QLabel { background: rgba(20,25,30,255); }")
-                                        : QStringLiteral("QLabel { background: rgba(20,25,30,180); }"));
-    m_pTopMid->setStyleSheet(borderSheet(QStringLiteral("alertTopMid"), opaque));
-    m_pBottomMid->setStyleSheet(borderSheet(QStringLiteral("alertBtmMid"), opaque));
-    m_pLeft->setStyleSheet(borderSheet(QStringLiteral("alertLeft"), opaque));
-    m_pRight->setStyleSheet(borderSheet(QStringLiteral("alertRight"), opaque));
-    m_pTopLeft->setStyleSheet(borderSheet(QStringLiteral("alertTopLeft"), opaque));
-    m_pTopRight->setStyleSheet(borderSheet(QStringLiteral("alertTopRight"), opaque));
-    m_pBottomLeft->setStyleSheet(borderSheet(QStringLiteral("alertBtmLeft"), opaque));
-    m_pBottomRight->setStyleSheet(borderSheet(QStringLiteral("alertBtmRight"), opaque));
+    SkinStyleSheet::setLook(this, "opaque", opaque);
 }
 
 void AlertMessageBox::paintEvent(QPaintEvent*)

@@ -25,7 +25,8 @@ CheckBoxTreeWidget::CheckBoxTreeWidget(QWidget* parent)
                              {QPalette::Text, QColor(192, 193, 194)}});
     setItemDelegate(new CheckBoxTreeWidgetDelegate(this));
     header()->hide();
-    setStyleSheet(QStringLiteral("CheckBoxTreeWidget{ border: 1px solid rgb(89,90,90);  }"));
+    // The sheet frames the tree; a page that draws its tree without the frame clears it.
+    setProperty("treeFrame", true);
     // First receiver of itemChanged: the pages' own receivers see the whole tree updated.
     connect(this, &QTreeWidget::itemChanged, this, &CheckBoxTreeWidget::slot_itemChanged);
 }

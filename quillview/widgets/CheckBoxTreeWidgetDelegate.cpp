@@ -1,5 +1,7 @@
 #include "CheckBoxTreeWidgetDelegate.h"
 
+#include "skin/SkinPictures.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -16,9 +18,9 @@ void CheckBoxTreeWidgetDelegate::paint(QPainter* painter, const QStyleOptionView
 
     QString picture;
     if (option.state & QStyle::State_Selected)
-        picture = QStringLiteral(":/skin/item_selected.png");
+        picture = SkinPicture::item_selected;
     else if (option.state & QStyle::State_MouseOver)
-        picture = QStringLiteral(":/skin/item_hover.png");
+        picture = SkinPicture::item_hover;
     if (!picture.isEmpty()) {
         // 94 x 25: caps of 11 pixels round a 72-pixel middle.
         const QPixmap p(picture);

@@ -1,5 +1,6 @@
 #include "CustomButton.h"
 
+#include "skin/SkinPictures.h"
 #include "FocusFreePainting.h"
 
 #include <QPainter>
@@ -36,16 +37,13 @@ void CustomButton::init()
     setIconSize(QSize(22, 22));
     m_bHover = false;
     m_bPressed = false;
-    setStyleSheet(QStringLiteral(
-        "CustomButton { color: rgb(240, 240, 240); margin:1px 7px 1px 7px; border: none; background: transparent; }"
-        "CustomButton:disabled { color: rgb(134, 134, 134); }"));
 }
 
 void CustomButton::paintEvent(QPaintEvent*)
 {
     if (m_bHover || m_bPressed) {
         QPainter p(this);
-        drawBackground(p, QPixmap(QStringLiteral(":/skin/toolbar_btn_background.png")),
+        drawBackground(p, QPixmap(SkinPicture::toolbar_btn_background),
                        m_bHover ? 0 : 62, width(), height());
     }
     QStyleOptionButton option;

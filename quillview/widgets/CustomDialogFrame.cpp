@@ -1,5 +1,6 @@
 #include "CustomDialogFrame.h"
 
+#include "skin/SkinPictures.h"
 #include "AdaptImage.h"
 #include "StretchImage.h"
 #include "widgets/QluButton.h"
@@ -14,17 +15,17 @@ CustomDialogFrame::CustomDialogFrame(QWidget* host)
 {
     m_pBackground = new QWidget(host);
     m_pBackground->setAttribute(Qt::WA_StyledBackground);
-    m_pTopMid = new StretchImage(QStringLiteral(":/skin/DlgTopMid.png"), host);
-    m_pBottomMid = new StretchImage(QStringLiteral(":/skin/DlgBottomMid.png"), host);
-    m_pLeftMid = new StretchImage(QStringLiteral(":/skin/DlgLeftMid.png"), host);
-    m_pRightMid = new StretchImage(QStringLiteral(":/skin/DlgRightMid.png"), host);
-    m_pTopLeft = new StretchImage(QStringLiteral(":/skin/DlgTopLeft.png"), host);
-    m_pTopRight = new StretchImage(QStringLiteral(":/skin/DlgTopRight.png"), host);
-    m_pBottomLeft = new StretchImage(QStringLiteral(":/skin/DlgLBottom.png"), host);
-    m_pBottomRight = new StretchImage(QStringLiteral(":/skin/DlgRBottom.png"), host);
-    m_pLeftBottom = new StretchImage(QStringLiteral(":/skin/DlgLeftBottom.png"), host);
-    m_pRightBottom = new StretchImage(QStringLiteral(":/skin/DlgRightBottom.png"), host);
-    m_pIcon = new AdaptImage(QStringLiteral(":/skin/Halvane.ico"), host);
+    m_pTopMid = new StretchImage(SkinPicture::DlgTopMid, host);
+    m_pBottomMid = new StretchImage(SkinPicture::DlgBottomMid, host);
+    m_pLeftMid = new StretchImage(SkinPicture::DlgLeftMid, host);
+    m_pRightMid = new StretchImage(SkinPicture::DlgRightMid, host);
+    m_pTopLeft = new StretchImage(SkinPicture::DlgTopLeft, host);
+    m_pTopRight = new StretchImage(SkinPicture::DlgTopRight, host);
+    m_pBottomLeft = new StretchImage(SkinPicture::DlgLBottom, host);
+    m_pBottomRight = new StretchImage(SkinPicture::DlgRBottom, host);
+    m_pLeftBottom = new StretchImage(SkinPicture::DlgLeftBottom, host);
+    m_pRightBottom = new StretchImage(SkinPicture::DlgRightBottom, host);
+    m_pIcon = new AdaptImage(SkinPicture::Halvane, host);
     m_pTitle = new QLabel(QStringLiteral("Quillview"), host);
     m_pTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pClose = new QluButton(host);
@@ -44,12 +45,8 @@ QString CustomDialogFrame::title() const
 
 void CustomDialogFrame::initStyleSheet()
 {
-    m_pBackground->setStyleSheet(QStringLiteral("background: rgb(20,25,30);"));
-    m_pTitle->setStyleSheet(QStringLiteral("color: white;"));
-    m_pClose->setStyleSheet(QStringLiteral(
-        "QluButton { border-image: url(:/skin/DlgClose.png) 0 0 0 76; }"
-        "QluButton:hover { border-image: url(:/skin/DlgClose.png) 0 76 0 0; }"
-        "QluButton:pressed { border-image: url(:/skin/DlgClose.png) 0 38 0 38; }"));
+    m_pBackground->setObjectName(QStringLiteral("dialogBackground"));
+    m_pTitle->setObjectName(QStringLiteral("dialogTitle"));
 }
 
 void CustomDialogFrame::layout(int w, int h)

@@ -1,5 +1,6 @@
 #include "CustomFrame.h"
 
+#include "skin/SkinPictures.h"
 #include "StretchImage.h"
 
 #include <QMenuBar>
@@ -9,12 +10,12 @@ CustomFrame::CustomFrame(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     // Created in drawing order, so that the end pieces lie over the band.
-    m_pMiddle = new StretchImage(QStringLiteral(":/skin/FrameMiddle.png"), this);
-    m_pBottom = new StretchImage(QStringLiteral(":/skin/FrameBottom.bmp"), this);
-    m_pLeft = new StretchImage(QStringLiteral(":/skin/FrameL.png"), this);
-    m_pRight = new StretchImage(QStringLiteral(":/skin/FrameR.png"), this);
-    m_pLeftTop = new StretchImage(QStringLiteral(":/skin/FrameLTop.png"), this);
-    m_pRightTop = new StretchImage(QStringLiteral(":/skin/FrameRTop.png"), this);
+    m_pMiddle = new StretchImage(SkinPicture::FrameMiddle, this);
+    m_pBottom = new StretchImage(SkinPicture::FrameBottom, this);
+    m_pLeft = new StretchImage(SkinPicture::FrameL, this);
+    m_pRight = new StretchImage(SkinPicture::FrameR, this);
+    m_pLeftTop = new StretchImage(SkinPicture::FrameLTop, this);
+    m_pRightTop = new StretchImage(SkinPicture::FrameRTop, this);
 }
 
 int CustomFrame::menuBarOffset() const

@@ -9,8 +9,6 @@ MyIpAddrEdit::MyIpAddrEdit(QWidget* parent)
     for (int p = MyIpPartLineEdit::PART1; p <= MyIpPartLineEdit::PART4; ++p)
         parts << new MyIpPartLineEdit(this, MyIpPartLineEdit::IpPartType(p));
     setParts(parts);
-    setStyleSheet(QStringLiteral("QLineEdit { color:white; background-color: transparent; } "
-                                 "QLineEdit:disabled { color: gray;   }"));
     setFocusProxy(parts.first());
 }
 

@@ -9,7 +9,6 @@ MyMacAddrEdit::MyMacAddrEdit(QWidget* parent)
     for (int p = MyMacPartLineEdit::PART1; p <= MyMacPartLineEdit::PART6; ++p)
         parts << new MyMacPartLineEdit(this, MyMacPartLineEdit::MacPartType(p));
     setParts(parts);
-    setStyleSheet(QStringLiteral("QLineEdit { color:white; background-color: transparent; }"));
 }
 
 MyMacPartLineEdit* MyMacAddrEdit::getMacPartLineEdit(MyMacPartLineEdit::MacPartType position) const

@@ -62,7 +62,7 @@ QluCalendarWidget::QluCalendarWidget(QWidget* parent)
     m_pNext = monthButton("righButton", m_pNavigationBar); // the style sheet's spelling
 
     m_pCalendar = new QCalendarWidget(m_pCalendarFrame);
-    m_pCalendar->setStyleSheet(QStringLiteral("font:12px; background: rgb(203,203,203);"));
+    m_pCalendar->setObjectName(QStringLiteral("monthCalendar"));
     m_pCalendar->setGridVisible(true);
     m_pCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_pCalendar->setNavigationBarVisible(false);

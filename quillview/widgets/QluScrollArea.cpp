@@ -10,7 +10,6 @@ QluScrollArea::QluScrollArea(QWidget* parent)
         dark.setBrush(group, QPalette::Window, window);
     }
     setPalette(dark);
-    setStyleSheet(QStringLiteral("QluScrollArea { background-color: rgb(20,25,30); }"));
     setWidgetResizable(true);
     setFrameStyle(0);
 }

@@ -26,17 +26,9 @@ QluVideoSpeedSlider::QluVideoSpeedSlider(QWidget* parent)
     , m_pSlider(nullptr)
 {
     setFixedSize(240, 40);
-    setStyleSheet(QStringLiteral("QFrame { background: rgba(0,0,0,0); }"));
 
-    // HandleSlidet has no meta-object of its own, so the QSlider rules select it.
     m_pSlider = new HandleSlidet(this);
-    m_pSlider->setStyleSheet(QStringLiteral(
-        "QSlider { background: rgba(0,0,0,0); }"
-        "QSlider::groove { height: 11px; border-image: url(:/skin/slider_video_speed.png); }"
-        "QSlider::handle { width: 7px; height: 11px; border-image: url(:/skin/sliderThumb.png) 0 7 0 14; }"
-        "QSlider::handle:hover { border-image: url(:/skin/sliderThumb.png) 0 21 0 0; }"
-        "QSlider::handle:pressed { border-image: url(:/skin/sliderThumb.png) 0 14 0 7; }"
-        "QSlider::handle:disabled { border-image: url(:/skin/sliderThumb.png) 0 0 0 21; }"));
+    m_pSlider->setObjectName(QStringLiteral("videoSpeedSlider"));
     m_pSlider->setRange(0, 10);
     m_pSlider->setPageStep(1);
     m_pSlider->setSingleStep(1);

@@ -1,6 +1,7 @@
 #include "ShortCutButton.h"
 
 #include "QluButton.h"
+#include "SkinStyleSheet.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -21,18 +22,14 @@ ShortCutButton::ShortCutButton(int index, const QString& iconPath, const QString
 {
     m_pButton->setIcon(QIcon(iconPath));
     connect(m_pButton, &QluButton::clicked, this, &ShortCutButton::slot_clicked);
-    setStyleSheet(QStringLiteral("ShortCutButton { background: rgba(0,0,0,0); }"));
-    m_pTopCorner->setStyleSheet(QStringLiteral("QLabel { border-image: url(:/skin/shortCut_btn_top.png); }"));
-    m_pBottomCorner->setStyleSheet(QStringLiteral("QLabel { border-image: url(:/skin/shortCut_btn_btm.png); }"));
+    m_pTopCorner->setObjectName(QStringLiteral("shortCutTopCorner"));
+    m_pBottomCorner->setObjectName(QStringLiteral("shortCutBottomCorner"));
     onNormal();
 }
 
-void ShortCutButton::applyLook(const char* insets, bool wide, bool corners)
+void ShortCutButton::applyLook(const char* look, bool wide, bool corners)
 {
-    m_pButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; text-align: left; icon-size: 34px 25px; "
-                       "padding-left: 10px; border-image: url(:/skin/ShortCutBtnBg.png) %1; }")
-            .arg(QLatin1String(insets)));
+    SkinStyleSheet::setLook(m_pButton, "look", QString::fromLatin1(look));
     m_pButton->setGeometry(0, 0, wide ? width() : width() - kCorner, height());
     m_pTopCorner->setVisible(corners && m_nIndex != 0);
     m_pBottomCorner->setVisible(corners);
@@ -40,17 +37,17 @@ void ShortCutButton::applyLook(const char* insets, bool wide, bool corners)
 
 void ShortCutButton::onNormal()
 {
-    applyLook("0 0 0 486", false, false);
+    applyLook("normal", false, false);
 }
 
 void ShortCutButton::onHover()
 {
-    applyLook("0 486 0 0", false, false);
+    applyLook("hover", false, false);
 }
 
 void ShortCutButton::onSelect()
 {
-    applyLook("0 243 0 243", true, true);
+    applyLook("selected", true, true);
 }
 
 void ShortCutButton::slot_clicked(bool)

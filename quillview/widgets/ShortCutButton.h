@@ -38,7 +38,7 @@ private slots:
     void slot_clicked(bool checked);
 
 private:
-    void applyLook(const char* insets, bool wide, bool corners);
+    void applyLook(const char* look, bool wide, bool corners);
     void placeCorners();
 
     bool m_bSelected;

@@ -6,10 +6,8 @@ ShortCutWnd::ShortCutWnd(QWidget* parent)
     : QLabel(parent)
     , m_pBackground(new QLabel(this))
 {
-    setStyleSheet(QStringLiteral("ShortCutWnd { border-top: 1px outset rgb(94,98,103); "
-                                 "background-color: rgb(39,48,56); }"));
     setAlignment(Qt::AlignLeft);
-    m_pBackground->setStyleSheet(QStringLiteral("QLabel { border-image: url(:/skin/shortCutWnd_BK.png); }"));
+    m_pBackground->setObjectName(QStringLiteral("shortCutBackground"));
 }
 
 void ShortCutWnd::addItem(const QString& iconPath, QString text, QWidget* page, int fixedWidth,

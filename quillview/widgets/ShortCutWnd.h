@@ -2,7 +2,7 @@
 // page shown on the right (a vertical tab bar in the program's skin). Exactly one item is
 // selected after any addItem, click or successful selectItem; the other pages are hidden.
 //
-//   strip->addItem(":/skin/right_dev.png", text, page);   // page re-parented to the strip
+//   strip->addItem(SkinPicture::right_dev, text, page);   // page re-parented to the strip
 //   strip->selectItem(0);
 //
 // Pages sit at (310, 50) and follow the strip's size less 360 x 130, unless addItem gave them

@@ -1,5 +1,7 @@
 #include "SkinEditBackground.h"
 
+#include "skin/SkinPictures.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -8,12 +10,12 @@ void SkinEditBackground::paint(QWidget* widget)
 {
     const bool enabled = widget->isEnabled();
     // Loaded at every paint; QPixmap keeps decoded resources in its cache.
-    const QPixmap left(enabled ? QStringLiteral(":/skin/edit_uniline_left.png")
-                               : QStringLiteral(":/skin/edit_uniline_dis_left.png"));
-    const QPixmap mid(enabled ? QStringLiteral(":/skin/edit_uniline_mid.png")
-                              : QStringLiteral(":/skin/edit_uniline_dis_mid.png"));
-    const QPixmap right(enabled ? QStringLiteral(":/skin/edit_uniline_right.png")
-                                : QStringLiteral(":/skin/edit_uniline_dis_right.png"));
+    const QPixmap left(enabled ? SkinPicture::edit_uniline_left
+                               : SkinPicture::edit_uniline_dis_left);
+    const QPixmap mid(enabled ? SkinPicture::edit_uniline_mid
+                              : SkinPicture::edit_uniline_dis_mid);
+    const QPixmap right(enabled ? SkinPicture::edit_uniline_right
+                                : SkinPicture::edit_uniline_dis_right);
     const int w = widget->width();
     const int h = widget->height();
     QPainter p(widget);

@@ -1,10 +1,15 @@
 #include "SkinStyleSheet.h"
 
+#include "skin/SkinPictures.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
 
-const char* const SkinStyleSheet::ResourcePath = ":/skin/qss/stylesheet.css";
+const char* const SkinStyleSheet::ResourcePath = SkinPicture::StyleSheet;
 
 bool SkinStyleSheet::read(QString* text, QString* error)
 {
@@ -31,4 +36,18 @@ bool SkinStyleSheet::apply(QApplication* app)
     }
     app->setStyleSheet(text);
     return true;
+}
+
+void SkinStyleSheet::setLook(QWidget* widget, const char* property, const QVariant& value)
+{
+    if (widget->property(property) == value)
+        return;
+    widget->setProperty(property, value);
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets.prepend(widget);
+    for (QWidget* w : qAsConst(widgets)) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+    }
 }

@@ -9,7 +9,6 @@ VideoGridSelectBox::VideoGridSelectBox(int columns, QWidget* parent)
     , m_pLayout(new QGridLayout)
     , m_nColumns(qMax(1, columns))
 {
-    setStyleSheet(QStringLiteral("VideoGridSelectBox { border: 1px solid gray; background: rgb(20,25,30); }"));
     m_pLayout->setContentsMargins(2, 5, 2, 5);
     m_pLayout->setSpacing(0);
     setLayout(m_pLayout);

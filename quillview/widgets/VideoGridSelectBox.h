@@ -2,7 +2,7 @@
 // one per screen-split count. Clicking one emits sig_select(count) once and closes the menu.
 //
 //   auto* box = new VideoGridSelectBox(4, view);
-//   box->addItem(":/skin/1-8.png", 8);  ...  box->addItem(":/skin/1-100.png", 100);
+//   box->addItem(SkinPicture::Split1_8, 8);  ...  box->addItem(SkinPicture::Split1_100, 100);
 //   connect(box, &VideoGridSelectBox::sig_select, view, &LiveView::onSplit);
 //   box->popup(pos);
 //

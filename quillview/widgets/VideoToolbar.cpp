@@ -13,7 +13,6 @@ VideoToolbar::VideoToolbar(QWidget* parent)
     : QLabel(parent, Qt::WindowFlags())
     , m_nNextX(0)
 {
-    setStyleSheet(QStringLiteral("VideoToolbar{ border-image: url(:/skin/Video_Display_Fun_Section.png); }"));
     setMouseTracking(true);
     setFixedHeight(40);
 }
@@ -47,7 +46,7 @@ void VideoToolbar::addItem(int width, QWidget* widget)
 void VideoToolbar::addSpacer(int width)
 {
     auto* gap = new QLabel(this);
-    gap->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,0); }"));
+    gap->setObjectName(QStringLiteral("toolbarGap"));
     gap->setGeometry(m_nNextX, kItemTop, width, kItemHeight);
     gap->show();
     m_nNextX += width;

@@ -3,10 +3,10 @@
 // group are mutually exclusive (one selected at a time, as the split layouts are).
 //
 //   auto* bar = new VideoToolbar(pane);
-//   bar->addItem(":/skin/1-1.png", ID_SPLIT_1, 1, 1);     // group 1: the split layouts
-//   bar->addItem(":/skin/1-4.png", ID_SPLIT_4, 1, 4);
+//   bar->addItem(SkinPicture::Split1_1, ID_SPLIT_1, 1, 1);     // group 1: the split layouts
+//   bar->addItem(SkinPicture::Split1_4, ID_SPLIT_4, 1, 4);
 //   bar->addSpacer(100);
-//   bar->addItem(":/skin/closeAll.png", ID_CLOSE_ALL, 0, 0);
+//   bar->addItem(SkinPicture::closeAll, ID_CLOSE_ALL, 0, 0);
 //   bar->addItem(250, speedSlider);                         // a foreign widget in a 250-pixel slot
 //   bar->setDefault(bar->itemAt(ID_SPLIT_4));
 //   connect(bar, &VideoToolbar::sig_clicked, pane, &Pane::onToolbarButton);

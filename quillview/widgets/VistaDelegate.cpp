@@ -1,5 +1,6 @@
 #include "VistaDelegate.h"
 
+#include "skin/SkinPictures.h"
 #include "TreeItemIndentation.h"
 
 #include <QHeaderView>
@@ -83,7 +84,7 @@ void VistaDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         for (const PiecePlace& p : pieces(span, cell, indentation(index))) {
             if (p.rect.width() <= 0)
                 continue;
-            const QPixmap picture(QStringLiteral(":/skin/%1%2.png").arg(set, names[p.piece]));
+            const QPixmap picture(QString(SkinPicture::NameFormat).arg(set, names[p.piece]));
             painter->drawPixmap(p.rect, picture, picture.rect());
         }
     }

@@ -1,5 +1,6 @@
 #include "Vyre_MessageBox.h"
 
+#include "skin/SkinPictures.h"
 #include "QluPushButton.h"
 #include "AdaptImage.h"
 
@@ -39,13 +40,11 @@ Vyre_MessageBox::Vyre_MessageBox(const QString& text, int buttons, Vyre_MSG_BOX_
     m_pIcon = new AdaptImage(iconPath(icon), this);
     m_pIcon->setObjectName(QStringLiteral("messageIcon"));
     m_pText = new QLabel(text, this);
-    m_pText->setStyleSheet(QStringLiteral("color: white"));
+    m_pText->setObjectName(QStringLiteral("messageText"));
     m_pText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pSeparator = new QWidget(this);
     m_pSeparator->setAttribute(Qt::WA_StyledBackground);
-    m_pSeparator->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(0,0,0,0), "
-        "stop:0.2 rgb(44,55,66), stop:0.8 rgb(44,55,66), stop:1 rgba(0,0,0,0));"));
+    m_pSeparator->setObjectName(QStringLiteral("messageSeparator"));
     m_pButtons = new QButtonGroup(this);
     connect(m_pButtons, &QButtonGroup::idClicked, this, &Vyre_MessageBox::slot_Finish);
 
@@ -73,13 +72,13 @@ QString Vyre_MessageBox::iconPath(Vyre_MSG_BOX_ICON icon)
 {
     switch (icon) {
     case WarningIcon:
-        return QStringLiteral(":/skin/Warning.ico");
+        return SkinPicture::Warning;
     case ErrorIcon:
-        return QStringLiteral(":/skin/Error.ico");
+        return SkinPicture::Error;
     case InformationIcon:
-        return QStringLiteral(":/skin/Information.ico");
+        return SkinPicture::Information;
     case QuestionIcon:
-        return QStringLiteral(":/skin/Question.ico");
+        return SkinPicture::Question;
     default:
         return QString();
     }

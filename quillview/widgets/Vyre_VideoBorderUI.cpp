@@ -1,5 +1,6 @@
 #include "Vyre_VideoBorderUI.h"
 
+#include "skin/SkinPictures.h"
 #include "StretchImage.h"
 
 #include <QResizeEvent>
@@ -10,7 +11,7 @@ const int kEdge = 8;
 
 StretchImage* piece(const char* name, QWidget* parent)
 {
-    return new StretchImage(QStringLiteral(":/skin/DisplayFrame_%1.png").arg(QLatin1String(name)), parent);
+    return new StretchImage(QString(SkinPicture::DisplayFrameFormat).arg(QLatin1String(name)), parent);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "widgets/QluPushButton.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -368,6 +369,40 @@ TEST_F(ScheduleBoxTest, TheModeButtonsSwitchEveryRowAndTheManualInputTitle)
     EXPECT_FALSE(box.grid()->row(4)->bar()->isErase());
     QTest::mouseClick(box.findChild<QWidget*>("okButton"), Qt::LeftButton);
     EXPECT_EQ(QDialog::Accepted, box.result());
+}
+
+// The distance of a button's picture from a 32-pixel slice of its sprite, over the slice's
+// opaque pixels.
+static long SliceDistance(QWidget* button, const char* sprite, int sliceX)
+{
+    button->resize(32, 32);
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage slice = QImage(QLatin1String(sprite)).copy(sliceX, 0, 32, 32).convertToFormat(QImage::Format_ARGB32);
+    long distance = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb a = slice.pixel(x, y), b = shown.pixel(x, y);
+            if (qAlpha(a) == 255)
+                distance += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+    }
+    return distance;
+}
+
+TEST_F(ScheduleBoxTest, TheActiveModeButtonShowsThePressedSliceOfItsSprite)
+{
+    DEVICE::SelectScheduleBox box(nullptr);
+    box.show();
+    QWidget* add = box.findChild<QWidget*>("addSectionButton");
+    QWidget* erase = box.findChild<QWidget*>("eraseSectionButton");
+    const char* addSprite = ":/skin/Btn_Sch_Add_Section.png";
+    const char* eraseSprite = ":/skin/Btn_Sch_Erase_Section.png";
+    // Pressed: x 32 to 64; normal: x 64 to 96.
+    EXPECT_LT(SliceDistance(add, addSprite, 32), SliceDistance(add, addSprite, 64));
+    EXPECT_LT(SliceDistance(erase, eraseSprite, 64), SliceDistance(erase, eraseSprite, 32));
+    QTest::mouseClick(erase, Qt::LeftButton);
+    EXPECT_LT(SliceDistance(add, addSprite, 64), SliceDistance(add, addSprite, 32));
+    EXPECT_LT(SliceDistance(erase, eraseSprite, 32), SliceDistance(erase, eraseSprite, 64));
 }
 
 TEST_F(DayBarTest, AReadOnlyBarIgnoresTheMouse)

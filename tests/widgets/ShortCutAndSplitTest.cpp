@@ -9,6 +9,7 @@
 #include "widgets/VideoGridSelectButton.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,7 +59,7 @@ struct Strip
     {
         QList<QLabel*> out;
         for (QLabel* l : wnd.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (l->styleSheet().contains(QLatin1String("shortCut_btn_")) && l->x() == b->width() - 11 &&
+            if (l->objectName().startsWith(QLatin1String("shortCut")) && l->objectName().endsWith(QLatin1String("Corner")) && l->x() == b->width() - 11 &&
                 (l->y() == b->y() - 12 || l->y() == b->y() + b->height()))
                 out << l;
         }
@@ -67,14 +68,7 @@ struct Strip
 
     static QString look(ShortCutButton* b)
     {
-        const QString sheet = b->findChild<QluButton*>()->styleSheet();
-        if (sheet.contains(QLatin1String("0 0 0 486")))
-            return QStringLiteral("normal");
-        if (sheet.contains(QLatin1String("0 486 0 0")))
-            return QStringLiteral("hover");
-        if (sheet.contains(QLatin1String("0 243 0 243")))
-            return QStringLiteral("selected");
-        return sheet;
+        return b->findChild<QluButton*>()->property("look").toString();
     }
 };
 
@@ -217,4 +211,28 @@ TEST(VideoGridSelectBox, AChoiceIsReportedOnceAndClosesTheMenu)
     EXPECT_EQ(QList<int>{49}, chosen);
     EXPECT_TRUE(openWhenTold) << "the owner hears the choice before the menu closes";
     EXPECT_FALSE(box.isVisible());
+}
+
+TEST(ShortCutWnd, EachLookOfAButtonDrawsItsOwnSliceOfThePicture)
+{
+    widgetTestApp();
+    Strip s;
+    ASSERT_TRUE(s.wnd.selectItem(0));
+    ShortCutButton* b = s.buttons[2];
+    QluButton* button = b->findChild<QluButton*>();
+    const QRect area(0, 0, 200, button->height());
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    const QImage normal = button->grab(area).toImage();
+    QApplication::sendEvent(b, &enter);
+    const QImage hover = button->grab(area).toImage();
+    QApplication::sendEvent(b, &leave);
+    s.wnd.selectItem(2);
+    const QImage selected = button->grab(area).toImage();
+    EXPECT_NE(normal, hover);
+    EXPECT_NE(normal, selected);
+    EXPECT_NE(hover, selected);
+    QApplication::sendEvent(b, &enter);
+    s.wnd.selectItem(0);
+    QApplication::sendEvent(b, &leave);
+    EXPECT_EQ(normal, button->grab(area).toImage());
 }
