@@ -1444,17 +1444,25 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     LocalLogViewTopWnd* logPage = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (logPage = Shown<LocalLogViewTopWnd>(m_pWindow)) != nullptr; },
                           5000));
+    // The kinds of every row the search found, page by page, then back on the first page.
     const auto logContents = [&] {
         QStringList contents;
-        for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
-            contents << logPage->logList()->topLevelItem(i)->text(4);
+        for (;;) {
+            for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
+                contents << logPage->logList()->topLevelItem(i)->text(4);
+            QluPushButton* next = logPage->button("IDCS_NEXT_PAGE");
+            if (!next || !next->isEnabled())
+                break;
+            QTest::mouseClick(next, Qt::LeftButton);
+        }
+        if (QluPushButton* first = logPage->button("IDCS_FIRST_PAGE"); first && first->isEnabled())
+            QTest::mouseClick(first, Qt::LeftButton);
         return contents;
     };
     logPage->startEdit()->setDateTime(sessionStart.addSecs(-60));
     logPage->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
     QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
     QStringList contents = logContents();
-    EXPECT_LT(contents.size(), +LocalLogViewTopWnd::ROWS_PER_PAGE) << "the session's log spans pages";
     for (const char* id : {"IDCS_LOGIN_SUCCESS", "IDCS_REQUEST_LIVE", "IDCS_DEVICE_ONLINE",
                            "IDCS_CHANGE_DEV_CONFIG", "IDCS_ALARM_MOTION_LOG", "IDCS_SENSOR_ALARM_LOG",
                            "IDCS_VIDEO_LOSS_ALARM_LOG"})
