@@ -437,6 +437,49 @@ TEST_F(CourierTest, DeviceRequestsReachTheirProcessors)
     EXPECT_TRUE(node->IsConnected());
 }
 
+// A stream of notices as a recorder sends them: many small packets per read, packets cut
+// across reads, and packets larger than a read; every one reaches its processor whole, in
+// order, and the connection stays up.
+TEST_F(CourierTest, BurstsOfPacketsArriveWholeAndInOrder)
+{
+    std::vector<std::string> payloads;
+    for (int i = 0; i < 2000; ++i) {
+        size_t size = static_cast<size_t>((i * 7919) % 6000); // 0 to ~6 KB, like video frames
+        if (i == 700)
+            size = 1500 * 1024; // several reads' worth
+        if (i == 701)
+            size = 300 * 1024;
+        std::string payload(size, '\0');
+        for (size_t j = 0; j < size; ++j)
+            payload[j] = static_cast<char>((static_cast<size_t>(i) * 31 + j) & 0xFF);
+        payloads.push_back(payload);
+    }
+    m_device->SetHandler(0x910, [&payloads](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+        for (const std::string& payload : payloads) {
+            devsim::CSimPacket live;
+            live.command = 0x10001;
+            live.hasExtension = true;
+            live.payload.assign(payload.begin(), payload.end());
+            s.Send(live);
+        }
+        s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
+    });
+    CNetNode* node = LoggedInNode();
+    ASSERT_NE(nullptr, node);
+    CCmdProcParam param;
+    EXPECT_TRUE(node->ExecuteCommandWaitForResult(0x910, &param));
+    ASSERT_TRUE(WaitFor([&payloads] {
+        std::lock_guard<std::mutex> guard(g_noticeLock);
+        return g_notices.size() >= payloads.size();
+    }));
+    std::lock_guard<std::mutex> guard(g_noticeLock);
+    ASSERT_EQ(payloads.size(), g_notices.size());
+    for (size_t i = 0; i < payloads.size(); ++i)
+        ASSERT_TRUE(g_notices[i].second == payloads[i]) << "notice " << i << " of "
+                                                        << g_notices[i].second.size() << " bytes";
+    EXPECT_TRUE(node->IsConnected());
+}
+
 TEST_F(CourierTest, RunningTaskIsCompletedWhenTheConnectionEnds)
 {
     m_device->SetHandler(0x501, [](devsim::CSimSession& s, const devsim::CSimPacket& p) {
