@@ -17,6 +17,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,17 @@ std::string Text(const CBufferData* reply)
     return reply ? std::string(reinterpret_cast<const char*>(reply->GetBufferData()),
                                static_cast<size_t>(reply->GetBufferDataLen()))
                  : std::string();
+}
+
+// A live-stream notice (0x10001) of the device with the task tag and payload.
+devsim::CSimPacket LiveNotice(unsigned char tag, std::vector<unsigned char> payload)
+{
+    devsim::CSimPacket live;
+    live.command = 0x10001;
+    live.hasExtension = true;
+    live.extension[0] = tag;
+    live.payload = std::move(payload);
+    return live;
 }
 
 class StateRecorder : public CConnectStateObserver
@@ -264,6 +276,17 @@ protected:
         return node;
     }
 
+    // A logged-in node that has sent 0x910, whose handler sends the device's own requests
+    // before it answers; null when the login or the command failed.
+    CNetNode* AskedFor910()
+    {
+        CNetNode* node = LoggedInNode();
+        CCmdProcParam param;
+        if (!node || !node->ExecuteCommandWaitForResult(0x910, &param))
+            return nullptr;
+        return node;
+    }
+
     StateRecorder m_states;
     AlarmRecorder m_alarms;
     std::unique_ptr<devsim::CSimDevice> m_device;
@@ -413,18 +436,11 @@ TEST_F(CourierTest, DeviceRequestsReachTheirProcessors)
         devsim::CSimPacket unknown;
         unknown.command = 0xA02;
         s.Send(unknown);
-        devsim::CSimPacket live;
-        live.command = 0x10001;
-        live.hasExtension = true;
-        live.extension[0] = 0x5A;
-        live.payload = {'f', 'r', 'a', 'm', 'e'};
-        s.Send(live);
+        s.Send(LiveNotice(0x5A, {'f', 'r', 'a', 'm', 'e'}));
         s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
     });
-    CNetNode* node = LoggedInNode();
+    CNetNode* node = AskedFor910();
     ASSERT_NE(nullptr, node);
-    CCmdProcParam param;
-    EXPECT_TRUE(node->ExecuteCommandWaitForResult(0x910, &param));
     ASSERT_TRUE(WaitFor([this] { return m_alarms.Count() >= 1; }));
     EXPECT_EQ(std::make_tuple(0x11223344u, 503u, static_cast<unsigned char>(1),
                               static_cast<signed char>(1)),
@@ -455,19 +471,12 @@ TEST_F(CourierTest, BurstsOfPacketsArriveWholeAndInOrder)
         payloads.push_back(payload);
     }
     m_device->SetHandler(0x910, [&payloads](devsim::CSimSession& s, const devsim::CSimPacket& p) {
-        for (const std::string& payload : payloads) {
-            devsim::CSimPacket live;
-            live.command = 0x10001;
-            live.hasExtension = true;
-            live.payload.assign(payload.begin(), payload.end());
-            s.Send(live);
-        }
+        for (const std::string& payload : payloads)
+            s.Send(LiveNotice(0, std::vector<unsigned char>(payload.begin(), payload.end())));
         s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
     });
-    CNetNode* node = LoggedInNode();
+    CNetNode* node = AskedFor910();
     ASSERT_NE(nullptr, node);
-    CCmdProcParam param;
-    EXPECT_TRUE(node->ExecuteCommandWaitForResult(0x910, &param));
     ASSERT_TRUE(WaitFor([&payloads] {
         std::lock_guard<std::mutex> guard(g_noticeLock);
         return g_notices.size() >= payloads.size();
