@@ -20,6 +20,12 @@ namespace {
 const int kHeadLength = static_cast<int>(sizeof(_ulmo_pack_cmd));
 const int kPollPeriodMs = 200; // how often the reader looks at expired commands
 const int kSendLimitMs = 10000;
+// One read takes many frames; a pass reads at most this many times before expiry and the
+// keep-alive get their turn.
+const size_t kReadSize = 256 * 1024;
+const int kReadsPerPass = 16;
+// Past this, a buffer that grew for a large packet is given back once it is handled.
+const size_t kKeptBufferSize = 4 * kReadSize;
 
 // The node whose reader thread runs on this thread (ExecuteCommandWaitForResult refuses to
 // wait there: the reply would never be read).
@@ -502,7 +508,8 @@ void CNetNode::ReaderMain()
 {
     t_readerOf = this;
     std::vector<unsigned char> buffer;
-    while (ReadPackets(buffer)) {
+    size_t filled = 0;
+    while (ReadPackets(buffer, filled)) {
         ExpireCommands();
         if (!KeepAlive()) {
             Close(); // silent for too long: lost, as if the peer had closed the connection
@@ -515,7 +522,7 @@ void CNetNode::ReaderMain()
     DecReference(COURIER_DEFINE::REF_KEY_READER); // may delete this node: nothing after it
 }
 
-bool CNetNode::ReadPackets(std::vector<unsigned char>& buffer)
+bool CNetNode::ReadPackets(std::vector<unsigned char>& buffer, size_t& filled)
 {
     pollfd p = {m_fd, POLLIN, 0};
     int n = poll(&p, 1, kPollPeriodMs);
@@ -523,28 +530,56 @@ bool CNetNode::ReadPackets(std::vector<unsigned char>& buffer)
         return errno == EINTR;
     if (n == 0)
         return m_bAlive;
-    unsigned char chunk[16384];
-    ssize_t got = recv(m_fd, chunk, sizeof(chunk), MSG_DONTWAIT);
-    if (got == 0)
-        return false;
-    if (got < 0)
-        return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
-    m_LastArrival = std::chrono::steady_clock::now();
-    buffer.insert(buffer.end(), chunk, chunk + got);
+    // Large reads straight into the buffer, many packets handled per read, and the socket
+    // read again at once while it fills the whole room: a stream of frames costs few calls
+    // and wakes. The reads of one pass are bounded so that expiry and keep-alive still run.
+    for (int reads = 0; reads < kReadsPerPass; ++reads) {
+        if (buffer.size() - filled < kReadSize)
+            buffer.resize(filled + kReadSize);
+        const size_t room = buffer.size() - filled;
+        ssize_t got = recv(m_fd, buffer.data() + filled, room, MSG_DONTWAIT);
+        if (got == 0)
+            return false;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? m_bAlive.load() : false;
+        }
+        m_LastArrival = std::chrono::steady_clock::now();
+        filled += static_cast<size_t>(got);
+        if (!HandleBuffered(buffer, filled))
+            return false;
+        if (static_cast<size_t>(got) < room || !m_bAlive)
+            break; // drained: back to waiting
+    }
+    // A buffer grown for one large packet is not kept.
+    if (buffer.size() > kKeptBufferSize && filled <= kReadSize) {
+        buffer.resize(filled + kReadSize);
+        buffer.shrink_to_fit();
+    }
+    return m_bAlive;
+}
+
+bool CNetNode::HandleBuffered(std::vector<unsigned char>& buffer, size_t& filled)
+{
     size_t offset = 0;
-    while (buffer.size() - offset >= 4) {
+    while (filled - offset >= 4) {
         tuint32 rest;
         std::memcpy(&rest, buffer.data() + offset, 4);
         if (rest < static_cast<tuint32>(kHeadLength - 4) ||
             rest > COURIER_DEFINE::MAX_PACKET_LENGTH - 4)
             return false; // not our framing: the connection cannot be trusted further
-        if (buffer.size() - offset < 4 + static_cast<size_t>(rest))
+        if (filled - offset < 4 + static_cast<size_t>(rest))
             break;
         if (!HandlePacket(buffer.data() + offset, rest + 4))
             return false;
         offset += 4 + rest;
     }
-    buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
+    if (offset > 0) {
+        // Only the start of a packet not yet whole is moved.
+        std::memmove(buffer.data(), buffer.data() + offset, filled - offset);
+        filled -= offset;
+    }
     return m_bAlive;
 }
 

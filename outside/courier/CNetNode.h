@@ -150,7 +150,11 @@ private:
     // after a quiet keep-alive period.
     bool KeepAlive();
     void SendKeepAlive();
-    bool ReadPackets(std::vector<unsigned char>& buffer);
+    // Reads what the socket holds into buffer (its first filled bytes hold the start of a
+    // packet not yet whole) and handles every whole packet; false once the connection ends.
+    bool ReadPackets(std::vector<unsigned char>& buffer, size_t& filled);
+    // Handles the whole packets at the front of the buffer and moves the rest to its start.
+    bool HandleBuffered(std::vector<unsigned char>& buffer, size_t& filled);
     bool HandlePacket(const unsigned char* packet, tuint32 length);
     void HandleReply(const _ulmo_pack_cmd& head, const unsigned char* payload, tuint32 length);
     void HandleRequest(const _ulmo_pack_cmd& head, const _ulmo_pack_cmd_extend* ext,

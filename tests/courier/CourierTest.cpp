@@ -17,6 +17,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,17 @@ std::string Text(const CBufferData* reply)
     return reply ? std::string(reinterpret_cast<const char*>(reply->GetBufferData()),
                                static_cast<size_t>(reply->GetBufferDataLen()))
                  : std::string();
+}
+
+// A live-stream notice (0x10001) of the device with the task tag and payload.
+devsim::CSimPacket LiveNotice(unsigned char tag, std::vector<unsigned char> payload)
+{
+    devsim::CSimPacket live;
+    live.command = 0x10001;
+    live.hasExtension = true;
+    live.extension[0] = tag;
+    live.payload = std::move(payload);
+    return live;
 }
 
 class StateRecorder : public CConnectStateObserver
@@ -264,6 +276,17 @@ protected:
         return node;
     }
 
+    // A logged-in node that has sent 0x910, whose handler sends the device's own requests
+    // before it answers; null when the login or the command failed.
+    CNetNode* AskedFor910()
+    {
+        CNetNode* node = LoggedInNode();
+        CCmdProcParam param;
+        if (!node || !node->ExecuteCommandWaitForResult(0x910, &param))
+            return nullptr;
+        return node;
+    }
+
     StateRecorder m_states;
     AlarmRecorder m_alarms;
     std::unique_ptr<devsim::CSimDevice> m_device;
@@ -413,18 +436,11 @@ TEST_F(CourierTest, DeviceRequestsReachTheirProcessors)
         devsim::CSimPacket unknown;
         unknown.command = 0xA02;
         s.Send(unknown);
-        devsim::CSimPacket live;
-        live.command = 0x10001;
-        live.hasExtension = true;
-        live.extension[0] = 0x5A;
-        live.payload = {'f', 'r', 'a', 'm', 'e'};
-        s.Send(live);
+        s.Send(LiveNotice(0x5A, {'f', 'r', 'a', 'm', 'e'}));
         s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
     });
-    CNetNode* node = LoggedInNode();
+    CNetNode* node = AskedFor910();
     ASSERT_NE(nullptr, node);
-    CCmdProcParam param;
-    EXPECT_TRUE(node->ExecuteCommandWaitForResult(0x910, &param));
     ASSERT_TRUE(WaitFor([this] { return m_alarms.Count() >= 1; }));
     EXPECT_EQ(std::make_tuple(0x11223344u, 503u, static_cast<unsigned char>(1),
                               static_cast<signed char>(1)),
@@ -434,6 +450,42 @@ TEST_F(CourierTest, DeviceRequestsReachTheirProcessors)
     EXPECT_EQ(0x5Au, g_notices[0].first.Data1 & 0xFF);
     EXPECT_EQ("frame", g_notices[0].second);
     EXPECT_EQ(1u, m_alarms.Count());
+    EXPECT_TRUE(node->IsConnected());
+}
+
+// A stream of notices as a recorder sends them: many small packets per read, packets cut
+// across reads, and packets larger than a read; every one reaches its processor whole, in
+// order, and the connection stays up.
+TEST_F(CourierTest, BurstsOfPacketsArriveWholeAndInOrder)
+{
+    std::vector<std::string> payloads;
+    for (int i = 0; i < 2000; ++i) {
+        size_t size = static_cast<size_t>((i * 7919) % 6000); // 0 to ~6 KB, like video frames
+        if (i == 700)
+            size = 1500 * 1024; // several reads' worth
+        if (i == 701)
+            size = 300 * 1024;
+        std::string payload(size, '\0');
+        for (size_t j = 0; j < size; ++j)
+            payload[j] = static_cast<char>((static_cast<size_t>(i) * 31 + j) & 0xFF);
+        payloads.push_back(payload);
+    }
+    m_device->SetHandler(0x910, [&payloads](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+        for (const std::string& payload : payloads)
+            s.Send(LiveNotice(0, std::vector<unsigned char>(payload.begin(), payload.end())));
+        s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
+    });
+    CNetNode* node = AskedFor910();
+    ASSERT_NE(nullptr, node);
+    ASSERT_TRUE(WaitFor([&payloads] {
+        std::lock_guard<std::mutex> guard(g_noticeLock);
+        return g_notices.size() >= payloads.size();
+    }));
+    std::lock_guard<std::mutex> guard(g_noticeLock);
+    ASSERT_EQ(payloads.size(), g_notices.size());
+    for (size_t i = 0; i < payloads.size(); ++i)
+        ASSERT_TRUE(g_notices[i].second == payloads[i]) << "notice " << i << " of "
+                                                        << g_notices[i].second.size() << " bytes";
     EXPECT_TRUE(node->IsConnected());
 }
 

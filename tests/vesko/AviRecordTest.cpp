@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 using namespace ZORM_DEFINE;
 
@@ -456,6 +459,77 @@ TEST_F(AviRecordTest, RecordingFollowsThePortsLife)
         EXPECT_EQ(avi.error, "");
         EXPECT_TRUE(avi.hasIndex);
         EXPECT_EQ(avi.totalFrames, frames[i]);
+    }
+    EXPECT_TRUE(vesko.Quit());
+}
+
+// End markers written, by port: counted on the decode threads.
+void CountEnds(int, const FRAME_TYPE& frame, const std::uint64_t&, void* user)
+{
+    if (frame.dwSeqIndex == 0xFFFFFFFF)
+        static_cast<std::atomic<int>*>(user)->fetch_add(1);
+}
+
+TEST_F(AviRecordTest, BurstsOnSeveralPortsAreAllRecordedByTheDecodeThreads)
+{
+    // Packets come in bursts of different lengths on four recording ports, two ports to a
+    // feeding thread, and the decode threads go idle between bursts: every packet must reach
+    // its file and every port's end must be reported (a lost wake-up leaves packets queued).
+    CRecordingVideoOutput video;
+    CRecordingAudioOutput audio;
+    CVeskoManager vesko(&video, &audio, 3, kTick, false);
+    ASSERT_TRUE(vesko.Initial());
+    CDecodeManager& decode = vesko.GetDecodeManager();
+    const int kPorts = 4;
+    const size_t units = m_clip.Units().size();
+    const size_t frames = 3 * units;
+    int ports[kPorts] = {};
+    std::string dirs[kPorts];
+    std::atomic<int> ends[kPorts];
+    for (int i = 0; i < kPorts; ++i) {
+        ends[i] = 0;
+        dirs[i] = ScratchDir("avi_bursts_" + std::to_string(i));
+        ASSERT_TRUE(vesko.CreatePort(ports[i]));
+        ASSERT_TRUE(decode.StartDataRecord(ports[i], (dirs[i] + "/cam").c_str(), 0));
+        ASSERT_TRUE(decode.SetWriteFileCBFun(ports[i], &CountEnds, &ends[i]));
+    }
+    const auto offer = [&decode](int port, const std::vector<unsigned char>& packet) {
+        while (!decode.InputData(port, packet.data(), static_cast<int>(packet.size())))
+            std::this_thread::yield(); // the ring is full: the decode threads free it
+    };
+    const auto feed = [&](int first) {
+        size_t next[2] = {0, 0};
+        for (int burst = 1; next[0] < frames || next[1] < frames; ++burst) {
+            const int k = burst % 2;
+            for (int n = 0; n < burst % 7 + 1 && next[k] < frames; ++n, ++next[k]) {
+                const size_t i = next[k];
+                offer(ports[first + k], VideoUnit(m_clip, i % units, kBase + i * 400000, false));
+            }
+            if (burst % 3 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int k = 0; k < 2; ++k)
+            offer(ports[first + k],
+                  CPacketBuilder::Build(CPacketBuilder::End(kBase + frames * 400000), {}));
+    };
+    std::thread a(feed, 0), b(feed, 2);
+    a.join();
+    b.join();
+    const auto allEnded = [&ends] {
+        return std::all_of(ends, ends + kPorts, [](const std::atomic<int>& e) { return e > 0; });
+    };
+    for (int i = 0; i < 30000 && !allEnded(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < kPorts; ++i) {
+        SCOPED_TRACE(dirs[i]);
+        EXPECT_EQ(1, ends[i].load());
+        EXPECT_TRUE(decode.StopDataRecord(ports[i]));
+        EXPECT_TRUE(vesko.DestroyPort(ports[i]));
+        const std::vector<std::string> files = AviFiles(dirs[i]);
+        ASSERT_EQ(files.size(), 1u);
+        const AviLayout avi = WalkAvi(ReadFile(files[0]));
+        EXPECT_EQ(avi.error, "");
+        EXPECT_EQ(avi.totalFrames, frames);
     }
     EXPECT_TRUE(vesko.Quit());
 }

@@ -261,7 +261,7 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
     const bool taken = (record.pDecodeEngine && record.pDecodeEngine->m_bBusy) ||
                        (record.pWriteEngine && record.pWriteEngine->m_bBusy);
     if (!taken)
-        WakeDecoder();
+        WakeForQueuedWork();
     return true;
 }
 
@@ -487,6 +487,14 @@ bool CDecodeManager::HasBlockedWork()
     return false;
 }
 
+void CDecodeManager::WakeForQueuedWork()
+{
+    if (m_bWakeSent)
+        return; // the thread woken before sees this packet when it looks
+    m_bWakeSent = true;
+    WakeDecoder();
+}
+
 void CDecodeManager::WakeDecoder()
 {
     {
@@ -511,6 +519,16 @@ void CDecodeManager::WaitForWork(unsigned long long seenWork, bool blockedWork)
         m_wake.wait(guard, woken);
 }
 
+bool CDecodeManager::IsChoosable(int port, const _tat_port_decode& record)
+{
+    if (record.tasks.empty())
+        return false;
+    CDecodeEngine* decoder = record.pDecodeEngine;
+    if (decoder && (decoder->m_bBusy || m_pending.count(port) || decoder->IsEmptyFreeDecodeFrame()))
+        return false;
+    return !(record.pWriteEngine && record.pWriteEngine->m_bBusy);
+}
+
 CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
     _tat_port_decode*& chosen, CDecodeEngine*& engine, CWriteFileEngine*& writer)
 {
@@ -524,13 +542,8 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
                 continue;
             if (chosen && chosen->tasks.front()->ullOrder < record->tasks.front()->ullOrder)
                 continue;
-            CDecodeEngine* decoder = record->pDecodeEngine;
-            if (decoder && (decoder->m_bBusy || m_pending.count(entry.first) ||
-                            decoder->IsEmptyFreeDecodeFrame()))
-                continue;
-            if (record->pWriteEngine && record->pWriteEngine->m_bBusy)
-                continue;
-            chosen = record;
+            if (IsChoosable(entry.first, *record))
+                chosen = record;
         }
         if (!chosen)
             return nullptr;
@@ -566,11 +579,20 @@ bool CDecodeManager::DecodeProc()
                 ++it;
             }
         }
+        // This thread looks now: packets queued from here on wake another one.
+        m_bWakeSent = false;
         if (m_iTaskCount == 0)
             return false;
         task = GetOneDecodeTask(record, engine, writer);
         if (!task)
             return false;
+        // Work of other ports queued meanwhile gets a thread of its own.
+        for (const auto& entry : m_ports) {
+            if (IsChoosable(entry.first, *entry.second)) {
+                WakeForQueuedWork();
+                break;
+            }
+        }
     }
     DoOneDecodeTask(task, record, engine, writer);
     return true;

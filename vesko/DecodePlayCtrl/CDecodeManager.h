@@ -138,6 +138,11 @@ private:
     // Queued work that no thread is on and that waits for something other than a packet (a
     // pending frame, a free pooled frame): idle threads look at it again after the idle period.
     bool HasBlockedWork();
+    // A port whose oldest queued task a pass could take now (lock held).
+    bool IsChoosable(int port, const _tat_port_decode& record);
+    // Wakes one idle decode thread unless one woken before has not yet looked for work: a
+    // burst of packets costs one wake-up, not one each (lock held).
+    void WakeForQueuedWork();
     void WakeDecoder();
     void WaitForWork(unsigned long long seenWork, bool blockedWork);
 
@@ -155,4 +160,6 @@ private:
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
     unsigned long long m_ullWorkSeq = 0;
+    // A decode thread was woken for queued work and has not yet looked for it (m_lock).
+    bool m_bWakeSent = false;
 };
