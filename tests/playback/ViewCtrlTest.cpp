@@ -52,10 +52,13 @@ public:
     ~CPictureCount() override { DetachFromAll(); }
     void Update(CDecodeFrameData* frame, CSyncObservable<CDecodeFrameData*>*) override
     {
-        if (frame->m_dwKind == CDecodeFrameData::KIND_PICTURE)
+        if (frame->m_dwKind == CDecodeFrameData::KIND_PICTURE) {
+            lastTime = frame->m_ullTime;
             ++pictures;
+        }
     }
     std::atomic<int> pictures{0};
+    std::atomic<unsigned long long> lastTime{0}; // 100-ns units
 };
 
 class ViewCtrlTest : public CPlaybackFixture
@@ -253,6 +256,47 @@ TEST_F(ViewCtrlTest, SpeedStepsWalkTheRatesOneByOne)
     ASSERT_TRUE(m_ctrl->FindRecEventInfo(Channel(1), kDay, kDay + 86399, kAllTypes, 1));
     EXPECT_TRUE(m_ctrl->PlayToSpecialSpeed(1, 32));
     EXPECT_FALSE(m_ctrl->PlayToSpecialSpeed(2, 32));
+}
+
+TEST_F(ViewCtrlTest, AStepAfterAPauseShowsExactlyTheNextPicture)
+{
+    const unsigned long long kPictureTicks = 400000; // 40 ms at 25 pictures a second
+    struct Case {
+        int windows;
+        int speed;
+    };
+    const Case cases[] = {{1, 1}, {1, 4}, {4, 1}, {4, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windows) + " windows at " + std::to_string(c.speed) + "x");
+        m_ctrl->CloseAllStream();
+        m_ctrl->SetDivideMode(c.windows);
+        ASSERT_TRUE(Open(0));
+        ASSERT_TRUE(Accepted(0));
+        ASSERT_TRUE(PumpUntil([&] { return m_pictures.pictures > 10; }));
+        ASSERT_TRUE(m_ctrl->PlayToSpecialSpeed(0, c.speed));
+        const int atSpeed = m_pictures.pictures;
+        ASSERT_TRUE(PumpUntil([&] { return m_pictures.pictures > atSpeed + 20; }));
+        ASSERT_TRUE(m_ctrl->Pause(0));
+        EXPECT_EQ(static_cast<unsigned int>(CSinglePlay::PLAY_STATE_PAUSED), PlayState(0));
+        // Whatever was on its way to the screen has arrived once nothing new is shown.
+        int shown = -1;
+        while (shown != m_pictures.pictures) {
+            shown = m_pictures.pictures;
+            Pump(300);
+        }
+        for (int step = 0; step < 3; ++step) {
+            SCOPED_TRACE(step);
+            const unsigned long long paused = m_pictures.lastTime;
+            ASSERT_TRUE(m_ctrl->OneByOneForward(0));
+            ASSERT_TRUE(PumpUntil([&] { return m_pictures.pictures > shown; },
+                                  std::chrono::seconds(10)));
+            Pump(200);
+            EXPECT_EQ(shown + 1, m_pictures.pictures);
+            EXPECT_EQ(paused + kPictureTicks, m_pictures.lastTime.load());
+            shown = m_pictures.pictures;
+        }
+        EXPECT_EQ(static_cast<unsigned int>(CSinglePlay::PLAY_STATE_PAUSED), PlayState(0));
+    }
 }
 
 TEST_F(ViewCtrlTest, ClosingWindowsLogsAndForgetsThem)

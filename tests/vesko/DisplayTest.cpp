@@ -576,6 +576,20 @@ TEST_F(DisplayTest, PortsComeAndGo)
     EXPECT_EQ(dropped, 0u);
 }
 
+// A paused picture (nothing new comes) is drawn again at once at the view's new size.
+TEST_F(DisplayTest, ANewSizeRedrawsTheLastPicture)
+{
+    std::unique_ptr<CTestWindow> window = Show(160, 120);
+    const Yuv colour = {81, 90, 240};
+    EXPECT_TRUE(m_display.Resize(kPort, 80, 60));
+    Frame(Uniform(64, 48, colour));
+    Draw(*window);
+    EXPECT_TRUE(m_display.Resize(kPort, 160, 120));
+    Draw(*window);
+    ExpectColour(window->Pixel(150, 110), Converted(colour));
+    ExpectColour(window->Pixel(10, 10), Converted(colour));
+}
+
 // A window that is not viewable (unmapped, or in a window that is unmapped) or a view of zero
 // size costs no drawing; the newest picture is drawn once the window is viewable again.
 TEST_F(DisplayTest, HiddenAndZeroSizeViewsAreNotDrawn)
@@ -602,7 +616,6 @@ TEST_F(DisplayTest, HiddenAndZeroSizeViewsAreNotDrawn)
                 break;
             case ZERO_SIZE:
                 EXPECT_TRUE(m_display.Resize(kPort, shown ? 160 : 0, shown ? 120 : 0));
-                // A new size alone draws nothing: the next picture does.
                 if (shown)
                     Frame(Uniform(64, 48, newest));
                 break;

@@ -270,9 +270,15 @@ bool CVideoPlayManager::Resize(int port, int width, int height)
     Record* record = Find(port);
     if (!record)
         return false;
-    record->iWidth = width > 0 ? width : 0;
-    record->iHeight = height > 0 ? height : 0;
+    width = width > 0 ? width : 0;
+    height = height > 0 ? height : 0;
+    const bool changed = width != record->iWidth || height != record->iHeight;
+    record->iWidth = width;
+    record->iHeight = height;
     m_display.UpdateDisplayRect(*record);
+    // A paused port gets no new picture that would draw it at the new size.
+    if (changed && CGLVideoDisplay::CanDraw(*record))
+        record->bDirty = true;
     return true;
 }
 
