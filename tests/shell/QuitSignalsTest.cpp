@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST(QuitSignals, QuitWithoutQuestionsClosesOpenBoxesAndAsksNothing)
         boxResult = Vyre_MessageBox::message(open, Vyre_MessageBox::Ok | Vyre_MessageBox::Cancel,
                                              Vyre_MessageBox::QuestionIcon, window);
     });
-    ASSERT_TRUE(waitFor([&] { return !window->isVisible() && boxResult != -1; }));
+    // The quit road may take its whole 10 s bound on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible() && boxResult != -1; }, 20000));
     EXPECT_EQ(Vyre_MessageBox::Cancel, boxResult);
     EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
     watch.stop();
