@@ -10,6 +10,7 @@ CCellToolBar::CCellToolBar(QWidget* parent)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setStyleSheet(QStringLiteral("QToolBar { background-color:rgb(28,35,41); border:none;}"));
     hide();
 }
 
