@@ -1,5 +1,6 @@
 #include "BroadcastAddDevDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/QluLabel.h"
 #include "widgets/QluPushButton.h"
 
@@ -39,9 +40,6 @@ BroadcastAddDevDlg::BroadcastAddDevDlg(const std::set<unsigned int>& listed, QWi
     QFont font = m_pTree->font();
     font.setPixelSize(13);
     m_pTree->setFont(font);
-    m_pTree->setStyleSheet(QStringLiteral(
-        "QTreeWidget { color: rgb(192,193,194); background: rgba(0,0,0,60); "
-        "border: 1px solid rgb(89,90,90); }"));
 
     // A checked "all devices" row checks every device and follows them.
     auto* all = new QTreeWidgetItem(QStringList(LANGUAGE_SRC_GetResourceString("IDCS_ALL_DEVICE")));
@@ -58,8 +56,8 @@ BroadcastAddDevDlg::BroadcastAddDevDlg(const std::set<unsigned int>& listed, QWi
         node->GetNodeName(name, sizeof(name));
         auto* item = new QTreeWidgetItem(all, QStringList(QString::fromUtf8(name)));
         item->setIcon(0, QIcon(node->GetNodeType() == IPC_NODE_TYPE
-                                   ? QStringLiteral(":/skin/broadcast_ipc.png")
-                                   : QStringLiteral(":/skin/broadcast_dvr.png")));
+                                   ? SkinPicture::broadcast_ipc
+                                   : SkinPicture::broadcast_dvr));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, Qt::UserRole, node->GetNodeID());

@@ -1,5 +1,6 @@
 #include "BroadcastDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "BroadcastAddDevDlg.h"
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CAudioDeviceManager.h"
@@ -38,8 +39,6 @@ namespace {
 
 typedef MV_INTERACTION_DEF::event_notify_param Event;
 
-const char kGreenCaption[] = "QLabel {background: rgba(0,0,0,0); color: #00DD00; font: 20px;}";
-const char kGreyText[] = "QLabel {background: rgba(0,0,0,0); color: #BBBBBB; font: 14px;}";
 const int kNameBytes = 128;
 const unsigned int kStateRequested = CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT;
 const unsigned int kStateOpened = CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED;
@@ -69,24 +68,24 @@ BroadcastDlg::BroadcastDlg(QWidget* parent)
     RegisterLiveEventMetaType();
     setTitle(Text("IDCS_BROADCAST"));
 
-    m_pTopStrip = new StretchImage(QStringLiteral(":/skin/viewTop.png"), this);
+    m_pTopStrip = new StretchImage(SkinPicture::viewTop, this);
     m_pCaption = new QLabel(Text("IDCS_BROAD_TO_DEVICE"), this);
-    m_pCaption->setStyleSheet(QLatin1String(kGreenCaption));
+    m_pCaption->setProperty("skinText", "talkCaption");
     m_pCaption->setWordWrap(true);
-    m_pTipIcon = new AdaptImage(QStringLiteral(":/skin/TipInfo.ico"), this);
+    m_pTipIcon = new AdaptImage(SkinPicture::TipInfo, this);
     m_pExplanation = new QLabel(Text("IDCS_BROAD_TO_DEVICE_ILLUSTRATE"), this);
-    m_pExplanation->setStyleSheet(QLatin1String(kGreyText));
+    m_pExplanation->setProperty("skinText", "talkText");
     m_pExplanation->setWordWrap(true);
 
-    m_pToolStrip = new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this);
+    m_pToolStrip = new StretchImage(SkinPicture::MenuMiddle, this);
     auto* tools = new QHBoxLayout(m_pToolStrip);
     tools->setContentsMargins(6, 2, 6, 2);
     m_pAdd = new CustomButton(Text("IDCS_BTN_ADD_BROADCAST_DEVICE"), m_pToolStrip);
     m_pAdd->setObjectName(QStringLiteral("broadcastAdd"));
-    m_pAdd->setIcon(QIcon(QStringLiteral(":/skin/btn_add_resource.png")));
+    m_pAdd->setIcon(QIcon(SkinPicture::btn_add_resource));
     m_pRemove = new CustomButton(Text("IDCS_BTN_REMOVE_BROADCAST_DEVICE"), m_pToolStrip);
     m_pRemove->setObjectName(QStringLiteral("broadcastRemove"));
-    m_pRemove->setIcon(QIcon(QStringLiteral(":/skin/btn_remove_resource.png")));
+    m_pRemove->setIcon(QIcon(SkinPicture::btn_remove_resource));
     m_pRemove->setEnabled(false);
     tools->addWidget(m_pAdd);
     tools->addWidget(m_pRemove);

@@ -2,6 +2,7 @@
 
 #include "VolumeSlider.h"
 #include "widgets/QluButton.h"
+#include "widgets/SkinStyleSheet.h"
 
 #include <QMouseEvent>
 
@@ -12,7 +13,6 @@ CAudioCtrlDlg::CAudioCtrlDlg(QWidget* parent)
     setObjectName(QStringLiteral("volumePopup"));
     setFixedSize(40, 125);
     setMouseTracking(true);
-    setStyleSheet(QStringLiteral("QMenu{background-color:black; border:1px solid grey;}"));
     m_pMute->setObjectName(QStringLiteral("muteButton"));
     connect(m_pMute, &QPushButton::clicked, this, &CAudioCtrlDlg::slot_ClickAudio);
     UpdateStatu(true);
@@ -21,14 +21,7 @@ CAudioCtrlDlg::CAudioCtrlDlg(QWidget* parent)
 void CAudioCtrlDlg::UpdateStatu(bool on)
 {
     m_bAudioOn = on;
-    const QString image = on ? QStringLiteral(":/skin/Btn_Audio_Opend.png")
-                             : QStringLiteral(":/skin/Btn_Audio_Closed.png");
-    // The skin's 24-pixel sprite columns: hover, pressed, normal, disabled.
-    m_pMute->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1) 0 24 0 48;}"
-                                          "QPushButton:hover{border-image:url(%1) 0 72 0 0;}"
-                                          "QPushButton:pressed{border-image:url(%1) 0 48 0 24;}"
-                                          "QPushButton:disabled{border-image:url(%1) 0 0 0 72;}")
-                               .arg(image));
+    SkinStyleSheet::setLook(m_pMute, "audioOn", on);
     m_pSlider->UpdateStatu(on);
 }
 

@@ -1,5 +1,6 @@
 #include "CLivePreviewFuncPageMain.h"
 
+#include "skin/SkinPictures.h"
 #include "Vyre_LiveChannelGroupUI.h"
 #include "Vyre_LiveChannelUI.h"
 #include "Vyre_LiveSchemeUI.h"
@@ -25,11 +26,11 @@ CLivePreviewFuncPageMain::CLivePreviewFuncPageMain(QWidget* parent, unsigned int
     m_pBorder->m_pContentWidget = m_pVideoPane;
     m_pBorder->show();
     m_pVideoPane->show();
-    m_pGatherCtrl->addItem(QStringLiteral(":/skin/Btn_Camera.ico"),
+    m_pGatherCtrl->addItem(SkinPicture::Btn_Camera,
                            LANGUAGE_SRC_GetResourceString("IDCS_MP"), m_pChannelUI);
-    m_pGatherCtrl->addItem(QStringLiteral(":/skin/Btn_Camera_Group.ico"),
+    m_pGatherCtrl->addItem(SkinPicture::Btn_Camera_Group,
                            LANGUAGE_SRC_GetResourceString("IDCS_GROUP"), m_pGroupUI);
-    m_pGatherCtrl->addItem(QStringLiteral(":/skin/Func_Pane_Virtual_Matrix.ico"),
+    m_pGatherCtrl->addItem(SkinPicture::Func_Pane_Virtual_Matrix,
                            LANGUAGE_SRC_GetResourceString("IDCS_SCHEME"), m_pSchemeUI);
     m_pGatherCtrl->show();
     m_pGatherCtrl->attachSplitter(m_pSplitter);

@@ -1,5 +1,6 @@
 #include "CTXBar.h"
 
+#include "skin/SkinPictures.h"
 #include "CAudioCtrlDlg.h"
 #include "device/NodeInfoHelper.h"
 
@@ -15,22 +16,22 @@ CTXBar::CTXBar(QWidget* parent)
 {
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::slot_AudioStatuChange);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::sig_AudioStatuChange);
-    AddButton(":/skin/Btn_Close_Preview.png", "IDCS_CLOSE_PREVIEW",
+    AddButton(SkinPicture::Btn_Close_Preview, "IDCS_CLOSE_PREVIEW",
               m_pPaneButtons[BTN_CLOSE_PREVIEW]);
-    AddButton(":/skin/Btn_Snap_Image.png", "IDCS_SNAP", m_pPaneButtons[BTN_SNAP]);
-    m_pPTZ = AddButton(":/skin/Btn_PTZ_Ctrl.png", "IDCS_PTZ_CTRL", m_pPaneButtons[BTN_PTZ]);
-    m_pTalkback = AddButton(":/skin/Btn_Audio_Talkback.png", "IDCS_PTZ_TALKBACK",
+    AddButton(SkinPicture::Btn_Snap_Image, "IDCS_SNAP", m_pPaneButtons[BTN_SNAP]);
+    m_pPTZ = AddButton(SkinPicture::Btn_PTZ_Ctrl, "IDCS_PTZ_CTRL", m_pPaneButtons[BTN_PTZ]);
+    m_pTalkback = AddButton(SkinPicture::Btn_Audio_Talkback, "IDCS_PTZ_TALKBACK",
                             m_pPaneButtons[BTN_TALKBACK]);
-    AddButton(":/skin/Btn_Monitor_Spot_Cfg.png", "IDCS_CAMERA_CONFIG",
+    AddButton(SkinPicture::Btn_Monitor_Spot_Cfg, "IDCS_CAMERA_CONFIG",
               m_pPaneButtons[BTN_CAMERA_CONFIG]);
     MyToolbarButton* audio = nullptr;
-    m_pAudioOn = AddButton(":/skin/Btn_Audio_Opend.png", "IDCS_OPEN_AUDIO", audio);
+    m_pAudioOn = AddButton(SkinPicture::Btn_Audio_Opend, "IDCS_OPEN_AUDIO", audio);
     connect(audio, &QAbstractButton::clicked, this, &CCellToolBar::slot_showAudioCtrl);
-    m_pAudioOff = AddButton(":/skin/Btn_Audio_Closed.png", "IDCS_CLOSE_AUDIO", audio);
+    m_pAudioOff = AddButton(SkinPicture::Btn_Audio_Closed, "IDCS_CLOSE_AUDIO", audio);
     connect(audio, &QAbstractButton::clicked, this, &CCellToolBar::slot_showAudioCtrl);
     m_pAudioOff->setVisible(false);
-    AddButton(":/skin/Btn_Image_Zoom_Out.png", "IDCS_ZOOM_IN", m_pPaneButtons[BTN_ZOOM]);
-    AddButton(":/skin/Btn_Image_Corrent_Size.png", "IDCS_DISPLAY_WITH_WINDOW_SIZE",
+    AddButton(SkinPicture::Btn_Image_Zoom_Out, "IDCS_ZOOM_IN", m_pPaneButtons[BTN_ZOOM]);
+    AddButton(SkinPicture::Btn_Image_Corrent_Size, "IDCS_DISPLAY_WITH_WINDOW_SIZE",
               m_pPaneButtons[BTN_FIT]);
 }
 

@@ -12,11 +12,6 @@ LiveListWidget::LiveListWidget(QWidget* parent) : QTreeWidget(parent)
     header()->setSectionsMovable(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setDefaultAlignment(Qt::AlignCenter);
-    // Rows on the dark face of the windows; the header keeps the skin's header look.
-    setStyleSheet(QStringLiteral(
-        "LiveListWidget { color: rgb(192,193,194); background: rgba(0,0,0,60); "
-        "border: 1px solid rgb(89,90,90); }"
-        "LiveListWidget::item:selected { color: white; border-image: url(:/skin/item_selected.png); }"));
 }
 
 QTreeWidgetItem* LiveListWidget::appendRow(const QStringList& texts)

@@ -1,5 +1,6 @@
 #include "LivePaneToolBar.h"
 
+#include "skin/SkinPictures.h"
 #include "CLivePreviewOPCtrl.h"
 #include "PTZCtrlDlg.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
@@ -25,18 +26,19 @@ LivePaneToolBar::LivePaneToolBar(Vyre_LiveVideoDisplayAndFuncUI& pane, VideoTool
     const struct {
         const char* icon;
         int id;
-    } splits[] = {{":/skin/1-1.png", 0},   {":/skin/1-4.png", 1},   {":/skin/1-9.png", 2},
-                  {":/skin/1-16.png", 3},  {":/skin/1-25.png", 4},  {":/skin/1-36.png", 5}};
+    } splits[] = {{SkinPicture::Split1_1, 0},  {SkinPicture::Split1_4, 1},
+                  {SkinPicture::Split1_9, 2},  {SkinPicture::Split1_16, 3},
+                  {SkinPicture::Split1_25, 4}, {SkinPicture::Split1_36, 5}};
     for (const auto& split : splits) {
         m_Buttons[split.id] = m_pBar->addItem(QString::fromLatin1(split.icon), split.id, 1,
                                               kSplitCounts[split.id]);
         m_Buttons[split.id]->setToolTip(Text("IDCS_LAYOUT_OF_D_CELLS").arg(kSplitCounts[split.id]));
     }
     m_Buttons[Pane::BUTTON_SPLIT_BOX] =
-        m_pBar->addItem(QStringLiteral(":/skin/other-frame.png"), Pane::BUTTON_SPLIT_BOX, 0, 0);
+        m_pBar->addItem(SkinPicture::other_frame, Pane::BUTTON_SPLIT_BOX, 0, 0);
     m_Buttons[Pane::BUTTON_SPLIT_BOX]->setToolTip(Text("IDCS_MORE_LAYOUTS"));
     m_pCloseAll =
-        m_pBar->addItem(QStringLiteral(":/skin/closeAll.png"), Pane::BUTTON_CLOSE_ALL, 0, 0);
+        m_pBar->addItem(SkinPicture::closeAll, Pane::BUTTON_CLOSE_ALL, 0, 0);
     m_pCloseAll->setToolTip(Text("IDCS_CLOSE_ALL_PREVIEW"));
     QObject::connect(m_pBar, &VideoToolbar::sig_clicked, &m_Pane, &Pane::slot_clicked);
 
@@ -44,9 +46,10 @@ LivePaneToolBar::LivePaneToolBar(Vyre_LiveVideoDisplayAndFuncUI& pane, VideoTool
     const struct {
         const char* icon;
         int count;
-    } more[] = {{":/skin/1-8.png", 8},   {":/skin/1-10.png", 10}, {":/skin/1-17.png", 17},
-                {":/skin/1-21.png", 21}, {":/skin/1-33.png", 33}, {":/skin/1-49.png", 49},
-                {":/skin/1-64.png", 64}, {":/skin/1-100.png", 100}};
+    } more[] = {{SkinPicture::Split1_8, 8},   {SkinPicture::Split1_10, 10},
+                {SkinPicture::Split1_17, 17}, {SkinPicture::Split1_21, 21},
+                {SkinPicture::Split1_33, 33}, {SkinPicture::Split1_49, 49},
+                {SkinPicture::Split1_64, 64}, {SkinPicture::Split1_100, 100}};
     for (const auto& m : more)
         m_pSplitBox->addItem(QString::fromLatin1(m.icon), m.count);
     for (VideoGridSelectButton* button : m_pSplitBox->findChildren<VideoGridSelectButton*>())

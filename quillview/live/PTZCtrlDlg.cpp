@@ -1,5 +1,6 @@
 #include "PTZCtrlDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CAppPTZCtrl.h"
 #include "CLiveServices.h"
 #include "CPTZCellSource.h"
@@ -8,6 +9,7 @@
 
 #include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
+#include "widgets/SkinStyleSheet.h"
 
 #include <Lexa.h>
 
@@ -19,8 +21,6 @@
 
 namespace {
 
-const char kActiveTab[] = "QPushButton { border-image:url(:/skin/ptz_btn_bk.png) 0 134 0 67}";
-const char kInactiveTab[] = "QPushButton { border-image:url(:/skin/ptz_btn_bk.png) 0 67 0 134}";
 
 unsigned int ToUInt(const std::string& text)
 {
@@ -46,17 +46,16 @@ PTZCtrlDlg::PTZCtrlDlg(bool alarmPreview, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     const int T = TITLE_HEIGHT;
 
-    auto* background = new StretchImage(QStringLiteral(":/skin/PTZCtrl_First_Floor_BK.png"), this);
+    auto* background = new StretchImage(SkinPicture::PTZCtrl_First_Floor_BK, this);
     background->setGeometry(0, 0, WIDTH, HEIGHT);
 
     m_pTitle = new QLabel(LANGUAGE_SRC_GetResourceString("IDCS_PTZ"), this);
     m_pTitle->setAlignment(Qt::AlignCenter);
-    m_pTitle->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:white;}"));
+    m_pTitle->setProperty("skinText", "ptzCaption");
     m_pTitle->setGeometry(0, 0, WIDTH, T);
     m_pFailure = new QLabel(this);
     m_pFailure->setObjectName(QStringLiteral("ptzFailure"));
     m_pFailure->setAlignment(Qt::AlignCenter);
-    m_pFailure->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:#FF8A65;}"));
     m_pFailure->setGeometry(38, 0, WIDTH - 43, T);
     m_pFailure->hide();
     m_pFailureTimer = new QTimer(this);
@@ -65,10 +64,6 @@ PTZCtrlDlg::PTZCtrlDlg(bool alarmPreview, QWidget* parent)
     connect(m_pFailureTimer, &QTimer::timeout, this, &PTZCtrlDlg::ClearFailure);
     m_pClose = new QluButton(this);
     m_pClose->setObjectName(QStringLiteral("ptzClose"));
-    m_pClose->setStyleSheet(QStringLiteral(
-        "QluButton { border-image: url(:/skin/DlgClose.png) 0 0 0 76; }"
-        "QluButton:hover { border-image: url(:/skin/DlgClose.png) 0 76 0 0; }"
-        "QluButton:pressed { border-image: url(:/skin/DlgClose.png) 0 38 0 38; }"));
     m_pClose->setGeometry(5, 5, 30, 20);
     connect(m_pClose, &QluButton::clicked, this, &QWidget::hide);
 
@@ -97,9 +92,9 @@ PTZCtrlDlg::PTZCtrlDlg(bool alarmPreview, QWidget* parent)
         b->setGeometry(x, TITLE_HEIGHT + 330, 16, 16);
         return b;
     };
-    m_pPresetGo = goButton(":/skin/PTZ_Ctrl_Preset_Go.png", 138, "ptzPresetGo");
-    m_pCruiseGo = goButton(":/skin/PTZ_Ctrl_Cruise_Go.png", 138, "ptzCruiseGo");
-    m_pCruiseStop = goButton(":/skin/PTZ_Ctrl_Cruise_Stop.png", 158, "ptzCruiseStop");
+    m_pPresetGo = goButton(SkinPicture::PTZ_Ctrl_Preset_Go, 138, "ptzPresetGo");
+    m_pCruiseGo = goButton(SkinPicture::PTZ_Ctrl_Cruise_Go, 138, "ptzCruiseGo");
+    m_pCruiseStop = goButton(SkinPicture::PTZ_Ctrl_Cruise_Stop, 158, "ptzCruiseStop");
     connect(m_pPresetGo, &QluButton::clicked, this, &PTZCtrlDlg::slot_presetGoClicked);
     connect(m_pCruiseGo, &QluButton::clicked, this, &PTZCtrlDlg::slot_cruiseGoClicked);
     connect(m_pCruiseStop, &QluButton::clicked, this, &PTZCtrlDlg::slot_cruiseStopClicked);
@@ -432,8 +427,8 @@ void PTZCtrlDlg::ShowTab(bool presets)
     m_pCruiseList->setVisible(!presets);
     m_pCruiseGo->setVisible(!presets);
     m_pCruiseStop->setVisible(!presets);
-    m_pPresetTab->setStyleSheet(QLatin1String(presets ? kActiveTab : kInactiveTab));
-    m_pCruiseTab->setStyleSheet(QLatin1String(presets ? kInactiveTab : kActiveTab));
+    SkinStyleSheet::setLook(m_pPresetTab, "active", presets);
+    SkinStyleSheet::setLook(m_pCruiseTab, "active", !presets);
 }
 
 void PTZCtrlDlg::slot_presetClicked()

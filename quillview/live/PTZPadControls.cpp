@@ -1,5 +1,6 @@
 #include "PTZPadControls.h"
 
+#include "skin/SkinPictures.h"
 #include "CAppPTZCtrl.h"
 
 #include "widgets/StretchImage.h"
@@ -22,21 +23,21 @@ struct PadPlace {
 
 // In the order of PTZPadControls::PadButton.
 const PadPlace kPad[] = {
-    {":/skin/PTZ_Ctrl_Top.png", 64, 83, 8, 16, 16, "ptzUp"},
-    {":/skin/PTZ_Ctrl_Bottom.png", 64, 83, 118, 16, 16, "ptzDown"},
-    {":/skin/PTZ_Ctrl_Left.png", 52, 29, 63, 13, 16, "ptzLeft"},
-    {":/skin/PTZ_Ctrl_Right.png", 52, 142, 63, 13, 16, "ptzRight"},
-    {":/skin/PTZ_Ctrl_Left_Top.png", 64, 46, 28, 16, 16, "ptzUpLeft"},
-    {":/skin/PTZ_Ctrl_Left_Bottom.png", 64, 46, 99, 16, 16, "ptzDownLeft"},
-    {":/skin/PTZ_Ctrl_Right_Top.png", 64, 123, 28, 16, 16, "ptzUpRight"},
-    {":/skin/PTZ_Ctrl_Right_Bottom.png", 64, 123, 99, 16, 16, "ptzDownRight"},
-    {":/skin/PTZ_Ctrl_Stop.png", 108, 77, 58, 27, 26, "ptzStop"},
-    {":/skin/PTZ_Add.png", 200, 128, 187, 50, 23, "ptzFocusAdd"},
-    {":/skin/PTZ_Dec.png", 200, 3, 187, 50, 23, "ptzFocusDec"},
-    {":/skin/PTZ_Add.png", 200, 128, 217, 50, 23, "ptzIrisAdd"},
-    {":/skin/PTZ_Dec.png", 200, 3, 217, 50, 23, "ptzIrisDec"},
-    {":/skin/PTZ_Add.png", 200, 128, 247, 50, 23, "ptzZoomAdd"},
-    {":/skin/PTZ_Dec.png", 200, 3, 247, 50, 23, "ptzZoomDec"},
+    {SkinPicture::PTZ_Ctrl_Top, 64, 83, 8, 16, 16, "ptzUp"},
+    {SkinPicture::PTZ_Ctrl_Bottom, 64, 83, 118, 16, 16, "ptzDown"},
+    {SkinPicture::PTZ_Ctrl_Left, 52, 29, 63, 13, 16, "ptzLeft"},
+    {SkinPicture::PTZ_Ctrl_Right, 52, 142, 63, 13, 16, "ptzRight"},
+    {SkinPicture::PTZ_Ctrl_Left_Top, 64, 46, 28, 16, 16, "ptzUpLeft"},
+    {SkinPicture::PTZ_Ctrl_Left_Bottom, 64, 46, 99, 16, 16, "ptzDownLeft"},
+    {SkinPicture::PTZ_Ctrl_Right_Top, 64, 123, 28, 16, 16, "ptzUpRight"},
+    {SkinPicture::PTZ_Ctrl_Right_Bottom, 64, 123, 99, 16, 16, "ptzDownRight"},
+    {SkinPicture::PTZ_Ctrl_Stop, 108, 77, 58, 27, 26, "ptzStop"},
+    {SkinPicture::PTZ_Add, 200, 128, 187, 50, 23, "ptzFocusAdd"},
+    {SkinPicture::PTZ_Dec, 200, 3, 187, 50, 23, "ptzFocusDec"},
+    {SkinPicture::PTZ_Add, 200, 128, 217, 50, 23, "ptzIrisAdd"},
+    {SkinPicture::PTZ_Dec, 200, 3, 217, 50, 23, "ptzIrisDec"},
+    {SkinPicture::PTZ_Add, 200, 128, 247, 50, 23, "ptzZoomAdd"},
+    {SkinPicture::PTZ_Dec, 200, 3, 247, 50, 23, "ptzZoomDec"},
 };
 static_assert(sizeof(kPad) / sizeof(kPad[0]) == PTZPadControls::PAD_BUTTON_COUNT,
               "one place per pad button");
@@ -50,10 +51,10 @@ struct TogglePlace {
 
 // In the order of PTZPadControls::Toggle.
 const TogglePlace kToggles[] = {
-    {":/skin/PTZ_Trajectory.png", "IDCS_TRAJECTORY", 3, "ptzTrajectory"},
-    {":/skin/PTZ_AutoScan.png", "IDCS_AUTO_SCAN", 52, "ptzAutoScan"},
-    {":/skin/PTZ_WindshieldWiper.png", "IDCS_WINDSHIELD_WIPER", 101, "ptzWiper"},
-    {":/skin/PTZ_Light.png", "IDCS_LIGHT", 149, "ptzLight"},
+    {SkinPicture::PTZ_Trajectory, "IDCS_TRAJECTORY", 3, "ptzTrajectory"},
+    {SkinPicture::PTZ_AutoScan, "IDCS_AUTO_SCAN", 52, "ptzAutoScan"},
+    {SkinPicture::PTZ_WindshieldWiper, "IDCS_WINDSHIELD_WIPER", 101, "ptzWiper"},
+    {SkinPicture::PTZ_Light, "IDCS_LIGHT", 149, "ptzLight"},
 };
 const int kToggleStrip = 116;
 
@@ -84,10 +85,10 @@ PTZPadControls::PTZPadControls(QWidget* host, int top, int speed)
     , m_bOn{false, false, false, false}
     , m_dwNodeID(0)
 {
-    auto* pad = new StretchImage(QStringLiteral(":/skin/PTZ_Ctrl_Direction_BK.png"), host);
+    auto* pad = new StretchImage(SkinPicture::PTZ_Ctrl_Direction_BK, host);
     pad->setGeometry(19, top, 143, 143);
 
-    auto* speedBack = new StretchImage(QStringLiteral(":/skin/PTZ_Speed_Slider_BK.png"), host);
+    auto* speedBack = new StretchImage(SkinPicture::PTZ_Speed_Slider_BK, host);
     speedBack->setGeometry(3, top + 148, 175, 27);
     m_pSpeed = new QluSlider(Qt::Horizontal, host);
     m_pSpeed->setObjectName(QStringLiteral("ptzSpeed"));
@@ -102,9 +103,9 @@ PTZPadControls::PTZPadControls(QWidget* host, int top, int speed)
         const char* caption;
         int y;
     } rows[] = {
-        {":/skin/PTZ_Focus.png", "IDCS_FOCUS", 187},
-        {":/skin/PTZ_Iris.png", "IDCS_IRIS", 217},
-        {":/skin/PTZ_Zoom.png", "IDCS_ZOOM", 247},
+        {SkinPicture::PTZ_Focus, "IDCS_FOCUS", 187},
+        {SkinPicture::PTZ_Iris, "IDCS_IRIS", 217},
+        {SkinPicture::PTZ_Zoom, "IDCS_ZOOM", 247},
     };
     for (const auto& row : rows) {
         auto* icon = new QLabel(host);
@@ -112,7 +113,7 @@ PTZPadControls::PTZPadControls(QWidget* host, int top, int speed)
         icon->setGeometry(55, top + row.y, 23, 23);
         auto* caption = new QLabel(LANGUAGE_SRC_GetResourceString(row.caption), host);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setStyleSheet(QStringLiteral("QLabel{background:transparent; color:white;}"));
+        caption->setProperty("skinText", "ptzCaption");
         caption->setGeometry(78, top + row.y, 50, 23);
     }
 

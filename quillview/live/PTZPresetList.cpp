@@ -17,13 +17,6 @@ PTZPresetList::PTZPresetList(QWidget* parent) : QTreeWidget(parent)
     header()->setSectionsMovable(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setDefaultAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral(
-        "PTZPresetList { border-image: url(:/skin/PTZ_List_BK.png); color: white; "
-        "background: transparent; }"
-        "PTZPresetList::item { height: 18px; color: white; }"
-        "PTZPresetList::item:selected { background: rgba(255,255,255,60); }"
-        "PTZPresetList QHeaderView::section { border-image: url(:/skin/PTZ_List_Header_Mid.png); "
-        "color: white; border: none; }"));
 }
 
 void PTZPresetList::setColumnTitles(const QString& first, const QString& second)

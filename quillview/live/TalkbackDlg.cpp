@@ -1,5 +1,6 @@
 #include "TalkbackDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CAudioDeviceManager.h"
 #include "CDecodeProc.h"
@@ -27,8 +28,6 @@ using UiText::Text;
 
 namespace {
 
-const char kGreenCaption[] = "QLabel {background: rgba(0,0,0,0); color: #00DD00; font: 20px;}";
-const char kGreyText[] = "QLabel {background: rgba(0,0,0,0); color: #BBBBBB; font: 14px;}";
 // The longest device name the status line shows, in bytes with the terminator.
 const int kNameBytes = 64;
 
@@ -50,21 +49,19 @@ TalkbackDlg::TalkbackDlg(QWidget* parent, Qt::WindowFlags flags)
     RegisterLiveEventMetaType();
     setTitle(Text("IDCS_TALKBACK"));
 
-    m_pTopStrip = new StretchImage(QStringLiteral(":/skin/viewTop.png"), this);
+    m_pTopStrip = new StretchImage(SkinPicture::viewTop, this);
     m_pCaption = new QLabel(Text("IDCS_TALKBACK_DEVICE"), this);
-    m_pCaption->setStyleSheet(QLatin1String(kGreenCaption));
-    m_pTipIcon = new AdaptImage(QStringLiteral(":/skin/TipInfo.ico"), this);
+    m_pCaption->setProperty("skinText", "talkCaption");
+    m_pTipIcon = new AdaptImage(SkinPicture::TipInfo, this);
     m_pExplanation = new QLabel(Text("IDCS_TALKBACK_DEVICE_ILLUSTRATE"), this);
-    m_pExplanation->setStyleSheet(QLatin1String(kGreyText));
+    m_pExplanation->setProperty("skinText", "talkText");
     m_pSeparator = new QWidget(this);
-    m_pSeparator->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(0,0,0,0), "
-        "stop:0.2 #BBBBBB, stop:0.8 #BBBBBB, stop:1 rgba(0,0,0,0));"));
+    m_pSeparator->setObjectName(QStringLiteral("talkSeparator"));
     m_pSeparator->setAttribute(Qt::WA_StyledBackground);
     m_pStatus = new QLabel(this);
     m_pStatus->setObjectName(QStringLiteral("talkStatus"));
     m_pStatus->setAlignment(Qt::AlignCenter);
-    m_pStatus->setStyleSheet(QLatin1String(kGreyText));
+    m_pStatus->setProperty("skinText", "talkText");
     m_pClose = new QluPushButton(Text("IDCS_CLOSE"), this);
     m_pClose->setObjectName(QStringLiteral("talkClose"));
     connect(m_pClose, &QluPushButton::clicked, this, &TalkbackDlg::slot_CloseTalkback);

@@ -1,5 +1,6 @@
 #include "VolumeSlider.h"
 
+#include "skin/SkinPictures.h"
 #include "Vesko.h"
 
 #include <QMouseEvent>
@@ -9,8 +10,8 @@
 
 VolumeSlider::VolumeSlider(QWidget* parent)
     : QWidget(parent), m_nHandlePos(0), m_nVolume(70), m_nMinVolume(0), m_nMaxVolume(100),
-      m_bOn(true), m_OnSource(QStringLiteral(":/skin/audio_slider_on.png")),
-      m_OffSource(QStringLiteral(":/skin/audio_slider_off.png"))
+      m_bOn(true), m_OnSource(SkinPicture::audio_slider_on),
+      m_OffSource(SkinPicture::audio_slider_off)
 {
     setObjectName(QStringLiteral("volumeSlider"));
 }

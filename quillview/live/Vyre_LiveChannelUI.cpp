@@ -1,5 +1,6 @@
 #include "Vyre_LiveChannelUI.h"
 
+#include "skin/SkinPictures.h"
 #include "CLiveProgramServices.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CVideoDisplayWndManager.h"
@@ -164,9 +165,9 @@ void Vyre_LiveChannelUI::SetLook(QTreeWidgetItem* item, unsigned int nodeType, b
 {
     // Made once and shared: an icon made from a file per item decodes the picture again for
     // each item, which dominated a fill of thousands of channels.
-    static const QIcon area(QStringLiteral(":/skin/home.png"));
-    static const QIcon camera(QStringLiteral(":/skin/camera.png"));
-    static const QIcon cameraOff(QStringLiteral(":/skin/camera_disconnect.png"));
+    static const QIcon area(SkinPicture::home);
+    static const QIcon camera(SkinPicture::camera);
+    static const QIcon cameraOff(SkinPicture::camera_disconnect);
     static const QBrush light(QColor(192, 193, 194));
     static const QBrush grey(Qt::gray);
     if (CTypeCheck::IsArea_s(nodeType)) {

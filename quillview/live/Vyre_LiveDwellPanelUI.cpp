@@ -1,5 +1,6 @@
 #include "Vyre_LiveDwellPanelUI.h"
 
+#include "skin/SkinPictures.h"
 #include "CLiveProgramServices.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CVideoDisplayWndManager.h"
@@ -90,7 +91,7 @@ void Vyre_LiveDwellPanelUI::Refill()
             entries.push_back(it.GetNext());
     }
     QTreeWidgetItem* current = nullptr;
-    const QIcon icon(m_bScheme ? QStringLiteral(":/skin/scheme.png") : QStringLiteral(":/skin/group.png"));
+    const QIcon icon(m_bScheme ? SkinPicture::scheme : SkinPicture::group);
     for (const auto& entry : entries) {
         QTreeWidgetItem* item = new QTreeWidgetItem(m_pEntryList);
         item->setText(0, entry.m_strItemName);

@@ -12,11 +12,10 @@ namespace PLAYBACK {
 
 namespace {
 
-QluCheckBox* TypeBox(const char* text, const char* name, const char* style, QWidget* parent)
+QluCheckBox* TypeBox(const char* text, const char* name, QWidget* parent)
 {
     QluCheckBox* box = new QluCheckBox(Text(text), parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setStyleSheet(QString::fromLatin1(style));
     return box;
 }
 
@@ -24,20 +23,15 @@ QluCheckBox* TypeBox(const char* text, const char* name, const char* style, QWid
 
 DSRecordTypeGroup::DSRecordTypeGroup(QWidget* parent)
     : QLabel(parent), m_pFrame(new QLabel(this)), m_pTitle(new QLabel(Text("IDCS_RECORD_TYPE"), this)),
-      m_pManual(TypeBox("IDCS_MANUSLLY", "typeManual",
-                        "QluCheckBox { padding-left: 20px; color: rgb(0, 255, 0); }", m_pFrame)),
-      m_pMotion(TypeBox("IDCS_MOTION_DETECT", "typeMotion", "QluCheckBox { color: rgb(255, 255, 0); }",
-                        m_pFrame)),
-      m_pSchedule(TypeBox("IDCS_SCHEDULE", "typeSchedule",
-                          "QluCheckBox { padding-left: 20px; color: rgb(0, 128, 255); }", m_pFrame)),
-      m_pSensor(TypeBox("IDCS_SENSOR", "typeSensor", "QluCheckBox { color: rgb(255, 0, 0); }", m_pFrame)),
-      m_pMainStream(TypeBox("IDCS_MAIN_STREAM_TIP", "typeMainStream",
-                            "QluCheckBox { padding-left: 20px; color: rgb(255, 255, 255); }", m_pFrame))
+      m_pManual(TypeBox("IDCS_MANUSLLY", "typeManual", m_pFrame)),
+      m_pMotion(TypeBox("IDCS_MOTION_DETECT", "typeMotion", m_pFrame)),
+      m_pSchedule(TypeBox("IDCS_SCHEDULE", "typeSchedule", m_pFrame)),
+      m_pSensor(TypeBox("IDCS_SENSOR", "typeSensor", m_pFrame)),
+      m_pMainStream(TypeBox("IDCS_MAIN_STREAM_TIP", "typeMainStream", m_pFrame))
 {
     setObjectName(QStringLiteral("dsRecordTypeGroup"));
-    setStyleSheet(QStringLiteral("background: rgb(28, 35, 41);"));
-    m_pFrame->setStyleSheet(QStringLiteral(" QLabel { border: 1px solid rgb(89,168,26); }"));
-    m_pTitle->setStyleSheet(QStringLiteral(" QLabel { color: rgb(243,236,200); font: 12px; }"));
+    m_pFrame->setObjectName(QStringLiteral("recordTypeFrame"));
+    m_pTitle->setObjectName(QStringLiteral("recordTypeTitle"));
     m_pTitle->setAlignment(Qt::AlignCenter);
     QGridLayout* grid = new QGridLayout(m_pFrame);
     grid->setContentsMargins(10, 0, 10, 0);

@@ -1,5 +1,6 @@
 #include "DownLoadTaskDlg.h"
 
+#include "skin/SkinPictures.h"
 #include "DownloadTipsLabel.h"
 #include "PBBackupByTime.h"
 #include "widgets/CheckBoxHeaderView.h"
@@ -33,21 +34,21 @@ QString LocalTime(tuint64 seconds)
 } // namespace
 
 DownLoadTaskDlg::DownLoadTaskDlg()
-    : QMenu(nullptr), m_pBackground(new StretchImage(QStringLiteral(":/skin/MenuMiddle.png"), this)),
+    : QMenu(nullptr), m_pBackground(new StretchImage(SkinPicture::MenuMiddle, this)),
       m_pStopButton(new CustomButton(Text("IDCS_BTN_STOP_DOWNLOAD"), this)),
       m_pTree(new VistaTreeWidget(this)), m_pHeaderCheck(new QluCheckBox)
 {
     setObjectName(QStringLiteral("downloadTaskList"));
     setMinimumSize(720, 600);
-    m_pStopButton->setIcon(QIcon(QStringLiteral(":/skin/btn_stop_download.png")));
+    m_pStopButton->setIcon(QIcon(SkinPicture::btn_stop_download));
     m_pStopButton->setEnabled(false);
     m_pTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pTree->setStyleSheet(QStringLiteral(" VistaTreeWidget { border: 1px solid gray; } "));
+    m_pTree->setObjectName(QStringLiteral("downloadTaskTree"));
     m_pTree->setRootIsDecorated(false);
     m_pTree->setColumnCount(COLUMN_COUNT);
     auto* header = new CheckBoxHeaderView(Qt::Horizontal, m_pTree);
     m_pTree->setHeader(header);
-    m_pHeaderCheck->setStyleSheet(QStringLiteral("QluCheckBox::indicator { width: 15px; height: 15px; }"));
+    m_pHeaderCheck->setObjectName(QStringLiteral("downloadHeaderCheck"));
     header->setSectionWidget(COL_NUMBER, m_pHeaderCheck);
     QTreeWidgetItem* titles = m_pTree->headerItem();
     const char* ids[COLUMN_COUNT] = {"IDCS_SERIAL_NUMBER", "IDCS_START_TIME", "IDCS_END_TIME",

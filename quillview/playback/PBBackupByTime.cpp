@@ -72,11 +72,11 @@ tuint64 Seconds(const QDateTime& time)
     return static_cast<tuint64>(time.toSecsSinceEpoch());
 }
 
-QluCheckBox* TypeBox(const char* text, bool checked, const char* style, QWidget* parent)
+QluCheckBox* TypeBox(const char* text, bool checked, const char* type, QWidget* parent)
 {
     QluCheckBox* box = new QluCheckBox(Text(text), parent);
     box->setChecked(checked);
-    box->setStyleSheet(QString::fromLatin1(style));
+    box->setProperty("recordType", QLatin1String(type));
     return box;
 }
 
@@ -87,11 +87,11 @@ PBBackupByTime::PBBackupByTime(QWidget* parent)
       m_pTree(new AreaChannelTree(this, true, false)), m_pStartLabel(new QLabel(Text("IDCS_START_TIME"), this)),
       m_pEndLabel(new QLabel(Text("IDCS_END_TIME"), this)), m_pStartEdit(new QluDateTimeEdit(this)),
       m_pEndEdit(new QluDateTimeEdit(this)),
-      m_pManual(TypeBox("IDCS_MANUSLLY", true, "QluCheckBox { color: rgb(0, 255, 0); }", this)),
-      m_pMotion(TypeBox("IDCS_MOTION_DETECT", true, "QluCheckBox { color: rgb(255, 255, 0); }", this)),
-      m_pSchedule(TypeBox("IDCS_SCHEDULE", true, "QluCheckBox { color: rgb(0, 128, 255); }", this)),
-      m_pSensor(TypeBox("IDCS_SENSOR", true, "QluCheckBox { color: rgb(255, 0, 0) }; ", this)),
-      m_pMainStream(TypeBox("IDCS_MAIN_STREAM_TIP", false, "QluCheckBox { color: rgb(255, 255, 255) }; ", this)),
+      m_pManual(TypeBox("IDCS_MANUSLLY", true, "manual", this)),
+      m_pMotion(TypeBox("IDCS_MOTION_DETECT", true, "motion", this)),
+      m_pSchedule(TypeBox("IDCS_SCHEDULE", true, "schedule", this)),
+      m_pSensor(TypeBox("IDCS_SENSOR", true, "sensor", this)),
+      m_pMainStream(TypeBox("IDCS_MAIN_STREAM_TIP", false, "mainStream", this)),
       m_pSearchButton(new QluPushButton(Text("IDCS_RECORD_INFO_SEARCH"), this)),
       m_pDownloadButton(new QluPushButton(Text("IDCS_DOWNLOAD_EVENT_D"), this)),
       m_pTimeSlider(new PlaybackTimeSlider(this))
@@ -101,7 +101,7 @@ PBBackupByTime::PBBackupByTime(QWidget* parent)
     m_TypeBoxes = {m_pManual, m_pMotion, m_pSchedule, m_pSensor, m_pMainStream};
     for (QLabel* label : {m_pStartLabel, m_pEndLabel}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setStyleSheet(QStringLiteral("color:rgb(243,236,200);"));
+        label->setProperty("skinText", "playbackCaption");
     }
     const QDate today = QDate::currentDate();
     m_pStartEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -22,7 +22,7 @@ PBPathShowAndModify::PBPathShowAndModify(QWidget* parent)
     setTitle(Text("IDCS_BACKUP"));
     setFixedSize(600, 300);
     m_pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pLabel->setStyleSheet(QStringLiteral("color:rgb(243,236,200);"));
+    m_pLabel->setProperty("skinText", "playbackCaption");
     m_pLabel->setGeometry(20, 130, 100, 26);
     m_pPathEdit->setReadOnly(true);
     m_pPathEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

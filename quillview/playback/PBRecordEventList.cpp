@@ -40,7 +40,7 @@ PBRecordEventList::PBRecordEventList(QWidget* parent) : QMenu(parent), m_pTree(n
         m_pTree->setColumnWidth(i, widths[i]);
     m_pTree->setRootIsDecorated(false);
     m_pTree->setFixedWidth(722);
-    m_pTree->setStyleSheet(QStringLiteral("QTreeWidget{border:1px solid grey;}"));
+    m_pTree->setObjectName(QStringLiteral("recordEventTree"));
     setFixedWidth(m_pTree->width());
 }
 

@@ -21,7 +21,7 @@ PB_InputTimeDlg::PB_InputTimeDlg(QWidget* parent)
     QFont font = QApplication::font();
     font.setPixelSize(12);
     m_pLabel->setFont(font);
-    m_pLabel->setStyleSheet(QStringLiteral("color:rgb(243,236,200);"));
+    m_pLabel->setProperty("skinText", "playbackCaption");
     m_pTimeEdit->setObjectName(QStringLiteral("timeEdit"));
     m_pTimeEdit->setGeometry(170, 90, 150, 26);
     m_pTimeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));

@@ -1,5 +1,6 @@
 #include "PlaybackTXBar.h"
 
+#include "skin/SkinPictures.h"
 #include "device/NodeInfoHelper.h"
 #include "live/CAudioCtrlDlg.h"
 #include "widgets/MyToolbarButton.h"
@@ -13,15 +14,17 @@ PlaybackTXBar::PlaybackTXBar(QWidget* parent)
     : CCellToolBar(parent)
 {
     setObjectName(QStringLiteral("playbackCellToolBar"));
-    AddButton(":/skin/Btn_Close_Preview.png", "IDCS_CLOSE_PREVIEW", "txClose", &PlaybackTXBar::sig_Close);
-    AddButton(":/skin/Btn_Snap_Image.png", "IDCS_SNAP", "txSnap", &PlaybackTXBar::sig_Snap);
-    m_pAudioOn = AddButton(":/skin/Btn_Audio_Opend.png", "IDCS_OPEN_AUDIO", "txAudioOn",
+    AddButton(SkinPicture::Btn_Close_Preview, "IDCS_CLOSE_PREVIEW", "txClose",
+              &PlaybackTXBar::sig_Close);
+    AddButton(SkinPicture::Btn_Snap_Image, "IDCS_SNAP", "txSnap", &PlaybackTXBar::sig_Snap);
+    m_pAudioOn = AddButton(SkinPicture::Btn_Audio_Opend, "IDCS_OPEN_AUDIO", "txAudioOn",
                            &CCellToolBar::slot_showAudioCtrl);
-    m_pAudioOff = AddButton(":/skin/Btn_Audio_Closed.png", "IDCS_CLOSE_AUDIO", "txAudioOff",
+    m_pAudioOff = AddButton(SkinPicture::Btn_Audio_Closed, "IDCS_CLOSE_AUDIO", "txAudioOff",
                             &CCellToolBar::slot_showAudioCtrl);
     m_pAudioOff->setVisible(false);
-    AddButton(":/skin/Btn_Image_Zoom_Out.png", "IDCS_ZOOM_IN", "txZoom", &PlaybackTXBar::sig_ZoomOut);
-    AddButton(":/skin/Btn_Image_Corrent_Size.png", "IDCS_DISPLAY_WITH_WINDOW_SIZE", "txNormalSize",
+    AddButton(SkinPicture::Btn_Image_Zoom_Out, "IDCS_ZOOM_IN", "txZoom",
+              &PlaybackTXBar::sig_ZoomOut);
+    AddButton(SkinPicture::Btn_Image_Corrent_Size, "IDCS_DISPLAY_WITH_WINDOW_SIZE", "txNormalSize",
               &PlaybackTXBar::sig_NormalSize);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &PlaybackTXBar::slot_AudioStatuChange);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &PlaybackTXBar::sig_AudioStatuChange);

@@ -21,10 +21,9 @@ PlaybackTimeSlider::PlaybackTimeSlider(QWidget* parent)
       m_pChannel(new PLAYBACK::ScaleChannel()), m_pScrollArea(new QluScrollArea(this))
 {
     setObjectName(QStringLiteral("playbackTimeSlider"));
-    setStyleSheet(QStringLiteral("PlaybackTimeSlider{border:1px solid black; background-color:rgb(51,51,51);}"));
     m_pScrollArea->setWidgetResizable(true);
     m_pScrollArea->setFrameShape(QFrame::NoFrame);
-    m_pScrollArea->setStyleSheet(QStringLiteral("QScrollArea{background-color:rgb(51,51,51);}"));
+    m_pScrollArea->setObjectName(QStringLiteral("timeScaleScroll"));
     m_pScrollArea->setWidget(m_pChannel);
     connect(Ruler(), &ScaleHeaderItem::sig_Zoom, this, &PlaybackTimeSlider::slot_ScaleZoom);
 }

@@ -1,5 +1,6 @@
 #include "PlaybackVideo.h"
 
+#include "skin/SkinPictures.h"
 #include "CAppPlaybackStreamCtrl.h"
 #include "CCompatiblePlaybackOPCtrl.h"
 #include "IntelligentPlaybackSignal.h"
@@ -44,21 +45,21 @@ PlaybackVideo::PlaybackVideo(unsigned int viewId, QWidget* parent)
     m_pToolBar->setObjectName(QStringLiteral("playbackToolBar"));
     m_pRecordList = new PBRecordEventList(this);
     const ToolItem items[] = {
-        {":/skin/1-1.png", 0, 1, 1, nullptr},
-        {":/skin/1-4.png", 1, 1, 4, nullptr},
-        {":/skin/1-9.png", 2, 1, 9, nullptr},
-        {":/skin/1-16.png", 3, 1, 16, nullptr},
-        {":/skin/1-25.png", 4, 1, 25, nullptr},
-        {":/skin/closeAll.png", BTN_CLOSE_ALL, 0, 0, "IDCS_CLOSE_ALL"},
+        {SkinPicture::Split1_1, 0, 1, 1, nullptr},
+        {SkinPicture::Split1_4, 1, 1, 4, nullptr},
+        {SkinPicture::Split1_9, 2, 1, 9, nullptr},
+        {SkinPicture::Split1_16, 3, 1, 16, nullptr},
+        {SkinPicture::Split1_25, 4, 1, 25, nullptr},
+        {SkinPicture::closeAll, BTN_CLOSE_ALL, 0, 0, "IDCS_CLOSE_ALL"},
         {nullptr, 0, 0, 0, nullptr}, // a gap of 100 pixels
-        {":/skin/PB_play.png", BTN_PLAY, 0, 0, "IDCS_PLAY"},
-        {":/skin/PB_pause.png", BTN_PAUSE, 0, 0, "IDCS_PAUSE"},
-        {":/skin/PB_stop.png", BTN_STOP, 0, 0, "IDCS_STOP"},
-        {":/skin/PB_nextPicture.png", BTN_NEXT_FRAME, 0, 0, "IDCS_NEXT_FRAME"},
-        {":/skin/PB_cutBegin.png", BTN_CUT_BEGIN, 0, 0, nullptr},
-        {":/skin/PB_cutEnd.png", BTN_CUT_END, 0, 0, nullptr},
-        {":/skin/PB_startDownload.png", BTN_DOWNLOAD, 0, 0, nullptr},
-        {":/skin/PB_EventList.png", BTN_EVENT_LIST, 0, 0, nullptr},
+        {SkinPicture::PB_play, BTN_PLAY, 0, 0, "IDCS_PLAY"},
+        {SkinPicture::PB_pause, BTN_PAUSE, 0, 0, "IDCS_PAUSE"},
+        {SkinPicture::PB_stop, BTN_STOP, 0, 0, "IDCS_STOP"},
+        {SkinPicture::PB_nextPicture, BTN_NEXT_FRAME, 0, 0, "IDCS_NEXT_FRAME"},
+        {SkinPicture::PB_cutBegin, BTN_CUT_BEGIN, 0, 0, nullptr},
+        {SkinPicture::PB_cutEnd, BTN_CUT_END, 0, 0, nullptr},
+        {SkinPicture::PB_startDownload, BTN_DOWNLOAD, 0, 0, nullptr},
+        {SkinPicture::PB_EventList, BTN_EVENT_LIST, 0, 0, nullptr},
     };
     BuildToolBar(items, static_cast<int>(sizeof(items) / sizeof(items[0])), 100,
                  QStringLiteral("pbButton"));

@@ -11,13 +11,10 @@ namespace PLAYBACK {
 
 namespace {
 
-QluCheckBox* TypeBox(const char* text, const char* name, const char* colour, QWidget* parent)
+QluCheckBox* TypeBox(const char* text, const char* name, QWidget* parent)
 {
     QluCheckBox* box = new QluCheckBox(Text(text), parent);
     box->setObjectName(QString::fromLatin1(name));
-    if (colour)
-        box->setStyleSheet(QStringLiteral("QCheckBox{background-color:%1; color:black;}")
-                               .arg(QString::fromLatin1(colour)));
     return box;
 }
 
@@ -25,20 +22,17 @@ QluCheckBox* TypeBox(const char* text, const char* name, const char* colour, QWi
 
 RecordTypeGroup::RecordTypeGroup(QWidget* parent)
     : QLabel(parent), m_pFrame(new QLabel(this)), m_pTitle(new QLabel(Text("IDCS_RECORD_TYPE"), this)),
-      m_pManual(TypeBox("IDCS_MANUSLLY", "typeManual", "rgb(0,255,0)", m_pFrame)),
-      m_pMotion(TypeBox("IDCS_MOTION_DETECT", "typeMotion", "rgb(255,255,0)", m_pFrame)),
-      m_pSchedule(TypeBox("IDCS_SCHEDULE", "typeSchedule", "rgb(0,128,255)", m_pFrame)),
-      m_pSensor(TypeBox("IDCS_SENSOR", "typeSensor", "rgb(255,0,0)", m_pFrame)),
-      m_pSynPlayback(TypeBox("IDCS_SYN_PLAYBACK", "synPlayback", nullptr, this)),
-      m_pMainStream(TypeBox("IDCS_MAIN_STREAM_TIP", "typeMainStream", "rgb(255,255,255)", m_pFrame))
+      m_pManual(TypeBox("IDCS_MANUSLLY", "typeManual", m_pFrame)),
+      m_pMotion(TypeBox("IDCS_MOTION_DETECT", "typeMotion", m_pFrame)),
+      m_pSchedule(TypeBox("IDCS_SCHEDULE", "typeSchedule", m_pFrame)),
+      m_pSensor(TypeBox("IDCS_SENSOR", "typeSensor", m_pFrame)),
+      m_pSynPlayback(TypeBox("IDCS_SYN_PLAYBACK", "synPlayback", this)),
+      m_pMainStream(TypeBox("IDCS_MAIN_STREAM_TIP", "typeMainStream", m_pFrame))
 {
     setObjectName(QStringLiteral("recordTypeGroup"));
-    setStyleSheet(QStringLiteral("PLAYBACK--RecordTypeGroup{background-color:rgb(28,35,41);}"));
-    m_pFrame->setStyleSheet(QStringLiteral("QLabel{border:1px solid rgb(89,168,26);}"));
-    m_pTitle->setStyleSheet(QStringLiteral("color:rgb(243,236,200); font-size:12px;"
-                                           "background-color:rgb(28,35,41);"));
+    m_pFrame->setObjectName(QStringLiteral("recordTypeFrame"));
+    m_pTitle->setObjectName(QStringLiteral("recordTypeTitle"));
     m_pTitle->setAlignment(Qt::AlignCenter);
-    m_pSynPlayback->setStyleSheet(QStringLiteral("QCheckBox{color:rgb(243,236,200);}"));
     QGridLayout* grid = new QGridLayout(m_pFrame);
     grid->setContentsMargins(10, 10, 10, 5);
     grid->setSpacing(5);

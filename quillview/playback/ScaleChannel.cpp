@@ -7,7 +7,6 @@ namespace PLAYBACK {
 ScaleChannel::ScaleChannel(QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("scaleRows"));
-    setStyleSheet(QStringLiteral("background-color:rgb(51,51,51);"));
     setFixedHeight(0);
 }
 
@@ -19,10 +18,9 @@ ScaleChannelItem* ScaleChannel::pushChannel(bool& created)
         const int index = m_Active.size();
         data.number = new QLabel(QString::asprintf("%.2d", index + 1), this);
         data.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        data.number->setStyleSheet(QStringLiteral("font-size:10px; color:#888888;"));
+        data.number->setProperty("skinText", "scaleNumber");
         data.separator = new QLabel(this);
-        data.separator->setStyleSheet(
-            QStringLiteral("border-top:1px solid #888888; border-bottom:1px solid #000000;"));
+        data.separator->setProperty("scaleLine", true);
         data.item = new ScaleChannelItem(index, this);
         connect(data.item, &ScaleChannelItem::sig_Selected, this, &ScaleChannel::sig_Selected);
         connect(this, &ScaleChannel::sig_Selected, data.item, &ScaleChannelItem::slot_SelectChange);

@@ -3,6 +3,7 @@
 #include "ChannelHandle.h"
 #include "PB_InputTimeDlg.h"
 #include "widgets/QluMenu.h"
+#include "widgets/SkinStyleSheet.h"
 
 #include "Lexa.h"
 
@@ -41,8 +42,7 @@ ScaleChannelItem::ScaleChannelItem(int index, QWidget* parent)
     connect(m_pSetTime, &QAction::triggered, this, &ScaleChannelItem::slot_SetPlayTime);
     connect(m_pHandle, &ChannelHandle::sig_enter, this, &ScaleChannelItem::slot_EnterHandle);
     connect(m_pHandle, &ChannelHandle::sig_leave, this, &ScaleChannelItem::slot_LeaveHandle);
-    m_pTipLabel->setStyleSheet(
-        QStringLiteral("background-color:white; border:1px solid grey; color:black;"));
+    m_pTipLabel->setObjectName(QStringLiteral("scaleTip"));
     m_pTipLabel->setText(QStringLiteral("00:00:00"));
     slot_SelectChange(0);
 }
@@ -91,8 +91,7 @@ void ScaleChannelItem::slot_UpdateTime(int seconds)
 void ScaleChannelItem::slot_SelectChange(int index)
 {
     m_bSelected = index == m_Param.index;
-    m_pHandle->setStyleSheet(m_bSelected ? QStringLiteral("border-image:url(:/skin/SliderSel.png);")
-                                         : QStringLiteral("border-image:url(:/skin/SliderNor.png);"));
+    SkinStyleSheet::setLook(m_pHandle, "selected", m_bSelected);
 }
 
 void ScaleChannelItem::slot_EnterHandle()

@@ -1,5 +1,6 @@
 #include "ScaleHeader.h"
 
+#include "skin/SkinPictures.h"
 #include "ScaleHeaderItem.h"
 #include "widgets/QluButton.h"
 
@@ -26,14 +27,12 @@ QluButton* StripButton(const char* name, const char* image, int step, QWidget* p
 
 ScaleHeader::ScaleHeader(QWidget* parent)
     : QLabel(parent),
-      m_pMoveLeft(StripButton("scaleMoveLeft", ":/skin/playback_kedu003.png", 18, this)),
-      m_pMoveRight(StripButton("scaleMoveRight", ":/skin/playback_kedu004.png", 18, this)),
-      m_pZoomIn(StripButton("scaleZoomIn", ":/skin/playback_kedu002.png", 15, this)),
-      m_pZoomOut(StripButton("scaleZoomOut", ":/skin/playback_kedu001.png", 15, this)),
+      m_pMoveLeft(StripButton("scaleMoveLeft", SkinPicture::playback_kedu003, 18, this)),
+      m_pMoveRight(StripButton("scaleMoveRight", SkinPicture::playback_kedu004, 18, this)),
+      m_pZoomIn(StripButton("scaleZoomIn", SkinPicture::playback_kedu002, 15, this)),
+      m_pZoomOut(StripButton("scaleZoomOut", SkinPicture::playback_kedu001, 15, this)),
       m_pRuler(new ScaleHeaderItem(this))
 {
-    setStyleSheet(QStringLiteral("PLAYBACK--ScaleHeader{background-color:rgb(32,32,32);"
-                                 "border-top:1px solid #888888; border-bottom:1px solid #000000;}"));
     connect(m_pMoveLeft, &QPushButton::clicked, m_pRuler, &ScaleHeaderItem::slot_ScaleMoveLeft);
     connect(m_pMoveRight, &QPushButton::clicked, m_pRuler, &ScaleHeaderItem::slot_ScaleMoveRight);
     connect(m_pZoomIn, &QPushButton::clicked, m_pRuler, &ScaleHeaderItem::slot_ZoomInScale);

@@ -14,7 +14,6 @@ ScaleHeaderItem::ScaleHeaderItem(QWidget* parent)
 {
     qRegisterMetaType<ScaleParam>("PLAYBACK::ScaleHeaderItem::ScaleParam");
     setObjectName(QStringLiteral("scaleRuler"));
-    setStyleSheet(QStringLiteral("background-color:rgb(32,32,32);"));
 }
 
 int ScaleHeaderItem::TimeToPos(const ScaleParam& param, int seconds)

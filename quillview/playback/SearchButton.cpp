@@ -1,5 +1,6 @@
 #include "SearchButton.h"
 
+#include "skin/SkinPictures.h"
 #include "widgets/UiText.h"
 
 #include <QEvent>
@@ -7,7 +8,7 @@
 namespace PLAYBACK {
 
 SearchButton::SearchButton(QWidget* parent)
-    : GButtonDown(QStringLiteral(":/skin/Playback_Search.png"), UiText::Text("IDCS_RECORD_INFO_SEARCH"),
+    : GButtonDown(SkinPicture::Playback_Search, UiText::Text("IDCS_RECORD_INFO_SEARCH"),
                   parent)
 {
     setObjectName(QStringLiteral("recordSearchButton"));
@@ -17,8 +18,8 @@ void SearchButton::changeEvent(QEvent* event)
 {
     GButtonDown::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        setIconPath(isEnabled() ? QStringLiteral(":/skin/Playback_Search.png")
-                                : QStringLiteral(":/skin/Playback_Search_disable.png"));
+        setIconPath(isEnabled() ? SkinPicture::Playback_Search
+                                : SkinPicture::Playback_Search_disable);
         onImageNormal();
     }
 }
