@@ -347,7 +347,7 @@ template <class T> T* Shown(QWidget* parent)
 }
 
 // Picks the entry of a combo box through its pop-up list.
-void Choose(QComboBox* box, int index)
+void ChooseOnce(QComboBox* box, int index)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* list = box->view();
@@ -355,9 +355,26 @@ void Choose(QComboBox* box, int index)
     // A release sooner than a double-click after the pop-up opened is taken for the opening
     // click's own.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
-    const QRect item = list->visualRect(box->model()->index(index, 0));
+    // The pop-up shows only part of a long list, scrolled to the current entry.
+    const QModelIndex entry = box->model()->index(index, 0);
+    list->scrollTo(entry);
+    QApplication::processEvents();
+    const QRect item = list->visualRect(entry);
+    ASSERT_TRUE(list->viewport()->rect().contains(item.center()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     WaitForUI([&] { return !list->isVisible(); }, 5000);
+}
+
+void Choose(QComboBox* box, int index)
+{
+    ChooseOnce(box, index);
+    // On a loaded machine the pop-up's guard against the opening click's release can outlast
+    // the wait; the pop-up then stays open or closes unchanged. Such a click is made again.
+    if (box->currentIndex() != index) {
+        if (box->view()->isVisible())
+            box->hidePopup();
+        ChooseOnce(box, index);
+    }
 }
 
 // Clicks the menu entry with the text once the pop-up menu shows.
