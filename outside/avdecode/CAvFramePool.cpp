@@ -1,5 +1,7 @@
 #include "CAvFramePool.h"
 
+#include "CHugePageBlock.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/buffer.h>
@@ -7,52 +9,37 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
-
-#include <sys/mman.h>
+#include <new>
 
 namespace {
 
-const size_t kHugePage = 2u << 20;
 // The decoder's own pool leaves this much room behind each plane for reads past its end.
 const size_t kPlaneAlign = 64;
 const size_t kPlaneSlack = 16 + kPlaneAlign - 1;
+// A slab holds buffers enough to fill this much, so that the huge page its last buffer ends in
+// is mostly used; its pages cost memory only once a buffer on them is handed out.
+const size_t kSlabBytes = size_t(8) << 20;
 
 size_t AlignUp(size_t n, size_t to)
 {
     return (n + to - 1) / to * to;
 }
 
-void FreeBlock(void*, uint8_t* data)
+// Each buffer keeps its slab alive.
+void FreeBuffer(void* slab, uint8_t*)
 {
-    std::free(data);
-}
-
-// Zeroed like the decoder's own buffers, so a broken stream shows grey, not old memory.
-AVBufferRef* AllocateBlock(size_t size)
-{
-    void* bytes = nullptr;
-    if (posix_memalign(&bytes, kHugePage, size) != 0)
-        return nullptr;
-#ifdef MADV_HUGEPAGE
-    // Advice the kernel refuses changes nothing.
-    if (size >= kHugePage)
-        madvise(bytes, size / kHugePage * kHugePage, MADV_HUGEPAGE);
-#endif
-    std::memset(bytes, 0, size);
-    AVBufferRef* buffer =
-        av_buffer_create(static_cast<uint8_t*>(bytes), size, &FreeBlock, nullptr, 0);
-    if (!buffer)
-        std::free(bytes);
-    return buffer;
+    delete static_cast<std::shared_ptr<unsigned char>*>(slab);
 }
 
 } // namespace
 
-CAvFramePool::CAvFramePool() : m_pPool(nullptr), m_ulBufferSize(0) {}
+CAvFramePool::CAvFramePool()
+    : m_pPool(nullptr), m_ulBufferSize(0), m_slabBuffers(0), m_slabUsed(0)
+{
+}
 
 CAvFramePool::~CAvFramePool()
 {
@@ -64,6 +51,7 @@ void CAvFramePool::Release()
     std::lock_guard<std::mutex> guard(m_lock);
     av_buffer_pool_uninit(&m_pPool);
     m_ulBufferSize = 0;
+    m_slab.reset();
 }
 
 void CAvFramePool::Attach(AVCodecContext* context)
@@ -86,6 +74,32 @@ int CAvFramePool::GetBuffer(AVCodecContext* context, AVFrame* frame, int flags)
         self->Fill(context, frame))
         return 0;
     return avcodec_default_get_buffer2(context, frame, flags);
+}
+
+// Called by av_buffer_pool_get, with m_lock held by Fill. Buffers come zeroed from the system
+// like the decoder's own; the pool hands each one out again without clearing it, as its own does.
+AVBufferRef* CAvFramePool::AllocateBuffer(void* opaque, size_t size)
+{
+    CAvFramePool* self = static_cast<CAvFramePool*>(opaque);
+    if (!self->m_slab || self->m_slabUsed == self->m_slabBuffers) {
+        const size_t buffers = std::max<size_t>(1, kSlabBytes / size);
+        self->m_slab = CHugePageBlock::Allocate(buffers * size);
+        self->m_slabBuffers = buffers;
+        self->m_slabUsed = 0;
+        if (!self->m_slab)
+            return nullptr;
+    }
+    auto* keep = new (std::nothrow) std::shared_ptr<unsigned char>(self->m_slab);
+    if (!keep)
+        return nullptr;
+    uint8_t* data = self->m_slab.get() + self->m_slabUsed * size;
+    AVBufferRef* buffer = av_buffer_create(data, size, &FreeBuffer, keep, 0);
+    if (!buffer) {
+        delete keep;
+        return nullptr;
+    }
+    ++self->m_slabUsed;
+    return buffer;
 }
 
 bool CAvFramePool::Fill(AVCodecContext* context, AVFrame* frame)
@@ -130,7 +144,8 @@ bool CAvFramePool::Fill(AVCodecContext* context, AVFrame* frame)
     if (!m_pPool || m_ulBufferSize != total) {
         // Buffers of the old size go when their frames let go of them.
         av_buffer_pool_uninit(&m_pPool);
-        m_pPool = av_buffer_pool_init(total, &AllocateBlock);
+        m_slab.reset();
+        m_pPool = av_buffer_pool_init2(total, this, &CAvFramePool::AllocateBuffer, nullptr);
         m_ulBufferSize = total;
         if (!m_pPool)
             return false;

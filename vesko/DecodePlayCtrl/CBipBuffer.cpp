@@ -1,22 +1,16 @@
 #include "CBipBuffer.h"
 
-#include <new>
+#include "CHugePageBlock.h"
 
 CBipBuffer::CBipBuffer()
-    : m_pBuffer(nullptr), m_iSize(0), m_iAStart(0), m_iALength(0), m_iBStart(0), m_iBLength(0),
+    : m_iSize(0), m_iAStart(0), m_iALength(0), m_iBStart(0), m_iBLength(0),
       m_iReserveStart(0), m_iReserveLength(0)
 {
 }
 
-CBipBuffer::~CBipBuffer()
-{
-    delete[] m_pBuffer;
-}
-
 bool CBipBuffer::Resize(long long size)
 {
-    delete[] m_pBuffer;
-    m_pBuffer = nullptr;
+    m_block.reset();
     m_iSize = m_iAStart = m_iALength = m_iBStart = m_iBLength = 0;
     m_iReserveStart = m_iReserveLength = 0;
     if (size <= 0)
@@ -24,8 +18,8 @@ bool CBipBuffer::Resize(long long size)
     if (size > MAX_SIZE)
         size = MAX_SIZE;
     size = (size + PAGE - 1) / PAGE * PAGE;
-    m_pBuffer = new (std::nothrow) unsigned char[size];
-    if (!m_pBuffer)
+    m_block = CHugePageBlock::Allocate(static_cast<size_t>(size));
+    if (!m_block)
         return false;
     m_iSize = static_cast<int>(size);
     return true;
@@ -54,7 +48,7 @@ int CBipBuffer::Reserve(int n, unsigned char** block)
     m_iReserveStart = start;
     m_iReserveLength = granted;
     if (block)
-        *block = m_pBuffer ? m_pBuffer + start : nullptr;
+        *block = m_block ? m_block.get() + start : nullptr;
     return granted;
 }
 

@@ -1,7 +1,11 @@
 // A port's input ring: a bipartite buffer whose blocks are always contiguous. Region A holds
 // the older data, region B the newer data stored from offset 0 after the ring wrapped. Blocks
-// are released in the order they were committed.
+// are released in the order they were committed. A large ring lies on huge pages
+// (CHugePageBlock): the first packets of a new stream then fault a few pages rather than one per
+// 4 KiB on their way to the decoder.
 #pragma once
+
+#include <memory>
 
 class CBipBuffer
 {
@@ -11,7 +15,6 @@ public:
     static constexpr int PAGE = 4096;
 
     CBipBuffer();
-    ~CBipBuffer();
     CBipBuffer(const CBipBuffer&) = delete;
     CBipBuffer& operator=(const CBipBuffer&) = delete;
 
@@ -28,10 +31,10 @@ public:
     void Release(int n);
 
     int GetSize() const { return m_iSize; }
-    unsigned char* GetBuffer() const { return m_pBuffer; }
+    unsigned char* GetBuffer() const { return m_block.get(); }
 
 private:
-    unsigned char* m_pBuffer;
+    std::shared_ptr<unsigned char> m_block;
     int m_iSize;
     int m_iAStart;
     int m_iALength;

@@ -1,27 +1,13 @@
 #include "CDecodeFrame.h"
 
-#include <cstdlib>
+#include "CHugePageBlock.h"
+
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-
-namespace {
-const size_t kHugePage = 2u << 20;
-} // namespace
-
 std::shared_ptr<unsigned char> CDecodeFrame::AllocatePictures(size_t len)
 {
-    void* bytes = nullptr;
-    if (len == 0 || posix_memalign(&bytes, kHugePage, len) != 0)
-        return nullptr;
-#ifdef MADV_HUGEPAGE
-    // Advice the kernel refuses changes nothing.
-    const size_t whole = len / kHugePage * kHugePage;
-    if (whole > 0)
-        madvise(bytes, whole, MADV_HUGEPAGE);
-#endif
-    return std::shared_ptr<unsigned char>(static_cast<unsigned char*>(bytes), &std::free);
+    return len == 0 ? nullptr : CHugePageBlock::Allocate(len);
 }
 
 CDecodeFrame::CDecodeFrame(std::shared_ptr<unsigned char> block, unsigned char* data, int len)

@@ -33,9 +33,10 @@ public:
     // Drops one reference; the holder of the last one frees the frame.
     void Release();
 
-    // Uncleared bytes for pictures the decoder writes, on huge pages where the system gives
-    // them: a fresh picture then costs a few page faults rather than one per 4 KiB (768 for
-    // 1080p), which slowed a port's first pictures where faults are dear. Null on failure.
+    // Bytes for pictures the decoder writes, on huge pages where the system gives them
+    // (CHugePageBlock): a fresh picture then costs a few page faults rather than one per 4 KiB
+    // (768 for 1080p), which slowed a port's first pictures where faults are dear. Null on
+    // failure.
     static std::shared_ptr<unsigned char> AllocatePictures(size_t len);
 
     bool IsAudioKind() const
