@@ -11,6 +11,8 @@
 // closed as a user closes it.
 //
 // Usage: startup_bench [launches per size, 5 by default]; needs an X server (xvfb-run).
+// startup_bench --make DIR CHANNELS only lays out an application directory with that many
+// channels in DIR, to try or profile the program by hand.
 #include "BenchApplication.h"
 #include "XDriver.h"
 
@@ -280,10 +282,28 @@ LaunchFigures LaunchOnce(WindowWatch& watch, const std::string& app, const std::
 // Megabytes of 10^6 bytes, as the target counts them (/proc counts kilobytes of 1,024 bytes).
 double MB(long kb) { return kb * 1024.0 / 1e6; }
 
+// The application directory of one size, its database checked.
+void MakeApplication(const std::string& app, int channels)
+{
+    if (!Run("mkdir -p '" + app + "'"))
+        Fail("cannot make " + app);
+    if (!bench::CopyApplication(app))
+        Fail("cannot copy the application directory");
+    FillDatabase(app, channels);
+    const long stored = CountRows(app, "T_DEVICE_CHLS_INFO");
+    if (stored != channels)
+        Fail("the database holds " + std::to_string(stored) + " channels, not "
+             + std::to_string(channels));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
+        MakeApplication(argv[2], std::max(0, std::atoi(argv[3])));
+        return 0;
+    }
     const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     WindowWatch watch;
     if (!watch.IsOpen())
@@ -303,15 +323,9 @@ int main(int argc, char** argv)
         const std::string dir = root + "/" + std::to_string(channels);
         const std::string app = dir + "/app";
         const std::string runtime = dir + "/runtime";
-        if (!Run("mkdir -p '" + app + "' '" + runtime + "' && chmod 700 '" + runtime + "'"))
+        if (!Run("mkdir -p '" + runtime + "' && chmod 700 '" + runtime + "'"))
             Fail("cannot make " + dir);
-        if (!bench::CopyApplication(app))
-            Fail("cannot copy the application directory");
-        FillDatabase(app, channels);
-        const long stored = CountRows(app, "T_DEVICE_CHLS_INFO");
-        if (stored != channels)
-            Fail("the database holds " + std::to_string(stored) + " channels, not "
-                 + std::to_string(channels));
+        MakeApplication(app, channels);
 
         LaunchOnce(watch, app, runtime, true);
         std::vector<double> toLogin, toMain, total, rss, peak;

@@ -17,7 +17,7 @@ const int kFullyExpandedItems = 64;
 } // namespace
 
 CheckBoxTreeWidget::CheckBoxTreeWidget(QWidget* parent)
-    : QTreeWidget(parent)
+    : QTreeWidget(parent), m_CheckSummary(model())
 {
     TreeWidgetBasics::apply(this, font(),
                             {{QPalette::Base, QColor(28, 35, 41)},
@@ -43,7 +43,31 @@ void CheckBoxTreeWidget::setChildState(QTreeWidgetItem* item, int column, Qt::Ch
 
 void CheckBoxTreeWidget::slot_itemChanged(QTreeWidgetItem* item, int column)
 {
-    TreeCheckRule::itemChanged(this, item, column);
+    TreeCheckRule::itemChanged(this, item, column, &m_CheckSummary);
+}
+
+void CheckBoxTreeWidget::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                     const QVector<int>& roles)
+{
+    if (!m_CheckSummary.isEmpty() && topLeft.isValid()) {
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            m_CheckSummary.itemChanged(itemFromIndex(topLeft.sibling(row, 0)), topLeft.column(),
+                                       bottomRight.column(), roles);
+    }
+    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+}
+
+void CheckBoxTreeWidget::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    if (parent.isValid())
+        m_CheckSummary.childrenAdded(itemFromIndex(parent), start, end);
+    QTreeWidget::rowsInserted(parent, start, end);
+}
+
+void CheckBoxTreeWidget::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    m_CheckSummary.clear();
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void CheckBoxTreeWidget::slot_releaseMouse()

@@ -6,8 +6,11 @@
 // Loading a tree: give items their check states before they join the tree (build a branch,
 // then add it) or with the tree's signals blocked. A state set inside the tree runs the check
 // rule, which compares the item with its siblings and rewrites its ancestors and descendants,
-// so loaded states would be overwritten, and a large tree loads many times slower.
+// so loaded states would be overwritten. The tree keeps a summary of the children it found
+// alike (TreeCheckSummary), so the rule does not walk the siblings of every ancestor again.
 #pragma once
+
+#include "TreeCheckSummary.h"
 
 #include <QTreeWidget>
 
@@ -33,6 +36,11 @@ protected:
     // Only the left button's double click reaches the tree; derived trees call it from theirs.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The model's first receivers: the summary learns of each change before any itemChanged.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QVector<int>& roles = QVector<int>()) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 protected slots:
     // Ends a mouse grab the tree holds; derived trees schedule it 200 ms after a drag starts.
@@ -40,4 +48,7 @@ protected slots:
 
 private slots:
     void slot_itemChanged(QTreeWidgetItem* item, int column);
+
+private:
+    TreeCheckSummary m_CheckSummary;
 };

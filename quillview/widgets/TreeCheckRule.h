@@ -7,6 +7,7 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class TreeCheckSummary;
 
 class TreeCheckRule
 {
@@ -14,8 +15,10 @@ public:
     // Applies the rule after `item` changed in `column`: nothing for a null item or one without
     // a check state there; a partially checked item changes nothing else. The tree's signals
     // are blocked meanwhile, so no itemChanged is raised for the items it sets, and their
-    // blocking state is restored afterwards.
-    static void itemChanged(QTreeWidget* tree, QTreeWidgetItem* item, int column);
+    // blocking state is restored afterwards. With a summary of the tree, an ancestor whose
+    // children are known to be alike is not walked again; the outcome is the same.
+    static void itemChanged(QTreeWidget* tree, QTreeWidgetItem* item, int column,
+                            TreeCheckSummary* summary = nullptr);
 
     // True when one direct child of `item` has a state in `column` other than `state` (a child
     // without a check state counts as unchecked); false for a null item or none.
