@@ -14,13 +14,16 @@
 // time from a stop to the end of the cell's stream (the program's notice of the silence; goal: the
 // transport's silence limit, 10 s, after a keep-alive at 4 s); the GUI thread's event latency
 // (p99, max; goal p99 < 50 ms), over the run and after its first minute; resident memory,
-// threads and file descriptors at the start, after the first minute and at the end.
+// threads, file descriptors and the allocator's heap (handed out, and free but kept) at the start,
+// after the first minute and at the end; for each GUI stall of 500 ms or more, the GUI thread's
+// stacks taken while it lasted.
 //
 // Usage: soak_bench [--seconds S (600)] [--seed N]; needs an X server of at least 1600x1000
 // (xvfb-run -a -s "-screen 0 1920x1080x24").
 #include "BenchApplication.h"
 #include "CCellReader.h"
 #include "CSimProcess.h"
+#include "CStallSampler.h"
 
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CDecodeFrameData.h"
@@ -72,6 +75,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <malloc.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,6 +102,7 @@ const int kMaxOut = 4;
 const double kBackGoalS = 10;
 const double kNoticeGoalS = 10; // the transport's silence limit (keep-alive after 4 s)
 const double kLatencyGoalMs = 50;
+const int kStallMs = 500; // a GUI stall this long has its stacks taken
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 long long Ns(Clock::time_point t) { return t.time_since_epoch().count(); }
@@ -216,6 +221,9 @@ struct ProcessFigures
     double rssMB = 0;
     long threads = 0;
     long fds = 0;
+    // The allocator's view, to tell a growing heap from memory it holds free (all arenas).
+    double heapUsedMB = 0; // handed out, mmapped blocks included
+    double heapFreeMB = 0; // free inside the arenas, not given back
 };
 
 ProcessFigures ReadProcess()
@@ -236,6 +244,9 @@ ProcessFigures ReadProcess()
         closedir(dir);
         --f.fds; // the listing's own
     }
+    const struct mallinfo2 heap = mallinfo2();
+    f.heapUsedMB = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+    f.heapFreeMB = static_cast<double>(heap.fordblks) / 1e6;
     return f;
 }
 
@@ -310,14 +321,16 @@ private:
     std::atomic<long> m_nEnds{0};
 };
 
-// How late a timer of 10 ms runs on the GUI thread, every tick.
+// How late a timer of 10 ms runs on the GUI thread, every tick; each tick is the stall
+// sampler's beat.
 class LatencyProbe : public QObject
 {
 public:
-    LatencyProbe()
+    explicit LatencyProbe(CStallSampler& stalls)
     {
         m_Timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_Timer, &QTimer::timeout, this, [this] {
+        QObject::connect(&m_Timer, &QTimer::timeout, this, [this, &stalls] {
+            stalls.Beat();
             const Clock::time_point now = Clock::now();
             std::lock_guard<std::mutex> guard(m_Lock);
             m_Samples.emplace_back(now, std::max(0.0, Seconds(now - m_Expected) * 1000));
@@ -362,6 +375,7 @@ struct Outage
     bool returned = false;
     double noticeS = -1;  // stops: the end of the cell's stream after the stop
     double pictureS = -1; // the cell's first picture after the return
+    bool superseded = false; // the recorder went out again: later pictures are not this return's
 };
 
 template <class T> T* Shown(QWidget* parent)
@@ -389,7 +403,10 @@ bool WaitFor(const std::function<bool()>& test, int ms)
 class Soak
 {
 public:
-    Soak(int seconds, unsigned int seed) : m_nSeconds(seconds), m_Random(seed) {}
+    Soak(int seconds, unsigned int seed)
+        : m_nSeconds(seconds), m_Random(seed), m_Stalls(kStallMs, 100), m_Latency(m_Stalls)
+    {
+    }
     int Run(QApplication& app);
 
 private:
@@ -415,6 +432,7 @@ private:
     std::array<int, kDevices> m_Players{};
     std::vector<unsigned long> m_CellWindows;
     std::unique_ptr<StreamEnds> m_pEnds;
+    CStallSampler m_Stalls; // made on the GUI thread, with the soak
     LatencyProbe m_Latency;
     std::vector<Outage> m_Outages;
     std::function<int()> m_PlaybackWindows;
@@ -424,7 +442,7 @@ private:
     int m_nPlaybackEnd = 0;
     long m_nAlarms = 0;
     Clock::time_point m_Start;
-    ProcessFigures m_AtStart, m_AtMinute, m_AtEnd;
+    ProcessFigures m_AtStart, m_AtMinute, m_AtEnd, m_Trimmed;
     std::vector<std::string> m_Timeline;
 };
 
@@ -630,6 +648,11 @@ void Soak::Drive()
             if (!out[d])
                 while (m_Sims[d]->ReadLine(line, 1)) {
                 }
+        // A stop is noticed while it lasts: a stream end after the return is another outage's.
+        for (Outage& o : m_Outages)
+            if (!o.killed && !o.returned && o.noticeS < 0 && m_pEnds->Ended(o.device) != 0)
+                o.noticeS = Seconds(Clock::time_point(Clock::duration(m_pEnds->Ended(o.device)))
+                                    - o.out);
         // Returns.
         for (Outage& o : m_Outages) {
             if (o.returned || now < o.back)
@@ -644,14 +667,11 @@ void Soak::Drive()
             out[o.device] = false;
             backAt[o.device] = o.back;
         }
-        for (Outage& o : m_Outages) {
-            if (!o.killed && o.noticeS < 0 && m_pEnds->Ended(o.device) != 0)
-                o.noticeS = Seconds(Clock::time_point(Clock::duration(m_pEnds->Ended(o.device)))
-                                    - o.out);
-            if (o.returned && o.pictureS < 0 && m_Pictures[o.device].First() != 0)
+        for (Outage& o : m_Outages)
+            if (o.returned && !o.superseded && o.pictureS < 0
+                && m_Pictures[o.device].First() != 0)
                 o.pictureS = Seconds(
                     Clock::time_point(Clock::duration(m_Pictures[o.device].First())) - o.back);
-        }
         // A new outage every few seconds, of a recorder that is in and has shown its picture
         // again (or had 20 s for it).
         if (now >= nextOutage && now < lastOutage
@@ -676,6 +696,8 @@ void Soak::Drive()
                 if (!o.killed)
                     stopS = std::min(stopS, left);
                 const double awayS = o.killed ? 3 + share(m_Random) * 7 : stopS;
+                for (Outage& earlier : m_Outages)
+                    earlier.superseded = earlier.superseded || earlier.device == o.device;
                 o.out = Clock::now();
                 m_pEnds->Arm(o.device, o.out);
                 m_Sims[o.device]->Signal(o.killed ? SIGKILL : SIGSTOP);
@@ -698,10 +720,12 @@ void Soak::Drive()
             int decoding = 0;
             for (const CellPictures& p : m_Pictures)
                 decoding += p.Last() > recent ? 1 : 0;
-            char text[160];
-            std::snprintf(text, sizeof(text), "%6.0f s %10d %10d %10d %10d", Seconds(now - m_Start),
-                          pictures, CCellReader::Moving(first, second), decoding,
-                          static_cast<int>(std::count(out.begin(), out.end(), true)));
+            const ProcessFigures process = ReadProcess();
+            char text[200];
+            std::snprintf(text, sizeof(text), "%6.0f s %10d %10d %10d %10d %9.1f %9.1f %9.1f",
+                          Seconds(now - m_Start), pictures, CCellReader::Moving(first, second),
+                          decoding, static_cast<int>(std::count(out.begin(), out.end(), true)),
+                          process.rssMB, process.heapUsedMB, process.heapFreeMB);
             std::printf("%s\n", text);
             std::fflush(stdout);
         }
@@ -715,6 +739,9 @@ void Soak::Drive()
     if (!minuteTaken)
         m_AtMinute = ReadProcess();
     m_AtEnd = ReadProcess();
+    // What of the resident memory is the allocator's free pages: given back, then read again.
+    malloc_trim(0);
+    m_Trimmed = ReadProcess();
 }
 
 // "<count>  <median> s  <max> s" of a sample.
@@ -774,6 +801,12 @@ void Soak::Report()
         std::printf("  NO PICTURE: recorder %d (cell %d) %s at %.0f s, back at %.0f s\n",
                     o->device + 1, o->device + 1, o->killed ? "killed" : "stopped",
                     Seconds(o->out - m_Start), Seconds(o->back - m_Start));
+    for (const Outage& o : m_Outages)
+        if (o.returned && (o.pictureS > kBackGoalS || o.noticeS > kNoticeGoalS + 1))
+            std::printf("  LATE: recorder %d %s at %.0f s, back at %.0f s: end of stream after "
+                        "%.1f s, first picture %.1f s after the return\n",
+                        o.device + 1, o.killed ? "killed" : "stopped", Seconds(o.out - m_Start),
+                        Seconds(o.back - m_Start), o.noticeS, o.pictureS);
     for (const Outage* o : neverNoticed)
         std::printf("  NOT NOTICED: recorder %d stopped at %.0f s for %.0f s\n", o->device + 1,
                     Seconds(o->out - m_Start), Seconds(o->back - o->out));
@@ -792,6 +825,11 @@ void Soak::Report()
                 m_AtEnd.threads);
     std::printf("%-22s %12ld %12ld %12ld\n", "file descriptors", m_AtStart.fds, m_AtMinute.fds,
                 m_AtEnd.fds);
+    std::printf("%-22s %9.1f MB %9.1f MB %9.1f MB\n", "heap handed out", m_AtStart.heapUsedMB,
+                m_AtMinute.heapUsedMB, m_AtEnd.heapUsedMB);
+    std::printf("%-22s %9.1f MB %9.1f MB %9.1f MB\n", "heap free, kept", m_AtStart.heapFreeMB,
+                m_AtMinute.heapFreeMB, m_AtEnd.heapFreeMB);
+    std::printf("%-22s %38.1f MB\n", "resident after a trim", m_Trimmed.rssMB);
     std::printf("\nPlayback windows playing: %d at the start, %d at the end; message boxes closed "
                 "unanswered: %d; stream ends seen: %ld\n",
                 m_nPlaybackStart, m_nPlaybackEnd, m_nBoxes, m_pEnds->Ends());
@@ -886,11 +924,12 @@ int Soak::Run(QApplication& app)
     std::printf("Soak of %d s: %d recorders of %d channels, 16 live cells, %d playback windows, "
                 "alarms at 10 a second\n",
                 m_nSeconds, kDevices, kChannels, m_nPlaybackStart);
-    std::printf("%8s %10s %10s %10s %10s\n", "time", "X pictures", "X moving", "decoding",
-                "out");
+    std::printf("%8s %10s %10s %10s %10s %9s %9s %9s\n", "time", "X pictures", "X moving",
+                "decoding", "out", "RSS MB", "heap MB", "free MB");
     m_Start = Clock::now();
     m_AtStart = ReadProcess();
     m_Latency.Start();
+    m_Stalls.Start(m_Start);
     std::thread driver([this, &app] {
         Drive();
         QMetaObject::invokeMethod(&app, [this, &app] {
@@ -901,7 +940,9 @@ int Soak::Run(QApplication& app)
     app.exec();
     driver.join();
     watch.stop();
+    m_Stalls.Stop();
     Report();
+    m_Stalls.Report(stdout, kStallMs);
 
     for (const Outage& o : m_Outages)
         if (!o.returned && !o.killed)

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -513,6 +515,71 @@ TEST_F(DisplayTest, TextLine)
     EXPECT_TRUE(m_display.ShowText(kPort, ""));
     Draw(*window);
     EXPECT_EQ(whiteIn(0, 0, 300, 100), 0);
+}
+
+namespace {
+// Sets a text from another thread while the display draws (the callback runs with the display's
+// lock held) and learns whether the call came back before the drawing ended.
+struct TextWhileDrawing {
+    CVideoPlayManager* display;
+    std::thread setter;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;
+    bool returned = false;
+    bool result = false;
+    bool returnedWhileDrawing = false;
+};
+void SetTextWhileDrawing(int port, void*, void* user)
+{
+    TextWhileDrawing* t = static_cast<TextWhileDrawing*>(user);
+    if (t->started)
+        return;
+    t->started = true;
+    t->setter = std::thread([t, port] {
+        const bool result = t->display->ShowText(port, "Camera 01");
+        std::lock_guard<std::mutex> guard(t->lock);
+        t->result = result;
+        t->returned = true;
+        t->changed.notify_all();
+    });
+    // A bound only so that a waiting call fails the test instead of hanging it.
+    std::unique_lock<std::mutex> guard(t->lock);
+    t->returnedWhileDrawing =
+        t->changed.wait_for(guard, std::chrono::seconds(10), [t] { return t->returned; });
+}
+} // namespace
+
+// A text set while the display draws does not wait for the drawing (the GUI thread sets a
+// cell's state texts); it shows from the next tick on.
+TEST_F(DisplayTest, TextDoesNotWaitForADrawInProgress)
+{
+    MakeGuiApplication();
+    std::unique_ptr<CTestWindow> window = Show(300, 100);
+    TextWhileDrawing t;
+    t.display = &m_display;
+    ASSERT_TRUE(m_display.SetDrawFun(kPort, &SetTextWhileDrawing, &t));
+    Frame(Uniform(64, 48, {16, 128, 128}));
+    Draw(*window);
+    ASSERT_TRUE(t.started) << "the draw callback ran";
+    t.setter.join();
+    EXPECT_TRUE(t.returnedWhileDrawing);
+    EXPECT_TRUE(t.result);
+    auto whiteInCorner = [&] {
+        int n = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 150; ++x) {
+                const CTestWindow::Rgb p = window->Pixel(x, y);
+                n += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        return n;
+    };
+    EXPECT_EQ(whiteInCorner(), 0) << "not yet on the picture drawn while it was set";
+    ASSERT_TRUE(m_display.RefreshPlay(kPort));
+    Draw(*window);
+    EXPECT_GT(whiteInCorner(), 20) << "on the next tick's picture";
+    m_display.Stop(kPort);
+    EXPECT_FALSE(m_display.ShowText(kPort, "Camera 01")) << "a port not shown";
 }
 
 // The text reads on any picture (white letters with a dark outline on a dark plate, here over

@@ -52,6 +52,11 @@ void CVideoPlayManager::Quit()
     for (auto& entry : m_ports)
         DestroyRecord(entry.second);
     m_ports.clear();
+    {
+        CMySingleLock pending(&m_pendingLock);
+        m_shownPorts.clear();
+        m_pendingText.clear();
+    }
     m_display.Quit();
     if (m_bLibrary) {
         CPictureSurface::DeinitialiseLibrary();
@@ -112,6 +117,8 @@ bool CVideoPlayManager::Play(int port, void* view)
     m_display.UpdateDisplayRect(*record);
     record->bDirty = true;
     m_ports[port] = record;
+    CMySingleLock pending(&m_pendingLock);
+    m_shownPorts.insert(port);
     return true;
 }
 
@@ -123,6 +130,9 @@ bool CVideoPlayManager::Stop(int port)
         return false;
     DestroyRecord(it->second);
     m_ports.erase(it);
+    CMySingleLock pending(&m_pendingLock);
+    m_shownPorts.erase(port);
+    m_pendingText.erase(port);
     return true;
 }
 
@@ -165,6 +175,7 @@ bool CVideoPlayManager::VideoProc(int port, CDecodeFrame* frame)
 void CVideoPlayManager::OnClockTick()
 {
     CMySingleLock guard(&m_lock);
+    TakePendingText();
     std::vector<Record*> records;
     records.reserve(m_ports.size());
     for (auto& entry : m_ports)
@@ -356,21 +367,40 @@ bool CVideoPlayManager::HideStatePicture(int port, STATE_PICTURE id)
 bool CVideoPlayManager::ShowText(int port, const char* text)
 {
     {
-        CMySingleLock guard(&m_lock);
-        Record* record = Find(port);
-        if (!record)
+        CMySingleLock pending(&m_pendingLock);
+        if (!m_shownPorts.count(port))
             return false;
-        if (!CGLVideoDisplay::CanDraw(*record))
-            return true;
     }
-    // Laid out without the lock, as image files are read.
+    // Laid out without any lock, as image files are read.
     std::unique_ptr<GLCharacterSurface> line;
     if (text && *text) {
         line.reset(new GLCharacterSurface());
         if (!line->Render(text))
             line.reset();
     }
-    return ChangeSurface(port, [&](CVideoSurface& surface) { surface.SetText(line.release()); });
+    CMySingleLock pending(&m_pendingLock);
+    // Stopped meanwhile: the line would land on a later port of the same number.
+    if (!m_shownPorts.count(port))
+        return false;
+    m_pendingText[port] = std::move(line);
+    return true;
+}
+
+void CVideoPlayManager::TakePendingText()
+{
+    std::map<int, std::unique_ptr<GLCharacterSurface>> lines;
+    {
+        CMySingleLock pending(&m_pendingLock);
+        lines.swap(m_pendingText);
+    }
+    for (auto& entry : lines) {
+        Record* record = Find(entry.first);
+        // A port that cannot draw keeps no text, as before it could.
+        if (!record || !CGLVideoDisplay::CanDraw(*record))
+            continue;
+        record->pSurface->SetText(entry.second.release());
+        record->bDirty = true;
+    }
 }
 
 bool CVideoPlayManager::ChangeSurface(int port, const std::function<void(CVideoSurface&)>& change)

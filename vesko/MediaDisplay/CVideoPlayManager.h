@@ -17,6 +17,10 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
+
+class GLCharacterSurface;
 
 class CVideoPlayManager : public CVideoOutput
 {
@@ -47,6 +51,8 @@ public:
     bool SetStatePicture(STATE_PICTURE id, const char* path);
     bool ShowStatePicture(int port, STATE_PICTURE id);
     bool HideStatePicture(int port, STATE_PICTURE id);
+    // Does not wait for a draw in progress: the line is laid out at once and goes on the port
+    // at the start of the next tick. False for a port not shown.
     bool ShowText(int port, const char* text);
 
     // On the context current on this thread (inside the draw callback); false when none is.
@@ -77,6 +83,8 @@ private:
     void DestroyRecord(Record* record);
     // Changes the port's surface under the lock and marks the port; false when it is not shown.
     bool ChangeSurface(int port, const std::function<void(CVideoSurface&)>& change);
+    // The text lines set since the last tick onto their ports (under m_lock).
+    void TakePendingText();
 
     CLock m_lock;
     std::map<int, Record*> m_ports;
@@ -86,4 +94,10 @@ private:
     bool m_bLibrary; // the image library is initialised
     std::atomic<unsigned> m_uDrawBudget;
     int m_iLastDrawn; // the port drawn last (clock thread)
+    // Text lines wait here, under a lock of their own, so that the GUI thread that sets a cell's
+    // state text never waits for the clock thread's drawing (which holds m_lock for a whole
+    // tick, and much longer on a loaded machine). An empty line removes the text.
+    CLock m_pendingLock;
+    std::set<int> m_shownPorts;
+    std::map<int, std::unique_ptr<GLCharacterSurface>> m_pendingText;
 };
