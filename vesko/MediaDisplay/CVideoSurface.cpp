@@ -204,40 +204,23 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
         return;
 
     struct Plane {
-        const unsigned char* data;
+        long offset;
         int width;
         int height;
-        int rowLength;
     };
+    // YV12: Y, then V, then U; the program takes Y, U, V.
+    const Plane planes[3] = {{0, width, height},
+                             {m_lUOffset, m_iChromaWidth, m_iChromaHeight},
+                             {m_lVOffset, m_iChromaWidth, m_iChromaHeight}};
+    const bool remake = width != m_iTextureWidth || height != m_iTextureHeight;
     const tagRECT& src = m_srcRect;
-    const int displayWidth = display.right - display.left;
-    const int displayHeight = display.bottom - display.top;
     // Linear filtering where the picture is enlarged on either axis; shown at its size or
     // smaller on both, the nearest sample. Reducing without mipmaps, a linear filter reads only
     // 4 of the samples a screen point covers anyway, and a software renderer draws the nearest
     // one in about half the time.
-    const bool reduced =
-        displayWidth <= src.right - src.left && displayHeight <= src.bottom - src.top;
+    const bool reduced = display.right - display.left <= src.right - src.left &&
+                         display.bottom - display.top <= src.bottom - src.top;
     const int filter = reduced ? GL_NEAREST : GL_LINEAR;
-    // Smaller on one axis at least: the shown part is reduced to the view's size before it is
-    // uploaded, with the same nearest samples (fewer bytes to upload and to sample). A picture
-    // the reducer refuses (odd sizes) is uploaded whole.
-    const bool shrunk =
-        reduced &&
-        (displayWidth < src.right - src.left || displayHeight < src.bottom - src.top) &&
-        ShrinkPicture(frame->m_pData, src, displayWidth, displayHeight);
-    Plane planes[3];
-    if (shrunk) {
-        for (int i = 0; i < 3; ++i)
-            planes[i] = {m_reducer.Plane(i), m_reducer.PlaneWidth(i), m_reducer.PlaneHeight(i),
-                         m_reducer.PlaneWidth(i)};
-    } else {
-        // YV12: Y, then V, then U; the program takes Y, U, V.
-        planes[0] = {frame->m_pData, width, height, width};
-        planes[1] = {frame->m_pData + m_lUOffset, m_iChromaWidth, m_iChromaHeight, m_iChromaWidth};
-        planes[2] = {frame->m_pData + m_lVOffset, m_iChromaWidth, m_iChromaHeight, m_iChromaWidth};
-    }
-    const bool remake = planes[0].width != m_iTextureWidth || planes[0].height != m_iTextureHeight;
     glUseProgram(m_dwProgram);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 3; ++i) {
@@ -247,47 +230,30 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
             glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, filter);
             glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, filter);
         }
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, planes[i].rowLength);
+        const unsigned char* data = frame->m_pData + planes[i].offset;
         if (remake)
             glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_LUMINANCE, planes[i].width, planes[i].height,
-                         0, GL_LUMINANCE, GL_UNSIGNED_BYTE, planes[i].data);
+                         0, GL_LUMINANCE, GL_UNSIGNED_BYTE, data);
         else
             glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, planes[i].width, planes[i].height,
-                            GL_LUMINANCE, GL_UNSIGNED_BYTE, planes[i].data);
+                            GL_LUMINANCE, GL_UNSIGNED_BYTE, data);
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    m_iTextureWidth = planes[0].width;
-    m_iTextureHeight = planes[0].height;
+    m_iTextureWidth = width;
+    m_iTextureHeight = height;
     m_iFilter = filter;
 
-    // The texture's corners: the shown part of the picture, or the whole reduced texture,
-    // whose rows the program reads from the picture height down.
-    const tagRECT corners =
-        shrunk ? tagRECT{0, height - displayHeight, displayWidth, height} : src;
     glBegin(GL_QUADS);
-    glTexCoord2i(corners.left, corners.top);
+    glTexCoord2i(src.left, src.top);
     glVertex2i(display.left, display.top);
-    glTexCoord2i(corners.right, corners.top);
+    glTexCoord2i(src.right, src.top);
     glVertex2i(display.right, display.top);
-    glTexCoord2i(corners.right, corners.bottom);
+    glTexCoord2i(src.right, src.bottom);
     glVertex2i(display.right, display.bottom);
-    glTexCoord2i(corners.left, corners.bottom);
+    glTexCoord2i(src.left, src.bottom);
     glVertex2i(display.left, display.bottom);
     glEnd();
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
-}
-
-bool CVideoSurface::ShrinkPicture(const unsigned char* data, const tagRECT& src, int width,
-                                  int height)
-{
-    // The part's rows counted from the top: the program reads rows from the picture height
-    // down, so the source rectangle counts them from the bottom.
-    const unsigned char* const planes[3] = {data, data + m_lUOffset, data + m_lVOffset};
-    const int pictureHeight = m_header.biHeight;
-    return m_reducer.Reduce(planes, m_header.biWidth, pictureHeight, src.left,
-                            pictureHeight - src.bottom, src.right, pictureHeight - src.top, width,
-                            height);
 }
 
 void CVideoSurface::DrawStatePictures(int viewWidth, int viewHeight) const

@@ -8,7 +8,6 @@
 // current on the drawing thread.
 #pragma once
 
-#include "CPictureReducer.h"
 #include "Vesko.h"
 
 #include <cstddef>
@@ -75,8 +74,6 @@ public:
 private:
     void UpdateProgram(int width, int height, ProgramCache& programs);
     void DropOverlay(COverlaySurface* overlay);
-    // The shown part of the picture reduced to width x height into m_reducer.
-    bool ShrinkPicture(const unsigned char* data, const tagRECT& src, int width, int height);
 
     tagRECT m_srcRect;
     tagBITMAPINFOHEADER m_header;
@@ -90,7 +87,6 @@ private:
     int m_iTextureWidth;        // size the plane textures were made with
     int m_iTextureHeight;
     int m_iFilter;              // filter of the plane textures, 0 before the first draw
-    CPictureReducer m_reducer;  // the picture at the view's size, when it is reduced
     std::map<int, CPictureSurface*> m_pictures;
     GLCharacterSurface* m_pText;
     std::vector<unsigned int> m_droppedTextures;
