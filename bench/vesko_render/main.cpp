@@ -3,11 +3,15 @@
 // realtime controller and drawn by the display on the play clock thread. For 1, 4, 16 and 36
 // ports it prints the pictures fed, shown and dropped per second and the clock-tick overruns
 // (ticks the clock thread missed because a tick took longer than 8 ms), beside the same ports
-// with the display left out (decode and pacing only), measured in the same run.
+// with the display left out (decode and pacing only), measured in the same run. Then the drawing
+// alone: 36 cells given a new 704x576 picture for every draw, drawn as fast as the clock thread
+// can, beside the same cells given pictures of their own size (nothing to reduce): draws per
+// second and the process's CPU time per draw.
 //
 //   vesko_render_bench [--seconds S] [--ports 1,4,16,36]
 //
 // Needs an X server (DISPLAY): run it under xvfb-run -a -s "-screen 0 1920x1080x24".
+#include "CDecodeFrame.h"
 #include "CNullAudioOutput.h"
 #include "CNullVideoOutput.h"
 #include "CPacketBuilder.h"
@@ -16,6 +20,7 @@
 #include "CVideoPlayManager.h"
 
 #include <X11/Xlib.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -179,6 +184,76 @@ Figures Run(int ports, bool render, const Clip& clip, int seconds, Display* disp
     return f;
 }
 
+double CpuSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// A YV12 picture with vertical bars, so that the samples a reduction picks matter.
+CDecodeFrame* BarPicture(int width, int height)
+{
+    const int luma = width * height;
+    CDecodeFrame* frame = new CDecodeFrame(nullptr, luma * 3 / 2);
+    for (int i = 0; i < luma; ++i)
+        frame->m_pData[i] = static_cast<unsigned char>(16 + (i % width) * 200 / width);
+    std::memset(frame->m_pData + luma, 128, static_cast<size_t>(luma / 2));
+    frame->m_dwKind = DECODE_FRAME_PICTURE;
+    frame->m_bitmap.biSize = 40;
+    frame->m_bitmap.biWidth = width;
+    frame->m_bitmap.biHeight = height;
+    frame->m_bitmap.biBitCount = 12;
+    frame->m_bitmap.biCompression = CVideoPlayManager::SUPPORTED_COMPRESSION;
+    frame->m_bitmap.biSizeImage = static_cast<unsigned>(luma * 3 / 2);
+    return frame;
+}
+
+struct DrawFigures {
+    double draws = 0; // a second
+    double cpuMs = 0; // of the process, per draw
+};
+
+// Every cell gets a new picture before each tick; each tick draws every cell.
+DrawFigures DrawAlone(Display* display, int cells, int pictureWidth, int pictureHeight,
+                      int seconds)
+{
+    CVideoPlayManager manager;
+    manager.Initial();
+    manager.SetDrawBudget(CVideoPlayManager::DEFAULT_DRAW_BUDGET * 1000);
+    CWindowGrid grid(display, cells);
+    CDecodeFrame* picture = BarPicture(pictureWidth, pictureHeight);
+    for (int p = 0; p < cells; ++p)
+        manager.Play(p, grid.View(p));
+    auto tick = [&] {
+        for (int p = 0; p < cells; ++p)
+            manager.VideoProc(p, picture);
+        manager.OnClockTick();
+    };
+    for (int i = 0; i < 5; ++i) // contexts, programs and textures made
+        tick();
+    unsigned long long shown0 = 0, dropped = 0;
+    manager.GetStatistics(shown0, dropped);
+    const double cpu0 = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < std::chrono::seconds(seconds))
+        tick();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = CpuSeconds() - cpu0;
+    unsigned long long shown = 0;
+    manager.GetStatistics(shown, dropped);
+    for (int p = 0; p < cells; ++p)
+        manager.Stop(p);
+    picture->Release();
+    manager.Quit();
+    DrawFigures f;
+    const double draws = static_cast<double>(shown - shown0);
+    f.draws = draws / elapsed;
+    f.cpuMs = draws > 0 ? 1000.0 * cpu / draws : 0.0;
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,6 +296,19 @@ int main(int argc, char** argv)
                     bare.dropped, bare.overruns);
         std::fflush(stdout);
     }
+    const int cells = 36;
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    const int columns = static_cast<int>(std::ceil(std::sqrt(cells)));
+    const int cellWidth = std::min(kWidth, screen->width / columns);
+    const int cellHeight = std::min(kHeight, screen->height / ((cells + columns - 1) / columns));
+    const DrawFigures d1 = DrawAlone(display, cells, kWidth, kHeight, seconds);
+    const DrawFigures own = DrawAlone(display, cells, cellWidth, cellHeight, seconds);
+    std::printf("\ndrawing alone, %d cells of %dx%d, a new picture for every draw:\n", cells,
+                cellWidth, cellHeight);
+    std::printf("  pictures    | draws/s  CPU ms/draw\n");
+    std::printf("  %4dx%-4d   | %7.1f  %11.3f\n", kWidth, kHeight, d1.draws, d1.cpuMs);
+    std::printf("  %4dx%-4d   | %7.1f  %11.3f   (reference: the cell's own size)\n", cellWidth,
+                cellHeight, own.draws, own.cpuMs);
     XCloseDisplay(display);
     return 0;
 }

@@ -197,6 +197,69 @@ TEST_F(DisplayTest, EnlargedPicturesAreFilteredReducedOnesAreNot)
     }
 }
 
+// A picture reduced into a smaller view shows all of itself (or of its zoomed part), scaled,
+// not its top-left corner cropped: each quadrant lands in its quarter of the view, the corners
+// of the picture in the corners of the view.
+TEST_F(DisplayTest, ReducedPicturesAreScaledNotCropped)
+{
+    const Yuv a = {81, 90, 240}, b = {145, 54, 34}, c = {41, 240, 110}, d = {235, 128, 128};
+    const int width = 704, height = 576;
+    // Quadrants: a top-left, b top-right, c bottom-left, d bottom-right.
+    auto quadrants = [&] {
+        CDecodeFrame* frame = Uniform(width, height, a);
+        unsigned char* y = frame->m_pData;
+        unsigned char* v = y + width * height;
+        unsigned char* u = v + width * height / 4;
+        for (int r = 0; r < height; ++r)
+            for (int col = 0; col < width; ++col) {
+                const Yuv& s = r < height / 2 ? (col < width / 2 ? a : b)
+                                              : (col < width / 2 ? c : d);
+                y[r * width + col] = static_cast<unsigned char>(s.y);
+                const int chroma = (r / 2) * (width / 2) + col / 2;
+                v[chroma] = static_cast<unsigned char>(s.v);
+                u[chroma] = static_cast<unsigned char>(s.u);
+            }
+        return frame;
+    };
+    const struct Case {
+        const char* name;
+        int viewWidth, viewHeight;
+        tagRECT zoom; // right 0: the whole picture
+        Yuv topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"a cell of a 36-way grid", 320, 180, {}, a, b, c, d},
+        {"half on both axes", 352, 288, {}, a, b, c, d},
+        {"odd sizes", 79, 61, {}, a, b, c, d},
+        {"reduced on one axis only", 704, 100, {}, a, b, c, d},
+        {"the zoomed right half", 100, 80, {352, 0, 704, 576}, b, b, d, d},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<CTestWindow> window = Show(k.viewWidth, k.viewHeight);
+        EXPECT_TRUE(m_display.OriginalRatioModel(kPort, 0));
+        Frame(quadrants());
+        if (k.zoom.right) {
+            EXPECT_TRUE(m_display.SetDisplayRegion(kPort, 0, &k.zoom, 1));
+        }
+        Draw(*window);
+        const int w = k.viewWidth, h = k.viewHeight;
+        const struct {
+            int x, y;
+            const Yuv& want;
+        } points[] = {
+            {0, 0, k.topLeft},           {w - 1, 0, k.topRight},
+            {0, h - 1, k.bottomLeft},    {w - 1, h - 1, k.bottomRight},
+            {w / 4, h / 4, k.topLeft},   {3 * w / 4, h / 4, k.topRight},
+            {w / 4, 3 * h / 4, k.bottomLeft}, {3 * w / 4, 3 * h / 4, k.bottomRight},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+            ExpectColour(window->Pixel(p.x, p.y), Converted(p.want));
+        }
+        EXPECT_TRUE(m_display.Stop(kPort));
+    }
+}
+
 // The picture keeps its ratio inside the view (black bars) or fills it.
 TEST_F(DisplayTest, AspectRatioBars)
 {
