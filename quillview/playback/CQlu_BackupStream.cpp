@@ -15,8 +15,12 @@ namespace {
 
 const tuint64 kFileTimeToUnix = 11644473600ULL;
 const tuint64 kProgressStep = 5;
-// How long the end waits for the port to take the frames it refused before (2 ms a try).
-const int kEndFlushTries = 2500;
+// How long the end waits for the port to take the frames it refused before. The port's ring
+// holds a fraction of a second of frames and its writer frees room in well under a
+// millisecond, so the pause between tries is short: a longer one left the writer idle and
+// paced the rest of a download.
+const auto kEndFlushLimit = std::chrono::seconds(5);
+const auto kEndFlushPause = std::chrono::microseconds(200);
 
 std::mutex g_FreeSpaceLock;
 CQlu_BackupStream::FreeSpaceFunction g_FreeSpace;
@@ -127,8 +131,9 @@ void CQlu_BackupStream::End(unsigned int flag)
     // The relayed end comes before the media library has written the frames it holds: an end
     // marker behind them makes the write callback report the end once they are in the file.
     m_uEndFlag = flag;
-    for (int tries = 0; !FlushPending() && tries < kEndFlushTries; ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto giveUp = std::chrono::steady_clock::now() + kEndFlushLimit;
+    while (!FlushPending() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(kEndFlushPause);
     m_Pending.clear();
     const std::vector<unsigned char> marker = EndMarker();
     if (!VESKO_InputData(m_lPort, marker.data(), static_cast<int>(marker.size())))

@@ -38,7 +38,7 @@ PBPathShowAndModify::PBPathShowAndModify(QWidget* parent)
     QString folder;
     LivePaneSnapshots::ReadPathFolder(folder, true);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        Vyre_MessageBox::Error(Text("IDCS_SNAP_PATH_ERROR"), nullptr);
+        Vyre_MessageBox::Error(Text("IDCS_BACKUP_PATH_ERROR"), nullptr);
     setPath(ShownFolder(folder));
 }
 

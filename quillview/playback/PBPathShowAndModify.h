@@ -16,7 +16,7 @@ class PBPathShowAndModify : public CustomDialog
 {
     Q_OBJECT
 public:
-    // Reads the stored folder; an empty or missing one is reported (IDCS_SNAP_PATH_ERROR) and
+    // Reads the stored folder; an empty or missing one is reported (IDCS_BACKUP_PATH_ERROR) and
     // shown all the same.
     explicit PBPathShowAndModify(QWidget* parent = nullptr);
 

@@ -452,6 +452,40 @@ TEST_F(DevSimRecordingsTest, MultiChannelBackupServesEveryChannelUnpaced)
     EXPECT_EQ(5004u, blocks[1].channel);
 }
 
+// A backup's packets go out gathered in batches: a short one (less than a batch) and a long one
+// (several batches and a rest) each arrive whole, in send order, with the end after the last.
+TEST_F(DevSimRecordingsTest, BackupBatchesArriveWholeInOrderBeforeTheEnd)
+{
+    Start();
+    const struct {
+        uint64_t seconds;
+        unsigned char task;
+    } cases[] = {{1, 7}, {120, 8}};
+    uint32_t sequence = 1;
+    uint64_t sentBefore = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        m_device->Recordings().Set(0, {{kDay, kDay + c.seconds, RECORD_MANUAL}});
+        m_client->Send(CMD_BACKUP_START, sequence++, c.task,
+                       RangeRequest(kDay, kDay + c.seconds, RECORD_MANUAL, {{5001, 0}}));
+        Packet reply;
+        ASSERT_TRUE(m_client->Next(reply));
+        EXPECT_EQ(PACKET_SUCCESS, reply.kind);
+        bool ended = false;
+        uint32_t code = 1;
+        const size_t expected = static_cast<size_t>(c.seconds) * 25;
+        const std::vector<Block> blocks = m_client->Pictures(expected + 1, ended, code);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(0u, code);
+        ASSERT_EQ(expected, blocks.size());
+        for (size_t i = 0; i < blocks.size(); ++i)
+            ASSERT_EQ(i, blocks[i].sendIndex);
+        // Every block written counts as sent, none twice.
+        EXPECT_EQ(sentBefore + expected, m_device->BlocksSent());
+        sentBefore = m_device->BlocksSent();
+    }
+}
+
 TEST_F(DevSimRecordingsTest, AHeldPlaybackSendsNothingWhileABackupGoesAtOnce)
 {
     CSimDeviceConfig config;

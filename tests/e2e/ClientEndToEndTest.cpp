@@ -1377,7 +1377,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     });
     QTest::mouseClick(backup->DownloadButton(), Qt::LeftButton);
     ASSERT_TRUE(folderChosen) << "the folder dialog did not take the chosen folder";
-    EXPECT_TRUE(folderWarning.contains(Text("IDCS_SNAP_PATH_ERROR"))) << folderWarning.join('|').toStdString();
+    EXPECT_TRUE(folderWarning.contains(Text("IDCS_BACKUP_PATH_ERROR"))) << folderWarning.join('|').toStdString();
     QStringList aviFiles;
     const bool downloaded = WaitForUI([&] {
         aviFiles = QDir(backupFolder).entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);

@@ -424,7 +424,7 @@ TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
     EXPECT_GT(showingProgress, 0);
     // Only the folder setting may be missing here; no channel is refused.
     const QStringList refused = answer.Texts().filter(QRegularExpression(QStringLiteral("^(?!") +
-                                                      QRegularExpression::escape(Text("IDCS_SNAP_PATH_ERROR")) +
+                                                      QRegularExpression::escape(Text("IDCS_BACKUP_PATH_ERROR")) +
                                                       QStringLiteral("$)")));
     EXPECT_TRUE(refused.isEmpty()) << refused.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(AlertText().count(Text("IDCS_BACKUP_START_PATH")), 2) << AlertText().toStdString();

@@ -1,5 +1,7 @@
 #include "CSimPacket.h"
 
+#include <cstring>
+
 namespace devsim {
 
 CSimPacket::CSimPacket()
@@ -10,18 +12,28 @@ CSimPacket::CSimPacket()
 
 std::vector<unsigned char> CSimPacket::Encode() const
 {
-    const size_t ext = hasExtension ? kExtensionLength : 0;
-    std::vector<unsigned char> out(kPacketHeadLength + ext + payload.size());
-    Put32(&out[0], static_cast<uint32_t>(out.size() - 4));
-    Put32(&out[4], command);
-    Put32(&out[8], sequence);
-    out[12] = kind;
-    out[13] = static_cast<unsigned char>(ext);
-    if (ext)
-        std::memcpy(&out[kPacketHeadLength], extension, ext);
-    if (!payload.empty())
-        std::memcpy(&out[kPacketHeadLength + ext], payload.data(), payload.size());
+    std::vector<unsigned char> out;
+    AppendTo(out);
     return out;
+}
+
+void CSimPacket::AppendTo(std::vector<unsigned char>& out) const
+{
+    const size_t ext = hasExtension ? kExtensionLength : 0;
+    const size_t at = out.size();
+    const size_t length = kPacketHeadLength + ext + payload.size();
+    out.resize(at + length);
+    unsigned char* p = out.data() + at;
+    std::memset(p, 0, kPacketHeadLength);
+    Put32(p, static_cast<uint32_t>(length - 4));
+    Put32(p + 4, command);
+    Put32(p + 8, sequence);
+    p[12] = kind;
+    p[13] = static_cast<unsigned char>(ext);
+    if (ext)
+        std::memcpy(p + kPacketHeadLength, extension, ext);
+    if (!payload.empty())
+        std::memcpy(p + kPacketHeadLength + ext, payload.data(), payload.size());
 }
 
 CSimPacket::ParseResult CSimPacket::Take(std::vector<unsigned char>& buffer, CSimPacket& packet)

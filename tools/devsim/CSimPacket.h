@@ -14,6 +14,8 @@ public:
 
     // The whole packet, length word first.
     std::vector<unsigned char> Encode() const;
+    // The same bytes added at the end of out (several packets sent in one write).
+    void AppendTo(std::vector<unsigned char>& out) const;
 
     enum ParseResult {
         PARSE_OK,

@@ -104,6 +104,7 @@ void CSimPlaybackCommands::Start(CSimSession& session, const CSimPacket& packet)
     // A backup goes as fast as the connection takes; a playback as fast as the client shows it.
     spec.frameRate = 0;
     spec.ackWindow = backup ? 0 : config.playbackAckWindow;
+    spec.batched = backup;
     spec.startDelayMs = backup ? 0 : config.playbackStartDelayMs;
     spec.frameLimit = config.playbackFrameLimit;
     spec.endCommand = CMD_PLAYBACK_END;

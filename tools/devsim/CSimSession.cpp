@@ -66,6 +66,11 @@ bool CSimSession::Send(const CSimPacket& packet)
     return WriteAll(bytes.data(), bytes.size());
 }
 
+bool CSimSession::SendPackets(const std::vector<unsigned char>& packets)
+{
+    return WriteAll(packets.data(), packets.size());
+}
+
 bool CSimSession::Reply(const CSimPacket& request, uint8_t kind, const void* data, size_t length)
 {
     if (request.sequence == kNoReplySequence)

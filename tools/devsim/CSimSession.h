@@ -38,6 +38,8 @@ public:
 
     // Writes a whole packet; false when the connection is gone.
     bool Send(const CSimPacket& packet);
+    // Writes bytes holding whole packets only, in one go; false when the connection is gone.
+    bool SendPackets(const std::vector<unsigned char>& packets);
     // A reply to request with the given kind and payload (none to a request that wants none).
     bool Reply(const CSimPacket& request, uint8_t kind, const void* data, size_t length);
     bool ReplyError(const CSimPacket& request, uint32_t code);

@@ -11,6 +11,9 @@ namespace {
 
 const uint64_t kFrameStep = 400000; // 40 ms in 100-ns units
 const size_t kAudioPayload = 320;
+// Enough frames per write that the connection's cost is spread over many, few enough that the
+// client gets data while the next batch is gathered.
+const size_t kBatchBytes = 128 * 1024;
 
 // A made-up picture when there is no clip: a start code and a few bytes.
 std::vector<unsigned char> MadeUpPicture(long unit, bool key)
@@ -159,7 +162,23 @@ bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, 
         packet.payload
             = VideoBlock(m_Spec, channel, MadeUpPicture(unit, key), key, sendIndex, time, nullptr);
     }
-    return m_Session.Send(packet);
+    if (!m_bBatched)
+        return m_Session.Send(packet);
+    packet.AppendTo(m_Batch);
+    ++m_BatchFrames;
+    return m_Batch.size() < kBatchBytes || FlushBatch();
+}
+
+bool CSimStreamTask::FlushBatch()
+{
+    if (m_Batch.empty())
+        return true;
+    const bool sent = m_Session.SendPackets(m_Batch);
+    if (sent)
+        m_FramesSent += m_BatchFrames;
+    m_Batch.clear();
+    m_BatchFrames = 0;
+    return sent;
 }
 
 bool CSimStreamTask::WaitToSend(uint32_t sendIndex,
@@ -247,6 +266,7 @@ void CSimStreamTask::RunRecorded()
             return;
         }
     }
+    m_bBatched = m_Spec.batched && period.count() == 0 && m_Spec.ackWindow == 0;
     auto due = Clock::now();
     uint32_t sendIndex = 0;
     bool completed = false;
@@ -265,8 +285,12 @@ void CSimStreamTask::RunRecorded()
             continue;
         if (!SendFrame(block.nodeID, sendIndex++, block.unit, block.time, block.resized))
             break;
-        ++m_FramesSent;
+        if (!m_bBatched)
+            ++m_FramesSent;
     }
+    // A stopped stream's gathered frames are dropped with it.
+    if (completed && !FlushBatch())
+        completed = false;
     if (completed && m_Spec.endCommand)
         SendEnd();
     m_bFinished = true;

@@ -42,6 +42,8 @@ struct CSimStreamSpec
     uint32_t ackWindow = 0;
     // Recorded pictures only: the first block goes this long after the start (a slow disk).
     uint32_t startDelayMs = 0;
+    // Recorded pictures sent unpaced (a backup): packets are gathered and written in batches.
+    bool batched = false;
 };
 
 class CSimStreamTask
@@ -85,6 +87,8 @@ private:
     bool SendFrame(uint32_t channel, uint32_t sendIndex, long unit, uint64_t time,
                    bool resized = false);
     const std::shared_ptr<const CSimClip>& ClipOf(bool resized) const;
+    // Writes the gathered packets of an unpaced stream; false when the connection is gone.
+    bool FlushBatch();
     void SendEnd();
 
     CSimSession& m_Session;
@@ -97,6 +101,10 @@ private:
     uint32_t m_NextUnacknowledged = 0; // the block after the last one acknowledged
     std::atomic<uint64_t> m_FramesSent{0};
     std::atomic<bool> m_bFinished{false};
+    // One write, and one wake of the client's reader, per batch instead of per frame.
+    bool m_bBatched = false;
+    std::vector<unsigned char> m_Batch;
+    uint64_t m_BatchFrames = 0;
     std::thread m_Thread;
 };
 
