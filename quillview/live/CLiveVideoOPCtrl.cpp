@@ -17,7 +17,6 @@
 #include "CTypeCheck.h"
 #include "CUserIterator.h"
 #include "CUserNode.h"
-#include "Mantle.h"
 
 #include <QRect>
 #include <QWidget>
@@ -192,7 +191,10 @@ bool CLiveVideoOPCtrl::ExecuteCloseCHStreamOP(int cell)
     m_pPlayerManager->DestoryPort(playerId, false);
     m_pVideoDisplayWndManager->SetItemData(cell, 0);
     if (QWidget* wnd = m_pVideoDisplayWndManager->GetCellWidget(cell)) {
-        cleanVideoDisplayWnd(wnd);
+        // The cell keeps its native window for the next stream (making a new one costs several
+        // round trips to the X server, sixteen times a dwell step); painting it again puts its
+        // empty look over the last picture, which the media library no longer draws.
+        wnd->update();
         wnd->setCursor(Qt::ArrowCursor);
     }
     return true;

@@ -1,5 +1,6 @@
 // A live page with four channels of a simulated recorder playing, photographed on the run's X
-// display: every cell must show a picture (many colours, not the cells' dark background).
+// display: every cell must show a picture (many colours, not the cells' dark background), and
+// a closed cell its background in the window it keeps.
 // Then a snapshot of a playing cell with three pictures configured writes three BMP files named
 // after the channel and the pictures' times. The screenshot is kept in the build folder
 // ("live_view_shots") for a person to look at.
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 using namespace live_test;
 
@@ -67,6 +69,31 @@ Census Count(const QImage& image)
     c.background = all ? double(dark) / all : 1;
     return c;
 }
+
+// What the cell's own window shows: the media library draws into it.
+Census CellCensus(CVideoDisplayWndManager* grid, int cell)
+{
+    const QImage image = QGuiApplication::primaryScreen()
+                             ->grabWindow(grid->GetCellWidget(cell)->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    return Count(image.copy(image.rect().adjusted(4, 4, -4, -4)));
+}
+
+// The window as the screen shows it, kept in the build folder for a person to look at.
+void KeepShot(QWidget* window, const char* name)
+{
+    const QString dir = QStringLiteral(QV_TEST_BINARY_DIR "/live_view_shots");
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0)
+        .toImage()
+        .copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
+        .save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+bool ShowsPicture(const Census& c) { return c.colors >= 200 && c.background <= 0.5; }
+bool ShowsBackground(const Census& c) { return c.background >= 0.95; }
 
 class LiveViewShotTest : public CLiveViewFixture
 {
@@ -117,33 +144,73 @@ TEST_F(LiveViewShotTest, FourPlayingChannelsShowPicturesInTheirCells)
 
     CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
     QWidget* area = Page()->VideoPane()->VideoArea();
-    QImage shot;
     std::vector<Census> cells(4);
     const bool drawn = WaitForUI([&] {
         bool all = true;
         for (int cell = 0; cell < 4; ++cell) {
-            // The cell's own window: the media library draws into it.
-            const QImage image = QGuiApplication::primaryScreen()
-                                     ->grabWindow(grid->GetCellWidget(cell)->winId())
-                                     .toImage()
-                                     .convertToFormat(QImage::Format_RGB32);
-            cells[cell] = Count(image.copy(image.rect().adjusted(4, 4, -4, -4)));
-            all = all && cells[cell].colors >= 200 && cells[cell].background <= 0.5;
+            cells[cell] = CellCensus(grid, cell);
+            all = all && ShowsPicture(cells[cell]);
         }
         return all;
     }, 20000);
-    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     (void)area;
-    const QString dir = QStringLiteral(QV_TEST_BINARY_DIR "/live_view_shots");
-    QDir().mkpath(dir);
-    shot.copy(QRect(Window()->mapToGlobal(QPoint(0, 0)), Window()->size()))
-        .save(dir + QStringLiteral("/four_channels.png"));
+    KeepShot(Window(), "four_channels.png");
     for (int cell = 0; cell < 4; ++cell) {
         SCOPED_TRACE(cell);
         EXPECT_GE(cells[cell].colors, 200) << "blank cell";
         EXPECT_LE(cells[cell].background, 0.5) << "the cell shows its background";
     }
     EXPECT_TRUE(drawn);
+}
+
+// A closed cell keeps its native window (the next stream draws into the same one) and shows
+// its background at once, with no picture of the closed stream left in it: one cell, then all,
+// then the four open again.
+TEST_F(LiveViewShotTest, ClosedCellsKeepTheirWindowsAndShowTheirBackground)
+{
+    CLivePreviewOPCtrl* ctrl = Ctrl();
+    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
+    std::vector<WId> windows;
+    for (int cell = 0; cell < 4; ++cell)
+        windows.push_back(grid->GetCellWidget(cell)->winId());
+    const auto looks = [&](const std::vector<bool>& picture) {
+        return WaitForUI([&] {
+            for (int cell = 0; cell < 4; ++cell) {
+                const Census c = CellCensus(grid, cell);
+                if (picture[cell] ? !ShowsPicture(c) : !ShowsBackground(c))
+                    return false;
+            }
+            return true;
+        }, 20000);
+    };
+    const auto sameWindows = [&] {
+        for (int cell = 0; cell < 4; ++cell) {
+            SCOPED_TRACE(cell);
+            EXPECT_EQ(windows[cell], grid->GetCellWidget(cell)->winId());
+            EXPECT_EQ(reinterpret_cast<void*>(windows[cell]), grid->GetWnd(cell));
+        }
+    };
+
+    ASSERT_TRUE(ctrl->OpenStream(1000, 0));
+    ASSERT_TRUE(m_streamEvents.WaitCount(772, 4));
+    ASSERT_TRUE(looks({true, true, true, true})) << "the four cells show no pictures";
+    KeepShot(Window(), "close_0_four_open.png");
+
+    ASSERT_TRUE(ctrl->CloseStream(1));
+    EXPECT_TRUE(looks({true, false, true, true})) << "the closed cell shows a picture";
+    KeepShot(Window(), "close_1_second_closed.png");
+    sameWindows();
+
+    ctrl->CloseAllStream();
+    EXPECT_TRUE(looks({false, false, false, false})) << "a closed cell shows a picture";
+    KeepShot(Window(), "close_2_all_closed.png");
+    sameWindows();
+
+    ASSERT_TRUE(ctrl->OpenStream(1000, 0));
+    ASSERT_TRUE(m_streamEvents.WaitCount(772, 8));
+    EXPECT_TRUE(looks({true, true, true, true})) << "a reopened cell shows no picture";
+    KeepShot(Window(), "close_3_reopened.png");
+    sameWindows();
 }
 
 TEST_F(LiveViewShotTest, SnapshotWritesTheConfiguredNumberOfNamedPictures)

@@ -390,7 +390,9 @@ void CGLVideoDisplay::ReleasePortDisplay(_tag_port_display& record)
             XSelectInput(AsX(m_pXDisplay), window, NoEventMask);
         if (record.drawable)
             glXDestroyWindow(AsX(m_pXDisplay), record.drawable);
-        XFlush(AsX(m_pXDisplay));
+        // The program keeps the window and paints it again on its own connection: every picture
+        // sent here must reach the server first, or one could land on top of that paint.
+        XSync(AsX(m_pXDisplay), False);
     }
     record.drawable = 0;
     if (record.pContext) {
