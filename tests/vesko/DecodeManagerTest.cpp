@@ -212,18 +212,50 @@ TEST_F(DecodeManagerTest, FullRingRulesByMode)
     }
 }
 
-TEST_F(DecodeManagerTest, EndMarkerThatDoesNotFitGrowsTheRing)
+TEST_F(DecodeManagerTest, EndMarkerThatDoesNotFitGrowsTheRingWithThePacketsItHolds)
 {
     ASSERT_TRUE(m_decode.OpenPort(1, VESKO_STREAM_FILE));
     ASSERT_TRUE(m_decode.AdjustBufPoolSize(1, 51200));
     ASSERT_TRUE(Input(1, VideoPacket(true, 176, 144, 50000)));
+    const int picture = PortState(1).queued;
     const std::vector<unsigned char> end =
         CPacketBuilder::Build(CPacketBuilder::End(0), std::vector<unsigned char>(10000, 0));
     EXPECT_TRUE(Input(1, end));
     const State s = PortState(1);
     EXPECT_EQ(s.buffer, 73728) << "53248 + 2 x 10000, in pages";
-    EXPECT_EQ(s.tasks, 1);
-    EXPECT_EQ(s.queued, 10000);
+    EXPECT_EQ(s.tasks, 2) << "the picture before the marker stays";
+    EXPECT_EQ(s.queued, picture + 10000);
+}
+
+// A full ring whose packets wrap around its end grows for the marker; every picture before it
+// is still decoded and played, in order, and then the file ends.
+TEST_F(DecodeManagerTest, EveryPictureBeforeAGrowingEndMarkerIsPlayed)
+{
+    ASSERT_TRUE(m_decode.OpenPort(1, VESKO_STREAM_FILE));
+    ASSERT_TRUE(m_playCtrl.OpenPlayCtrl(1, VESKO_STREAM_FILE));
+    ASSERT_TRUE(m_decode.AdjustBufPoolSize(1, 16384));
+    size_t fed = 0;
+    for (; fed < 3; ++fed)
+        ASSERT_TRUE(InputClip(1, fed));
+    DecodeAll();
+    const size_t units = m_clip.Units().size();
+    while (fed < units && InputClip(1, fed))
+        ++fed;
+    ASSERT_LT(fed, units) << "the clip fills the ring";
+    ASSERT_GT(PortState(1).tasks, 1);
+
+    const std::vector<unsigned char> end =
+        CPacketBuilder::Build(CPacketBuilder::End(0), std::vector<unsigned char>(8000, 0));
+    ASSERT_TRUE(Input(1, end));
+    for (int tick = 0; tick < 400 && m_video.Frames(1).size() < fed; ++tick) {
+        m_playCtrl.OnTimer(1, kPeriod);
+        DecodeAll();
+    }
+    const std::vector<PlayedFrame> played = m_video.Frames(1);
+    ASSERT_EQ(played.size(), fed);
+    for (size_t i = 0; i < played.size(); ++i)
+        EXPECT_EQ(played[i].recordTime, i * 40 * kMs);
+    EXPECT_EQ(PortState(1).queued, 0);
 }
 
 // Frames a controller cannot take wait with the decode manager and hold back their port only;

@@ -2,6 +2,8 @@
 
 #include "CHugePageBlock.h"
 
+#include <utility>
+
 CBipBuffer::CBipBuffer()
     : m_iSize(0), m_iAStart(0), m_iALength(0), m_iBStart(0), m_iBLength(0),
       m_iReserveStart(0), m_iReserveLength(0)
@@ -82,4 +84,16 @@ void CBipBuffer::Release(int n)
         m_iBStart = 0;
         m_iBLength = 0;
     }
+}
+
+void CBipBuffer::Swap(CBipBuffer& other)
+{
+    std::swap(m_block, other.m_block);
+    std::swap(m_iSize, other.m_iSize);
+    std::swap(m_iAStart, other.m_iAStart);
+    std::swap(m_iALength, other.m_iALength);
+    std::swap(m_iBStart, other.m_iBStart);
+    std::swap(m_iBLength, other.m_iBLength);
+    std::swap(m_iReserveStart, other.m_iReserveStart);
+    std::swap(m_iReserveLength, other.m_iReserveLength);
 }

@@ -30,6 +30,9 @@ public:
     // Gives back the n oldest bytes.
     void Release(int n);
 
+    // Exchanges the storage and regions of two rings.
+    void Swap(CBipBuffer& other);
+
     int GetSize() const { return m_iSize; }
     unsigned char* GetBuffer() const { return m_block.get(); }
 

@@ -229,11 +229,13 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
             return false;
         break;
     case FRAME_TYPE_END:
-        if (!Reserve(record, len, &block)) {
-            AdjustBipBufferSize(record, static_cast<long long>(record.ring.GetSize()) + 2LL * len);
-            if (!Reserve(record, len, &block))
-                return false;
-        }
+        // The packets before the marker are the last of a recording or file: the ring grows
+        // with them rather than dropping them.
+        if (!Reserve(record, len, &block) &&
+            (!GrowBipBufferKeepingPackets(
+                 record, static_cast<long long>(record.ring.GetSize()) + 2LL * len) ||
+             !Reserve(record, len, &block)))
+            return false;
         break;
     default:
         return true;
@@ -274,6 +276,28 @@ void CDecodeManager::AdjustBipBufferSize(_tat_port_decode& record, long long siz
     FreeTasks(record);
     record.ring.Resize(size);
     record.iQueuedBytes = 0;
+}
+
+bool CDecodeManager::GrowBipBufferKeepingPackets(_tat_port_decode& record, long long size)
+{
+    if ((record.pDecodeEngine && record.pDecodeEngine->m_bBusy) ||
+        (record.pWriteEngine && record.pWriteEngine->m_bBusy))
+        return false;
+    CBipBuffer grown;
+    if (!grown.Resize(size) || grown.GetSize() < record.iQueuedBytes)
+        return false;
+    // Oldest first, so that the new ring gives its bytes back in the tasks' order.
+    for (_tag_encode_data_info* task : record.tasks) {
+        if (task->iLength <= 0)
+            continue;
+        unsigned char* block = nullptr;
+        grown.Reserve(task->iLength, &block);
+        grown.Commit(task->iLength);
+        std::memcpy(block, task->pData, static_cast<size_t>(task->iLength));
+        task->pData = block;
+    }
+    record.ring.Swap(grown);
+    return true;
 }
 
 void CDecodeManager::FreeTasks(_tat_port_decode& record)

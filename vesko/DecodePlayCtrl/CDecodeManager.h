@@ -114,6 +114,9 @@ private:
     // Reserves len bytes in the ring; true when they fit.
     static bool Reserve(_tat_port_decode& record, int len, unsigned char** block);
     void AdjustBipBufferSize(_tat_port_decode& record, long long size);
+    // Moves the queued packets, in order, into a new ring of the size; false (nothing changed)
+    // while the port is being decoded or written, or when they would not fit.
+    bool GrowBipBufferKeepingPackets(_tat_port_decode& record, long long size);
     void FreeTasks(_tat_port_decode& record);
     // A live port (realtime, not recorded, not being decoded) whose oldest packet waited longer
     // than the limit while its controller runs dry drops its queued packets up to its newest
