@@ -139,7 +139,10 @@ public:
     bool DeleteStreamTask(tuint32 id);
     void Pause(tuint32 id);
     void Resume(tuint32 id);
-    void NextFrame(tuint32) {}
+    // A step wants the next picture, which a stream paused at the device may not have sent
+    // yet: the device sends again, no further ahead of the shown picture than the frame
+    // acknowledgements let it.
+    void NextFrame(tuint32 id) { Resume(id); }
     // Tells the device which frame index was shown, so that it keeps sending.
     void RefreshPlay(tuint32 id, tuint32 frameIndex);
     bool StartupKeyframeStream(tuint32 id);

@@ -7,10 +7,11 @@
 // zone and a channel's colour and preset saved on the recorder through their pages, a weekly
 // schedule and its attachment to a channel's recording, two channel groups and a scheme that
 // dwells over the live view, playback (a day searched and read back from the time scale, a
-// handle dragged, 4x), two channels backed up to AVI files, the four channels in synchronised
-// playback, the local log searched by time and kind and exported, the screen lock and its
-// unlock, the configuration exported, the device deleted and the export imported with the
-// restart, and the close that logs the operator out.
+// handle dragged, 4x, the window alone paused and stepped picture by picture), two channels
+// backed up to AVI files, the four channels in synchronised playback, the local log searched
+// by time and kind and exported, the screen lock and its unlock, the configuration exported,
+// the device deleted and the export imported with the restart, and the close that logs the
+// operator out.
 // Each step checks what the operator sees (windows, texts, the pictures in the cells as the X
 // server shows them) and what reached the recorder and the files; a screenshot of each step
 // goes to tests/e2e_screens in the build tree.
@@ -121,6 +122,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -162,6 +164,9 @@ namespace {
 const char* const kAdmin = "admin";
 const char* const kPassword = "Secret1";
 const unsigned int kRecorderType = 0x102;
+// How long a page, a dialog or a state the operator waits for may take on a loaded two-core
+// machine (ms); every wait ends as soon as it shows.
+const int kShowLimit = 20000;
 
 QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
@@ -351,7 +356,7 @@ void ChooseOnce(QComboBox* box, int index)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* list = box->view();
-    ASSERT_TRUE(WaitForUI([&] { return list->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return list->isVisible(); }, kShowLimit));
     // A release sooner than a double-click after the pop-up opened is taken for the opening
     // click's own.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
@@ -370,26 +375,49 @@ void Choose(QComboBox* box, int index)
     ChooseOnce(box, index);
     // On a loaded machine the pop-up's guard against the opening click's release can outlast
     // the wait; the pop-up then stays open or closes unchanged. Such a click is made again.
-    if (box->currentIndex() != index) {
+    for (int again = 0; again < 3 && box->currentIndex() != index; ++again) {
         if (box->view()->isVisible())
             box->hidePopup();
         ChooseOnce(box, index);
     }
 }
 
-// Clicks the menu entry with the text once the pop-up menu shows.
+// Clicks the menu entry with the text once a pop-up menu shows; *found turns true when the
+// entry was triggered. On a loaded machine a click can reach the menu before it takes clicks:
+// while the menu stays open the click is made again. A menu without the entry is closed, so
+// the step fails instead of hanging. The watch ends once the menu is gone or after the limit.
 void WhenMenuShown(const QString& entry, bool* found)
 {
-    live_test::WhenPopupShown([entry, found](QWidget* popup) {
-        auto* menu = qobject_cast<QMenu*>(popup);
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-            if (action->text() == entry) {
-                *found = true;
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                return;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    auto clicked = std::make_shared<QElapsedTimer>();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            if (clicked->isValid() || since->elapsed() > kShowLimit) {
+                timer->stop();
+                timer->deleteLater();
             }
-        popup->close();
+            return;
+        }
+        QAction* wanted = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == entry)
+                wanted = action;
+        if (!wanted) {
+            menu->close();
+            return;
+        }
+        if (clicked->isValid() && clicked->elapsed() < QApplication::doubleClickInterval() + 100)
+            return;
+        if (!clicked->isValid())
+            QObject::connect(wanted, &QAction::triggered, timer, [found] { *found = true; });
+        clicked->start();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(wanted).center());
     });
+    timer->start();
 }
 
 class EndToEnd : public ::testing::Test
@@ -458,7 +486,7 @@ protected:
         ASSERT_NE(nullptr, tab);
         QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(20, tab->height() / 2));
         ASSERT_TRUE(WaitForUI([&] { return m_pWindow->tabCtrl()->CurrentValue() == view->m_dwViewID; },
-                              5000));
+                              kShowLimit));
     }
 
     // A start-menu entry chosen with the mouse.
@@ -470,7 +498,7 @@ protected:
         bool found = false;
         WhenMenuShown(Text(entry), &found);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(start).center());
-        ASSERT_TRUE(WaitForUI([&] { return found; }, 5000)) << entry;
+        ASSERT_TRUE(WaitForUI([&] { return found; }, kShowLimit)) << entry;
     }
 
     // The visible link of the command within the widget, once it shows.
@@ -482,7 +510,7 @@ protected:
                 if (link->isVisible() && link->CMDID() == QLatin1String(command))
                     found = link;
             return found != nullptr;
-        }, 5000);
+        }, kShowLimit);
         return found;
     }
 
@@ -512,7 +540,7 @@ protected:
         // From a page, the task panel's link back to the home page first.
         if (CTaskPanel* tasks = Shown<CTaskPanel>(m_pWindow)) {
             QTest::mouseClick(tasks->homeButton(), Qt::LeftButton);
-            WaitForUI([&] { return !tasks->isVisible(); }, 5000);
+            WaitForUI([&] { return !tasks->isVisible(); }, kShowLimit);
         }
         return VisibleLink(m_pWindow, command);
     }
@@ -525,7 +553,7 @@ protected:
             return nullptr;
         QTest::mouseClick(link, Qt::LeftButton);
         Page* page = nullptr;
-        WaitForUI([&] { return (page = Shown<Page>(m_pWindow)) != nullptr; }, 5000);
+        WaitForUI([&] { return (page = Shown<Page>(m_pWindow)) != nullptr; }, kShowLimit);
         return page;
     }
 
@@ -539,7 +567,7 @@ protected:
                 if ((*it)->childCount() == 0 && (*it)->parent())
                     items.push_back(*it);
             return items.size() == count;
-        }, 10000);
+        }, kShowLimit);
         return items;
     }
 
@@ -639,14 +667,14 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     m_Shots.Take("function_pane");
     QTest::mouseClick(addDevice, Qt::LeftButton);
     AddDeviceDlg* page = nullptr;
-    ASSERT_TRUE(WaitForUI([&] { return (page = Shown<AddDeviceDlg>(m_pWindow)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return (page = Shown<AddDeviceDlg>(m_pWindow)) != nullptr; }, kShowLimit));
     auto* areaBox = Named<QluComboBoxTree>(page, "areaBox");
     EXPECT_FALSE(areaBox->isEnabled()) << "a fresh system has no area";
     m_Shots.Take("add_device_without_area");
 
     QTest::mouseClick(Named<QWidget>(page, "addAreaLink"), Qt::LeftButton);
     AddAreaDlg* areaPage = nullptr;
-    ASSERT_TRUE(WaitForUI([&] { return (areaPage = Shown<AddAreaDlg>(m_pWindow)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return (areaPage = Shown<AddAreaDlg>(m_pWindow)) != nullptr; }, kShowLimit));
     TypeInto(Named<QWidget>(areaPage, "areaNameEdit"), QStringLiteral("Hall"));
     m_Shots.Take("add_area");
     QTest::mouseClick(Named<QWidget>(areaPage, "okButton"), Qt::LeftButton);
@@ -719,7 +747,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
                 return false;
         }
         return true;
-    }, 10000)) << "the double-click on the area did not open its channels";
+    }, kShowLimit)) << "the double-click on the area did not open its channels";
     for (int cell = 0; cell < 4; ++cell)
         ASSERT_NE(0u, LiveCtrl()->AddObserver(cell, &counts[cell]));
     const bool decoding = WaitForUI([&] {
@@ -771,9 +799,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         snaps = pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files);
         return !snaps.isEmpty();
     }, 20000)) << "no snapshot file";
-    QTest::qWait(300);
-    const QImage snap(pictures.filePath(snaps.first()));
-    ASSERT_FALSE(snap.isNull()) << snaps.first().toStdString();
+    // The file shows before its last byte is written.
+    QImage snap;
+    ASSERT_TRUE(WaitForUI([&] { return snap.load(pictures.filePath(snaps.first())); }, kShowLimit))
+        << snaps.first().toStdString();
     EXPECT_EQ(QSize(320, 240), snap.size());
     EXPECT_GE(Count(snap).colours, 100) << "the snapshot is blank";
     m_Shots.Take("snapshot");
@@ -783,17 +812,17 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
 
     // ---- talk with the recorder ----
     ASSERT_TRUE(CellMenu(0, "IDCS_PTZ_TALKBACK")) << "the cell menu has no talk entry";
-    ASSERT_TRUE(WaitForUI([&] { return pane->Talkback()->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return pane->Talkback()->isVisible(); }, kShowLimit));
     EXPECT_TRUE(m_pSim->WaitForRequests(0x701, 1, std::chrono::seconds(10)))
         << "the recorder got no talk start";
     m_Shots.Take("talk");
     QTest::mouseClick(Named<QWidget>(pane->Talkback(), "talkClose"), Qt::LeftButton);
-    EXPECT_TRUE(WaitForUI([&] { return !pane->Talkback()->isVisible(); }, 5000));
+    EXPECT_TRUE(WaitForUI([&] { return !pane->Talkback()->isVisible(); }, kShowLimit));
     boxes.Take(); // a machine without a microphone is told so
 
     // ---- alarms: motion, a sensor and video loss raised on the recorder fill the real-time list ----
     QTest::mouseClick(m_pWindow->frameStatusBar()->alarmListButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return m_pWindow->alarmList()->isVisible(); }, 5000))
+    ASSERT_TRUE(WaitForUI([&] { return m_pWindow->alarmList()->isVisible(); }, kShowLimit))
         << "the status bar's button did not show the alarm list";
     auto* alarmTable = Named<VistaTreeWidget>(m_pWindow->alarmList(), "alarmListTable");
     ASSERT_NE(nullptr, alarmTable);
@@ -822,7 +851,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         for (int i = alarmsBefore; i < alarmTable->topLevelItemCount(); ++i)
             alarmRows << alarmTable->topLevelItem(i)->text(1);
         return alarmRows.size() >= 3;
-    }, 10000);
+    }, kShowLimit);
     m_Shots.Take("alarm_list");
     ASSERT_TRUE(listed) << alarmRows.join('|').toStdString();
     EXPECT_EQ((QStringList{QStringLiteral("Gate recorder_CH1") + Text("IDCS_MOTION_DETECT"),
@@ -841,18 +870,18 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     auto* sensorTree = Named<QTreeWidget>(sensorPage, "sensorTree");
     QTreeWidgetItem* hallEntry = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (hallEntry = e2e::TreeEntry(sensorTree, QStringLiteral("Hall"))) != nullptr; },
-                          5000));
+                          kShowLimit));
     e2e::ClickEntry(sensorTree, hallEntry);
     QTest::mouseClick(Named<QWidget>(sensorPage, "addRemoveButton"), Qt::LeftButton);
     AMMAddRemoveAlarmInSpotDlg* members = nullptr;
-    ASSERT_TRUE(WaitForUI([&] { return (members = Shown<AMMAddRemoveAlarmInSpotDlg>(m_pWindow)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return (members = Shown<AMMAddRemoveAlarmInSpotDlg>(m_pWindow)) != nullptr; }, kShowLimit));
     auto* freeSensors = Named<QTreeWidget>(members, "leftTree");
     // Listed under the device by its own name, elsewhere by its full name.
     const QString sensorName = QStringLiteral("Sensor1");
     QTreeWidgetItem* freeSensor = nullptr;
     ASSERT_TRUE(WaitForUI([&] {
         return (freeSensor = e2e::TreeEntry(freeSensors, sensorName, Qt::MatchEndsWith)) != nullptr;
-    }, 5000)) << "the device's first sensor is not offered";
+    }, kShowLimit)) << "the device's first sensor is not offered";
     ASSERT_TRUE(e2e::Tick(freeSensors, freeSensor));
     QTest::mouseClick(Named<QWidget>(members, "moveRightButton"), Qt::LeftButton);
     m_Shots.Take("sensor_into_area");
@@ -866,10 +895,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     // Its linkage: the first channel's preview and the sound.
     e2e::ClickEntry(sensorTree, sensorEntry);
     QWidget* relate = Named<QWidget>(sensorPage, "relateButton");
-    ASSERT_TRUE(WaitForUI([&] { return relate->isEnabled(); }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return relate->isEnabled(); }, kShowLimit));
     QTest::mouseClick(relate, Qt::LeftButton);
     AMMSetAlarmInRelateActionDlg* linkage = nullptr;
-    ASSERT_TRUE(WaitForUI([&] { return (linkage = Shown<AMMSetAlarmInRelateActionDlg>(m_pWindow)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return (linkage = Shown<AMMSetAlarmInRelateActionDlg>(m_pWindow)) != nullptr; }, kShowLimit));
     bool channelPicked = false;
     whenDialogShown("DEVICE::AMMAddRelateMonitorSpotBox", [&](QWidget* box) {
         auto* picker = static_cast<DEVICE::AMMAddRelateMonitorSpotBox*>(box);
@@ -881,7 +910,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         QTest::mouseClick(Named<QWidget>(box, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(Named<QWidget>(linkage, "previewAddButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return channelPicked && linkage->previewList()->topLevelItemCount() == 1; }, 5000))
+    ASSERT_TRUE(WaitForUI([&] { return channelPicked && linkage->previewList()->topLevelItemCount() == 1; }, kShowLimit))
         << "the channel was not added to the preview";
     if (!linkage->soundBox()->isChecked())
         QTest::mouseClick(linkage->soundBox(), Qt::LeftButton, {}, QPoint(6, linkage->soundBox()->height() / 2));
@@ -891,7 +920,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_TRUE(WaitForUI([&] {
         return Sql(database, QStringLiteral("SELECT COUNT(*) FROM T_ALARM_TRIGGER")) == QStringList{QStringLiteral("2")};
     }, 20000)) << "the sensor's linkage was not stored";
-    ASSERT_TRUE(WaitForUI([&] { return !linkage->isVisible() && sensorPage->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitForUI([&] { return !linkage->isVisible() && sensorPage->isVisible(); }, kShowLimit));
 
     // The alarm preview pops up by itself.
     auto* previewSettings = OpenPanePage<UpdateAlarmPreviewSetDlg>("CMDID_ALARM_PREVIEW_SETUP");
@@ -902,7 +931,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_TRUE(previewSettings->autoPopBox()->isChecked());
     m_Shots.Take("alarm_preview_settings");
     QTest::mouseClick(Named<QWidget>(previewSettings, "okButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return !previewSettings->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitForUI([&] { return !previewSettings->isVisible(); }, kShowLimit));
     EXPECT_EQ(QStringList(), boxes.Take());
 
     CViewElement* alarmView = ViewOf(CViewElement::VIEW_TYPE_ALARM_PREVIEW);
@@ -913,7 +942,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_TRUE(WaitForUI([&] { return alarmView->IsShowView() && alarmView->IsFloatingMode(); }, 20000))
         << "the alarm preview did not pop up";
     unsigned int shownChannel = 0;
-    EXPECT_TRUE(WaitForUI([&] { return alarmCtrl->GetChannelID(0, shownChannel); }, 10000));
+    EXPECT_TRUE(WaitForUI([&] { return alarmCtrl->GetChannelID(0, shownChannel); }, kShowLimit));
     EXPECT_EQ(channelIds[0].toUInt(), shownChannel);
     CPictureDisplayStatic* alarmCell = alarmCtrl->GetVideoDisplayWndManager()->GetCellWidget(0);
     ASSERT_NE(nullptr, alarmCell);
@@ -925,7 +954,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     }, 30000)) << "the pop-up's cell shows no picture: " << popup.colours << " colours";
     // The sound: on while the alarm lasts; heard where the machine has a sound device.
     CAlarmOutToAudio* sound = CAlarmOutToAudio::GetInstance();
-    EXPECT_TRUE(WaitForUI([&] { return sound->IsSounding(); }, 10000)) << "the alarm sound is off";
+    EXPECT_TRUE(WaitForUI([&] { return sound->IsSounding(); }, kShowLimit)) << "the alarm sound is off";
     if (!QAudioDeviceInfo::defaultOutputDevice().isNull()) {
         auto* output = sound->findChild<QAudioOutput*>();
         ASSERT_NE(nullptr, output);
@@ -939,7 +968,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     bool tabbed = false;
     WhenMenuShown(Text("IDCS_TAB_VIEW"), &tabbed);
     QTest::mouseClick(Named<QWidget>(floating, "floatingMenuButton"), Qt::LeftButton);
-    EXPECT_TRUE(WaitForUI([&] { return tabbed && !alarmView->IsFloatingMode(); }, 5000))
+    EXPECT_TRUE(WaitForUI([&] { return tabbed && !alarmView->IsFloatingMode(); }, kShowLimit))
         << "the alarm preview did not go back among the tabs";
     e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 off");
     EXPECT_EQ(QStringList(), boxes.Take());
@@ -951,13 +980,13 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         if (!list)
             return nullptr;
         auto* rows = Named<VistaTreeWidget>(list, "deviceList");
-        if (!WaitForUI([&] { return rows->topLevelItemCount() == 1; }, 5000))
+        if (!WaitForUI([&] { return rows->topLevelItemCount() == 1; }, kShowLimit))
             return nullptr;
         const QPoint at = rows->visualItemRect(rows->topLevelItem(0)).center();
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
         DeviceChangeDlg* menu = nullptr;
-        if (!WaitForUI([&] { return (menu = Shown<DeviceChangeDlg>(m_pWindow)) != nullptr; }, 5000))
+        if (!WaitForUI([&] { return (menu = Shown<DeviceChangeDlg>(m_pWindow)) != nullptr; }, kShowLimit))
             return nullptr;
         return OpenLinkedPage(menu, command);
     };
@@ -1000,7 +1029,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_NE(nullptr, basic);
     EXPECT_EQ(QStringLiteral("Gate north"), Named<QLineEdit>(basic, "nameEdit")->text());
     QTest::mouseClick(Named<QWidget>(basic, "cancelButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return !basic->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return !basic->isVisible(); }, kShowLimit));
     time = openDevicePage("CMDID_DEVICE_TIME_CONFIG");
     ASSERT_NE(nullptr, time);
     EXPECT_EQ(zoneText, Named<QComboBox>(time, "timeZoneCombo")->currentText());
@@ -1021,7 +1050,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
                 if ((*it)->parent() && (*it)->childCount() == 0)
                     first = *it;
             return first != nullptr;
-        }, 5000);
+        }, kShowLimit);
         if (!first)
             return nullptr;
         areaTree->scrollToItem(first);
@@ -1060,7 +1089,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         QTest::mouseClick(Named<QWidget>(box, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(Named<QWidget>(presets, "addPreset"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return named && presetList->topLevelItemCount() == presetsBefore + 1; }, 10000))
+    ASSERT_TRUE(WaitForUI([&] { return named && presetList->topLevelItemCount() == presetsBefore + 1; }, kShowLimit))
         << "no preset added";
     m_Shots.Take("channel_presets");
     const size_t presetSaves = m_pSim->GetRequests(0x904).size();
@@ -1091,7 +1120,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
 
     // ---- the schedule attached to the first channel's recording by the client ----
     // The schedule page goes back to the page before it once the schedule is stored.
-    ASSERT_TRUE(WaitForUI([&] { return !schedulePage->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitForUI([&] { return !schedulePage->isVisible(); }, kShowLimit));
     const QString officeHours =
         Sql(database, QStringLiteral("SELECT ITEM_ID FROM T_SCHEDULE_NAME WHERE SCH_NAME = 'Office hours'")).value(0);
     OpenTab(CViewElement::VIEW_TYPE_FUNC_PANE);
@@ -1100,7 +1129,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         FUNC_PAGE_CMD_ID::CMDID_MONITOR_SPOT_RECORD_SETUP_SYS, channelIds[0].toUInt(), _tagFunc_Page_Jump_Param());
     DeviceMonitorSpotRecordSetupSysDlg* recordPage = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (recordPage = Shown<DeviceMonitorSpotRecordSetupSysDlg>(m_pWindow)) != nullptr; },
-                          5000)) << "the client's record page did not open";
+                          kShowLimit)) << "the client's record page did not open";
     bool picked = false;
     whenDialogShown("ScheduleSelectLocalDlg", [&](QWidget* picker) {
         auto* schedules = Named<QTreeWidget>(picker, "scheduleTree");
@@ -1113,7 +1142,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         QTest::mouseClick(Named<QWidget>(picker, "okButton"), Qt::LeftButton);
     });
     QTest::mouseClick(Named<QWidget>(recordPage, "recordSchedule"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return picked && !QApplication::activeModalWidget(); }, 5000))
+    ASSERT_TRUE(WaitForUI([&] { return picked && !QApplication::activeModalWidget(); }, kShowLimit))
         << "the picker did not offer the schedule";
     m_Shots.Take("record_schedule_chosen");
     QTest::mouseClick(Named<QWidget>(recordPage, "okButton"), Qt::LeftButton);
@@ -1132,7 +1161,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
             return false;
         QTest::mouseClick(link, Qt::LeftButton);
         DwellCreatePage* dwellPage = nullptr;
-        if (!WaitForUI([&] { return (dwellPage = Shown<DwellCreatePage>(m_pWindow)) != nullptr; }, 5000))
+        if (!WaitForUI([&] { return (dwellPage = Shown<DwellCreatePage>(m_pWindow)) != nullptr; }, kShowLimit))
             return false;
         TypeInto(Named<QWidget>(dwellPage, "nameEdit"), name);
         auto* dwell = Named<QComboBox>(dwellPage, "dwellBox");
@@ -1147,7 +1176,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         }
         m_Shots.Take(group ? "channel_group" : "dwell_scheme");
         QTest::mouseClick(Named<QWidget>(dwellPage, "okButton"), Qt::LeftButton);
-        return WaitForUI([&] { return !dwellPage->isVisible(); }, 10000);
+        return WaitForUI([&] { return !dwellPage->isVisible(); }, kShowLimit);
     };
     ASSERT_TRUE(createDwell("CMDID_CREATE_CAMERA_GROUP", QStringLiteral("Front"), channelIds.mid(0, 2)));
     ASSERT_TRUE(createDwell("CMDID_CREATE_CAMERA_GROUP", QStringLiteral("Back"), channelIds.mid(2, 2)));
@@ -1160,10 +1189,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     for (const GatherCtrlWnd::ItemData& item : live->SidePanel()->items())
         if (item.pWidget == live->SchemePanel())
             QTest::mouseClick(item.pButton, Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return live->SchemePanel()->isVisible(); }, 5000)) << "no scheme panel";
+    ASSERT_TRUE(WaitForUI([&] { return live->SchemePanel()->isVisible(); }, kShowLimit)) << "no scheme panel";
     CheckBoxTreeWidget* schemes = live->SchemePanel()->EntryList();
     QTreeWidgetItem* tour = nullptr;
-    ASSERT_TRUE(WaitForUI([&] { return (tour = e2e::TreeEntry(schemes, QStringLiteral("Tour"))) != nullptr; }, 5000))
+    ASSERT_TRUE(WaitForUI([&] { return (tour = e2e::TreeEntry(schemes, QStringLiteral("Tour"))) != nullptr; }, kShowLimit))
         << "the live view's scheme panel does not list the scheme";
     e2e::ClickEntry(schemes, tour, true);
     // The groups take the grid in turn, each for the scheme's ten seconds.
@@ -1182,7 +1211,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     m_Shots.Take("scheme_second_group");
     EXPECT_TRUE(gridShows(front)) << "the scheme did not come back to its first group";
     QTest::mouseClick(pane->CloseAllButton(), Qt::LeftButton);
-    EXPECT_TRUE(WaitForUI([&] { return !LiveCtrl()->IsCHGroupSchemeDwell(); }, 5000));
+    EXPECT_TRUE(WaitForUI([&] { return !LiveCtrl()->IsCHGroupSchemeDwell(); }, kShowLimit));
     EXPECT_EQ(QStringList(), boxes.Take());
 
     // ---- playback: the home page's tile, four channels double-clicked into four windows ----
@@ -1191,7 +1220,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     QTest::mouseClick(playbackTile, Qt::LeftButton);
     PlaybackViewTopWnd* playback = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (playback = Shown<PlaybackViewTopWnd>(m_pWindow)) != nullptr; },
-                          5000));
+                          kShowLimit));
     CViewElement* playbackView = ViewOf(CViewElement::VIEW_TYPE_PLAYBACK);
     ASSERT_NE(nullptr, playbackView);
     auto* playbackCtrl = dynamic_cast<CCompatiblePlaybackOPCtrl*>(playbackView->m_pViewOPCtrl);
@@ -1244,7 +1273,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     WaitForUI([&] {
         scaleDifferences = e2e::CompareScaleRow(scale->Row(0), recorderDay);
         return scaleDifferences.isEmpty();
-    }, 10000);
+    }, kShowLimit);
     m_Shots.Take("playback_day_searched");
     EXPECT_EQ(QStringList(), scaleDifferences) << "the scale does not show the recorder's day";
 
@@ -1301,6 +1330,40 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_EQ(4, rate);
     EXPECT_TRUE(clock.WaitForPictures(25, 20000)) << "no pictures at 4x";
     m_Shots.Take("playback_4x");
+
+    // ---- playback: the window alone (a double-click), Pause, then Next Frame: each step shows
+    // exactly the next picture ----
+    CVideoDisplayWndManager* playbackGrid = playbackCtrl->GetVideoDisplayWndManager();
+    QWidget* firstWindow = playbackGrid->GetCellWidget(0);
+    QTest::mouseDClick(firstWindow, Qt::LeftButton, {}, firstWindow->rect().center());
+    ASSERT_TRUE(WaitForUI([&] { return playbackGrid->IsRegionCellMaxMode(); }, kShowLimit))
+        << "the double-click did not show the window alone";
+    ToolbarButton* pauseButton = playbackPane->ToolBar()->itemAt(PlaybackVideo::BTN_PAUSE);
+    ToolbarButton* nextButton = playbackPane->ToolBar()->itemAt(PlaybackVideo::BTN_NEXT_FRAME);
+    ASSERT_TRUE(pauseButton->isEnabled()) << "no pause for the window playing at 4x";
+    QTest::mouseClick(pauseButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] {
+        return CPlayerManager::GetInstance()->GetPlayState(portOf(0)) == CSinglePlay::PLAY_STATE_PAUSED
+               && nextButton->isEnabled();
+    }, kShowLimit)) << "Pause did not pause the window or offer Next Frame";
+    // Whatever was on its way to the screen has arrived once nothing new comes for a while.
+    for (int shown = -1; shown != clock.Pictures();) {
+        shown = clock.Pictures();
+        QTest::qWait(500);
+    }
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const int shown = clock.Pictures();
+        const unsigned long long pausedAt = clock.Time();
+        QTest::mouseClick(nextButton, Qt::LeftButton);
+        ASSERT_TRUE(WaitForUI([&] { return clock.Pictures() > shown; }, 20000)) << "Next Frame showed nothing";
+        QTest::qWait(300);
+        EXPECT_EQ(shown + 1, clock.Pictures()) << "Next Frame showed more than one picture";
+        EXPECT_EQ(pausedAt + 400000ULL, clock.Time()) << "the step did not show the next picture (40 ms on)";
+        ASSERT_TRUE(nextButton->isEnabled());
+    }
+    EXPECT_EQ(CSinglePlay::PLAY_STATE_PAUSED, CPlayerManager::GetInstance()->GetPlayState(portOf(0)));
+    m_Shots.Take("playback_frame_step");
     CPlayerManager::GetInstance()->DeleteObserver(observedPort, &clock);
     QTest::mouseClick(playbackPane->ToolBar()->itemAt(PlaybackVideo::BTN_CLOSE_ALL), Qt::LeftButton);
     EXPECT_EQ(QStringList(), boxes.Take());
@@ -1319,13 +1382,13 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
                 backup = panel;
         }
         return backup != nullptr;
-    }, 5000)) << "the backup panel did not show";
+    }, kShowLimit)) << "the backup panel did not show";
     const QList<tuint32> backedUp{AreaChannelTree::itemNodeID(channelItems[0]),
                                   AreaChannelTree::itemNodeID(channelItems[1])};
     AreaChannelTree* backupTree = backup->Tree();
     for (tuint32 node : backedUp) {
         QTreeWidgetItem* item = nullptr;
-        ASSERT_TRUE(WaitForUI([&] { return (item = backupTree->GetTreeItemByNodeID(node)) != nullptr; }, 10000));
+        ASSERT_TRUE(WaitForUI([&] { return (item = backupTree->GetTreeItemByNodeID(node)) != nullptr; }, kShowLimit));
         backupTree->scrollToItem(item);
         QTest::mouseClick(backupTree->viewport(), Qt::LeftButton, {}, backupTree->visualItemRect(item).center());
         QTest::keyClick(backupTree->viewport(), Qt::Key_Space);
@@ -1404,7 +1467,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_NE(nullptr, syncTile) << "the home page has no synchronised playback link";
     QTest::mouseClick(syncTile, Qt::LeftButton);
     DevSynPBViewTopWnd* syncPage = nullptr;
-    ASSERT_TRUE(WaitForUI([&] { return (syncPage = Shown<DevSynPBViewTopWnd>(m_pWindow)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return (syncPage = Shown<DevSynPBViewTopWnd>(m_pWindow)) != nullptr; }, kShowLimit));
     CViewElement* syncView = ViewOf(CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK);
     ASSERT_NE(nullptr, syncView);
     auto* syncCtrl = dynamic_cast<CDevSynPlaybackOPCtrl*>(syncView->m_pViewOPCtrl);
@@ -1460,7 +1523,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     OpenTab(CViewElement::VIEW_TYPE_LOG);
     LocalLogViewTopWnd* logPage = nullptr;
     ASSERT_TRUE(WaitForUI([&] { return (logPage = Shown<LocalLogViewTopWnd>(m_pWindow)) != nullptr; },
-                          5000));
+                          kShowLimit));
     // The kinds of every row the search found, page by page, then back on the first page.
     const auto logContents = [&] {
         QStringList contents;
@@ -1546,7 +1609,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     bool exportAsked = false;
     e2e::AnswerFileDialog(configFile, &exportAsked, [&] { m_Shots.Take("config_export_file"); });
     QTest::mouseClick(exportPage->browseButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return exportAsked && exportPage->okButton()->isEnabled(); }, 10000))
+    ASSERT_TRUE(WaitForUI([&] { return exportAsked && exportPage->okButton()->isEnabled(); }, kShowLimit))
         << "no export file chosen";
     QTest::mouseClick(exportPage->okButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitForUI([&] { return QFileInfo(configFile).size() > 0 && !Shown<WaitingDlg>(m_pWindow); }, 30000))
@@ -1557,19 +1620,19 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     auto* deviceList = OpenPanePage<DeviceBodyDlg>("CMDID_CHANGE_AND_DELETE_DEVICE");
     ASSERT_NE(nullptr, deviceList);
     auto* deviceRows = Named<VistaTreeWidget>(deviceList, "deviceList");
-    ASSERT_TRUE(WaitForUI([&] { return deviceRows->topLevelItemCount() == 1; }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return deviceRows->topLevelItemCount() == 1; }, kShowLimit));
     e2e::ClickEntry(deviceRows, deviceRows->topLevelItem(0));
     QWidget* deleteButton = Named<QWidget>(deviceList, "deleteButton");
-    ASSERT_TRUE(WaitForUI([&] { return deleteButton->isEnabled(); }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return deleteButton->isEnabled(); }, kShowLimit));
     QTest::mouseClick(deleteButton, Qt::LeftButton);
     DeviceDeleteDlg* deletePage = nullptr;
-    ASSERT_TRUE(WaitForUI([&] { return (deletePage = Shown<DeviceDeleteDlg>(m_pWindow)) != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForUI([&] { return (deletePage = Shown<DeviceDeleteDlg>(m_pWindow)) != nullptr; }, kShowLimit));
     m_Shots.Take("device_delete");
     QTest::mouseClick(Named<QWidget>(deletePage, "okButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForUI([&] {
         return Sql(database, QStringLiteral("SELECT COUNT(*) FROM T_DEVICE_NODE")) == QStringList{QStringLiteral("0")};
     }, 20000)) << "the device was not deleted";
-    ASSERT_TRUE(WaitForUI([&] { return !deletePage->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitForUI([&] { return !deletePage->isVisible(); }, kShowLimit));
     EXPECT_EQ(QStringList{QStringLiteral("0")},
               Sql(database, QStringLiteral("SELECT COUNT(*) FROM T_DEVICE_CHLS_INFO")));
     EXPECT_EQ(QStringList(), boxes.Take());
@@ -1579,7 +1642,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     bool importAsked = false;
     e2e::AnswerFileDialog(configFile, &importAsked, nullptr);
     QTest::mouseClick(importPage->browseButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return importAsked && importPage->okButton()->isEnabled(); }, 10000));
+    ASSERT_TRUE(WaitForUI([&] { return importAsked && importPage->okButton()->isEnabled(); }, kShowLimit));
     m_Shots.Take("config_import");
     bool restartAsked = false;
     whenMessageBoxShown([&](QWidget* box) {

@@ -261,41 +261,62 @@ TEST_F(ViewCtrlTest, SpeedStepsWalkTheRatesOneByOne)
 TEST_F(ViewCtrlTest, AStepAfterAPauseShowsExactlyTheNextPicture)
 {
     const unsigned long long kPictureTicks = 400000; // 40 ms at 25 pictures a second
+    // How the stepped window came to be alone in the grid.
+    enum Alone { ALREADY, DOUBLE_CLICK, SPLIT_ONE };
     struct Case {
         int windows;
+        int playing; // windows with a stream, window 0 stepped
         int speed;
+        Alone alone;
     };
-    const Case cases[] = {{1, 1}, {1, 4}, {4, 1}, {4, 4}};
+    const Case cases[] = {{1, 1, 1, ALREADY},      {1, 1, 4, ALREADY},    {4, 1, 1, ALREADY},
+                          {4, 1, 4, ALREADY},      {4, 4, 4, DOUBLE_CLICK}, {4, 4, 4, SPLIT_ONE}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.windows) + " windows at " + std::to_string(c.speed) + "x");
+        SCOPED_TRACE(std::to_string(c.windows) + " windows, " + std::to_string(c.playing) +
+                     " playing at " + std::to_string(c.speed) + "x, alone by " +
+                     std::to_string(c.alone));
         m_ctrl->CloseAllStream();
         m_ctrl->SetDivideMode(c.windows);
-        ASSERT_TRUE(Open(0));
-        ASSERT_TRUE(Accepted(0));
-        ASSERT_TRUE(PumpUntil([&] { return m_pictures.pictures > 10; }));
-        ASSERT_TRUE(m_ctrl->PlayToSpecialSpeed(0, c.speed));
-        const int atSpeed = m_pictures.pictures;
-        ASSERT_TRUE(PumpUntil([&] { return m_pictures.pictures > atSpeed + 20; }));
-        ASSERT_TRUE(m_ctrl->Pause(0));
+        for (int window = c.playing - 1; window >= 0; --window) {
+            ASSERT_TRUE(Open(window, window));
+            ASSERT_TRUE(Accepted(window));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return m_pictures.pictures > 10 * c.playing; }));
+        // The decoded pictures of window 0 only.
+        CPictureCount stepped;
+        ASSERT_TRUE(CPlayerManager::GetInstance()->AddObserver(Port(0), &stepped));
+        ASSERT_TRUE(m_ctrl->PlayToSpecialSpeed(-1, c.speed));
+        ASSERT_TRUE(PumpUntil([&] { return stepped.pictures > 20; }));
+        CVideoDisplayWndManager* grid = m_ctrl->GetVideoDisplayWndManager();
+        if (c.alone == DOUBLE_CLICK) {
+            grid->SetRegionCellMax(0);
+            grid->OnSize();
+        } else if (c.alone == SPLIT_ONE) {
+            m_ctrl->SetDivideMode(1);
+        }
+        ASSERT_TRUE(m_ctrl->Pause(-1));
         EXPECT_EQ(static_cast<unsigned int>(CSinglePlay::PLAY_STATE_PAUSED), PlayState(0));
         // Whatever was on its way to the screen has arrived once nothing new is shown.
         int shown = -1;
-        while (shown != m_pictures.pictures) {
-            shown = m_pictures.pictures;
+        while (shown != stepped.pictures) {
+            shown = stepped.pictures;
             Pump(300);
         }
         for (int step = 0; step < 3; ++step) {
             SCOPED_TRACE(step);
-            const unsigned long long paused = m_pictures.lastTime;
-            ASSERT_TRUE(m_ctrl->OneByOneForward(0));
-            ASSERT_TRUE(PumpUntil([&] { return m_pictures.pictures > shown; },
+            const unsigned long long paused = stepped.lastTime;
+            ASSERT_TRUE(m_ctrl->OneByOneForward(-1));
+            ASSERT_TRUE(PumpUntil([&] { return stepped.pictures > shown; },
                                   std::chrono::seconds(10)));
             Pump(200);
-            EXPECT_EQ(shown + 1, m_pictures.pictures);
-            EXPECT_EQ(paused + kPictureTicks, m_pictures.lastTime.load());
-            shown = m_pictures.pictures;
+            EXPECT_EQ(shown + 1, stepped.pictures);
+            EXPECT_EQ(paused + kPictureTicks, stepped.lastTime.load());
+            shown = stepped.pictures;
         }
         EXPECT_EQ(static_cast<unsigned int>(CSinglePlay::PLAY_STATE_PAUSED), PlayState(0));
+        CPlayerManager::GetInstance()->DeleteObserver(Port(0), &stepped);
+        if (grid->IsRegionCellMaxMode())
+            grid->SetRegionCellMax(0);
     }
 }
 

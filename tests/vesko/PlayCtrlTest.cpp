@@ -262,6 +262,31 @@ TEST_F(PlayCtrlTest, FilePauseStepAndEnd)
     EXPECT_FALSE(ctrl.Next()) << "empty queue";
 }
 
+// A step on a paused port that holds no picture yet (its stream ran dry) is kept: the next
+// picture to come is shown on the next tick, and only that one. Resuming drops the step.
+TEST_F(PlayCtrlTest, FileStepWithNothingQueuedShowsThePictureToCome)
+{
+    for (bool resumedBetween : {false, true}) {
+        SCOPED_TRACE(resumedBetween ? "resumed and paused again" : "still paused");
+        m_video.Clear();
+        CFilePlayCtrl ctrl(m_video, m_audio, 1);
+        EXPECT_TRUE(ctrl.Pause());
+        EXPECT_FALSE(ctrl.Next()) << "nothing to show yet";
+        if (resumedBetween) {
+            EXPECT_TRUE(ctrl.Pause());
+            EXPECT_TRUE(ctrl.Pause());
+        }
+        ctrl.OnTimer(kTick);
+        EXPECT_TRUE(m_video.Frames().empty());
+        ASSERT_TRUE(Push(ctrl, DECODE_FRAME_AUDIO, 0));
+        ASSERT_TRUE(PushPicture(ctrl, 40, 1));
+        ASSERT_TRUE(PushPicture(ctrl, 80, 2));
+        for (int i = 0; i < 20; ++i)
+            ctrl.OnTimer(kTick);
+        EXPECT_EQ(m_video.Frames().size(), resumedBetween ? 0u : 1u);
+    }
+}
+
 TEST_F(PlayCtrlTest, AudioPortPlaysEverythingOnTheNextTick)
 {
     CAudioPlayCtrl ctrl(m_video, m_audio, 3);

@@ -4,7 +4,8 @@
 #include "CMySingleLock.h"
 
 CFilePlayCtrl::CFilePlayCtrl(CVideoOutput& video, CAudioOutput& audio, int port)
-    : CTimedPlayCtrl(video, audio, port), m_bRunning(true), m_iSpeedExponent(0)
+    : CTimedPlayCtrl(video, audio, port), m_bRunning(true), m_bStepPending(false),
+      m_iSpeedExponent(0)
 {
 }
 
@@ -23,6 +24,18 @@ void CFilePlayCtrl::OnTimer(unsigned period)
 {
     long long now;
     unsigned tick;
+    bool step = false;
+    {
+        CMySingleLock guard(&m_queueLock);
+        if (!m_bRunning && m_bStepPending && HasPicture()) {
+            m_bStepPending = false;
+            step = true;
+        }
+    }
+    if (step) {
+        PlayToNextPicture();
+        return;
+    }
     {
         CMySingleLock guard(&m_queueLock);
         if (!m_bRunning || !m_bPlaying)
@@ -55,6 +68,7 @@ bool CFilePlayCtrl::Pause()
 {
     CMySingleLock guard(&m_queueLock);
     m_bRunning = !m_bRunning;
+    m_bStepPending = false;
     if (m_bRunning)
         RestartTimeBase();
     return true;
@@ -83,7 +97,22 @@ bool CFilePlayCtrl::Slow()
 
 bool CFilePlayCtrl::Next()
 {
-    return PlayToNextPicture();
+    if (PlayToNextPicture())
+        return true;
+    // Paused with nothing decoded (a stream that ran dry before the pause): the step is kept
+    // for the picture still to come instead of being lost.
+    CMySingleLock guard(&m_queueLock);
+    if (!m_bRunning)
+        m_bStepPending = true;
+    return false;
+}
+
+bool CFilePlayCtrl::HasPicture() const
+{
+    for (const CDecodeFrame* frame : m_frames)
+        if (frame->m_dwKind == DECODE_FRAME_PICTURE)
+            return true;
+    return false;
 }
 
 int CFilePlayCtrl::GetSpeedExponent()

@@ -26,8 +26,12 @@ public:
 
 private:
     CDecodeFrame* GetPlayFrame(long long now, unsigned tick);
+    // Queue lock held.
+    bool HasPicture() const;
     bool ChangeSpeed(int step);
 
     bool m_bRunning; // not paused
+    // A step found no picture: the next one to come is shown on the next tick.
+    bool m_bStepPending;
     int m_iSpeedExponent;
 };
