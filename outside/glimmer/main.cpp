@@ -10,6 +10,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The screen draws nothing through OpenGL, and loading the X server's GL integration took
+    // more than half of its start-up, which the client's start-up waits for.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     CGlimmerWindow window;
     CLineReader reader(STDIN_FILENO);

@@ -641,7 +641,8 @@ TEST_F(BasesRoadTest, ThePreviewBringsTheStreamNoticeAndPtzControlAndClosesOnLea
     // The preview opened the channel's live stream; the device, knowing the channel's node id
     // now, reported its streams, which reached the node tree through the database.
     ASSERT_TRUE(Sim().WaitForRequests(0x501, 1, std::chrono::seconds(20)));
-    EXPECT_EQ(channel, Sim().ConfigCommands().ChannelNode(1));
+    // The simulator logs a request before it handles it.
+    EXPECT_TRUE(WaitLong([&] { return Sim().ConfigCommands().ChannelNode(1) == channel; }));
     ASSERT_TRUE(WaitLong([&] { return CNodeInfoHelper(channel).SupportPTZCtrl() == 1; }));
     {
         COneNodeIterator node(channel);
