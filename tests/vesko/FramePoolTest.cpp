@@ -80,6 +80,44 @@ TEST(HugePageBlock, BlocksAreZeroedWritableAndHugeOnesStartOnAHugePage)
     EXPECT_FALSE(CHugePageBlock::Allocate(0));
 }
 
+// A huge block let go of is handed out again, to a request of its length or of at least half
+// of it: zeroed over the bytes asked for unless the caller does not need it, and always with
+// its whole length (a block first handed out for less serves its full length again).
+TEST(HugePageBlock, BlocksLetGoOfAreHandedOutAgain)
+{
+    // Lengths no other test asks for, so that the kept block found is the one let go of here.
+    const size_t large = 13 * CHugePageBlock::HUGE_PAGE;
+    const size_t smaller = 7 * CHugePageBlock::HUGE_PAGE + 1; // over half of `large`
+    std::shared_ptr<unsigned char> block = CHugePageBlock::Allocate(large);
+    ASSERT_TRUE(block);
+    unsigned char* const address = block.get();
+    std::memset(address, 0x5A, large);
+    block.reset();
+
+    struct Step {
+        size_t bytes;
+        bool zeroed;
+    };
+    const Step steps[] = {{large, true}, {smaller, false}, {large, true}, {smaller, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.bytes);
+        block = CHugePageBlock::Allocate(step.bytes, step.zeroed);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block.get(), address);
+        if (step.zeroed) {
+            EXPECT_TRUE(AllZero(block.get(), step.bytes));
+        }
+        std::memset(block.get(), 0x5A, step.bytes);
+        block.reset();
+    }
+
+    // Less than half of it takes a block of its own.
+    block = CHugePageBlock::Allocate(6 * CHugePageBlock::HUGE_PAGE);
+    ASSERT_TRUE(block);
+    EXPECT_NE(block.get(), address);
+    EXPECT_TRUE(AllZero(block.get(), 6 * CHugePageBlock::HUGE_PAGE));
+}
+
 // Pictures are cut from shared slabs: more of them than one slab holds, each zeroed, none
 // overlapping another, each keeping its bytes after the pool and its context are gone.
 TEST(FramePool, PicturesSpanSlabsAndOutliveThePool)
