@@ -76,7 +76,7 @@ int CAvFramePool::GetBuffer(AVCodecContext* context, AVFrame* frame, int flags)
     return avcodec_default_get_buffer2(context, frame, flags);
 }
 
-// Called by av_buffer_pool_get, with m_lock held by Fill. Buffers come zeroed from the system
+// Called by av_buffer_pool_get, with m_lock held by Fill. Buffers come zeroed (CHugePageBlock)
 // like the decoder's own; the pool hands each one out again without clearing it, as its own does.
 AVBufferRef* CAvFramePool::AllocateBuffer(void* opaque, size_t size)
 {

@@ -1,7 +1,10 @@
 #include "CAvFramePool.h"
+#include "CHugeBlockCache.h"
 #include "CHugePageBlock.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -78,6 +81,78 @@ TEST(HugePageBlock, BlocksAreZeroedWritableAndHugeOnesStartOnAHugePage)
         }
     }
     EXPECT_FALSE(CHugePageBlock::Allocate(0));
+}
+
+// A huge block let go of is handed out again, to a request of its length or of at least half
+// of it: zeroed over the bytes asked for unless the caller does not need it, and always with
+// its whole length (a block first handed out for less serves its full length again).
+TEST(HugePageBlock, BlocksLetGoOfAreHandedOutAgain)
+{
+    // Lengths no other test asks for, so that the kept block found is the one let go of here.
+    const size_t large = 13 * CHugePageBlock::HUGE_PAGE;
+    const size_t smaller = 7 * CHugePageBlock::HUGE_PAGE + 1; // over half of `large`
+    std::shared_ptr<unsigned char> block = CHugePageBlock::Allocate(large);
+    ASSERT_TRUE(block);
+    unsigned char* const address = block.get();
+    std::memset(address, 0x5A, large);
+    block.reset();
+
+    struct Step {
+        size_t bytes;
+        bool zeroed;
+    };
+    const Step steps[] = {{large, true}, {smaller, false}, {large, true}, {smaller, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.bytes);
+        block = CHugePageBlock::Allocate(step.bytes, step.zeroed);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block.get(), address);
+        if (step.zeroed) {
+            EXPECT_TRUE(AllZero(block.get(), step.bytes));
+        }
+        std::memset(block.get(), 0x5A, step.bytes);
+        block.reset();
+    }
+
+    // Less than half of it takes a block of its own.
+    block = CHugePageBlock::Allocate(6 * CHugePageBlock::HUGE_PAGE);
+    ASSERT_TRUE(block);
+    EXPECT_NE(block.get(), address);
+    EXPECT_TRUE(AllZero(block.get(), 6 * CHugePageBlock::HUGE_PAGE));
+}
+
+// A cache of its own, with a limit of two huge pages: it hands out the smallest kept block of
+// at least the length asked for and at most twice it, and keeps no more than its limit, giving
+// back the oldest blocks first and a block over the limit at once.
+TEST(HugeBlockCache, HandsOutTheSmallestFitAndKeepsWithinItsLimit)
+{
+    const size_t page = CHugePageBlock::HUGE_PAGE;
+    const auto map = [](size_t length) {
+        void* raw =
+            mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(raw, MAP_FAILED);
+        return static_cast<unsigned char*>(raw);
+    };
+    CHugeBlockCache cache(2 * page);
+    size_t taken = 0;
+    EXPECT_EQ(cache.Take(page, taken), nullptr);
+
+    unsigned char* one = map(page);
+    unsigned char* two = map(2 * page);
+    cache.Keep(one, page);
+    cache.Keep(map(3 * page), 3 * page); // over the limit: unmapped at once
+    EXPECT_EQ(cache.Take(3 * page, taken), nullptr);
+    EXPECT_EQ(cache.Take(page / 2 - 1, taken), nullptr) << "more than twice the length asked";
+    EXPECT_EQ(cache.Take(page, taken), one);
+    EXPECT_EQ(taken, page);
+
+    cache.Keep(one, page);
+    cache.Keep(two, 2 * page); // the older block goes to make room
+    EXPECT_EQ(cache.Take(page, taken), two);
+    EXPECT_EQ(taken, 2 * page);
+    EXPECT_EQ(cache.Take(page, taken), nullptr);
+    two[2 * page - 1] = 1; // still mapped for its new owner
+    munmap(two, 2 * page);
 }
 
 // Pictures are cut from shared slabs: more of them than one slab holds, each zeroed, none

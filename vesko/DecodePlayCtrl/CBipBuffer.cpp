@@ -20,7 +20,7 @@ bool CBipBuffer::Resize(long long size)
     if (size > MAX_SIZE)
         size = MAX_SIZE;
     size = (size + PAGE - 1) / PAGE * PAGE;
-    m_block = CHugePageBlock::Allocate(static_cast<size_t>(size));
+    m_block = CHugePageBlock::Allocate(static_cast<size_t>(size), false);
     if (!m_block)
         return false;
     m_iSize = static_cast<int>(size);

@@ -7,7 +7,7 @@
 
 std::shared_ptr<unsigned char> CDecodeFrame::AllocatePictures(size_t len)
 {
-    return len == 0 ? nullptr : CHugePageBlock::Allocate(len);
+    return len == 0 ? nullptr : CHugePageBlock::Allocate(len, false);
 }
 
 CDecodeFrame::CDecodeFrame(std::shared_ptr<unsigned char> block, unsigned char* data, int len)

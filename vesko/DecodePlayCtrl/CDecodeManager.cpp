@@ -38,6 +38,7 @@ CDecodeManager::~CDecodeManager()
 bool CDecodeManager::Initial()
 {
     m_bRunning = true;
+    m_idle.Start();
     const int count = m_iThreadCount < 0 ? 2 * CSysHelper::GetCPUCount() : m_iThreadCount;
     for (int i = 0; i < count; ++i) {
         pthread_t thread = CMyThread::CreateThd(&DecodeProc, this, "DecodePlayCtrl/DecodeManager",
@@ -51,7 +52,7 @@ bool CDecodeManager::Initial()
 void CDecodeManager::Quit()
 {
     m_bRunning = false;
-    WakeDecoder();
+    m_idle.Stop();
     for (pthread_t& thread : m_threads)
         CMyThread::DestroyThd(thread, "DecodePlayCtrl/DecodeManager", __LINE__, "Decode Thread");
     m_threads.clear();
@@ -478,13 +479,11 @@ void* CDecodeManager::DecodeProc(void* param)
 {
     CDecodeManager* self = static_cast<CDecodeManager*>(param);
     while (self->m_bRunning) {
-        unsigned long long seen;
-        {
-            std::lock_guard<std::mutex> guard(self->m_wakeLock);
-            seen = self->m_ullWorkSeq;
-        }
+        const unsigned long long seen = self->m_idle.Seen();
+        // Blocked work is looked at again after the idle period; with none, the thread sleeps
+        // until a packet is queued after `seen` was read, so no wake-up is lost.
         if (!self->DecodeProc())
-            self->WaitForWork(seen, self->HasBlockedWork());
+            self->m_idle.Wait(seen, self->HasBlockedWork() ? IDLE_SLEEP_MS : -1);
     }
     return nullptr;
 }
@@ -516,31 +515,7 @@ void CDecodeManager::WakeForQueuedWork()
     if (m_bWakeSent)
         return; // the thread woken before sees this packet when it looks
     m_bWakeSent = true;
-    WakeDecoder();
-}
-
-void CDecodeManager::WakeDecoder()
-{
-    {
-        std::lock_guard<std::mutex> guard(m_wakeLock);
-        ++m_ullWorkSeq;
-    }
-    if (m_bRunning)
-        m_wake.notify_one();
-    else
-        m_wake.notify_all();
-}
-
-// Blocked work is looked at again after the idle period; with none, the thread sleeps until a
-// packet is queued after `seenWork` was read, so no wake-up is lost.
-void CDecodeManager::WaitForWork(unsigned long long seenWork, bool blockedWork)
-{
-    std::unique_lock<std::mutex> guard(m_wakeLock);
-    auto woken = [&] { return m_ullWorkSeq != seenWork || !m_bRunning; };
-    if (blockedWork)
-        m_wake.wait_for(guard, std::chrono::milliseconds(IDLE_SLEEP_MS), woken);
-    else
-        m_wake.wait(guard, woken);
+    m_idle.WakeOne();
 }
 
 bool CDecodeManager::IsChoosable(int port, const _tat_port_decode& record)

@@ -10,15 +10,14 @@
 #pragma once
 
 #include "CBipBuffer.h"
+#include "CIdleThreadStack.h"
 #include "CLock.h"
 #include "StreamHeader.h"
 #include "Vesko.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <pthread.h>
 #include <vector>
 
@@ -146,8 +145,6 @@ private:
     // Wakes one idle decode thread unless one woken before has not yet looked for work: a
     // burst of packets costs one wake-up, not one each (lock held).
     void WakeForQueuedWork();
-    void WakeDecoder();
-    void WaitForWork(unsigned long long seenWork, bool blockedWork);
 
     std::vector<pthread_t> m_threads;
     std::atomic<bool> m_bRunning;
@@ -159,10 +156,8 @@ private:
     std::map<int, _tat_port_decode*> m_ports;
     CLock m_lock;
     CPlayCtrlManager& m_playCtrl;
-    // Wakes idle decode threads when a packet is queued (or at Quit).
-    std::mutex m_wakeLock;
-    std::condition_variable m_wake;
-    unsigned long long m_ullWorkSeq = 0;
+    // Idle decode threads; a queued packet wakes the one idle last (Quit wakes all).
+    CIdleThreadStack m_idle;
     // A decode thread was woken for queued work and has not yet looked for it (m_lock).
     bool m_bWakeSent = false;
 };
