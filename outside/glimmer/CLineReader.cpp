@@ -1,52 +1,86 @@
 #include "CLineReader.h"
 
-#include <QSocketNotifier>
-
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
-CLineReader::CLineReader(int fd, QObject* parent)
-    : QObject(parent), m_fd(fd), m_pNotifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)),
-      m_bFinished(false)
+CLineReader::CLineReader(int fd, QObject* parent) : QObject(parent), m_fd(fd), m_Wake{-1, -1}
 {
-    connect(m_pNotifier, &QSocketNotifier::activated, this, [this] { OnReadable(); });
+    if (pipe2(m_Wake, O_CLOEXEC) != 0)
+        m_Wake[0] = m_Wake[1] = -1;
 }
 
-void CLineReader::OnReadable()
+CLineReader::~CLineReader()
 {
-    char buffer[4096];
-    const ssize_t got = read(m_fd, buffer, sizeof(buffer));
-    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+    if (m_Thread.joinable()) {
+        const char stop = 0;
+        while (write(m_Wake[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        m_Thread.join();
+    }
+    for (int fd : m_Wake)
+        if (fd >= 0)
+            close(fd);
+}
+
+void CLineReader::start()
+{
+    if (m_Thread.joinable())
         return;
-    if (got <= 0) {
-        Finish();
+    // Without its wake pipe the thread could never be stopped; the input counts as ended.
+    if (m_Wake[0] < 0) {
+        emit finished();
         return;
     }
-    m_Pending.append(buffer, static_cast<int>(got));
-    int end;
-    while ((end = m_Pending.indexOf('\n')) >= 0) {
-        Deliver(m_Pending.left(end));
-        m_Pending.remove(0, end + 1);
+    m_Thread = std::thread([this] { Run(); });
+}
+
+QString CLineReader::lastLine() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_LastLine;
+}
+
+void CLineReader::Run()
+{
+    QByteArray pending;
+    for (;;) {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_Wake[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // Stopped by the destructor: no end of the input, so no finished.
+        if (ready < 0 || fds[1].revents != 0)
+            return;
+        char buffer[4096];
+        const ssize_t got = read(m_fd, buffer, sizeof(buffer));
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            break;
+        pending.append(buffer, static_cast<int>(got));
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            Deliver(pending.left(end));
+            pending.remove(0, end + 1);
+        }
     }
+    if (!pending.isEmpty())
+        Deliver(pending);
+    emit finished();
 }
 
 void CLineReader::Deliver(QByteArray line)
 {
     if (line.endsWith('\r'))
         line.chop(1);
-    emit lineRead(QString::fromUtf8(line));
-}
-
-void CLineReader::Finish()
-{
-    if (m_bFinished)
-        return;
-    m_bFinished = true;
-    m_pNotifier->setEnabled(false);
-    if (!m_Pending.isEmpty()) {
-        const QByteArray last = m_Pending;
-        m_Pending.clear();
-        Deliver(last);
+    const QString text = QString::fromUtf8(line);
+    {
+        // Kept before the signal, so a receiver that connects meanwhile and then takes the last
+        // line misses none.
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_LastLine = text;
     }
-    emit finished();
+    emit lineRead(text);
 }

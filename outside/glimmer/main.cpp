@@ -10,18 +10,25 @@
 
 int main(int argc, char* argv[])
 {
+    // The client waits for this program's end before it shows its main window, so "quit" and
+    // the end of the input end it at once, on the reading thread, however far its own start
+    // has come: nothing here needs tearing down.
+    CLineReader reader(STDIN_FILENO);
+    QObject::connect(&reader, &CLineReader::lineRead, [](const QString& line) {
+        if (line == QLatin1String(CGlimmerWindow::QUIT_LINE))
+            _exit(0);
+    });
+    QObject::connect(&reader, &CLineReader::finished, [] { _exit(0); });
+    reader.start();
+
     // The screen draws nothing through OpenGL, and loading the X server's GL integration took
     // more than half of its start-up, which the client's start-up waits for.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     CGlimmerWindow window;
-    CLineReader reader(STDIN_FILENO);
     QObject::connect(&reader, &CLineReader::lineRead, &window, &CGlimmerWindow::showLine);
-    QObject::connect(&window, &CGlimmerWindow::quitRequested, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
-    QObject::connect(&reader, &CLineReader::finished, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
+    window.showLine(reader.lastLine());
     window.show();
     return app.exec();
 }

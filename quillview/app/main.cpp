@@ -23,6 +23,11 @@ const unsigned int QUIT_LIMIT_S = 10;
 
 int main(int argc, char** argv)
 {
+    // Video is drawn through GLX on the cells' own X windows (vesko), never through Qt's OpenGL.
+    // Qt's GL integration loaded the GL driver with the first window, before the login window:
+    // the better part of a second and 50 MB on a software renderer.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setApplicationName(QString::fromLatin1(CAppEntry::APP_NAME));
     // A write to a closed socket or pipe fails with an error instead of ending the process.
     std::signal(SIGPIPE, SIG_IGN);

@@ -1,16 +1,25 @@
 // The start-up screen: lines read in pieces, the window showing the last one, and the program
-// driven through a pipe as the client drives it.
+// driven through a pipe as the client drives it, also before its window is up.
 #include "CGlimmerWindow.h"
 #include "CLineReader.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace
@@ -29,6 +38,111 @@ class GlimmerTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NE(App(), nullptr); }
+};
+
+// Runs the event loop until the condition holds; false when it does not within ten seconds.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+struct Pipe
+{
+    Pipe()
+    {
+        int fds[2] = {-1, -1};
+        EXPECT_EQ(pipe(fds), 0);
+        readEnd = fds[0];
+        writeEnd = fds[1];
+    }
+    ~Pipe()
+    {
+        CloseWriteEnd();
+        close(readEnd);
+    }
+    void CloseWriteEnd()
+    {
+        if (writeEnd >= 0)
+            close(writeEnd);
+        writeEnd = -1;
+    }
+    // Bytes written and not read yet.
+    int Unread() const
+    {
+        int count = -1;
+        ioctl(readEnd, FIONREAD, &count);
+        return count;
+    }
+    int readEnd;
+    int writeEnd;
+};
+
+// An X display on a loopback TCP port that takes a connection and never answers it: a program
+// connecting to it stays inside its toolkit's start.
+class SilentDisplay
+{
+public:
+    SilentDisplay()
+    {
+        for (int display = 150; display < 250 && m_Listener < 0; ++display) {
+            const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address = {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(6000 + display));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+                && listen(s, 4) == 0) {
+                m_Listener = s;
+                m_Name = QStringLiteral("127.0.0.1:%1").arg(display);
+            } else {
+                close(s);
+            }
+        }
+    }
+    ~SilentDisplay()
+    {
+        for (int fd : {m_Client, m_Listener})
+            if (fd >= 0)
+                close(fd);
+    }
+    bool IsOpen() const { return m_Listener >= 0; }
+    QString Name() const { return m_Name; }
+    // Until a program has connected; false when none has within thirty seconds.
+    bool WaitForClient()
+    {
+        pollfd waiting = {m_Listener, POLLIN, 0};
+        if (poll(&waiting, 1, 30000) != 1)
+            return false;
+        m_Client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        return m_Client >= 0;
+    }
+
+private:
+    int m_Listener = -1;
+    int m_Client = -1;
+    QString m_Name;
+};
+
+// What a reader delivers, as a receiver on the GUI thread gets it.
+struct Received
+{
+    void Listen(CLineReader& reader)
+    {
+        QObject::connect(&reader, &CLineReader::lineRead, &context,
+                         [this](const QString& line) { lines << line; });
+        QObject::connect(&reader, &CLineReader::finished, &context, [this] { ++finished; });
+    }
+    QObject context;
+    QStringList lines;
+    int finished = 0;
 };
 
 TEST_F(GlimmerTest, LinesArriveWholeHoweverTheInputIsCut)
@@ -52,31 +166,47 @@ TEST_F(GlimmerTest, LinesArriveWholeHoweverTheInputIsCut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        CLineReader reader(fds[0]);
-        QSignalSpy lines(&reader, &CLineReader::lineRead);
-        QSignalSpy finished(&reader, &CLineReader::finished);
-        for (const QByteArray& piece : c.pieces) {
-            const int before = lines.count();
-            ASSERT_EQ(write(fds[1], piece.constData(), static_cast<size_t>(piece.size())),
-                      piece.size());
-            // Wait until the piece is read: a complete line shows as a signal; a piece without
-            // a feed shows nothing, so the event loop runs until the notifier went quiet.
-            if (piece.contains('\n'))
-                ASSERT_TRUE(lines.count() > before || lines.wait(5000));
-            else
-                QCoreApplication::processEvents();
+        Pipe input;
+        Received got;
+        {
+            CLineReader reader(input.readEnd);
+            got.Listen(reader);
+            reader.start();
+            for (const QByteArray& piece : c.pieces) {
+                ASSERT_EQ(write(input.writeEnd, piece.constData(), static_cast<size_t>(piece.size())),
+                          piece.size());
+                // Each piece is read on its own before the next is written.
+                ASSERT_TRUE(WaitUntil([&] { return input.Unread() == 0; }));
+            }
+            input.CloseWriteEnd();
+            ASSERT_TRUE(WaitUntil([&] { return got.finished > 0; }));
         }
-        close(fds[1]);
-        ASSERT_TRUE(finished.count() == 1 || finished.wait(5000));
-        close(fds[0]);
-        QStringList got;
-        for (const QList<QVariant>& args : lines)
-            got << args.at(0).toString();
-        EXPECT_EQ(got, c.lines);
-        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(got.lines, c.lines);
+        EXPECT_EQ(got.finished, 1);
     }
+}
+
+// The program connects its window only once its start is done; the reader has read on meanwhile.
+TEST_F(GlimmerTest, ALateReceiverGetsTheLastLineAndTheReaderStopsWithTheInputOpen)
+{
+    Pipe input;
+    Received got;
+    {
+        CLineReader reader(input.readEnd);
+        EXPECT_EQ(reader.lastLine(), QString());
+        reader.start();
+        const QByteArray early = QString::fromUtf8("first\n正在登录系统\n").toUtf8();
+        ASSERT_EQ(write(input.writeEnd, early.constData(), static_cast<size_t>(early.size())),
+                  early.size());
+        ASSERT_TRUE(WaitUntil([&] { return reader.lastLine() == QString::fromUtf8("正在登录系统"); }));
+        got.Listen(reader);
+        ASSERT_EQ(write(input.writeEnd, "third\n", 6), 6);
+        ASSERT_TRUE(WaitUntil([&] { return !got.lines.isEmpty(); }));
+        EXPECT_EQ(reader.lastLine(), "third");
+        // Destroyed while its input is still open: it must not wait for the end.
+    }
+    EXPECT_EQ(got.lines, QStringList{"third"});
+    EXPECT_EQ(got.finished, 0);
 }
 
 TEST_F(GlimmerTest, WindowShowsTheLastLineAndQuitsOnQuit)
@@ -134,6 +264,36 @@ TEST_F(GlimmerTest, ProgramEndsOnQuitAndWhenItsInputEnds)
         else
             glimmer.closeWriteChannel();
         ASSERT_TRUE(glimmer.waitForFinished(30000));
+        EXPECT_EQ(glimmer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(glimmer.exitCode(), 0);
+    }
+}
+
+// The client waits for the program's end before it shows its main window: "quit" must end the
+// program even while it is still connecting to its display.
+TEST_F(GlimmerTest, ProgramEndsAtOnceWhileItsWindowIsStillComingUp)
+{
+    for (bool sendQuit : {true, false}) {
+        SCOPED_TRACE(sendQuit ? "quit line" : "input closed");
+        SilentDisplay display;
+        ASSERT_TRUE(display.IsOpen());
+        QProcess glimmer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display.Name());
+        glimmer.setProcessEnvironment(env);
+        glimmer.start(GLIMMER_PROGRAM, QStringList());
+        ASSERT_TRUE(glimmer.waitForStarted(30000));
+        glimmer.write("Logging in\n");
+        ASSERT_TRUE(display.WaitForClient()) << "the program never connected to its display";
+        if (sendQuit)
+            glimmer.write("quit\n");
+        else
+            glimmer.closeWriteChannel();
+        const bool ended = glimmer.waitForFinished(30000);
+        if (!ended)
+            glimmer.kill();
+        ASSERT_TRUE(ended) << "the program waited for its display";
         EXPECT_EQ(glimmer.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(glimmer.exitCode(), 0);
     }
