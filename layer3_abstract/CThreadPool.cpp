@@ -3,7 +3,8 @@
 #include "CMySingleLock.h"
 
 CThreadPool::CThreadPool(int poolSize, int maxPoolSize, bool createNow)
-    : m_nPoolSize(poolSize), m_nPoolMaxSize(maxPoolSize), m_pShutdownEvent(nullptr)
+    : m_nPoolSize(poolSize), m_nPoolMaxSize(maxPoolSize), m_pShutdownEvent(nullptr),
+      m_bStopping(false)
 {
     if (createNow)
         Create();
@@ -23,6 +24,7 @@ bool CThreadPool::Create()
     CMySingleLock guard(&m_lock);
     if (!m_pShutdownEvent)
         m_pShutdownEvent = new CMyEvent(0, 1);
+    m_bStopping = false;
     for (int i = 0; i < m_nPoolSize; ++i) {
         if (!CreateThread(true))
             break;
@@ -72,11 +74,12 @@ void CThreadPool::Destroy()
 {
     if (!m_pShutdownEvent)
         return;
-    // The shutdown event and each worker's own event wake every idle worker at once (the wait
-    // on both polls them in turn); a busy one sees shutdown when its job returns.
+    // Each worker's own event wakes it (an idle one at once, a busy one when its job returns);
+    // it then sees the shutdown event.
     m_pShutdownEvent->SetEvent();
     {
         CMySingleLock guard(&m_lock);
+        m_bStopping = true;
         for (auto& entry : m_threads) {
             if (entry.second.pWaitEvent)
                 entry.second.pWaitEvent->SetEvent();
@@ -140,11 +143,12 @@ void CThreadPool::BusyNotify(pthread_t thread)
         it->second.bFree = false;
 }
 
-// With jobs left the worker stays busy and its event signalled, so it takes the next at once.
+// With jobs left the worker stays busy and its event signalled, so it takes the next at once;
+// so does a worker of a pool being destroyed, which then sees the shutdown.
 void CThreadPool::FinishNotify(pthread_t thread)
 {
     CMySingleLock guard(&m_lock);
-    if (!m_jobs.empty())
+    if (!m_jobs.empty() || m_bStopping)
         return;
     auto it = m_threads.find(thread);
     if (it != m_threads.end()) {
@@ -162,9 +166,11 @@ void* CThreadPool::ThreadProc(void* param)
     if (!waitEvent || !shutdownEvent)
         return nullptr;
 
-    const CMyEvent* events[2] = {waitEvent, shutdownEvent};
+    // Only the worker's own event is waited for: Destroy sets it after the shutdown event. A
+    // wait on both took them in turn, 10 ms each, so a job queued while the worker looked at
+    // the shutdown event waited up to 10 ms to start.
     for (;;) {
-        if (WaitForMultipleObjects(2, events, 0, INFINITE) != 0)
+        if (waitEvent->WaitEvent(INFINITE) != WAIT_OBJECT_0)
             break;
         if (shutdownEvent->WaitEvent(0) == WAIT_OBJECT_0)
             break;

@@ -58,5 +58,6 @@ private:
     int m_nPoolSize;
     int m_nPoolMaxSize;
     CMyEvent* m_pShutdownEvent;
+    bool m_bStopping; // Destroy has begun (the lock)
     CLock m_lock;
 };

@@ -181,18 +181,23 @@ int CNetNode::Run(const std::shared_ptr<Command>& command, const CCmdProcParam* 
 
 void CNetNode::EndExecution(const std::shared_ptr<Command>& command)
 {
+    bool waited;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         command->executing = false;
+        waited = command->waiters > 0;
     }
-    m_Changed.notify_all();
+    if (waited)
+        m_Changed.notify_all();
 }
 
 void CNetNode::WaitIdle(std::unique_lock<std::mutex>& guard, const std::shared_ptr<Command>& command)
 {
     if (command->executor == std::this_thread::get_id())
         return;
+    ++command->waiters;
     m_Changed.wait(guard, [&command] { return !command->executing; });
+    --command->waiters;
 }
 
 void CNetNode::EndIfSettled(const std::shared_ptr<Command>& command, bool sent)
@@ -217,6 +222,7 @@ void CNetNode::Finish(const std::shared_ptr<Command>& command)
 {
     CCmdProcObject* proc = nullptr;
     CCmdProcParameter* waiter = nullptr;
+    bool waited;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         if (command->done)
@@ -233,8 +239,10 @@ void CNetNode::Finish(const std::shared_ptr<Command>& command)
         waiter = command->waiter;
         command->proc = nullptr;
         command->waiter = nullptr;
+        waited = command->waiters > 0;
     }
-    m_Changed.notify_all();
+    if (waited)
+        m_Changed.notify_all();
     delete proc;
     if (waiter)
         waiter->Release();
@@ -272,8 +280,10 @@ bool CNetNode::ExecuteCommandWaitForResult(_ulmo_net_protocol_def_ command,
     std::unique_lock<std::mutex> guard(m_Lock);
     // The reader ends every open command when the connection goes and when its time is up,
     // so this wait always ends; the deadline guards against a reader that never gets there.
+    ++entry->waiters;
     m_Changed.wait_until(guard, entry->deadline + std::chrono::milliseconds(2 * kPollPeriodMs),
                          [&entry] { return entry->done; });
+    --entry->waiters;
     if (!entry->done) {
         guard.unlock();
         FailCommand(entry, false);
@@ -348,12 +358,23 @@ bool CNetNode::WritePacket(CCmdProcObject* proc, _ulmo_pack_cmd& head,
         m_BySequence[sequence] = command;
     }
 
-    std::vector<unsigned char> packet(static_cast<size_t>(kHeadLength) + extLength + length);
-    std::memcpy(packet.data(), &head, kHeadLength);
+    // The reader's own packets (a stream's acknowledgements, answers to the device) go out
+    // together once the packets of its read are handled: one write, and one wake of the
+    // device, for all of them.
+    const bool reader = t_readerOf == this;
+    std::vector<unsigned char> own;
+    std::vector<unsigned char>& packet = reader ? m_Outgoing : own;
+    const size_t at = packet.size();
+    packet.resize(at + kHeadLength + extLength + length);
+    std::memcpy(packet.data() + at, &head, kHeadLength);
     if (ext)
-        std::memcpy(packet.data() + kHeadLength, ext, extLength);
+        std::memcpy(packet.data() + at + kHeadLength, ext, extLength);
     if (length)
-        std::memcpy(packet.data() + kHeadLength + extLength, data, length);
+        std::memcpy(packet.data() + at + kHeadLength + extLength, data, length);
+    if (reader) {
+        ++m_SentCommands;
+        return true;
+    }
 
     bool written;
     {
@@ -395,6 +416,21 @@ bool CNetNode::SendAll(const unsigned char* data, size_t length)
         return false;
     }
     return true;
+}
+
+bool CNetNode::FlushOutgoing()
+{
+    if (m_Outgoing.empty())
+        return true;
+    bool written;
+    {
+        std::lock_guard<std::mutex> guard(m_SendLock);
+        written = SendAll(m_Outgoing.data(), m_Outgoing.size());
+    }
+    m_Outgoing.clear();
+    if (!written)
+        Close(); // the commands among them that wait for replies fail with the connection
+    return written;
 }
 
 void CNetNode::OnProcessorReplied(CCmdProcObject* proc, bool ok, bool finish)
@@ -547,7 +583,8 @@ bool CNetNode::ReadPackets(std::vector<unsigned char>& buffer, size_t& filled)
         }
         m_LastArrival = std::chrono::steady_clock::now();
         filled += static_cast<size_t>(got);
-        if (!HandleBuffered(buffer, filled))
+        const bool handled = HandleBuffered(buffer, filled);
+        if (!FlushOutgoing() || !handled)
             return false;
         if (static_cast<size_t>(got) < room || !m_bAlive)
             break; // drained: back to waiting

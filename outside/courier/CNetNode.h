@@ -108,6 +108,9 @@ private:
         // meanwhile leaves the processor to the reader, which finishes it after the hooks.
         bool replying = false;
         bool finishAfterReply = false;
+        // Threads waiting in m_Changed for this command; only their commands wake it (a
+        // stream's packets are commands no one waits for).
+        int waiters = 0;
         std::thread::id executor;
         std::chrono::steady_clock::time_point deadline;
     };
@@ -144,6 +147,9 @@ private:
 
     // Writes all bytes (send lock held), waiting at most the send limit for room.
     bool SendAll(const unsigned char* data, size_t length);
+    // Reader thread: writes the packets it wrote while handling a read; false (and the
+    // connection closed) when they could not be written.
+    bool FlushOutgoing();
 
     void ReaderMain();
     // Reader thread: false once nothing has arrived for the silence limit; sends a keep-alive
@@ -185,6 +191,8 @@ private:
     // Reader thread only: when bytes last arrived and when a keep-alive last went out.
     std::chrono::steady_clock::time_point m_LastArrival;
     std::chrono::steady_clock::time_point m_LastKeepAlive;
+    // Reader thread only: its packets not yet written.
+    std::vector<unsigned char> m_Outgoing;
     std::atomic<tuint64> m_DeliveredBytes;
     std::atomic<tuint64> m_SentCommands;
 };

@@ -15,12 +15,16 @@ namespace {
 
 const tuint64 kFileTimeToUnix = 11644473600ULL;
 const tuint64 kProgressStep = 5;
-// How long the end waits for the port to take the frames it refused before. The port's ring
-// holds a fraction of a second of frames and its writer frees room in well under a
-// millisecond, so the pause between tries is short: a longer one left the writer idle and
-// paced the rest of a download.
-const auto kEndFlushLimit = std::chrono::seconds(5);
-const auto kEndFlushPause = std::chrono::microseconds(200);
+// The port's queue. A download comes as fast as the device sends, in bursts of many frames,
+// faster than the port writes at times; with the automatic size (a few key pictures) most
+// frames were refused and kept aside, a copy and an allocation each, and tried again with
+// every frame that followed.
+const int kPortBufferSize = 8 * 1024 * 1024;
+// The end's thread gives up once the port has taken no frame for this long (frames are then
+// lost: the end is a failure). The port's writer frees room in well under a millisecond, so
+// the pause between tries is short.
+const auto kDrainStallLimit = std::chrono::seconds(5);
+const auto kDrainPause = std::chrono::microseconds(200);
 
 std::mutex g_FreeSpaceLock;
 CQlu_BackupStream::FreeSpaceFunction g_FreeSpace;
@@ -38,10 +42,14 @@ unsigned long long FreeSpace(const QString& folder)
 
 } // namespace
 
-CQlu_BackupStream::CQlu_BackupStream() : m_lPort(-1), m_ullProgressTime(0), m_uEndFlag(0) {}
+CQlu_BackupStream::CQlu_BackupStream()
+    : m_lPort(-1), m_bStopDrain(false), m_ullProgressTime(0), m_uEndFlag(0)
+{
+}
 
 CQlu_BackupStream::~CQlu_BackupStream()
 {
+    StopDrain();
     QV_ASSERT(m_lPort == -1);
 }
 
@@ -65,6 +73,7 @@ int CQlu_BackupStream::Initial(const QString& folder)
 void CQlu_BackupStream::Quit()
 {
     CAppPlaybackStreamCtrl::GetInstance()->DelOutStreamObsever(this);
+    StopDrain();
     if (m_lPort != -1) {
         // Ends the recording: the current file is closed complete and plays.
         VESKO_StopDataRecord(m_lPort);
@@ -80,6 +89,7 @@ int CQlu_BackupStream::Attach(tuint32 streamId, tuint64 start, tuint64)
     m_dwState = STATE_RECORDING;
     if (m_lPort != -1) {
         VESKO_StartDataRecord(m_lPort, m_strBasePath.toUtf8().constData(), 0);
+        VESKO_AdjustBufPoolSize(m_lPort, kPortBufferSize);
         VESKO_SetWriteFileCBFun(m_lPort, &CQlu_BackupStream::WrittenOneFrameCB, this);
     }
     return 1;
@@ -105,9 +115,16 @@ void CQlu_BackupStream::StreamCapture(unsigned int streamID, const char* data,
     // Without a port nothing is recorded, so nothing is kept either.
     if (m_lPort == -1)
         return;
+    std::lock_guard<std::mutex> guard(m_PendingLock);
     if (!FlushPending() || !VESKO_InputData(m_lPort, reinterpret_cast<const unsigned char*>(data),
                                             static_cast<int>(length)))
         m_Pending.emplace_back(data, static_cast<int>(length));
+}
+
+size_t CQlu_BackupStream::PendingFrames()
+{
+    std::lock_guard<std::mutex> guard(m_PendingLock);
+    return m_Pending.size();
 }
 
 bool CQlu_BackupStream::FlushPending()
@@ -131,13 +148,61 @@ void CQlu_BackupStream::End(unsigned int flag)
     // The relayed end comes before the media library has written the frames it holds: an end
     // marker behind them makes the write callback report the end once they are in the file.
     m_uEndFlag = flag;
-    const auto giveUp = std::chrono::steady_clock::now() + kEndFlushLimit;
-    while (!FlushPending() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(kEndFlushPause);
-    m_Pending.clear();
+    bool flushed;
+    {
+        std::lock_guard<std::mutex> guard(m_PendingLock);
+        flushed = FlushPending();
+    }
+    if (flushed)
+        InputEndMarker(false);
+    else if (!m_Drain.joinable())
+        m_Drain = std::thread(&CQlu_BackupStream::Drain, this);
+}
+
+void CQlu_BackupStream::Drain()
+{
+    auto giveUp = std::chrono::steady_clock::now() + kDrainStallLimit;
+    while (!m_bStopDrain) {
+        bool flushed;
+        bool stalled = false;
+        {
+            std::lock_guard<std::mutex> guard(m_PendingLock);
+            const size_t before = m_Pending.size();
+            flushed = FlushPending();
+            const auto now = std::chrono::steady_clock::now();
+            if (m_Pending.size() < before)
+                giveUp = now + kDrainStallLimit;
+            else if (!flushed && now >= giveUp)
+                stalled = true;
+            if (stalled)
+                m_Pending.clear();
+        }
+        if (flushed || stalled) {
+            InputEndMarker(stalled);
+            return;
+        }
+        std::this_thread::sleep_for(kDrainPause);
+    }
+}
+
+void CQlu_BackupStream::InputEndMarker(bool framesLost)
+{
+    const unsigned int flag = m_uEndFlag;
+    if (framesLost) {
+        Notify(EVENT_WRITE_FAIL, END_FAILED);
+        return;
+    }
     const std::vector<unsigned char> marker = EndMarker();
     if (!VESKO_InputData(m_lPort, marker.data(), static_cast<int>(marker.size())))
         Notify(flag == 0 ? EVENT_END : EVENT_WRITE_FAIL, flag == 0 ? 0 : END_FAILED);
+}
+
+void CQlu_BackupStream::StopDrain()
+{
+    m_bStopDrain = true;
+    if (m_Drain.joinable())
+        m_Drain.join();
+    m_bStopDrain = false;
 }
 
 std::vector<unsigned char> CQlu_BackupStream::EndMarker()

@@ -4,7 +4,13 @@
 // port's write callback becomes the backup events: progress (783) at most once per five
 // seconds of record time or when it runs back, the end (780), a full disk (782) or a failed
 // write (779, second parameter 0). The relayed end is reported once the port has written the
-// frames before it: 780, or 779 with END_FAILED for an end with a non-zero flag.
+// frames before it: 780, or 779 with END_FAILED for an end with a non-zero flag or for frames
+// the port did not take.
+//
+// The relaying thread is the device connection's reader, which carries every stream of the
+// device: it never waits for the port. The port's queue is large enough to take a download's
+// bursts; frames it refuses are kept and handed over first, and the end that finds frames
+// still kept leaves them to a thread of the backup's own.
 //
 // Threads: StreamCapture on the relaying thread, the write callback on the media library's
 // thread; both notify under the backup's lock. Initial, Attach, Detach and Quit on the caller's.
@@ -20,6 +26,8 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class CQlu_BackupStream : public CSingleBackup, public CStreamCaptureObserver
@@ -47,7 +55,7 @@ public:
     void FrameWritten(const FRAME_TYPE& frame, tuint64 time);
     // The record time last reported as progress, seconds since 1970.
     tuint64 LastProgressTime() const { return m_ullProgressTime; }
-    size_t PendingFrames() const { return m_Pending.size(); }
+    size_t PendingFrames();
     int Port() const { return m_lPort; }
 
     static void SetFreeSpaceFunction(FreeSpaceFunction function);
@@ -56,14 +64,24 @@ public:
     static std::vector<unsigned char> EndMarker();
 
 private:
-    // Hands the refused frames to the port, oldest first; false when it refuses one again.
+    // Hands the refused frames to the port, oldest first; false when it refuses one again
+    // (pending lock held).
     bool FlushPending();
     void End(unsigned int flag);
+    // The end's thread: the kept frames, then the end marker, as the port takes them.
+    void Drain();
+    // Queues the end marker behind the frames; the end is reported at once when the port
+    // refuses it, or when frames were lost before it.
+    void InputEndMarker(bool framesLost);
+    void StopDrain();
     static void WrittenOneFrameCB(int port, const FRAME_TYPE& frame, const std::uint64_t& time,
                                   void* user);
 
     int m_lPort;
+    std::mutex m_PendingLock;
     std::deque<QByteArray> m_Pending;
+    std::thread m_Drain;
+    std::atomic<bool> m_bStopDrain;
     // Each backup paces its own progress.
     std::atomic<tuint64> m_ullProgressTime;
     std::atomic<unsigned int> m_uEndFlag;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -139,6 +140,35 @@ public:
     }
 };
 
+// Acknowledges each notice of 0x10003 from the reader thread, as the SDK acknowledges a
+// backup's frames: a 0x903 request with the notice's payload, wanting a reply (its holder kept).
+std::mutex g_ackLock;
+std::vector<CCmdProcParameter*> g_ackHolders;
+
+class AckProc : public CCmdProcObject
+{
+public:
+    AckProc() : CCmdProcObject(0x10003, 0) {}
+    CCmdProcObject* Clone() const override { return new AckProc; }
+    using CCmdProcObject::ExecuteCommand;
+    tint32 ExecuteCommand(const CCmdProcParam* param) override
+    {
+        auto* notice = dynamic_cast<const CCmdProcParamNotice*>(param);
+        if (!notice || !GetNetNode())
+            return 0;
+        CCmdProcParam ack;
+        ack.SetDataCopy(notice->m_pData, notice->m_dwLength);
+        ack.m_pWaiter = new CCmdProcParameter;
+        ack.m_pWaiter->AddRef();
+        {
+            std::lock_guard<std::mutex> guard(g_ackLock);
+            g_ackHolders.push_back(ack.m_pWaiter);
+        }
+        GetNetNode()->ExecuteCommand(0x903, &ack);
+        return 0;
+    }
+};
+
 // A parameter naming a task.
 class TaskParam : public CCmdProcParam
 {
@@ -195,7 +225,9 @@ protected:
         AlarmProc alarm;
         NoticeProc live(0x10001), complete(0x10002);
         StartProc start;
-        for (CCmdProcObject* p : std::initializer_list<CCmdProcObject*>{&alarm, &live, &complete, &start})
+        AckProc ack;
+        for (CCmdProcObject* p :
+             std::initializer_list<CCmdProcObject*>{&alarm, &live, &complete, &start, &ack})
             ASSERT_TRUE(COURIER_RegistCmdProcObject(258, 1, p));
         {
             std::lock_guard<std::mutex> guard(g_noticeLock);
@@ -486,6 +518,56 @@ TEST_F(CourierTest, BurstsOfPacketsArriveWholeAndInOrder)
     for (size_t i = 0; i < payloads.size(); ++i)
         ASSERT_TRUE(g_notices[i].second == payloads[i]) << "notice " << i << " of "
                                                         << g_notices[i].second.size() << " bytes";
+    EXPECT_TRUE(node->IsConnected());
+}
+
+// Requests the reader thread sends while it handles a burst (a stream's acknowledgements) are
+// written together after the read: they reach the device whole and in order, and every reply
+// still finds its command.
+TEST_F(CourierTest, RequestsSentWhileABurstIsHandledGoOutInOrderAndGetTheirReplies)
+{
+    const int kNotices = 300;
+    std::mutex seenLock;
+    std::vector<std::string> seen;
+    m_device->SetHandler(0x903, [&](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+        {
+            std::lock_guard<std::mutex> guard(seenLock);
+            seen.emplace_back(p.payload.begin(), p.payload.end());
+        }
+        s.Reply(p, devsim::PACKET_SUCCESS, p.payload.data(), p.payload.size());
+    });
+    m_device->SetHandler(0x910, [](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+        for (int i = 0; i < kNotices; ++i) {
+            devsim::CSimPacket notice;
+            notice.command = 0x10003;
+            notice.hasExtension = true;
+            const std::string text = std::to_string(i);
+            notice.payload.assign(text.begin(), text.end());
+            s.Send(notice);
+        }
+        s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
+    });
+    CNetNode* node = AskedFor910();
+    ASSERT_NE(nullptr, node);
+    const auto answered = [] {
+        std::lock_guard<std::mutex> guard(g_ackLock);
+        return g_ackHolders.size() == static_cast<size_t>(kNotices) &&
+               std::all_of(g_ackHolders.begin(), g_ackHolders.end(),
+                           [](CCmdProcParameter* h) { return h->m_bSucceeded == 1; });
+    };
+    EXPECT_TRUE(WaitFor(answered));
+    {
+        std::lock_guard<std::mutex> guard(seenLock);
+        ASSERT_EQ(static_cast<size_t>(kNotices), seen.size());
+        for (int i = 0; i < kNotices; ++i)
+            EXPECT_EQ(std::to_string(i), seen[static_cast<size_t>(i)]);
+    }
+    std::lock_guard<std::mutex> guard(g_ackLock);
+    for (size_t i = 0; i < g_ackHolders.size(); ++i)
+        EXPECT_EQ(std::to_string(i), Text(g_ackHolders[i]->m_pReply)) << "reply " << i;
+    for (CCmdProcParameter* holder : g_ackHolders)
+        holder->Release();
+    g_ackHolders.clear();
     EXPECT_TRUE(node->IsConnected());
 }
 

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 using namespace ZORM_DEFINE;
@@ -531,5 +533,77 @@ TEST_F(AviRecordTest, BurstsOnSeveralPortsAreAllRecordedByTheDecodeThreads)
         EXPECT_EQ(avi.error, "");
         EXPECT_EQ(avi.totalFrames, frames);
     }
+    EXPECT_TRUE(vesko.Quit());
+}
+
+namespace {
+
+// The end marker's write callback holds its pass until the test lets it go.
+struct EndGate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+};
+
+void HoldAtEnd(int, const FRAME_TYPE& frame, const std::uint64_t&, void* user)
+{
+    if (frame.dwSeqIndex != 0xFFFFFFFF)
+        return;
+    EndGate* gate = static_cast<EndGate*>(user);
+    std::unique_lock<std::mutex> guard(gate->lock);
+    gate->entered = true;
+    gate->changed.notify_all();
+    gate->changed.wait(guard, [gate] { return gate->released; });
+}
+
+} // namespace
+
+TEST_F(AviRecordTest, AStopDuringTheEndsWriteReturnsWithTheFileFinished)
+{
+    // The program stops a download's recorder as soon as it hears of the end marker, while the
+    // pass that wrote it may still hold the recorder: the stop must return with the file
+    // finished (index and header), since the program then reports it written.
+    HandLibrary library;
+    CVeskoManager& vesko = library.vesko;
+    ASSERT_TRUE(vesko.Initial());
+    int port = 0;
+    ASSERT_TRUE(vesko.CreatePort(port));
+    CDecodeManager& decode = vesko.GetDecodeManager();
+    const std::string dir = ScratchDir("avi_stop_in_write");
+    ASSERT_TRUE(decode.StartDataRecord(port, (dir + "/cam").c_str(), 0));
+    EndGate gate;
+    ASSERT_TRUE(decode.SetWriteFileCBFun(port, &HoldAtEnd, &gate));
+    const size_t n = m_clip.Units().size();
+    for (size_t i = 0; i < n; ++i)
+        Feed(vesko, port, VideoUnit(m_clip, i, kBase + i * 400000, false));
+    const std::vector<unsigned char> end = CPacketBuilder::Build(CPacketBuilder::End(kBase + n * 400000), {});
+    ASSERT_TRUE(decode.InputData(port, end.data(), static_cast<int>(end.size())));
+
+    std::thread pass([&decode] { decode.DecodeProc(); });
+    {
+        std::unique_lock<std::mutex> guard(gate.lock);
+        gate.changed.wait(guard, [&gate] { return gate.entered; });
+    }
+    bool stopped = false;
+    std::thread stopper([&] { stopped = decode.StopDataRecord(port); });
+    // Gives the stop time to reach the recorder while the pass still holds it (the outcome
+    // checked does not depend on it).
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        std::lock_guard<std::mutex> guard(gate.lock);
+        gate.released = true;
+    }
+    gate.changed.notify_all();
+    stopper.join();
+    EXPECT_TRUE(stopped);
+    const std::vector<std::string> files = AviFiles(dir);
+    ASSERT_EQ(files.size(), 1u);
+    const AviLayout avi = WalkAvi(ReadFile(files[0]));
+    EXPECT_EQ(avi.error, "");
+    EXPECT_TRUE(avi.hasIndex);
+    EXPECT_EQ(avi.totalFrames, n);
+    pass.join();
+    EXPECT_TRUE(vesko.DestroyPort(port));
     EXPECT_TRUE(vesko.Quit());
 }

@@ -19,9 +19,16 @@ std::vector<unsigned char> CSimPacket::Encode() const
 
 void CSimPacket::AppendTo(std::vector<unsigned char>& out) const
 {
+    unsigned char* p = AppendHeadTo(out, payload.size());
+    if (!payload.empty())
+        std::memcpy(p, payload.data(), payload.size());
+}
+
+unsigned char* CSimPacket::AppendHeadTo(std::vector<unsigned char>& out, size_t payloadLength) const
+{
     const size_t ext = hasExtension ? kExtensionLength : 0;
     const size_t at = out.size();
-    const size_t length = kPacketHeadLength + ext + payload.size();
+    const size_t length = kPacketHeadLength + ext + payloadLength;
     out.resize(at + length);
     unsigned char* p = out.data() + at;
     std::memset(p, 0, kPacketHeadLength);
@@ -32,8 +39,7 @@ void CSimPacket::AppendTo(std::vector<unsigned char>& out) const
     p[13] = static_cast<unsigned char>(ext);
     if (ext)
         std::memcpy(p + kPacketHeadLength, extension, ext);
-    if (!payload.empty())
-        std::memcpy(p + kPacketHeadLength + ext, payload.data(), payload.size());
+    return p + kPacketHeadLength + ext;
 }
 
 CSimPacket::ParseResult CSimPacket::Take(std::vector<unsigned char>& buffer, CSimPacket& packet)

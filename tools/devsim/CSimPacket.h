@@ -16,6 +16,10 @@ public:
     std::vector<unsigned char> Encode() const;
     // The same bytes added at the end of out (several packets sent in one write).
     void AppendTo(std::vector<unsigned char>& out) const;
+    // The head (and extension) of a packet whose payload of payloadLength bytes is written in
+    // place, added at the end of out: where the (zeroed) payload goes; the payload member is
+    // not used.
+    unsigned char* AppendHeadTo(std::vector<unsigned char>& out, size_t payloadLength) const;
 
     enum ParseResult {
         PARSE_OK,

@@ -68,6 +68,10 @@ bool CSimSession::Send(const CSimPacket& packet)
 
 bool CSimSession::SendPackets(const std::vector<unsigned char>& packets)
 {
+    {
+        std::unique_lock<std::mutex> guard(m_ReplyLock);
+        m_RepliesSent.wait(guard, [this] { return m_iRepliesWaiting == 0; });
+    }
     return WriteAll(packets.data(), packets.size());
 }
 
@@ -82,7 +86,17 @@ bool CSimSession::Reply(const CSimPacket& request, uint8_t kind, const void* dat
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     if (bytes && length)
         reply.payload.assign(bytes, bytes + length);
-    return Send(reply);
+    {
+        std::lock_guard<std::mutex> guard(m_ReplyLock);
+        ++m_iRepliesWaiting;
+    }
+    const bool sent = Send(reply);
+    {
+        std::lock_guard<std::mutex> guard(m_ReplyLock);
+        --m_iRepliesWaiting;
+    }
+    m_RepliesSent.notify_all();
+    return sent;
 }
 
 bool CSimSession::ReplyError(const CSimPacket& request, uint32_t code)

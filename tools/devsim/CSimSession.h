@@ -6,6 +6,7 @@
 #include "CSimPacket.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -38,7 +39,8 @@ public:
 
     // Writes a whole packet; false when the connection is gone.
     bool Send(const CSimPacket& packet);
-    // Writes bytes holding whole packets only, in one go; false when the connection is gone.
+    // Writes bytes holding whole packets only, in one go (an unpaced stream's batch); false
+    // when the connection is gone. Replies waiting to be written go first.
     bool SendPackets(const std::vector<unsigned char>& packets);
     // A reply to request with the given kind and payload (none to a request that wants none).
     bool Reply(const CSimPacket& request, uint8_t kind, const void* data, size_t length);
@@ -59,6 +61,12 @@ private:
     std::atomic<uint32_t> m_nLoginRefusal{0};
     std::atomic<bool> m_bHeadSent{false};
     std::mutex m_SendLock;
+    // Replies waiting for the send lock: the batches of unpaced streams wait for them, so that
+    // the session's thread (which handles every command of the connection in turn) is not held
+    // up behind the streams' data, each start of a download behind those already running.
+    std::mutex m_ReplyLock;
+    std::condition_variable m_RepliesSent;
+    int m_iRepliesWaiting = 0;
     std::thread m_Thread;
 };
 

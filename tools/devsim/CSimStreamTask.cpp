@@ -89,20 +89,33 @@ void CSimStreamTask::Acknowledge(uint32_t sendIndex)
     m_Wake.notify_all();
 }
 
+size_t CSimStreamTask::BlockLength(size_t picture)
+{
+    return kStreamHeaderLength + kFrameHeaderLength + kExtensionInfoLength + picture;
+}
+
 std::vector<unsigned char> CSimStreamTask::VideoBlock(const CSimStreamSpec& spec, uint32_t channel,
                                                       const std::vector<unsigned char>& picture,
                                                       bool key, uint32_t sendIndex, uint64_t time,
                                                       const CSimClip* clip)
 {
-    const size_t head = kStreamHeaderLength + kFrameHeaderLength + kExtensionInfoLength;
-    std::vector<unsigned char> block(head + picture.size(), 0);
-    unsigned char* p = block.data();
+    std::vector<unsigned char> block(BlockLength(picture.size()), 0);
+    PutVideoBlock(block.data(), spec, channel, picture.data(), picture.size(), key, sendIndex, time,
+                  clip);
+    return block;
+}
+
+void CSimStreamTask::PutVideoBlock(unsigned char* p, const CSimStreamSpec& spec, uint32_t channel,
+                                   const unsigned char* picture, size_t pictureLength, bool key,
+                                   uint32_t sendIndex, uint64_t time, const CSimClip* clip)
+{
+    const size_t head = BlockLength(0);
     PutStreamHeader(p, spec.streamType, key, channel,
-                    static_cast<uint32_t>(block.size() - kStreamHeaderLength), time, sendIndex);
+                    static_cast<uint32_t>(head + pictureLength - kStreamHeaderLength), time, sendIndex);
     unsigned char* frame = p + kStreamHeaderLength;
     frame[kFrameTypeOffset] = kFrameVideo;
     frame[kExLengthOffset] = kExtensionInfoLength;
-    Put32(frame + kDataLengthOffset, static_cast<uint32_t>(picture.size()));
+    Put32(frame + kDataLengthOffset, static_cast<uint32_t>(pictureLength));
     Put64(frame + kFrameTimeOffset, time);
     Put64(frame + kTimeStampOffset, time - spec.startTime);
     unsigned char* ext = frame + kFrameHeaderLength;
@@ -111,9 +124,8 @@ std::vector<unsigned char> CSimStreamTask::VideoBlock(const CSimStreamSpec& spec
     std::memcpy(ext + 4, hevc ? "HEVC" : "H264", 4);
     Put16(ext + 8, static_cast<uint16_t>(clip ? clip->Width() : 352));
     Put16(ext + 10, static_cast<uint16_t>(clip ? clip->Height() : 288));
-    if (!picture.empty())
-        std::memcpy(p + head, picture.data(), picture.size());
-    return block;
+    if (pictureLength)
+        std::memcpy(p + head, picture, pictureLength);
 }
 
 std::vector<unsigned char> CSimStreamTask::AudioBlock(uint32_t channel, uint32_t sendIndex,
@@ -152,9 +164,19 @@ bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, 
     packet.sequence = kNoReplySequence;
     packet.hasExtension = true;
     std::memcpy(packet.extension, m_Spec.task, kExtGUIDLength);
+    const CSimClip* clip = m_Spec.audio ? nullptr : ClipOf(resized).get();
+    if (clip && m_bBatched) {
+        // Written straight into the batch: no copy of the picture on the way.
+        const CSimClip::AccessUnit& au = clip->Units()[static_cast<size_t>(unit) % clip->Units().size()];
+        unsigned char* block = packet.AppendHeadTo(m_Batch, BlockLength(au.bytes.size()));
+        PutVideoBlock(block, m_Spec, channel, au.bytes.data(), au.bytes.size(), au.key, sendIndex,
+                      time, clip);
+        ++m_BatchFrames;
+        return m_Batch.size() < kBatchBytes || FlushBatch();
+    }
     if (m_Spec.audio) {
         packet.payload = AudioBlock(channel, sendIndex, time);
-    } else if (const CSimClip* clip = ClipOf(resized).get()) {
+    } else if (clip) {
         const CSimClip::AccessUnit& au = clip->Units()[static_cast<size_t>(unit) % clip->Units().size()];
         packet.payload = VideoBlock(m_Spec, channel, au.bytes, au.key, sendIndex, time, clip);
     } else {

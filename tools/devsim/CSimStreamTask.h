@@ -73,6 +73,11 @@ public:
                                                  const std::vector<unsigned char>& picture,
                                                  bool key, uint32_t sendIndex, uint64_t time,
                                                  const CSimClip* clip);
+    // The same block written in place (BlockLength(picture) bytes at block, zeroed).
+    static size_t BlockLength(size_t picture);
+    static void PutVideoBlock(unsigned char* block, const CSimStreamSpec& spec, uint32_t channel,
+                              const unsigned char* picture, size_t pictureLength, bool key,
+                              uint32_t sendIndex, uint64_t time, const CSimClip* clip);
     static std::vector<unsigned char> AudioBlock(uint32_t channel, uint32_t sendIndex,
                                                  uint64_t time);
 

@@ -16,6 +16,13 @@ using namespace ZORM_DEFINE;
 namespace {
 const int kHeadersLength = NET_STREAM_HEADER_LENGTH + FRAME_HEADER_INFO_LENGTH;
 
+// The manager's lock as a condition variable takes it (held once by the waiting thread).
+struct CLockAdapter {
+    CLock& lock_;
+    void lock() { lock_.Lock(); }
+    void unlock() { lock_.Unlock(); }
+};
+
 long long NowMicroseconds()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -427,11 +434,19 @@ bool CDecodeManager::StopDataRecord(int port)
         CMySingleLock guard(&m_lock);
         auto it = m_ports.find(port);
         if (it == m_ports.end() || !it->second->pWriteEngine ||
-            it->second->pWriteEngine->m_bClosing)
+            it->second->pWriteEngine->m_bClosing || it->second->pWriteEngine->m_bStopWaits)
             return false;
         _tat_port_decode* record = it->second;
         CWriteFileEngine* writer = record->pWriteEngine;
         writer->SetWriteFileCBFun(nullptr, nullptr);
+        if (writer->m_bBusy && !pthread_equal(writer->m_writer, pthread_self())) {
+            // The file is complete when the stop returns (the caller reports it written): the
+            // frame being written is waited for, and no pass takes the port's next one.
+            writer->m_bStopWaits = true;
+            CLockAdapter lock{m_lock};
+            m_writerIdle.wait(lock, [writer] { return !writer->m_bBusy; });
+            writer->m_bStopWaits = false;
+        }
         if (writer->m_bBusy) {
             // The pass writing for it finishes the frame and destroys it.
             writer->m_bClosing = true;
@@ -525,7 +540,7 @@ bool CDecodeManager::IsChoosable(int port, const _tat_port_decode& record)
     CDecodeEngine* decoder = record.pDecodeEngine;
     if (decoder && (decoder->m_bBusy || m_pending.count(port) || decoder->IsEmptyFreeDecodeFrame()))
         return false;
-    return !(record.pWriteEngine && record.pWriteEngine->m_bBusy);
+    return !(record.pWriteEngine && (record.pWriteEngine->m_bBusy || record.pWriteEngine->m_bStopWaits));
 }
 
 CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
@@ -557,8 +572,10 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::GetOneDecodeTask(
     writer = chosen->pWriteEngine;
     if (engine)
         engine->m_bBusy = true;
-    if (writer)
+    if (writer) {
         writer->m_bBusy = true;
+        writer->m_writer = pthread_self();
+    }
     return task;
 }
 
@@ -650,6 +667,8 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
             record->pWriteEngine = nullptr;
         } else {
             writer->m_bBusy = false;
+            if (writer->m_bStopWaits)
+                m_writerIdle.notify_all();
         }
     }
     if (again && (record->pDecodeEngine || record->pWriteEngine)) {

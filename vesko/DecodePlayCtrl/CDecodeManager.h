@@ -160,4 +160,6 @@ private:
     CIdleThreadStack m_idle;
     // A decode thread was woken for queued work and has not yet looked for it (m_lock).
     bool m_bWakeSent = false;
+    // A stop waits (m_lock) for the write in progress of its recorder to end.
+    std::condition_variable_any m_writerIdle;
 };

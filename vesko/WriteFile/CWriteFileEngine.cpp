@@ -28,7 +28,8 @@ bool Exists(const std::string& path)
 } // namespace
 
 CWriteFileEngine::CWriteFileEngine(const char* pathPrefix)
-    : m_bBusy(false), m_bClosing(false), m_prefix(pathPrefix ? pathPrefix : ""),
+    : m_bBusy(false), m_bClosing(false), m_bStopWaits(false), m_writer(),
+      m_prefix(pathPrefix ? pathPrefix : ""),
       m_pfnWriteFile(nullptr), m_pWriteFileUser(nullptr), m_bih(), m_byStandard(0),
       m_pPcm(nullptr), m_lPcmLen(0), m_pAudioDecoder(nullptr), m_audioExt(),
       m_pWriter(nullptr), m_llStartMs(0), m_bHasVideoTime(false), m_llPrevVideoMs(0),

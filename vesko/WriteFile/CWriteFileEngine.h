@@ -10,6 +10,7 @@
 #include "StreamHeader.h"
 #include "Vesko.h"
 
+#include <pthread.h>
 #include <string>
 
 class CAudioDecoderBase;
@@ -54,9 +55,12 @@ public:
     // False for a prefix with which no file name fits.
     static bool IsPrefixUsable(const char* pathPrefix);
 
-    // Owned by the decode manager, under its lock.
+    // Owned by the decode manager, under its lock. While busy, m_writer is the thread writing;
+    // m_bStopWaits: a stop waits for that write to end and then closes the file itself.
     bool m_bBusy;
     bool m_bClosing;
+    bool m_bStopWaits;
+    pthread_t m_writer;
 
 private:
     int WriteVideo(const ZORM_DEFINE::_stream_header_info& sh,
