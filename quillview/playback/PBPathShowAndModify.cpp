@@ -81,8 +81,14 @@ void PBPathShowAndModify::slot_browse()
 
 void PBPathShowAndModify::slot_enter()
 {
-    if (!IsAcceptedFolder(selectPath())) {
+    const QString folder = selectPath();
+    if (!IsAcceptedFolder(folder)) {
         Vyre_MessageBox::Error(Text("IDCS_SELECT_PATH_ERROR"), nullptr);
+        return;
+    }
+    // Downloads into a missing folder would write nothing and end as a full disk.
+    if (!QFileInfo(folder).isDir()) {
+        Vyre_MessageBox::Error(Text("IDCS_BACKUP_PATH_ERROR"), nullptr);
         return;
     }
     accept();

@@ -232,6 +232,38 @@ protected:
     PBBackupByTime* m_panel = nullptr;
 };
 
+// A folder that is missing is refused with its message and the dialog stays open, as is a
+// relative one; an existing folder is taken.
+TEST_F(BackupPanelTest, TheFolderDialogTakesOnlyAFolderThatExists)
+{
+    CModalAnswer answer;
+    PBPathShowAndModify dialog;
+    dialog.show();
+    struct Case {
+        QString folder;
+        bool accepted;
+        const char* message;
+    } cases[] = {
+        {Folder() + QStringLiteral("/missing/"), false, "IDCS_BACKUP_PATH_ERROR"},
+        {QStringLiteral("relative/"), false, "IDCS_SELECT_PATH_ERROR"},
+        {Folder() + QStringLiteral("/"), true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        dialog.setResult(QDialog::Rejected);
+        answer.Clear();
+        dialog.setPath(c.folder);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.message) {
+            ASSERT_EQ(answer.Texts().size(), 1);
+            EXPECT_TRUE(answer.Texts().front().contains(Text(c.message)));
+        } else {
+            EXPECT_TRUE(answer.Texts().isEmpty());
+        }
+    }
+}
+
 TEST_F(BackupPanelTest, TheRecordTypeBoxesMakeTheMask)
 {
     const QList<QluCheckBox*> boxes = m_panel->TypeBoxes(); // manual, motion, schedule, sensor, main
