@@ -27,7 +27,10 @@ bool CVideoDisplay::PortVideoProc(int port, _tag_port_display& record)
     surface.PrepareGL(record.pContext->programs);
     glShadeModel(GL_FLAT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing is drawn with a depth test: the depth buffer the window's configuration may carry
+    // is left alone (a software renderer clears it with a masked write per sample, which cost
+    // more than the colour clear).
+    glClear(GL_COLOR_BUFFER_BIT);
     surface.BltVideo(record.pFrame, record.displayRect);
     if (record.pfnDraw)
         record.pfnDraw(port, nullptr, record.pDrawUser);
