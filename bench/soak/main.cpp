@@ -14,9 +14,11 @@
 // time from a stop to the end of the cell's stream (the program's notice of the silence; goal: the
 // transport's silence limit, 10 s, after a keep-alive at 4 s); the GUI thread's event latency
 // (p99, max; goal p99 < 50 ms), over the run and after its first minute; resident memory,
-// threads, file descriptors and the allocator's heap (handed out, and free but kept) at the start,
-// after the first minute and at the end; for each GUI stall of 500 ms or more, the GUI thread's
-// stacks taken while it lasted.
+// threads, file descriptors and the allocator's heap (handed out, and free but kept; the
+// sanitizer's allocator in an ASan build) at the start, after the first minute and at the end;
+// the alarm list's entries at the start and the end (the list keeps up to its cap, about 1.2 KB
+// an entry, so its growth is part of the heap's until the cap); for each GUI stall of 500 ms or
+// more, the GUI thread's stacks taken while it lasted.
 //
 // Usage: soak_bench [--seconds S (600)] [--seed N]; needs an X server of at least 1600x1000
 // (xvfb-run -a -s "-screen 0 1920x1080x24").
@@ -25,6 +27,7 @@
 #include "CSimProcess.h"
 #include "CStallSampler.h"
 
+#include "Alarm/CInfoRealOutputViewTopWnd.h"
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CDecodeFrameData.h"
 #include "CLivePreviewFuncPageMain.h"
@@ -88,6 +91,19 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#ifdef SOAK_ASAN
+// The sanitizer's allocator keeps its own books; mallinfo2 sees none of it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_free_bytes();
+#endif
 
 namespace {
 
@@ -244,9 +260,14 @@ ProcessFigures ReadProcess()
         closedir(dir);
         --f.fds; // the listing's own
     }
+#ifdef SOAK_ASAN
+    f.heapUsedMB = static_cast<double>(__sanitizer_get_current_allocated_bytes()) / 1e6;
+    f.heapFreeMB = static_cast<double>(__sanitizer_get_free_bytes()) / 1e6;
+#else
     const struct mallinfo2 heap = mallinfo2();
     f.heapUsedMB = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
     f.heapFreeMB = static_cast<double>(heap.fordblks) / 1e6;
+#endif
     return f;
 }
 
@@ -419,6 +440,7 @@ private:
     void Report();
 
     CLivePreviewOPCtrl* LiveCtrl() const;
+    size_t AlarmRows() const;
 
     const int m_nSeconds;
     std::mt19937 m_Random;
@@ -441,6 +463,10 @@ private:
     int m_nPlaybackStart = 0;
     int m_nPlaybackEnd = 0;
     long m_nAlarms = 0;
+    // The alarm list's history at the start and at the end: it grows to its cap with the
+    // alarms, a part of the heap's growth that ends there.
+    size_t m_nAlarmRowsStart = 0;
+    size_t m_nAlarmRowsEnd = 0;
     Clock::time_point m_Start;
     ProcessFigures m_AtStart, m_AtMinute, m_AtEnd, m_Trimmed;
     std::vector<std::string> m_Timeline;
@@ -451,6 +477,12 @@ CLivePreviewOPCtrl* Soak::LiveCtrl() const
     CViewElement* view = CMonitorViewManager::GetInstance()->GetViewContentByType(
         CViewElement::VIEW_TYPE_LIVE);
     return view ? dynamic_cast<CLivePreviewOPCtrl*>(view->m_pViewOPCtrl) : nullptr;
+}
+
+size_t Soak::AlarmRows() const
+{
+    const auto* list = m_pWindow->findChild<CInfoRealOutputViewTopWnd*>();
+    return list ? list->GetHistory().size() : 0;
 }
 
 void Soak::StartRecorder(int device)
@@ -830,6 +862,8 @@ void Soak::Report()
     std::printf("%-22s %9.1f MB %9.1f MB %9.1f MB\n", "heap free, kept", m_AtStart.heapFreeMB,
                 m_AtMinute.heapFreeMB, m_AtEnd.heapFreeMB);
     std::printf("%-22s %38.1f MB\n", "resident after a trim", m_Trimmed.rssMB);
+    std::printf("%-22s %12zu %25zu   (kept up to %zu)\n", "alarm list entries", m_nAlarmRowsStart,
+                m_nAlarmRowsEnd, CInfoRealOutputViewTopWnd::MAX_HISTORY);
     std::printf("\nPlayback windows playing: %d at the start, %d at the end; message boxes closed "
                 "unanswered: %d; stream ends seen: %ld\n",
                 m_nPlaybackStart, m_nPlaybackEnd, m_nBoxes, m_pEnds->Ends());
@@ -927,6 +961,7 @@ int Soak::Run(QApplication& app)
     std::printf("%8s %10s %10s %10s %10s %9s %9s %9s\n", "time", "X pictures", "X moving",
                 "decoding", "out", "RSS MB", "heap MB", "free MB");
     m_Start = Clock::now();
+    m_nAlarmRowsStart = AlarmRows();
     m_AtStart = ReadProcess();
     m_Latency.Start();
     m_Stalls.Start(m_Start);
@@ -934,6 +969,7 @@ int Soak::Run(QApplication& app)
         Drive();
         QMetaObject::invokeMethod(&app, [this, &app] {
             m_nPlaybackEnd = m_PlaybackWindows();
+            m_nAlarmRowsEnd = AlarmRows();
             app.quit();
         }, Qt::QueuedConnection);
     });
