@@ -476,6 +476,7 @@ TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
     }
     stamps.sort();
     ASSERT_EQ(stamps.size(), 3);
+    EXPECT_TRUE(stamps[0].startsWith(QStringLiteral("20210304"))) << "named after the first frame's day";
     EXPECT_EQ(stamps[0], stamps[1]) << "both downloads start with the same recording";
     const auto time = [](const QString& stamp) { return QTime::fromString(stamp.right(6), QStringLiteral("hhmmss")); };
     EXPECT_EQ(time(stamps[0]).secsTo(time(stamps[2])), 30) << "the second file starts at the size change";

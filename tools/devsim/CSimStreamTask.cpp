@@ -117,7 +117,8 @@ void CSimStreamTask::PutVideoBlock(unsigned char* p, const CSimStreamSpec& spec,
     frame[kExLengthOffset] = kExtensionInfoLength;
     Put32(frame + kDataLengthOffset, static_cast<uint32_t>(pictureLength));
     Put64(frame + kFrameTimeOffset, time);
-    Put64(frame + kTimeStampOffset, time - spec.startTime);
+    // Recorders stamp frames with their absolute time too: a recording's file names carry it.
+    Put64(frame + kTimeStampOffset, time);
     unsigned char* ext = frame + kFrameHeaderLength;
     ext[1] = 0; // 25 frames a second
     const bool hevc = clip && clip->IsHevc();
