@@ -38,7 +38,7 @@ void CLineReader::start()
 
 QString CLineReader::lastLine() const
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     return m_LastLine;
 }
 
@@ -76,11 +76,9 @@ void CLineReader::Deliver(QByteArray line)
     if (line.endsWith('\r'))
         line.chop(1);
     const QString text = QString::fromUtf8(line);
-    {
-        // Kept before the signal, so a receiver that connects meanwhile and then takes the last
-        // line misses none.
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_LastLine = text;
-    }
+    // Kept and sent under one lock: a receiver that connects and then takes the last line
+    // misses none, and once lastLine() returns a line, its signal has been sent.
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_LastLine = text;
     emit lineRead(text);
 }

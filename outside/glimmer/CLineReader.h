@@ -25,7 +25,8 @@ public:
 
     void start();
     // The last line delivered so far; empty before the first. A receiver connected late takes
-    // it from here: every line after it still reaches the receiver as a signal.
+    // it from here: every line after it still reaches the receiver as a signal. A line being
+    // delivered while the receiver connects may reach it both ways.
     QString lastLine() const;
 
 signals:
@@ -40,6 +41,7 @@ private:
     // Its read end wakes the reading thread to stop; written by the destructor.
     int m_Wake[2];
     std::thread m_Thread;
-    mutable std::mutex m_Lock;
+    // Recursive: a receiver on the reading thread may ask for the last line.
+    mutable std::recursive_mutex m_Lock;
     QString m_LastLine;
 };
