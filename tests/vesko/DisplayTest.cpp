@@ -12,12 +12,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,25 +72,6 @@ void ExpectColour(const CTestWindow::Rgb& got, const CTestWindow::Rgb& want, int
     EXPECT_NEAR(got.r, want.r, tolerance);
     EXPECT_NEAR(got.g, want.g, tolerance);
     EXPECT_NEAR(got.b, want.b, tolerance);
-}
-
-// Threads of this process whose name begins with the prefix.
-int ThreadsNamed(const char* prefix)
-{
-    int count = 0;
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return -1;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::string name;
-        std::ifstream(std::string("/proc/self/task/") + entry->d_name + "/comm") >> name;
-        if (name.compare(0, std::strlen(prefix), prefix) == 0)
-            ++count;
-    }
-    closedir(dir);
-    return count;
 }
 
 const CTestWindow::Rgb kBlack = {0, 0, 0};
@@ -727,21 +704,6 @@ TEST_F(DisplayTest, PortsComeAndGo)
     m_display.GetStatistics(shown, dropped);
     EXPECT_EQ(shown, 3u);
     EXPECT_EQ(dropped, 0u);
-}
-
-// The software renderer draws on the thread that draws the ports: handing each small draw to
-// threads of its own and waiting for them cost more than the drawing. A renderer thread count
-// the environment names is left as it is.
-TEST_F(DisplayTest, TheRendererRunsNoThreadsOfItsOwn)
-{
-    const char* preset = std::getenv("LP_NUM_THREADS");
-    if (preset && std::strcmp(preset, "0") != 0)
-        GTEST_SKIP() << "LP_NUM_THREADS is set to " << preset;
-    std::unique_ptr<CTestWindow> window = Show(160, 120);
-    Frame(Uniform(64, 48, kGrey));
-    Draw(*window);
-    ExpectColour(window->Pixel(80, 60), Converted(kGrey));
-    EXPECT_EQ(ThreadsNamed("llvmpipe"), 0);
 }
 
 // A paused picture (nothing new comes) is drawn again at once at the view's new size.

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -95,12 +94,6 @@ Display* OpenConnection()
     if (!g_pConnection) {
         // Drawing threads of several displays share the connection.
         XInitThreads();
-        // The software renderer draws on the clock thread itself unless told otherwise: a
-        // draw into a grid cell is small, and handing each one to the renderer's own threads
-        // and waiting for them cost more than the drawing, the more so on a machine whose
-        // processors are busy decoding (the renderer's threads queue behind the decoders).
-        // The renderer reads this when its screen is made, with the first GLX request.
-        setenv("LP_NUM_THREADS", "0", 0);
         Display* display = XOpenDisplay(nullptr);
         if (!display)
             return nullptr;
