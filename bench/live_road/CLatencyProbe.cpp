@@ -4,6 +4,10 @@
 #include "CRoadWindow.h"
 #include "SimFileTime.h"
 
+#include <unistd.h>
+
+std::atomic<pid_t> CLatencyProbe::s_clockThread{0};
+
 CLatencyProbe::CLatencyProbe(CLiveCell& cell) : m_cell(cell), m_bDrawn(cell.Window() != nullptr)
 {}
 
@@ -25,6 +29,8 @@ std::vector<std::uint64_t> CLatencyProbe::Take()
 void CLatencyProbe::OnDisplay(int port, const FRAME_TYPE& frame, const FRAME_INFO& info, void* user)
 {
     CLatencyProbe* self = static_cast<CLatencyProbe*>(user);
+    static thread_local const pid_t thread = gettid();
+    s_clockThread.store(thread, std::memory_order_relaxed);
     if (!frame.bAudio && frame.pData) {
         self->m_ullPlayedTime = info.ullTime;
         ++self->m_ullPlayed;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <sys/types.h>
 #include <vector>
 
 class CLiveCell;
@@ -31,6 +32,9 @@ public:
     // The values kept so far (microseconds); the probe keeps none afterwards.
     std::vector<std::uint64_t> Take();
 
+    // The play clock thread (it calls every probe); 0 before the first picture played.
+    static pid_t ClockThread() { return s_clockThread; }
+
     static void OnDisplay(int port, const FRAME_TYPE& frame, const FRAME_INFO& info, void* user);
     static void OnDraw(int port, void* context, void* user);
 
@@ -46,4 +50,5 @@ private:
     std::atomic<bool> m_bCollect{false};
     std::mutex m_lock;
     std::vector<std::uint64_t> m_values;
+    static std::atomic<pid_t> s_clockThread;
 };

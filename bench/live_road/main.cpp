@@ -7,8 +7,10 @@
 // while it waited for a key frame: received but never decoded), decoded and shown per second;
 // latency from the frame's send time (stamped into its record time by the recorder) to the moment
 // its picture is drawn, its percentiles and maximum taken from every value measured; the client's
-// CPU time and resident memory; and, in the same process, the CPU time libavcodec alone needs to
-// decode the same pictures of the same clip.
+// CPU time and resident memory; its processor time by stage (drawing: the play clock thread and
+// the renderer's threads, per picture shown; the rest, mostly decoding, per picture decoded); and,
+// in the same process, the CPU time libavcodec alone needs to decode the same pictures of the
+// same clip, one stream and as many streams as channels taking pictures in turn.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" live_road_bench [--seconds S] [--warmup W]
 //                                   [--only NAME] [--windows both|yes|no] [--recorder-cpus LIST]
@@ -21,6 +23,7 @@
 #include "CDeviceFarm.h"
 #include "CLatencyProbe.h"
 #include "CLiveRoad.h"
+#include "CThreadTimes.h"
 
 #include "BenchStats.h"
 
@@ -220,6 +223,7 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
     const CLiveCell::Counts a = Total(road);
     const std::uint64_t sentA = farm.Sent();
     const double cpuA = CpuSeconds();
+    const CThreadTimes::Map threadsA = CThreadTimes::Read();
     for (const auto& probe : probes)
         probe->Collect(true);
     const Clock::time_point t0 = Clock::now();
@@ -227,6 +231,7 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
     for (const auto& probe : probes)
         probe->Collect(false);
     const double cpuB = CpuSeconds();
+    const CThreadTimes::Map threadsB = CThreadTimes::Read();
     const std::uint64_t sentB = farm.Sent();
     const CLiveCell::Counts b = Total(road);
     const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -249,12 +254,30 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
     // while the port waited for a key frame, or discarded with a resized buffer.
     const std::uint64_t lost = received > decoded ? received - decoded : 0;
     const std::uint64_t shown = windows ? b.shown - a.shown : b.pictures - a.pictures;
+    // Drawing: the play clock thread (the controllers' ticks are a small part of it) and the
+    // renderer's threads; the rest of the client decodes and receives.
+    const pid_t clockThread = CLatencyProbe::ClockThread();
+    const auto drawing = [clockThread](pid_t tid, const std::string& name) {
+        return tid == clockThread || name.compare(0, 9, "llvmpipe-") == 0;
+    };
+    const double drawCpu = CThreadTimes::Spent(threadsA, threadsB, drawing);
+    const double restCpu =
+        CThreadTimes::Spent(threadsA, threadsB, [&](pid_t tid, const std::string& name) {
+            return !drawing(tid, name);
+        });
     const double bare = s.channels ? CBareDecoder::CpuPerPicture(ClipPath(s), false, 500) : 0.0;
+    // As many decoders as channels taking pictures in turn, 50 each (a key frame in every 50
+    // pictures, as in the clip).
+    const double bareInTurn =
+        s.channels > 1
+            ? CBareDecoder::CpuPerPicture(ClipPath(s), false, std::max(500, 50 * s.channels),
+                                          s.channels)
+            : bare;
 
     std::printf("RESULT seconds=%.3f sent=%llu received=%llu fed=%llu refused=%llu lost=%llu "
                 "decoded=%llu pictures=%llu shown=%llu cpu=%.4f rss_base=%.1f rss=%.1f "
                 "lat_n=%zu lat_mean=%.2f lat_p50=%.1f lat_p95=%.1f lat_p99=%.1f lat_max=%.1f "
-                "bare=%.7f first=%.2f cpus=%s sim=%s\n",
+                "bare=%.7f first=%.2f cpus=%s sim=%s draw_cpu=%.3f rest_cpu=%.3f bare_turn=%.7f\n",
                 elapsed, static_cast<unsigned long long>(sentB - sentA),
                 static_cast<unsigned long long>(received),
                 static_cast<unsigned long long>(b.fed - a.fed),
@@ -266,7 +289,7 @@ int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
                 bench::PercentileMicrosMs(latency, 0.5), bench::PercentileMicrosMs(latency, 0.95), bench::PercentileMicrosMs(latency, 0.99),
                 latency.empty() ? 0.0 : static_cast<double>(latency.back()) / 1000.0, bare,
                 firstPicture, CDeviceFarm::OwnCpuList().c_str(),
-                simulatorCpus.empty() ? "?" : simulatorCpus.c_str());
+                simulatorCpus.empty() ? "?" : simulatorCpus.c_str(), drawCpu, restCpu, bareInTurn);
     std::fflush(stdout);
     return 0;
 }
@@ -372,6 +395,25 @@ void PrintTables(const std::vector<Run>& runs)
                     run->windows ? "yes" : "no", s.channels, cpu, cpu / s.channels, bare, ratio,
                     ratio <= kCostTarget ? "met" : "MISSED", Num(r, "rss"),
                     (Num(r, "rss") - Num(r, "rss_base")) / s.channels, Num(r, "first"));
+    }
+    std::printf("\nProcessor time by stage: drawing (the play clock thread and the renderer's "
+                "threads) per picture shown, the rest\nof the client (decoding, receiving) per "
+                "picture decoded, beside libavcodec alone per picture, one stream and as\nmany "
+                "streams as channels decoded a picture each in turn; ms.\n");
+    std::printf("%-8s %-6s %3s %8s %9s %9s %9s %9s %9s\n", "scenario", "window", "ch", "draw s/s",
+                "draw/pic", "rest s/s", "rest/pic", "bare/pic", "turn/pic");
+    for (const Run* run : streams) {
+        const Scenario& s = *run->scenario;
+        const Result& r = run->result;
+        const double t = Num(r, "seconds");
+        const double shown = Num(r, "shown");
+        const double decoded = Num(r, "decoded");
+        std::printf("%-8s %-6s %3d %8.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", s.name,
+                    run->windows ? "yes" : "no", s.channels, Num(r, "draw_cpu") / t,
+                    shown > 0 ? 1000.0 * Num(r, "draw_cpu") / shown : 0.0,
+                    Num(r, "rest_cpu") / t,
+                    decoded > 0 ? 1000.0 * Num(r, "rest_cpu") / decoded : 0.0,
+                    1000.0 * Num(r, "bare"), 1000.0 * Num(r, "bare_turn"));
     }
 }
 
