@@ -76,14 +76,6 @@ protected:
         PYLON_SetConnectionLimits(0, 4000, 10000);
     }
 
-    size_t Frames(unsigned int stream)
-    {
-        size_t frames = 0;
-        for (const pylontest::Capture& c : m_frames.Of(stream))
-            frames += !c.data.empty();
-        return frames;
-    }
-
     CFreeze m_freeze;
     pylontest::CaptureRecorder m_frames;
     pylontest::WaitRecorder m_opens;
@@ -140,7 +132,7 @@ TEST_F(FrozenLoginTest, DeviceFrozenDuringItsFirstLoginIsLoggedInOnceItRunsAgain
         const size_t answers = m_opens.Count();
         PYLON_Run(stream);
         ASSERT_TRUE(WaitFor([&] { return m_opens.Count() > answers; }));
-        EXPECT_TRUE(WaitFor([&] { return Frames(stream) > 25; }));
+        EXPECT_TRUE(m_frames.WaitFrames(stream, 25));
         // Every connection the SDK gave up was closed: only the logged-in one is left.
         EXPECT_TRUE(device->WaitUntil([](const devsim::CSimStats& s) { return s.openSessions == 1; },
                                       std::chrono::seconds(10)));
