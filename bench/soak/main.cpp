@@ -20,8 +20,10 @@
 // an entry, so its growth is part of the heap's until the cap); for each GUI stall of 500 ms or
 // more, the GUI thread's stacks taken while it lasted.
 //
-// With --stopped-at-login S, recorders 2, 8, 9 and 16 are stopped before the client logs in and
-// continued S seconds later: their returns are counted apart (they had no stream to end).
+// With --stopped-at-login S, recorders 2, 8, 9 and 16 are stopped at points of their first login
+// (before the client starts, 150 ms and 300 ms into its start, just after the live cells asked
+// for their streams) and continued S seconds later: their returns are counted apart (they had no
+// stream to end).
 //
 // Usage: soak_bench [--seconds S (600)] [--seed N] [--stopped-at-login S]; needs an X server of
 // at least 1600x1000 (xvfb-run -a -s "-screen 0 1920x1080x24").
@@ -400,7 +402,7 @@ struct Outage
     double noticeS = -1;  // stops: the end of the cell's stream after the stop
     double pictureS = -1; // the cell's first picture after the return
     bool superseded = false; // the recorder went out again: later pictures are not this return's
-    bool atLogin = false;    // stopped before the client logged in
+    bool atLogin = false;    // stopped during its first login
 };
 
 template <class T> T* Shown(QWidget* parent)
@@ -437,7 +439,7 @@ public:
 
 private:
     void StartRecorder(int device);
-    void StopBeforeLogin();
+    void StopAtLogin(int device);
     bool Away(int device) const;
     void LogIn();
     void OpenTab(unsigned int type);
@@ -507,20 +509,17 @@ void Soak::StartRecorder(int device)
         Fail("devsim does not listen on port " + std::to_string(port));
 }
 
-// The recorders of a run that once lost them for minutes, stopped while the client has not yet
-// logged in to any.
-void Soak::StopBeforeLogin()
+// One of the recorders of a run that once lost them for minutes, stopped during its first login.
+void Soak::StopAtLogin(int device)
 {
-    for (int device : {1, 7, 8, 15}) {
-        Outage o;
-        o.device = device;
-        o.killed = false;
-        o.atLogin = true;
-        o.out = Clock::now();
-        o.back = o.out + std::chrono::seconds(m_nStoppedAtLoginS);
-        m_Sims[device]->Signal(SIGSTOP);
-        m_Outages.push_back(o);
-    }
+    Outage o;
+    o.device = device;
+    o.killed = false;
+    o.atLogin = true;
+    o.out = Clock::now();
+    o.back = o.out + std::chrono::seconds(m_nStoppedAtLoginS);
+    m_Sims[device]->Signal(SIGSTOP);
+    m_Outages.push_back(o);
 }
 
 bool Soak::Away(int device) const
@@ -859,7 +858,7 @@ void Soak::Report()
     std::printf("%-44s %s\n", "  after a kill and restart", Figures(kills).c_str());
     std::printf("%-44s %s\n", "  after a stop and continue", Figures(stops).c_str());
     if (m_nStoppedAtLoginS > 0)
-        std::printf("%-44s %s\n", "  after a stop before the login", Figures(atLogin).c_str());
+        std::printf("%-44s %s\n", "  after a stop during the first login", Figures(atLogin).c_str());
     const bool noticeMet = neverNoticed.empty()
                            && (notices.empty()
                                || *std::max_element(notices.begin(), notices.end())
@@ -870,7 +869,7 @@ void Soak::Report()
     for (const Outage* o : neverBack)
         std::printf("  NO PICTURE: recorder %d (cell %d) %s at %.0f s, back at %.0f s\n",
                     o->device + 1, o->device + 1,
-                    o->killed ? "killed" : o->atLogin ? "stopped before the login" : "stopped",
+                    o->killed ? "killed" : o->atLogin ? "stopped during the login" : "stopped",
                     Seconds(o->out - m_Start), Seconds(o->back - m_Start));
     for (const Outage& o : m_Outages)
         if (o.returned && (o.pictureS > kBackGoalS || o.noticeS > kNoticeGoalS + 1))
@@ -925,7 +924,7 @@ int Soak::Run(QApplication& app)
     for (int d = 0; d < kDevices; ++d)
         StartRecorder(d);
     if (m_nStoppedAtLoginS > 0)
-        StopBeforeLogin();
+        StopAtLogin(1); // before the accept
 
     CAppHelper::SetApplicationDir(QString::fromStdString(m_strApp));
     TESSEL_SetExePath(m_strApp.c_str());
@@ -938,7 +937,20 @@ int Soak::Run(QApplication& app)
     if (!m_pWindow->Initial())
         Fail("the main window did not start");
     m_pWindow->Ready();
-    if (!m_pWindow->Start())
+    // Two more while the logins are under way (the main window's start blocks this thread).
+    std::thread stopper;
+    if (m_nStoppedAtLoginS > 0)
+        stopper = std::thread([this] {
+            const Clock::time_point start = Clock::now();
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(150));
+            StopAtLogin(7);
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(300));
+            StopAtLogin(8);
+        });
+    const bool started = m_pWindow->Start();
+    if (stopper.joinable())
+        stopper.join();
+    if (!started)
         Fail("the main window did not start");
     m_pWindow->ShowHistoryView();
     m_pWindow->move(0, 0);
@@ -956,6 +968,8 @@ int Soak::Run(QApplication& app)
     OpenPlayback();
     Step("16 live cells");
     OpenLive();
+    if (m_nStoppedAtLoginS > 0)
+        StopAtLogin(15); // its stream asked for
     Step("waiting for every cell's pictures");
     // Every cell playing before the soak starts.
     const long long opened = Ns(Clock::now());
