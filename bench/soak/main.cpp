@@ -20,8 +20,13 @@
 // an entry, so its growth is part of the heap's until the cap); for each GUI stall of 500 ms or
 // more, the GUI thread's stacks taken while it lasted.
 //
-// Usage: soak_bench [--seconds S (600)] [--seed N]; needs an X server of at least 1600x1000
-// (xvfb-run -a -s "-screen 0 1920x1080x24").
+// With --stopped-at-login S, recorders 2, 8, 9 and 16 are stopped at points of their first login
+// (before the client starts, 150 ms and 300 ms into its start, just after the live cells asked
+// for their streams) and continued S seconds later: their returns are counted apart (they had no
+// stream to end).
+//
+// Usage: soak_bench [--seconds S (600)] [--seed N] [--stopped-at-login S]; needs an X server of
+// at least 1600x1000 (xvfb-run -a -s "-screen 0 1920x1080x24").
 #include "BenchApplication.h"
 #include "CCellReader.h"
 #include "CSimProcess.h"
@@ -397,6 +402,7 @@ struct Outage
     double noticeS = -1;  // stops: the end of the cell's stream after the stop
     double pictureS = -1; // the cell's first picture after the return
     bool superseded = false; // the recorder went out again: later pictures are not this return's
+    bool atLogin = false;    // stopped during its first login
 };
 
 template <class T> T* Shown(QWidget* parent)
@@ -424,14 +430,17 @@ bool WaitFor(const std::function<bool()>& test, int ms)
 class Soak
 {
 public:
-    Soak(int seconds, unsigned int seed)
-        : m_nSeconds(seconds), m_Random(seed), m_Stalls(kStallMs, 100), m_Latency(m_Stalls)
+    Soak(int seconds, unsigned int seed, int stoppedAtLoginS)
+        : m_nSeconds(seconds), m_nStoppedAtLoginS(stoppedAtLoginS), m_Random(seed),
+          m_Stalls(kStallMs, 100), m_Latency(m_Stalls)
     {
     }
     int Run(QApplication& app);
 
 private:
     void StartRecorder(int device);
+    void StopAtLogin(int device);
+    bool Away(int device) const;
     void LogIn();
     void OpenTab(unsigned int type);
     void OpenPlayback();
@@ -443,6 +452,7 @@ private:
     size_t AlarmRows() const;
 
     const int m_nSeconds;
+    const int m_nStoppedAtLoginS;
     std::mt19937 m_Random;
     std::string m_strRoot;
     std::string m_strApp;
@@ -497,6 +507,27 @@ void Soak::StartRecorder(int device)
         usleep(20000);
     if (!Listens(port))
         Fail("devsim does not listen on port " + std::to_string(port));
+}
+
+// One of the recorders of a run that once lost them for minutes, stopped during its first login.
+void Soak::StopAtLogin(int device)
+{
+    Outage o;
+    o.device = device;
+    o.killed = false;
+    o.atLogin = true;
+    o.out = Clock::now();
+    o.back = o.out + std::chrono::seconds(m_nStoppedAtLoginS);
+    m_Sims[device]->Signal(SIGSTOP);
+    m_Outages.push_back(o);
+}
+
+bool Soak::Away(int device) const
+{
+    for (const Outage& o : m_Outages)
+        if (o.device == device && !o.returned)
+            return true;
+    return false;
 }
 
 // Answers the login window with the super administrator's name and password.
@@ -648,6 +679,8 @@ void Soak::Drive()
     // No outage starts later than this, so that the last returns are seen.
     const Clock::time_point lastOutage = end - std::chrono::seconds(25);
     std::array<bool, kDevices> out{};
+    for (int d = 0; d < kDevices; ++d)
+        out[d] = Away(d);
     std::array<Clock::time_point, kDevices> backAt{};
     Clock::time_point nextOutage = m_Start + std::chrono::seconds(5);
     Clock::time_point nextSample = m_Start;
@@ -682,7 +715,8 @@ void Soak::Drive()
                 }
         // A stop is noticed while it lasts: a stream end after the return is another outage's.
         for (Outage& o : m_Outages)
-            if (!o.killed && !o.returned && o.noticeS < 0 && m_pEnds->Ended(o.device) != 0)
+            if (!o.killed && !o.atLogin && !o.returned && o.noticeS < 0
+                && m_pEnds->Ended(o.device) != 0)
                 o.noticeS = Seconds(Clock::time_point(Clock::duration(m_pEnds->Ended(o.device)))
                                     - o.out);
         // Returns.
@@ -790,7 +824,7 @@ std::string Figures(std::vector<double> values)
 
 void Soak::Report()
 {
-    std::vector<double> kills, stops, notices;
+    std::vector<double> kills, stops, notices, atLogin;
     std::vector<const Outage*> neverBack, neverNoticed;
     int returned = 0;
     for (const Outage& o : m_Outages) {
@@ -800,8 +834,8 @@ void Soak::Report()
         if (o.pictureS < 0)
             neverBack.push_back(&o);
         else
-            (o.killed ? kills : stops).push_back(o.pictureS);
-        if (!o.killed) {
+            (o.killed ? kills : o.atLogin ? atLogin : stops).push_back(o.pictureS);
+        if (!o.killed && !o.atLogin) {
             if (o.noticeS < 0)
                 neverNoticed.push_back(&o);
             else
@@ -810,11 +844,12 @@ void Soak::Report()
     }
     std::vector<double> all = kills;
     all.insert(all.end(), stops.begin(), stops.end());
+    all.insert(all.end(), atLogin.begin(), atLogin.end());
     const size_t killsLost = static_cast<size_t>(std::count_if(
         neverBack.begin(), neverBack.end(), [](const Outage* o) { return o->killed; }));
     std::printf("\nOutages: %zu (%zu kills, %zu stops), %d returned; %ld alarm states sent\n",
                 m_Outages.size(), kills.size() + killsLost,
-                stops.size() + neverBack.size() - killsLost, returned, m_nAlarms);
+                stops.size() + atLogin.size() + neverBack.size() - killsLost, returned, m_nAlarms);
     std::printf("%-44s %5s %10s %10s   %s\n", "", "n", "median", "max", "goal");
     const bool backMet = neverBack.empty()
                          && (all.empty() || *std::max_element(all.begin(), all.end()) < kBackGoalS);
@@ -822,6 +857,8 @@ void Soak::Report()
                 kBackGoalS, backMet ? "met" : "NOT met");
     std::printf("%-44s %s\n", "  after a kill and restart", Figures(kills).c_str());
     std::printf("%-44s %s\n", "  after a stop and continue", Figures(stops).c_str());
+    if (m_nStoppedAtLoginS > 0)
+        std::printf("%-44s %s\n", "  after a stop during the first login", Figures(atLogin).c_str());
     const bool noticeMet = neverNoticed.empty()
                            && (notices.empty()
                                || *std::max_element(notices.begin(), notices.end())
@@ -831,7 +868,8 @@ void Soak::Report()
                 noticeMet ? "met" : "NOT met");
     for (const Outage* o : neverBack)
         std::printf("  NO PICTURE: recorder %d (cell %d) %s at %.0f s, back at %.0f s\n",
-                    o->device + 1, o->device + 1, o->killed ? "killed" : "stopped",
+                    o->device + 1, o->device + 1,
+                    o->killed ? "killed" : o->atLogin ? "stopped during the login" : "stopped",
                     Seconds(o->out - m_Start), Seconds(o->back - m_Start));
     for (const Outage& o : m_Outages)
         if (o.returned && (o.pictureS > kBackGoalS || o.noticeS > kNoticeGoalS + 1))
@@ -885,6 +923,8 @@ int Soak::Run(QApplication& app)
     m_Channels = ChannelIds(m_strApp);
     for (int d = 0; d < kDevices; ++d)
         StartRecorder(d);
+    if (m_nStoppedAtLoginS > 0)
+        StopAtLogin(1); // before the accept
 
     CAppHelper::SetApplicationDir(QString::fromStdString(m_strApp));
     TESSEL_SetExePath(m_strApp.c_str());
@@ -897,7 +937,20 @@ int Soak::Run(QApplication& app)
     if (!m_pWindow->Initial())
         Fail("the main window did not start");
     m_pWindow->Ready();
-    if (!m_pWindow->Start())
+    // Two more while the logins are under way (the main window's start blocks this thread).
+    std::thread stopper;
+    if (m_nStoppedAtLoginS > 0)
+        stopper = std::thread([this] {
+            const Clock::time_point start = Clock::now();
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(150));
+            StopAtLogin(7);
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(300));
+            StopAtLogin(8);
+        });
+    const bool started = m_pWindow->Start();
+    if (stopper.joinable())
+        stopper.join();
+    if (!started)
         Fail("the main window did not start");
     m_pWindow->ShowHistoryView();
     m_pWindow->move(0, 0);
@@ -915,12 +968,14 @@ int Soak::Run(QApplication& app)
     OpenPlayback();
     Step("16 live cells");
     OpenLive();
+    if (m_nStoppedAtLoginS > 0)
+        StopAtLogin(15); // its stream asked for
     Step("waiting for every cell's pictures");
     // Every cell playing before the soak starts.
     const long long opened = Ns(Clock::now());
     WaitFor([&] {
-        for (const CellPictures& p : m_Pictures)
-            if (p.Last() <= opened)
+        for (int d = 0; d < kDevices; ++d)
+            if (m_Pictures[d].Last() <= opened && !Away(d))
                 return false;
         return true;
     }, 60000);
@@ -1000,18 +1055,21 @@ int main(int argc, char** argv)
 {
     int seconds = 600;
     unsigned int seed = 60;
+    int stoppedAtLoginS = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             seconds = std::max(60, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--seed"))
             seed = static_cast<unsigned int>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (!std::strcmp(argv[i], "--stopped-at-login"))
+            stoppedAtLoginS = std::max(0, std::atoi(argv[i + 1]));
         else
-            Fail("usage: soak_bench [--seconds S] [--seed N]");
+            Fail("usage: soak_bench [--seconds S] [--seed N] [--stopped-at-login S]");
     }
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationName(QString::fromLatin1(CAppEntry::APP_NAME));
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    Soak soak(seconds, seed);
+    Soak soak(seconds, seed, stoppedAtLoginS);
     return soak.Run(app);
 }

@@ -144,4 +144,29 @@ TEST_F(SilentDeviceTest, DeviceKilledWhileStoppedIsNoticedAndStaysOffline)
     ExpectOtherUntouched(otherBefore);
 }
 
+TEST_F(SilentDeviceTest, DeviceStoppedBeforeItsFirstLoginIsLoggedInOnceContinued)
+{
+    PYLON_SetPeriods(0, 0, 0, 300); // a short wait for the head
+    // Stopped before the SDK knows of it: connects go no further than the kernel's backlog.
+    Recorder late;
+    late.spec.id = 3000;
+    late.spec.port = pylontest::FreePort();
+    ASSERT_TRUE(late.program.Start({std::string(QV_APP_DIR) + "/devsim", "--port",
+                                    std::to_string(late.spec.port), "--devices", "1", "--channels",
+                                    "2"},
+                                   false));
+    ASSERT_TRUE(late.program.WaitForLine(false, "on 127.0.0.1"));
+    ASSERT_TRUE(late.program.Signal(SIGSTOP));
+    pylontest::AddDevice(late.spec);
+    late.stream = PYLON_RequestOpenLiveStream(late.spec.id + 1, 1, 0, nullptr, &m_opens);
+    ASSERT_NE(0u, late.stream);
+    // Given up and started again more than once while the device is stopped.
+    EXPECT_TRUE(WaitFor([&] { return PYLON_GetNodeConnectTimes(late.spec.id) >= 3; }));
+    EXPECT_EQ(0, COURIER_GetConnectState(late.spec.id));
+
+    ASSERT_TRUE(late.program.Signal(SIGCONT));
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(late.spec.id) != 0; }));
+    EXPECT_TRUE(Run(late.stream));
+}
+
 } // namespace
