@@ -22,6 +22,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class CCmdProcObject;
@@ -180,8 +181,10 @@ private:
 
     mutable std::mutex m_Lock; // commands, tasks, references
     std::condition_variable m_Changed;
-    std::map<const CCmdProcObject*, std::shared_ptr<Command>> m_Commands;
-    std::map<tuint32, std::shared_ptr<Command>> m_BySequence;
+    // Hashed: a download keeps a few hundred acknowledgements open, and every packet of its
+    // stream is a command that comes and goes.
+    std::unordered_map<const CCmdProcObject*, std::shared_ptr<Command>> m_Commands;
+    std::unordered_map<tuint32, std::shared_ptr<Command>> m_BySequence;
     tuint32 m_dwNextSequence;
     std::vector<Task> m_Tasks;
     std::map<int, int> m_References;

@@ -607,3 +607,73 @@ TEST_F(AviRecordTest, AStopDuringTheEndsWriteReturnsWithTheFileFinished)
     EXPECT_TRUE(vesko.DestroyPort(port));
     EXPECT_TRUE(vesko.Quit());
 }
+
+namespace {
+
+// Stops the recording from the write callback of one packet (by its send index), as the
+// recorder's own thread may.
+struct StopAtPacket {
+    CDecodeManager* decode = nullptr;
+    int port = 0;
+    tuint32 index = 0;
+    int stops = 0;
+    bool stopped = false;
+};
+
+void StopInCallback(int, const FRAME_TYPE& frame, const std::uint64_t&, void* user)
+{
+    StopAtPacket* at = static_cast<StopAtPacket*>(user);
+    if (!frame.pData || frame.dwSeqIndex != at->index)
+        return;
+    ++at->stops;
+    at->stopped = at->decode->StopDataRecord(at->port);
+}
+
+} // namespace
+
+TEST_F(AviRecordTest, APassOverQueuedPacketsEndsWithTheRecording)
+{
+    // A pass writes the packets queued for a port that is only recorded one after another; a
+    // recording stopped during one of them ends with that packet, whole, and nothing after it
+    // is written or reported.
+    struct Case {
+        const char* name;
+        tuint32 stopAt;
+    };
+    const Case cases[] = {{"at the pass's first packet", 0}, {"at a later packet", 5}};
+    const size_t n = m_clip.Units().size();
+    ASSERT_GT(n, 6u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandLibrary library;
+        CVeskoManager& vesko = library.vesko;
+        ASSERT_TRUE(vesko.Initial());
+        int port = 0;
+        ASSERT_TRUE(vesko.CreatePort(port));
+        CDecodeManager& decode = vesko.GetDecodeManager();
+        const std::string dir = ScratchDir(c.stopAt == 0 ? "avi_pass_stop_first" : "avi_pass_stop_later");
+        ASSERT_TRUE(decode.StartDataRecord(port, (dir + "/cam").c_str(), 0));
+        StopAtPacket at;
+        at.decode = &decode;
+        at.port = port;
+        at.index = c.stopAt;
+        ASSERT_TRUE(decode.SetWriteFileCBFun(port, &StopInCallback, &at));
+        for (size_t i = 0; i < n; ++i) {
+            const std::vector<unsigned char> unit = VideoUnit(m_clip, i, kBase + i * 400000, false);
+            ASSERT_TRUE(decode.InputData(port, unit.data(), static_cast<int>(unit.size())));
+        }
+        while (decode.DecodeProc()) {
+        }
+        EXPECT_EQ(at.stops, 1);
+        EXPECT_TRUE(at.stopped);
+        EXPECT_FALSE(decode.StopDataRecord(port));
+        const std::vector<std::string> files = AviFiles(dir);
+        ASSERT_EQ(files.size(), 1u);
+        const AviLayout avi = WalkAvi(ReadFile(files[0]));
+        EXPECT_EQ(avi.error, "");
+        EXPECT_TRUE(avi.hasIndex);
+        EXPECT_EQ(avi.totalFrames, c.stopAt + 1);
+        EXPECT_TRUE(vesko.DestroyPort(port));
+        EXPECT_TRUE(vesko.Quit());
+    }
+}

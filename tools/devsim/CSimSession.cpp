@@ -86,6 +86,15 @@ bool CSimSession::Reply(const CSimPacket& request, uint8_t kind, const void* dat
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     if (bytes && length)
         reply.payload.assign(bytes, bytes + length);
+    if (request.command == CMD_FRAME_INDEX && std::this_thread::get_id() == m_RunThread) {
+        // Gathered; the batches wait for them as for any reply.
+        if (m_Gathered.empty()) {
+            std::lock_guard<std::mutex> guard(m_ReplyLock);
+            ++m_iRepliesWaiting;
+        }
+        reply.AppendTo(m_Gathered);
+        return true;
+    }
     {
         std::lock_guard<std::mutex> guard(m_ReplyLock);
         ++m_iRepliesWaiting;
@@ -97,6 +106,19 @@ bool CSimSession::Reply(const CSimPacket& request, uint8_t kind, const void* dat
     }
     m_RepliesSent.notify_all();
     return sent;
+}
+
+void CSimSession::FlushReplies()
+{
+    if (m_Gathered.empty())
+        return;
+    WriteAll(m_Gathered.data(), m_Gathered.size());
+    m_Gathered.clear();
+    {
+        std::lock_guard<std::mutex> guard(m_ReplyLock);
+        --m_iRepliesWaiting;
+    }
+    m_RepliesSent.notify_all();
 }
 
 bool CSimSession::ReplyError(const CSimPacket& request, uint32_t code)
@@ -119,6 +141,7 @@ bool CSimSession::SendHead(const CSimDeviceConfig& config)
 
 void CSimSession::Run()
 {
+    m_RunThread = std::this_thread::get_id();
     std::vector<unsigned char> buffer;
     if (SendHead(m_Device.GetConfig())) {
         unsigned char chunk[16384];
@@ -131,8 +154,14 @@ void CSimSession::Run()
             buffer.insert(buffer.end(), chunk, chunk + n);
             CSimPacket packet;
             CSimPacket::ParseResult result;
-            while ((result = CSimPacket::Take(buffer, packet)) == CSimPacket::PARSE_OK)
+            while ((result = CSimPacket::Take(buffer, packet)) == CSimPacket::PARSE_OK) {
+                // Only the replies to acknowledgements are held back: another command's handler
+                // may wait for a stream whose batches wait for the replies.
+                if (packet.command != CMD_FRAME_INDEX)
+                    FlushReplies();
                 m_Device.HandlePacket(*this, packet);
+            }
+            FlushReplies();
             if (result == CSimPacket::PARSE_BAD)
                 break;
         }

@@ -52,6 +52,8 @@ public:
 private:
     void Run();
     bool WriteAll(const unsigned char* data, size_t length);
+    // Writes the gathered replies in one go (session thread).
+    void FlushReplies();
 
     CSimDevice& m_Device;
     int m_fd;
@@ -67,6 +69,10 @@ private:
     std::mutex m_ReplyLock;
     std::condition_variable m_RepliesSent;
     int m_iRepliesWaiting = 0;
+    // Session thread only: the replies to the acknowledgements of one read, written together
+    // once the read is handled (a download acknowledges every tenth frame).
+    std::vector<unsigned char> m_Gathered;
+    std::thread::id m_RunThread;
     std::thread m_Thread;
 };
 

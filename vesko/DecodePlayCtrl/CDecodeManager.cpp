@@ -610,12 +610,14 @@ bool CDecodeManager::DecodeProc()
             }
         }
     }
-    DoOneDecodeTask(task, record, engine, writer);
+    for (int chained = 1; task; ++chained)
+        task = DoOneDecodeTask(task, record, engine, writer, chained < RECORD_CHAIN_LIMIT);
     return true;
 }
 
-void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
-                                     CDecodeEngine* engine, CWriteFileEngine* writer)
+CDecodeManager::_tag_encode_data_info* CDecodeManager::DoOneDecodeTask(
+    _tag_encode_data_info* task, _tat_port_decode* record, CDecodeEngine* engine,
+    CWriteFileEngine* writer, bool chain)
 {
     CDecodeFrame* decoded = nullptr;
     // An end marker first brings out, one per pass, the pictures the video decoder still holds;
@@ -674,7 +676,7 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
     if (again && (record->pDecodeEngine || record->pWriteEngine)) {
         record->tasks.push_front(task);
         ++m_iTaskCount;
-        return;
+        return nullptr;
     }
     if (record->pDecodeEngine || record->pWriteEngine) {
         record->ring.Release(task->iLength);
@@ -683,8 +685,27 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
         // The port was closed (and its recording stopped) during the work; the record has
         // already left the map.
         DestroyRecord(record);
+        delete task;
+        return nullptr;
     }
     delete task;
+    return chain ? NextRecordTask(record, writer) : nullptr;
+}
+
+CDecodeManager::_tag_encode_data_info* CDecodeManager::NextRecordTask(_tat_port_decode* record,
+                                                                      CWriteFileEngine* writer)
+{
+    // Only a port that is recorded and not decoded, whose recorder is still the one this thread
+    // wrote for and that no stop waits for.
+    if (!writer || record->pWriteEngine != writer || record->pDecodeEngine ||
+        writer->m_bClosing || writer->m_bStopWaits || record->tasks.empty())
+        return nullptr;
+    _tag_encode_data_info* task = record->tasks.front();
+    record->tasks.pop_front();
+    --m_iTaskCount;
+    writer->m_bBusy = true;
+    writer->m_writer = pthread_self();
+    return task;
 }
 
 void CDecodeManager::WriteFileCB(CWriteFileEngine* writer, _tag_encode_data_info* task,

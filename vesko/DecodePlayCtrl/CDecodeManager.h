@@ -39,6 +39,10 @@ public:
     // it has queued (or, with none, waits for the next one): what lies before it would only be
     // shown late.
     static constexpr long long LIVE_BACKLOG_LIMIT_US = 120000;
+    // A thread that has written a packet of a port that is only recorded (a download) writes
+    // the port's next queued packets at once, up to this many in one pass: no lock taken
+    // again to choose, no other thread woken for them. Then the ports are chosen afresh.
+    static constexpr int RECORD_CHAIN_LIMIT = 64;
 
     // One accepted packet.
     struct _tag_encode_data_info {
@@ -135,8 +139,14 @@ private:
     // The task to work on next; the engines it marked busy come back in engine and writer.
     _tag_encode_data_info* GetOneDecodeTask(_tat_port_decode*& record, CDecodeEngine*& engine,
                                             CWriteFileEngine*& writer);
-    void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
-                         CDecodeEngine* engine, CWriteFileEngine* writer);
+    // Works on the task; with chain, returns the port's next task when the port is only
+    // recorded (its recorder then stays marked busy), else null.
+    _tag_encode_data_info* DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
+                                           CDecodeEngine* engine, CWriteFileEngine* writer,
+                                           bool chain);
+    // The next queued task of a port that is only recorded, for the thread that has just
+    // written one of its packets (lock held); null when there is none or the recorder stops.
+    _tag_encode_data_info* NextRecordTask(_tat_port_decode* record, CWriteFileEngine* writer);
     // Queued work that no thread is on and that waits for something other than a packet (a
     // pending frame, a free pooled frame): idle threads look at it again after the idle period.
     bool HasBlockedWork();
