@@ -344,10 +344,17 @@ TEST(SkinnedPopUps, ComboAndDateEditPopUpsAreFramelessAndTheCalendarTakesNoFocus
         EXPECT_EQ(combo->count() - 1, combo->currentIndex());
     }
 
-    QluDateTimeEdit edit;
-    EXPECT_TRUE(edit.calendarPopup());
-    QCalendarWidget* calendar = edit.calendarWidget();
+    QWidget window;
+    auto* edit = new QluDateTimeEdit(&window);
+    edit->setGeometry(10, 10, 200, 26);
+    window.show();
+    EXPECT_TRUE(edit->calendarPopup());
+    // The calendar opens on a press of the drop-down arrow, at the right end.
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(edit->width() - 10, edit->height() / 2));
+    QCalendarWidget* calendar = edit->calendarWidget();
     ASSERT_NE(nullptr, calendar);
+    EXPECT_TRUE(waitFor([&] { return calendar->isVisible(); }));
     auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     ASSERT_NE(nullptr, grid);
     EXPECT_EQ(Qt::NoFocus, grid->focusPolicy());
