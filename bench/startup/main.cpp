@@ -48,7 +48,7 @@ const int kAreas = 10;
 const char kUser[] = "admin";
 const char kPassword[] = "Secret1";
 const int kSizes[] = {0, 100, 1000, 5000};
-const double kTargetMs = 2000;
+const double kTargetMs = 1200;
 const double kTargetMB = 300;
 const int kWindowSeconds = 120;
 

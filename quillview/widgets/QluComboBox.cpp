@@ -8,15 +8,27 @@
 #include <QStyleOptionComboBox>
 
 QluComboBox::QluComboBox(QWidget* parent)
-    : QComboBox(parent)
-{
-    init();
-}
-
-void QluComboBox::init()
+    : QComboBox(parent), m_bPopUpSkinned(false)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
-    setView(new QListView(this));
+}
+
+void QluComboBox::showPopup()
+{
+    skinPopUp();
+    QComboBox::showPopup();
+}
+
+// Built on the first opening: pages hold many combo boxes that are never opened, and each
+// pop-up is a styled window with a list and its scroll bars.
+void QluComboBox::skinPopUp()
+{
+    if (m_bPopUpSkinned)
+        return;
+    m_bPopUpSkinned = true;
+    // Qt's own list gives way to a plain one; a view that a subclass chose stays.
+    if (qstrcmp(view()->metaObject()->className(), "QComboBoxListView") == 0)
+        setView(new QListView(this));
     // Qt's pop-up container is a private QFrame child; only its class name finds it.
     for (QFrame* frame : findChildren<QFrame*>()) {
         if (qstrcmp(frame->metaObject()->className(), "QComboBoxPrivateContainer") == 0) {

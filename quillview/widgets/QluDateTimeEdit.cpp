@@ -4,29 +4,30 @@
 
 #include <QCalendarWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTableView>
 
 QluDateTimeEdit::QluDateTimeEdit(QWidget* parent)
-    : QDateTimeEdit(parent)
+    : QDateTimeEdit(parent), m_bCalendarSkinned(false)
 {
     init();
 }
 
 QluDateTimeEdit::QluDateTimeEdit(const QDateTime& dateTime, QWidget* parent)
-    : QDateTimeEdit(dateTime, parent)
+    : QDateTimeEdit(dateTime, parent), m_bCalendarSkinned(false)
 {
     init();
 }
 
 QluDateTimeEdit::QluDateTimeEdit(const QDate& date, QWidget* parent)
-    : QDateTimeEdit(date, parent)
+    : QDateTimeEdit(date, parent), m_bCalendarSkinned(false)
 {
     init();
 }
 
 QluDateTimeEdit::QluDateTimeEdit(const QTime& time, QWidget* parent)
-    : QDateTimeEdit(time, parent)
+    : QDateTimeEdit(time, parent), m_bCalendarSkinned(false)
 {
     init();
 }
@@ -35,9 +36,24 @@ void QluDateTimeEdit::init()
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setCalendarPopup(true);
+}
+
+void QluDateTimeEdit::mousePressEvent(QMouseEvent* event)
+{
+    // The press on the arrow makes and opens the pop-up: it is skinned first.
+    if (!m_bCalendarSkinned && calendarPopup())
+        skinCalendar();
+    QDateTimeEdit::mousePressEvent(event);
+}
+
+// Done on the first press, not at construction: pages hold many date edits whose calendar
+// never opens, and each calendar is a styled window with a grid, menus and buttons.
+void QluDateTimeEdit::skinCalendar()
+{
     QCalendarWidget* calendar = calendarWidget();
     if (!calendar)
         return;
+    m_bCalendarSkinned = true;
     for (QMenu* menu : calendar->findChildren<QMenu*>()) {
         menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint);
         menu->setAttribute(Qt::WA_TranslucentBackground);

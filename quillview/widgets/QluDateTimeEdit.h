@@ -1,5 +1,6 @@
 // A date-time edit on the skin's edit background, with a calendar pop-up whose month menu is
-// frameless and whose grid never takes the focus; no context menu.
+// frameless and whose grid never takes the focus; no context menu. The calendar is skinned
+// when the first press opens it; calendarWidget() asked before then gives it unskinned.
 #pragma once
 
 #include <QDateTimeEdit>
@@ -14,8 +15,12 @@ public:
     explicit QluDateTimeEdit(const QTime& time, QWidget* parent = nullptr);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void init();
+    void skinCalendar();
+
+    bool m_bCalendarSkinned;
 };

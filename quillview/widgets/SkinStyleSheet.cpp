@@ -45,7 +45,16 @@ void SkinStyleSheet::setLook(QWidget* widget, const char* property, const QVaria
     widget->setProperty(property, value);
     QList<QWidget*> widgets = widget->findChildren<QWidget*>();
     widgets.prepend(widget);
-    for (QWidget* w : qAsConst(widgets)) {
+    // Widgets not polished yet (being built) are polished once and marked so, and their first
+    // showing does not polish them again; polishing one also polishes its children.
+    QList<QWidget*> polished;
+    for (QWidget* w : qAsConst(widgets))
+        if (w->testAttribute(Qt::WA_WState_Polished))
+            polished.append(w);
+    for (QWidget* w : qAsConst(widgets))
+        if (!w->testAttribute(Qt::WA_WState_Polished))
+            w->ensurePolished();
+    for (QWidget* w : qAsConst(polished)) {
         w->style()->unpolish(w);
         w->style()->polish(w);
         w->update();

@@ -150,6 +150,27 @@ TEST_F(LinkBoardTest, ChildLinksWrapIntoLinesAndSetTheTileHeight)
     EXPECT_EQ(QPoint(left, 40), links[0]->pos());
 }
 
+TEST_F(LinkBoardTest, ALinkWearsTheFontOfItsLookWhileBuiltAndAfterItIsShown)
+{
+    // Tiles measure their links while building them, before anything is shown.
+    const struct
+    {
+        const char* look;
+        int pixelSize;
+    } cases[] = {{"main", 18}, {"child", 12}, {"child13", 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        QWidget window;
+        auto* link = new LinkButton(QStringLiteral("Link"), QStringLiteral("CMDID_ONE"), &window);
+        link->setLinkLook(c.look);
+        EXPECT_EQ(c.pixelSize, link->font().pixelSize()) << "while built";
+        window.show();
+        EXPECT_EQ(c.pixelSize, link->font().pixelSize()) << "shown";
+        link->setLinkLook(c.pixelSize == 18 ? "child" : "main");
+        EXPECT_EQ(c.pixelSize == 18 ? 12 : 18, link->font().pixelSize()) << "changed while shown";
+    }
+}
+
 TEST_F(LinkBoardTest, AClickOnEitherLinkSendsItsCMDIDOnce)
 {
     LinkBoard tile(nullptr);

@@ -8,6 +8,7 @@
 #include "widgets/QluButton.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
+#include "widgets/QluComboBoxTree.h"
 #include "widgets/QluDateTimeEdit.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluSlider.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -298,18 +300,61 @@ TEST(SkinEditBackground, DrawsTheEnabledOrDisabledSlices)
 TEST(SkinnedPopUps, ComboAndDateEditPopUpsAreFramelessAndTheCalendarTakesNoFocus)
 {
     widgetTestApp();
-    QluComboBox combo;
-    EXPECT_STREQ("QListView", combo.view()->metaObject()->className());
-    QWidget* container = combo.view()->window();
-    ASSERT_NE(container, &combo);
-    EXPECT_TRUE(container->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(container->testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(Qt::NoContextMenu, combo.contextMenuPolicy());
+    // The drop-down is made when it first opens: a plain list (also when view() was asked for
+    // before, which gives Qt's own list until then), or the view a subclass set.
+    const struct
+    {
+        const char* name;
+        bool viewAskedEarly;
+        bool treeSubclass;
+        const char* viewClass;
+    } cases[] = {
+        {"opened at once", false, false, "QListView"},
+        {"view asked for before the first opening", true, false, "QListView"},
+        {"tree combo box", false, true, "QTreeView"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        QluComboBox* combo =
+            c.treeSubclass ? new QluComboBoxTree(&window) : new QluComboBox(&window);
+        for (const char* text : {"one", "two"}) {
+            if (c.treeSubclass)
+                static_cast<QluComboBoxTree*>(combo)->model()->appendRow(
+                    new QStandardItem(QString::fromLatin1(text)));
+            else
+                combo->addItem(QString::fromLatin1(text));
+        }
+        window.show();
+        if (c.viewAskedEarly)
+            combo->view();
+        combo->showPopup();
+        EXPECT_STREQ(c.viewClass, combo->view()->metaObject()->className());
+        QWidget* container = combo->view()->window();
+        ASSERT_NE(container, &window);
+        EXPECT_TRUE(container->isVisible());
+        EXPECT_TRUE(container->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(container->testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_EQ(Qt::NoContextMenu, combo->contextMenuPolicy());
+        // A pick in the drop-down still reaches the combo box.
+        const QModelIndex last = combo->model()->index(combo->count() - 1, 0);
+        combo->view()->setCurrentIndex(last);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        EXPECT_TRUE(waitFor([&] { return !container->isVisible(); }));
+        EXPECT_EQ(combo->count() - 1, combo->currentIndex());
+    }
 
-    QluDateTimeEdit edit;
-    EXPECT_TRUE(edit.calendarPopup());
-    QCalendarWidget* calendar = edit.calendarWidget();
+    QWidget window;
+    auto* edit = new QluDateTimeEdit(&window);
+    edit->setGeometry(10, 10, 200, 26);
+    window.show();
+    EXPECT_TRUE(edit->calendarPopup());
+    // The calendar opens on a press of the drop-down arrow, at the right end.
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(edit->width() - 10, edit->height() / 2));
+    QCalendarWidget* calendar = edit->calendarWidget();
     ASSERT_NE(nullptr, calendar);
+    EXPECT_TRUE(waitFor([&] { return calendar->isVisible(); }));
     auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     ASSERT_NE(nullptr, grid);
     EXPECT_EQ(Qt::NoFocus, grid->focusPolicy());
