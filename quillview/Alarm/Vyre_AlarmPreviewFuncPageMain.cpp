@@ -8,8 +8,6 @@ Vyre_AlarmPreviewFuncPageMain::Vyre_AlarmPreviewFuncPageMain(QWidget* parent, un
       m_dwViewID(viewId), m_pVideoPane(new Vyre_AlarmVideoDisplayandFuncUI(m_pBorder, viewId))
 {
     m_pBorder->m_pContentWidget = m_pVideoPane;
-    m_pBorder->show();
-    m_pVideoPane->show();
 }
 
 Vyre_AlarmPreviewFuncPageMain::~Vyre_AlarmPreviewFuncPageMain() {}

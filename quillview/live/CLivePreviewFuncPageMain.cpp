@@ -24,15 +24,12 @@ CLivePreviewFuncPageMain::CLivePreviewFuncPageMain(QWidget* parent, unsigned int
     m_pBorder = new Vyre_VideoBorderUI(m_pSplitter);
     m_pVideoPane = new Vyre_LiveVideoDisplayAndFuncUI(m_pBorder, viewId);
     m_pBorder->m_pContentWidget = m_pVideoPane;
-    m_pBorder->show();
-    m_pVideoPane->show();
     m_pGatherCtrl->addItem(SkinPicture::Btn_Camera,
                            LANGUAGE_SRC_GetResourceString("IDCS_MP"), m_pChannelUI);
     m_pGatherCtrl->addItem(SkinPicture::Btn_Camera_Group,
                            LANGUAGE_SRC_GetResourceString("IDCS_GROUP"), m_pGroupUI);
     m_pGatherCtrl->addItem(SkinPicture::Func_Pane_Virtual_Matrix,
                            LANGUAGE_SRC_GetResourceString("IDCS_SCHEME"), m_pSchemeUI);
-    m_pGatherCtrl->show();
     m_pGatherCtrl->attachSplitter(m_pSplitter);
     m_pGatherCtrl->setCurrentWidget(m_pChannelUI);
     m_pSplitter->addWidget(m_pGatherCtrl);

@@ -101,6 +101,10 @@ TEST_F(LivePageTest, PageShowsThreePanelsBesideTheGrid)
     EXPECT_EQ(Tr("IDCS_GROUP"), side->items()[1].strCaption);
     EXPECT_EQ(Tr("IDCS_SCHEME"), side->items()[2].strCaption);
     EXPECT_TRUE(Page()->ChannelPanel()->isVisibleTo(side));
+    // The side panel and the grid pane inside its border show with the page.
+    EXPECT_TRUE(side->isVisible());
+    EXPECT_TRUE(m_pane->isVisible());
+    EXPECT_TRUE(m_pane->parentWidget()->isVisible());
     EXPECT_EQ(QRect(QPoint(0, 0), Page()->size()), Page()->Splitter()->geometry());
     EXPECT_EQ(4, m_grid->GetRegionCellCount());
     // The pane's video area holds the cells; the tool bar sits under it.
