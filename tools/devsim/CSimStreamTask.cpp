@@ -13,7 +13,7 @@ const uint64_t kFrameStep = 400000; // 40 ms in 100-ns units
 const size_t kAudioPayload = 320;
 // Enough frames per write that the connection's cost is spread over many, few enough that the
 // client gets data while the next batch is gathered.
-const size_t kBatchBytes = 128 * 1024;
+const size_t kBatchBytes = 512 * 1024;
 
 // A made-up picture when there is no clip: a start code and a few bytes.
 std::vector<unsigned char> MadeUpPicture(long unit, bool key)
