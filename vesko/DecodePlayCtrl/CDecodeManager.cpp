@@ -683,16 +683,8 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
             }
         }
     }
-    if (writer) {
-        if (writer->m_bClosing) {
-            delete writer;
-            record->pWriteEngine = nullptr;
-        } else {
-            writer->m_bBusy = false;
-            if (writer->m_bStopWaits)
-                m_writerIdle.notify_all();
-        }
-    }
+    if (writer)
+        ReleaseWriter(record, writer);
     if (again && (record->pDecodeEngine || record->pWriteEngine)) {
         record->tasks.push_front(task);
         ++m_iTaskCount;
@@ -711,6 +703,18 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
     DeleteTask(task);
     if (chain)
         TakeRecordRun(record, writer, RECORD_RUN_LENGTH, run);
+}
+
+void CDecodeManager::ReleaseWriter(_tat_port_decode* record, CWriteFileEngine* writer)
+{
+    if (writer->m_bClosing) {
+        delete writer;
+        record->pWriteEngine = nullptr;
+    } else {
+        writer->m_bBusy = false;
+        if (writer->m_bStopWaits)
+            m_writerIdle.notify_all();
+    }
 }
 
 void CDecodeManager::TakeRecordRun(_tat_port_decode* record, CWriteFileEngine* writer, int most,
@@ -748,14 +752,7 @@ void CDecodeManager::WriteRecordRuns(std::vector<_tag_encode_data_info*>& run,
         }
 
         CMySingleLock guard(&m_lock);
-        if (writer->m_bClosing) {
-            delete writer;
-            record->pWriteEngine = nullptr;
-        } else {
-            writer->m_bBusy = false;
-            if (writer->m_bStopWaits)
-                m_writerIdle.notify_all();
-        }
+        ReleaseWriter(record, writer);
         const bool kept = record->pDecodeEngine || record->pWriteEngine;
         for (_tag_encode_data_info* task : run) {
             if (kept) {

@@ -153,6 +153,9 @@ private:
     void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
                          CDecodeEngine* engine, CWriteFileEngine* writer, bool chain,
                          std::vector<_tag_encode_data_info*>& run);
+    // The recorder a pass wrote for is no longer busy, or goes when it was stopped meanwhile
+    // (lock held).
+    void ReleaseWriter(_tat_port_decode* record, CWriteFileEngine* writer);
     // Up to `most` next queued tasks of a port that is only recorded, in order, for the thread
     // that has just written one of its packets (lock held); none when there is none or the
     // recorder stops. The recorder stays marked busy while there are some.
