@@ -569,26 +569,35 @@ bool CNetNode::ReadPackets(std::vector<unsigned char>& buffer, size_t& filled)
     // Large reads straight into the buffer, many packets handled per read, and the socket
     // read again at once while it fills the whole room: a stream of frames costs few calls
     // and wakes. The reads of one pass are bounded so that expiry and keep-alive still run.
+    // The packets the reader wrote meanwhile go out once the pass ends: before it waits again,
+    // so a device that waits for them has sent all it had and is answered at once.
+    bool open = true;
     for (int reads = 0; reads < kReadsPerPass; ++reads) {
         if (buffer.size() - filled < kReadSize)
             buffer.resize(filled + kReadSize);
         const size_t room = buffer.size() - filled;
         ssize_t got = recv(m_fd, buffer.data() + filled, room, MSG_DONTWAIT);
-        if (got == 0)
-            return false;
+        if (got == 0) {
+            open = false;
+            break;
+        }
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return errno == EAGAIN || errno == EWOULDBLOCK ? m_bAlive.load() : false;
+            open = errno == EAGAIN || errno == EWOULDBLOCK;
+            break;
         }
         m_LastArrival = std::chrono::steady_clock::now();
         filled += static_cast<size_t>(got);
-        const bool handled = HandleBuffered(buffer, filled);
-        if (!FlushOutgoing() || !handled)
-            return false;
+        if (!HandleBuffered(buffer, filled)) {
+            open = false;
+            break;
+        }
         if (static_cast<size_t>(got) < room || !m_bAlive)
             break; // drained: back to waiting
     }
+    if (!FlushOutgoing() || !open)
+        return false;
     // A buffer grown for one large packet is not kept.
     if (buffer.size() > kKeptBufferSize && filled <= kReadSize) {
         buffer.resize(filled + kReadSize);

@@ -18,8 +18,9 @@ const tuint64 kProgressStep = 5;
 // The port's queue. A download comes as fast as the device sends, in bursts of many frames,
 // faster than the port writes at times; with the automatic size (a few key pictures) most
 // frames were refused and kept aside, a copy and an allocation each, and tried again with
-// every frame that followed.
-const int kPortBufferSize = 8 * 1024 * 1024;
+// every frame that followed. Not much larger: a fresh ring's memory is faulted in by the
+// device's reader thread, one huge page at a time, at every download's start.
+const int kPortBufferSize = 4 * 1024 * 1024;
 // The end's thread gives up once the port has taken no frame for this long (frames are then
 // lost: the end is a failure). The port's writer frees room in well under a millisecond, so
 // the pause between tries is short.

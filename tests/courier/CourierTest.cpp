@@ -141,7 +141,8 @@ public:
 };
 
 // Acknowledges each notice of 0x10003 from the reader thread, as the SDK acknowledges a
-// backup's frames: a 0x903 request with the notice's payload, wanting a reply (its holder kept).
+// backup's frames: a 0x903 request with the notice's payload up to its first zero byte (the
+// rest stands for a frame's picture), wanting a reply (its holder kept).
 std::mutex g_ackLock;
 std::vector<CCmdProcParameter*> g_ackHolders;
 
@@ -157,7 +158,8 @@ public:
         if (!notice || !GetNetNode())
             return 0;
         CCmdProcParam ack;
-        ack.SetDataCopy(notice->m_pData, notice->m_dwLength);
+        const char* text = static_cast<const char*>(notice->m_pData);
+        ack.SetDataCopy(text, text ? strnlen(text, notice->m_dwLength) : 0);
         ack.m_pWaiter = new CCmdProcParameter;
         ack.m_pWaiter->AddRef();
         {
@@ -522,53 +524,67 @@ TEST_F(CourierTest, BurstsOfPacketsArriveWholeAndInOrder)
 }
 
 // Requests the reader thread sends while it handles a burst (a stream's acknowledgements) are
-// written together after the read: they reach the device whole and in order, and every reply
-// still finds its command.
+// written together after its reads: they reach the device whole and in order, and every reply
+// still finds its command, also when the burst fills many reads in a row.
 TEST_F(CourierTest, RequestsSentWhileABurstIsHandledGoOutInOrderAndGetTheirReplies)
 {
     const int kNotices = 300;
-    std::mutex seenLock;
-    std::vector<std::string> seen;
-    m_device->SetHandler(0x903, [&](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+    struct Case {
+        const char* name;
+        size_t picture; // bytes after each notice's text
+    };
+    const Case cases[] = {{"small notices", 0}, {"notices with pictures, megabytes in all", 20000}};
+    CNetNode* node = LoggedInNode();
+    ASSERT_NE(nullptr, node);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mutex seenLock;
+        std::vector<std::string> seen;
+        m_device->SetHandler(0x903, [&](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+            {
+                std::lock_guard<std::mutex> guard(seenLock);
+                seen.emplace_back(p.payload.begin(), p.payload.end());
+            }
+            s.Reply(p, devsim::PACKET_SUCCESS, p.payload.data(), p.payload.size());
+        });
+        m_device->SetHandler(0x910, [&c](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+            for (int i = 0; i < kNotices; ++i) {
+                devsim::CSimPacket notice;
+                notice.command = 0x10003;
+                notice.hasExtension = true;
+                const std::string text = std::to_string(i);
+                notice.payload.assign(text.begin(), text.end());
+                if (c.picture > 0) {
+                    notice.payload.push_back(0);
+                    notice.payload.resize(notice.payload.size() + c.picture, 0x5A);
+                }
+                s.Send(notice);
+            }
+            s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
+        });
+        CCmdProcParam ask;
+        ASSERT_TRUE(node->ExecuteCommandWaitForResult(0x910, &ask));
+        const auto answered = [] {
+            std::lock_guard<std::mutex> guard(g_ackLock);
+            return g_ackHolders.size() == static_cast<size_t>(kNotices) &&
+                   std::all_of(g_ackHolders.begin(), g_ackHolders.end(),
+                               [](CCmdProcParameter* h) { return h->m_bSucceeded == 1; });
+        };
+        EXPECT_TRUE(WaitFor(answered));
         {
             std::lock_guard<std::mutex> guard(seenLock);
-            seen.emplace_back(p.payload.begin(), p.payload.end());
+            ASSERT_EQ(static_cast<size_t>(kNotices), seen.size());
+            for (int i = 0; i < kNotices; ++i)
+                EXPECT_EQ(std::to_string(i), seen[static_cast<size_t>(i)]);
         }
-        s.Reply(p, devsim::PACKET_SUCCESS, p.payload.data(), p.payload.size());
-    });
-    m_device->SetHandler(0x910, [](devsim::CSimSession& s, const devsim::CSimPacket& p) {
-        for (int i = 0; i < kNotices; ++i) {
-            devsim::CSimPacket notice;
-            notice.command = 0x10003;
-            notice.hasExtension = true;
-            const std::string text = std::to_string(i);
-            notice.payload.assign(text.begin(), text.end());
-            s.Send(notice);
-        }
-        s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
-    });
-    CNetNode* node = AskedFor910();
-    ASSERT_NE(nullptr, node);
-    const auto answered = [] {
         std::lock_guard<std::mutex> guard(g_ackLock);
-        return g_ackHolders.size() == static_cast<size_t>(kNotices) &&
-               std::all_of(g_ackHolders.begin(), g_ackHolders.end(),
-                           [](CCmdProcParameter* h) { return h->m_bSucceeded == 1; });
-    };
-    EXPECT_TRUE(WaitFor(answered));
-    {
-        std::lock_guard<std::mutex> guard(seenLock);
-        ASSERT_EQ(static_cast<size_t>(kNotices), seen.size());
-        for (int i = 0; i < kNotices; ++i)
-            EXPECT_EQ(std::to_string(i), seen[static_cast<size_t>(i)]);
+        for (size_t i = 0; i < g_ackHolders.size(); ++i)
+            EXPECT_EQ(std::to_string(i), Text(g_ackHolders[i]->m_pReply)) << "reply " << i;
+        for (CCmdProcParameter* holder : g_ackHolders)
+            holder->Release();
+        g_ackHolders.clear();
+        EXPECT_TRUE(node->IsConnected());
     }
-    std::lock_guard<std::mutex> guard(g_ackLock);
-    for (size_t i = 0; i < g_ackHolders.size(); ++i)
-        EXPECT_EQ(std::to_string(i), Text(g_ackHolders[i]->m_pReply)) << "reply " << i;
-    for (CCmdProcParameter* holder : g_ackHolders)
-        holder->Release();
-    g_ackHolders.clear();
-    EXPECT_TRUE(node->IsConnected());
 }
 
 TEST_F(CourierTest, RunningTaskIsCompletedWhenTheConnectionEnds)

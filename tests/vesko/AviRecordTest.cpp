@@ -633,16 +633,28 @@ void StopInCallback(int, const FRAME_TYPE& frame, const std::uint64_t&, void* us
 
 TEST_F(AviRecordTest, APassOverQueuedPacketsEndsWithTheRecording)
 {
-    // A pass writes the packets queued for a port that is only recorded one after another; a
-    // recording stopped during one of them ends with that packet, whole, and nothing after it
-    // is written or reported.
+    // A pass writes the packets queued for a port that is only recorded one after another (in
+    // runs, over several passes when many are queued); a recording stopped during one of them
+    // ends with that packet, whole, and nothing after it is written or reported.
+    const tuint32 kNever = 0xFFFFFFFF;
     struct Case {
         const char* name;
+        const char* dir;
         tuint32 stopAt;
     };
-    const Case cases[] = {{"at the pass's first packet", 0}, {"at a later packet", 5}};
+    const Case cases[] = {
+        {"at the pass's first packet", "avi_pass_stop_first", 0},
+        {"at a later packet", "avi_pass_stop_later", 5},
+        {"in a later run of the pass", "avi_pass_stop_later_run",
+         static_cast<tuint32>(CDecodeManager::RECORD_RUN_LENGTH + 3)},
+        {"in the pass after the first", "avi_pass_stop_next_pass",
+         static_cast<tuint32>(CDecodeManager::RECORD_CHAIN_LIMIT + 6)},
+        {"never", "avi_pass_no_stop", kNever},
+    };
     const size_t n = m_clip.Units().size();
     ASSERT_GT(n, 6u);
+    // The clip over and over, each packet with a send index of its own.
+    const size_t packets = static_cast<size_t>(CDecodeManager::RECORD_CHAIN_LIMIT) + 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HandLibrary library;
@@ -651,28 +663,43 @@ TEST_F(AviRecordTest, APassOverQueuedPacketsEndsWithTheRecording)
         int port = 0;
         ASSERT_TRUE(vesko.CreatePort(port));
         CDecodeManager& decode = vesko.GetDecodeManager();
-        const std::string dir = ScratchDir(c.stopAt == 0 ? "avi_pass_stop_first" : "avi_pass_stop_later");
+        const std::string dir = ScratchDir(c.dir);
         ASSERT_TRUE(decode.StartDataRecord(port, (dir + "/cam").c_str(), 0));
         StopAtPacket at;
         at.decode = &decode;
         at.port = port;
         at.index = c.stopAt;
         ASSERT_TRUE(decode.SetWriteFileCBFun(port, &StopInCallback, &at));
-        for (size_t i = 0; i < n; ++i) {
-            const std::vector<unsigned char> unit = VideoUnit(m_clip, i, kBase + i * 400000, false);
-            ASSERT_TRUE(decode.InputData(port, unit.data(), static_cast<int>(unit.size())));
+        // Room for all of them at once, as a download's port has.
+        ASSERT_TRUE(decode.AdjustBufPoolSize(port, 4 * 1024 * 1024));
+        for (size_t i = 0; i < packets; ++i) {
+            const CStreamClip::AccessUnit& unit = m_clip.Units()[i % n];
+            const std::vector<unsigned char> packet = CPacketBuilder::Build(
+                CPacketBuilder::Video(unit.key, CPacketBuilder::FOURCC_H264, 176, 144,
+                                      kBase + i * 400000, 0, static_cast<tuint32>(i)),
+                unit.bytes);
+            ASSERT_TRUE(decode.InputData(port, packet.data(), static_cast<int>(packet.size())));
         }
         while (decode.DecodeProc()) {
         }
-        EXPECT_EQ(at.stops, 1);
-        EXPECT_TRUE(at.stopped);
-        EXPECT_FALSE(decode.StopDataRecord(port));
+        const bool stops = c.stopAt != kNever;
+        EXPECT_EQ(at.stops, stops ? 1 : 0);
+        EXPECT_EQ(at.stopped, stops);
+        if (!stops) {
+            // Every packet written and its ring bytes given back.
+            int buffer = 0, queued = -1, tasks = -1;
+            bool pending = true;
+            EXPECT_TRUE(decode.GetPortState(port, buffer, queued, tasks, pending));
+            EXPECT_EQ(queued, 0);
+            EXPECT_EQ(tasks, 0);
+        }
+        EXPECT_EQ(decode.StopDataRecord(port), !stops);
         const std::vector<std::string> files = AviFiles(dir);
         ASSERT_EQ(files.size(), 1u);
         const AviLayout avi = WalkAvi(ReadFile(files[0]));
         EXPECT_EQ(avi.error, "");
         EXPECT_TRUE(avi.hasIndex);
-        EXPECT_EQ(avi.totalFrames, c.stopAt + 1);
+        EXPECT_EQ(avi.totalFrames, stops ? c.stopAt + 1 : packets);
         EXPECT_TRUE(vesko.DestroyPort(port));
         EXPECT_TRUE(vesko.Quit());
     }

@@ -26,11 +26,20 @@ void CSimPacket::AppendTo(std::vector<unsigned char>& out) const
 
 unsigned char* CSimPacket::AppendHeadTo(std::vector<unsigned char>& out, size_t payloadLength) const
 {
-    const size_t ext = hasExtension ? kExtensionLength : 0;
     const size_t at = out.size();
+    out.resize(at + HeadLength() + payloadLength);
+    return out.data() + at + PutHead(out.data() + at, payloadLength);
+}
+
+size_t CSimPacket::HeadLength() const
+{
+    return kPacketHeadLength + (hasExtension ? kExtensionLength : 0);
+}
+
+size_t CSimPacket::PutHead(unsigned char* p, size_t payloadLength) const
+{
+    const size_t ext = hasExtension ? kExtensionLength : 0;
     const size_t length = kPacketHeadLength + ext + payloadLength;
-    out.resize(at + length);
-    unsigned char* p = out.data() + at;
     std::memset(p, 0, kPacketHeadLength);
     Put32(p, static_cast<uint32_t>(length - 4));
     Put32(p + 4, command);
@@ -39,7 +48,7 @@ unsigned char* CSimPacket::AppendHeadTo(std::vector<unsigned char>& out, size_t 
     p[13] = static_cast<unsigned char>(ext);
     if (ext)
         std::memcpy(p + kPacketHeadLength, extension, ext);
-    return p + kPacketHeadLength + ext;
+    return kPacketHeadLength + ext;
 }
 
 CSimPacket::ParseResult CSimPacket::Take(std::vector<unsigned char>& buffer, CSimPacket& packet)

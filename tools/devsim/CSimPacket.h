@@ -20,6 +20,9 @@ public:
     // place, added at the end of out: where the (zeroed) payload goes; the payload member is
     // not used.
     unsigned char* AppendHeadTo(std::vector<unsigned char>& out, size_t payloadLength) const;
+    // The same head written at p (HeadLength() bytes); its length is returned.
+    size_t PutHead(unsigned char* p, size_t payloadLength) const;
+    size_t HeadLength() const;
 
     enum ParseResult {
         PARSE_OK,

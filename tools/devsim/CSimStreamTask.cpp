@@ -13,7 +13,7 @@ const uint64_t kFrameStep = 400000; // 40 ms in 100-ns units
 const size_t kAudioPayload = 320;
 // Enough frames per write that the connection's cost is spread over many, few enough that the
 // client gets data while the next batch is gathered.
-const size_t kBatchBytes = 128 * 1024;
+const size_t kBatchBytes = 512 * 1024;
 
 // A made-up picture when there is no clip: a start code and a few bytes.
 std::vector<unsigned char> MadeUpPicture(long unit, bool key)
@@ -109,6 +109,15 @@ void CSimStreamTask::PutVideoBlock(unsigned char* p, const CSimStreamSpec& spec,
                                    const unsigned char* picture, size_t pictureLength, bool key,
                                    uint32_t sendIndex, uint64_t time, const CSimClip* clip)
 {
+    PutVideoBlockHead(p, spec, channel, pictureLength, key, sendIndex, time, clip);
+    if (pictureLength)
+        std::memcpy(p + BlockLength(0), picture, pictureLength);
+}
+
+void CSimStreamTask::PutVideoBlockHead(unsigned char* p, const CSimStreamSpec& spec,
+                                       uint32_t channel, size_t pictureLength, bool key,
+                                       uint32_t sendIndex, uint64_t time, const CSimClip* clip)
+{
     const size_t head = BlockLength(0);
     PutStreamHeader(p, spec.streamType, key, channel,
                     static_cast<uint32_t>(head + pictureLength - kStreamHeaderLength), time, sendIndex);
@@ -125,8 +134,6 @@ void CSimStreamTask::PutVideoBlock(unsigned char* p, const CSimStreamSpec& spec,
     std::memcpy(ext + 4, hevc ? "HEVC" : "H264", 4);
     Put16(ext + 8, static_cast<uint16_t>(clip ? clip->Width() : 352));
     Put16(ext + 10, static_cast<uint16_t>(clip ? clip->Height() : 288));
-    if (pictureLength)
-        std::memcpy(p + head, picture, pictureLength);
 }
 
 std::vector<unsigned char> CSimStreamTask::AudioBlock(uint32_t channel, uint32_t sendIndex,
@@ -167,11 +174,16 @@ bool CSimStreamTask::SendFrame(uint32_t channel, uint32_t sendIndex, long unit, 
     std::memcpy(packet.extension, m_Spec.task, kExtGUIDLength);
     const CSimClip* clip = m_Spec.audio ? nullptr : ClipOf(resized).get();
     if (clip && m_bBatched) {
-        // Written straight into the batch: no copy of the picture on the way.
+        // The heads, then the picture, added straight to the batch: the picture is copied once
+        // and the room it takes is not cleared first.
         const CSimClip::AccessUnit& au = clip->Units()[static_cast<size_t>(unit) % clip->Units().size()];
-        unsigned char* block = packet.AppendHeadTo(m_Batch, BlockLength(au.bytes.size()));
-        PutVideoBlock(block, m_Spec, channel, au.bytes.data(), au.bytes.size(), au.key, sendIndex,
-                      time, clip);
+        unsigned char head[kPacketHeadLength + kExtensionLength + kStreamHeaderLength +
+                           kFrameHeaderLength + kExtensionInfoLength] = {};
+        const size_t packetHead = packet.PutHead(head, BlockLength(au.bytes.size()));
+        PutVideoBlockHead(head + packetHead, m_Spec, channel, au.bytes.size(), au.key, sendIndex,
+                          time, clip);
+        m_Batch.insert(m_Batch.end(), head, head + packetHead + BlockLength(0));
+        m_Batch.insert(m_Batch.end(), au.bytes.begin(), au.bytes.end());
         ++m_BatchFrames;
         return m_Batch.size() < kBatchBytes || FlushBatch();
     }

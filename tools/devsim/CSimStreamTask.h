@@ -78,6 +78,10 @@ public:
     static void PutVideoBlock(unsigned char* block, const CSimStreamSpec& spec, uint32_t channel,
                               const unsigned char* picture, size_t pictureLength, bool key,
                               uint32_t sendIndex, uint64_t time, const CSimClip* clip);
+    // Its head only (BlockLength(0) bytes at block, zeroed), for a picture of pictureLength.
+    static void PutVideoBlockHead(unsigned char* block, const CSimStreamSpec& spec,
+                                  uint32_t channel, size_t pictureLength, bool key,
+                                  uint32_t sendIndex, uint64_t time, const CSimClip* clip);
     static std::vector<unsigned char> AudioBlock(uint32_t channel, uint32_t sendIndex,
                                                  uint64_t time);
 

@@ -40,6 +40,8 @@ CDecodeManager::CDecodeManager(CPlayCtrlManager& playCtrl, int threadCount)
 CDecodeManager::~CDecodeManager()
 {
     Quit();
+    for (_tag_encode_data_info* task : m_spareTasks)
+        delete task;
 }
 
 bool CDecodeManager::Initial()
@@ -249,7 +251,7 @@ bool CDecodeManager::AddEncodeData(int port, const unsigned char* data, int len,
         return true;
     }
 
-    _tag_encode_data_info* task = new _tag_encode_data_info();
+    _tag_encode_data_info* task = NewTask();
     task->iPort = port;
     task->streamHeader = sh;
     task->frameHeader = fh;
@@ -312,8 +314,25 @@ void CDecodeManager::FreeTasks(_tat_port_decode& record)
 {
     m_iTaskCount -= static_cast<int>(record.tasks.size());
     for (_tag_encode_data_info* task : record.tasks)
-        delete task;
+        DeleteTask(task);
     record.tasks.clear();
+}
+
+CDecodeManager::_tag_encode_data_info* CDecodeManager::NewTask()
+{
+    if (m_spareTasks.empty())
+        return new _tag_encode_data_info();
+    _tag_encode_data_info* task = m_spareTasks.back();
+    m_spareTasks.pop_back();
+    return task;
+}
+
+void CDecodeManager::DeleteTask(_tag_encode_data_info* task)
+{
+    if (m_spareTasks.size() < SPARE_TASK_LIMIT)
+        m_spareTasks.push_back(task);
+    else
+        delete task;
 }
 
 void CDecodeManager::SkipLateLivePackets(_tat_port_decode& record)
@@ -367,7 +386,7 @@ void CDecodeManager::DropHeadTask(_tat_port_decode& record)
     record.ring.Release(task->iLength);
     record.iQueuedBytes -= task->iLength;
     --m_iTaskCount;
-    delete task;
+    DeleteTask(task);
 }
 
 void CDecodeManager::DestroyRecord(_tat_port_decode* record)
@@ -610,14 +629,15 @@ bool CDecodeManager::DecodeProc()
             }
         }
     }
-    for (int chained = 1; task; ++chained)
-        task = DoOneDecodeTask(task, record, engine, writer, chained < RECORD_CHAIN_LIMIT);
+    std::vector<_tag_encode_data_info*> run;
+    DoOneDecodeTask(task, record, engine, writer, RECORD_CHAIN_LIMIT > 1, run);
+    WriteRecordRuns(run, record, writer, RECORD_CHAIN_LIMIT - 1);
     return true;
 }
 
-CDecodeManager::_tag_encode_data_info* CDecodeManager::DoOneDecodeTask(
-    _tag_encode_data_info* task, _tat_port_decode* record, CDecodeEngine* engine,
-    CWriteFileEngine* writer, bool chain)
+void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
+                                     CDecodeEngine* engine, CWriteFileEngine* writer, bool chain,
+                                     std::vector<_tag_encode_data_info*>& run)
 {
     CDecodeFrame* decoded = nullptr;
     // An end marker first brings out, one per pass, the pictures the video decoder still holds;
@@ -663,20 +683,12 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::DoOneDecodeTask(
             }
         }
     }
-    if (writer) {
-        if (writer->m_bClosing) {
-            delete writer;
-            record->pWriteEngine = nullptr;
-        } else {
-            writer->m_bBusy = false;
-            if (writer->m_bStopWaits)
-                m_writerIdle.notify_all();
-        }
-    }
+    if (writer)
+        ReleaseWriter(record, writer);
     if (again && (record->pDecodeEngine || record->pWriteEngine)) {
         record->tasks.push_front(task);
         ++m_iTaskCount;
-        return nullptr;
+        return;
     }
     if (record->pDecodeEngine || record->pWriteEngine) {
         record->ring.Release(task->iLength);
@@ -685,27 +697,80 @@ CDecodeManager::_tag_encode_data_info* CDecodeManager::DoOneDecodeTask(
         // The port was closed (and its recording stopped) during the work; the record has
         // already left the map.
         DestroyRecord(record);
-        delete task;
-        return nullptr;
+        DeleteTask(task);
+        return;
     }
-    delete task;
-    return chain ? NextRecordTask(record, writer) : nullptr;
+    DeleteTask(task);
+    if (chain)
+        TakeRecordRun(record, writer, RECORD_RUN_LENGTH, run);
 }
 
-CDecodeManager::_tag_encode_data_info* CDecodeManager::NextRecordTask(_tat_port_decode* record,
-                                                                      CWriteFileEngine* writer)
+void CDecodeManager::ReleaseWriter(_tat_port_decode* record, CWriteFileEngine* writer)
+{
+    if (writer->m_bClosing) {
+        delete writer;
+        record->pWriteEngine = nullptr;
+    } else {
+        writer->m_bBusy = false;
+        if (writer->m_bStopWaits)
+            m_writerIdle.notify_all();
+    }
+}
+
+void CDecodeManager::TakeRecordRun(_tat_port_decode* record, CWriteFileEngine* writer, int most,
+                                   std::vector<_tag_encode_data_info*>& run)
 {
     // Only a port that is recorded and not decoded, whose recorder is still the one this thread
     // wrote for and that no stop waits for.
     if (!writer || record->pWriteEngine != writer || record->pDecodeEngine ||
-        writer->m_bClosing || writer->m_bStopWaits || record->tasks.empty())
-        return nullptr;
-    _tag_encode_data_info* task = record->tasks.front();
-    record->tasks.pop_front();
-    --m_iTaskCount;
-    writer->m_bBusy = true;
-    writer->m_writer = pthread_self();
-    return task;
+        writer->m_bClosing || writer->m_bStopWaits)
+        return;
+    while (static_cast<int>(run.size()) < most && !record->tasks.empty()) {
+        run.push_back(record->tasks.front());
+        record->tasks.pop_front();
+        --m_iTaskCount;
+    }
+    if (!run.empty()) {
+        writer->m_bBusy = true;
+        writer->m_writer = pthread_self();
+    }
+}
+
+void CDecodeManager::WriteRecordRuns(std::vector<_tag_encode_data_info*>& run,
+                                     _tat_port_decode* record, CWriteFileEngine* writer, int more)
+{
+    while (!run.empty()) {
+        more -= static_cast<int>(run.size());
+        // Written in order until a write-file callback on this thread stops the recording: the
+        // packets after it are not written, as the queued ones a stop drops.
+        for (_tag_encode_data_info* task : run) {
+            if (writer->m_bClosing)
+                break;
+            const int result =
+                writer->WriteFrame(task->streamHeader, task->frameHeader, task->pData, task->iLength);
+            WriteFileCB(writer, task, result);
+        }
+
+        CMySingleLock guard(&m_lock);
+        ReleaseWriter(record, writer);
+        const bool kept = record->pDecodeEngine || record->pWriteEngine;
+        for (_tag_encode_data_info* task : run) {
+            if (kept) {
+                record->ring.Release(task->iLength);
+                record->iQueuedBytes -= task->iLength;
+            }
+            DeleteTask(task);
+        }
+        run.clear();
+        if (!kept) {
+            // The recording was stopped and the port closed meanwhile; the record has already
+            // left the map.
+            DestroyRecord(record);
+            return;
+        }
+        if (more > 0)
+            TakeRecordRun(record, writer, more < RECORD_RUN_LENGTH ? more : RECORD_RUN_LENGTH, run);
+    }
 }
 
 void CDecodeManager::WriteFileCB(CWriteFileEngine* writer, _tag_encode_data_info* task,

@@ -43,6 +43,12 @@ public:
     // the port's next queued packets at once, up to this many in one pass: no lock taken
     // again to choose, no other thread woken for them. Then the ports are chosen afresh.
     static constexpr int RECORD_CHAIN_LIMIT = 64;
+    // Such a thread takes up to this many of the port's queued packets at once, writes them,
+    // and gives their ring bytes back under one lock: the input of every port contends less
+    // for the lock.
+    static constexpr int RECORD_RUN_LENGTH = 16;
+    // Task records kept for reuse at most.
+    static constexpr size_t SPARE_TASK_LIMIT = 4096;
 
     // One accepted packet.
     struct _tag_encode_data_info {
@@ -121,6 +127,9 @@ private:
     // while the port is being decoded or written, or when they would not fit.
     bool GrowBipBufferKeepingPackets(_tat_port_decode& record, long long size);
     void FreeTasks(_tat_port_decode& record);
+    // Task records come from and go back to the spares (lock held).
+    _tag_encode_data_info* NewTask();
+    void DeleteTask(_tag_encode_data_info* task);
     // A live port (realtime, not recorded, not being decoded) whose oldest packet waited longer
     // than the limit while its controller runs dry drops its queued packets up to its newest
     // queued key frame, or, with none queued, all of them up to the next key frame to come.
@@ -139,14 +148,23 @@ private:
     // The task to work on next; the engines it marked busy come back in engine and writer.
     _tag_encode_data_info* GetOneDecodeTask(_tat_port_decode*& record, CDecodeEngine*& engine,
                                             CWriteFileEngine*& writer);
-    // Works on the task; with chain, returns the port's next task when the port is only
-    // recorded (its recorder then stays marked busy), else null.
-    _tag_encode_data_info* DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
-                                           CDecodeEngine* engine, CWriteFileEngine* writer,
-                                           bool chain);
-    // The next queued task of a port that is only recorded, for the thread that has just
-    // written one of its packets (lock held); null when there is none or the recorder stops.
-    _tag_encode_data_info* NextRecordTask(_tat_port_decode* record, CWriteFileEngine* writer);
+    // Works on the task; with chain, takes the port's next tasks into run when the port is
+    // only recorded (its recorder then stays marked busy).
+    void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
+                         CDecodeEngine* engine, CWriteFileEngine* writer, bool chain,
+                         std::vector<_tag_encode_data_info*>& run);
+    // The recorder a pass wrote for is no longer busy, or goes when it was stopped meanwhile
+    // (lock held).
+    void ReleaseWriter(_tat_port_decode* record, CWriteFileEngine* writer);
+    // Up to `most` next queued tasks of a port that is only recorded, in order, for the thread
+    // that has just written one of its packets (lock held); none when there is none or the
+    // recorder stops. The recorder stays marked busy while there are some.
+    void TakeRecordRun(_tat_port_decode* record, CWriteFileEngine* writer, int most,
+                       std::vector<_tag_encode_data_info*>& run);
+    // Writes the taken run of a port that is only recorded, then settles it under one lock and
+    // takes the next run while `more` allows (its length is taken from it).
+    void WriteRecordRuns(std::vector<_tag_encode_data_info*>& run, _tat_port_decode* record,
+                         CWriteFileEngine* writer, int more);
     // Queued work that no thread is on and that waits for something other than a packet (a
     // pending frame, a free pooled frame): idle threads look at it again after the idle period.
     bool HasBlockedWork();
@@ -164,6 +182,10 @@ private:
     std::atomic<long long> m_llLiveBacklogLimit;
     std::map<int, CDecodeFrame*> m_pending;
     std::map<int, _tat_port_decode*> m_ports;
+    // Task records let go of, for the next packets (m_lock): a task is made on the thread that
+    // inputs the packet and freed on a decode thread, which sent the allocator down its slow
+    // path for every packet.
+    std::vector<_tag_encode_data_info*> m_spareTasks;
     CLock m_lock;
     CPlayCtrlManager& m_playCtrl;
     // Idle decode threads; a queued packet wakes the one idle last (Quit wakes all).
