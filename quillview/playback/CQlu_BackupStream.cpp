@@ -98,8 +98,7 @@ int CQlu_BackupStream::Attach(tuint32 streamId, tuint64 start, tuint64)
 
 tuint32 CQlu_BackupStream::Detach()
 {
-    const tuint32 stream = m_dwStreamID;
-    m_dwStreamID = 0;
+    const tuint32 stream = m_dwStreamID.exchange(0);
     m_dwState = STATE_IDLE;
     return stream;
 }
@@ -107,7 +106,8 @@ tuint32 CQlu_BackupStream::Detach()
 void CQlu_BackupStream::StreamCapture(unsigned int streamID, const char* data,
                                       unsigned long length, unsigned int reason)
 {
-    if (m_dwStreamID == 0 || streamID != m_dwStreamID)
+    const tuint32 attached = m_dwStreamID;
+    if (attached == 0 || streamID != attached)
         return;
     if (!data) {
         End(reason);

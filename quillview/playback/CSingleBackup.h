@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class CSingleBackup : public CSyncObservable<MV_INTERACTION_DEF::event_notify_param>
 {
 public:
@@ -55,7 +57,8 @@ protected:
 
     QString m_strFolder;
     QString m_strBasePath;
-    tuint32 m_dwStreamID;
+    // Written on the GUI thread, read by the device's reader thread for every frame.
+    std::atomic<tuint32> m_dwStreamID;
     tuint32 m_dwState;
     tuint32 m_dwItemData;
 };
