@@ -27,10 +27,12 @@ bool HugePageHeap::Reserve(std::size_t bytes)
     int count = 0;
     while (count < MAX_PROBES && static_cast<char*>(sbrk(0)) == before)
         blocks[count++] = std::malloc(PROBE_BLOCK);
-    char* const after = static_cast<char*>(sbrk(0));
+    const bool grew = static_cast<char*>(sbrk(0)) != before;
     for (int i = 0; i < count; ++i)
         std::free(blocks[i]);
-    if (after <= before)
+    // The frees trim the top back to the pad: the heap ends where it ends now.
+    char* const after = static_cast<char*>(sbrk(0));
+    if (!grew || after <= before)
         return false;
     const std::uintptr_t from =
         (reinterpret_cast<std::uintptr_t>(before) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
