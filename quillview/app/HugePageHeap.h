@@ -1,6 +1,6 @@
-// The main heap on transparent huge pages. Start-up fills some hundred megabytes of fresh heap
-// (the configuration, the pages of every view); on 4 KiB pages each of them is a page fault of
-// its own, which in a virtual machine costs about as much as the work that touches it.
+// The main heap on transparent huge pages. Start-up fills tens of megabytes of fresh heap (the
+// configuration, the pages of every view); on 4 KiB pages each page is a fault of its own, and
+// in a virtual machine those faults took about a third of the start-up's processor time.
 #pragma once
 
 #include <cstddef>
