@@ -1,6 +1,7 @@
 // The client program: one instance per user; the global look; the main window's start-up steps
 // around the start-up screen; the event loop; the tear-down (and, when asked, the restart).
 #include "CAppEntry.h"
+#include "HugePageHeap.h"
 #include "shell/CQuitSignals.h"
 #include "MainWindow.h"
 #include "shell/QtSingleApplication.h"
@@ -18,11 +19,14 @@ namespace {
 // A quit the system asked for ends within this many seconds, even when a step of the quit road
 // hangs (SIGALRM's default action ends the process).
 const unsigned int QUIT_LIMIT_S = 10;
+// About what the start-up with thousands of channels puts on the heap.
+const std::size_t HEAP_RESERVE = 64u << 20;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    HugePageHeap::Reserve(HEAP_RESERVE);
     // Video is drawn through GLX on the cells' own X windows (vesko), never through Qt's OpenGL.
     // Qt's GL integration loaded the GL driver with the first window, before the login window:
     // the better part of a second and 50 MB on a software renderer.
