@@ -8,6 +8,7 @@
 // current on the drawing thread.
 #pragma once
 
+#include "CPointSampledPicture.h"
 #include "Vesko.h"
 
 #include <cstddef>
@@ -45,8 +46,12 @@ public:
     // Replaces the text (null removes it).
     void SetText(GLCharacterSurface* text);
 
-    // Programs by picture height, of the context current.
-    typedef std::map<int, unsigned int> ProgramCache;
+    // Programs of a context: the YV12 ones by picture height, and the one of point-sampled
+    // pictures.
+    struct ProgramCache {
+        std::map<int, unsigned int> yv12;
+        unsigned int packed = 0;
+    };
 
     // Context current: takes the program for a new format (made once per height in the
     // context), makes the plane and overlay textures and deletes the names of dropped
@@ -70,9 +75,15 @@ public:
     // Context current: compiles and links the program for the height, its samplers set to the
     // texture units 1, 2 and 3.
     static unsigned int BuildProgram(int height);
+    // Context current: the program of point-sampled pictures (Y, U, V in one texel on texture
+    // unit 1).
+    static unsigned int BuildPackedProgram();
 
 private:
     void UpdateProgram(int width, int height, ProgramCache& programs);
+    // A picture reduced on both axes, taken at the view's size and drawn a texel a point. False
+    // (nothing drawn) when it cannot be taken.
+    bool BltPointSampled(const CDecodeFrame* frame, const tagRECT& display);
     void DropOverlay(COverlaySurface* overlay);
 
     tagRECT m_srcRect;
@@ -82,11 +93,16 @@ private:
     long m_lUOffset;
     long m_lVOffset;
     unsigned int m_dwProgram;
+    unsigned int m_dwPackedProgram;
     bool m_bProgramStale;
     unsigned int m_textures[3]; // Y, U, V
     int m_iTextureWidth;        // size the plane textures were made with
     int m_iTextureHeight;
     int m_iFilter;              // filter of the plane textures, 0 before the first draw
+    CPointSampledPicture m_sampled;
+    unsigned int m_packedTexture; // m_sampled's texels
+    int m_iPackedWidth;
+    int m_iPackedHeight;
     std::map<int, CPictureSurface*> m_pictures;
     GLCharacterSurface* m_pText;
     std::vector<unsigned int> m_droppedTextures;
