@@ -63,9 +63,9 @@ const char* const kSamplers[3] = {"Ytex", "Utex", "Vtex"};
 
 CVideoSurface::CVideoSurface()
     : m_srcRect(), m_header(), m_iChromaWidth(0), m_iChromaHeight(0), m_lUOffset(0),
-      m_lVOffset(0), m_dwProgram(0), m_dwPackedProgram(0), m_bProgramStale(false), m_textures(),
-      m_iTextureWidth(0), m_iTextureHeight(0), m_iFilter(0), m_packedTexture(0),
-      m_iPackedWidth(0), m_iPackedHeight(0), m_pText(nullptr)
+      m_lVOffset(0), m_dwProgram(0), m_bProgramStale(false), m_textures(), m_iTextureWidth(0),
+      m_iTextureHeight(0), m_iFilter(0), m_packedTexture(0), m_iPackedWidth(0),
+      m_iPackedHeight(0), m_pText(nullptr)
 {
 }
 
@@ -199,9 +199,6 @@ void CVideoSurface::UpdateProgram(int, int height, ProgramCache& programs)
     if (!program)
         program = BuildProgram(height);
     m_dwProgram = program;
-    if (!programs.packed)
-        programs.packed = BuildPackedProgram();
-    m_dwPackedProgram = programs.packed;
     for (int i = 0; i < 3; ++i) {
         glActiveTexture(GL_TEXTURE1 + i);
         if (!m_textures[i])
@@ -232,7 +229,8 @@ void CVideoSurface::PrepareGL(ProgramCache& programs)
         m_pText->Upload();
 }
 
-void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
+void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display,
+                             ProgramCache& programs)
 {
     if (!frame || !frame->m_pData || m_header.biCompression != FOURCC_YV12 || !m_dwProgram)
         return;
@@ -268,7 +266,7 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
         static_cast<long long>(src.right - src.left) * (src.bottom - src.top);
     const long long viewPoints =
         static_cast<long long>(display.right - display.left) * (display.bottom - display.top);
-    if (reduced && 2 * viewPoints <= shownPoints && BltPointSampled(frame, display))
+    if (reduced && 2 * viewPoints <= shownPoints && BltPointSampled(frame, display, programs))
         return;
     const int filter = reduced ? GL_NEAREST : GL_LINEAR;
     glUseProgram(m_dwProgram);
@@ -306,15 +304,18 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
     glActiveTexture(GL_TEXTURE0);
 }
 
-bool CVideoSurface::BltPointSampled(const CDecodeFrame* frame, const tagRECT& display)
+bool CVideoSurface::BltPointSampled(const CDecodeFrame* frame, const tagRECT& display,
+                                    ProgramCache& programs)
 {
     const int width = display.right - display.left;
     const int height = display.bottom - display.top;
-    if (!m_dwPackedProgram ||
-        !m_sampled.Take(frame->m_pData, frame->m_iDataLen, m_header.biWidth, m_header.biHeight,
+    if (!m_sampled.Take(frame->m_pData, frame->m_iDataLen, m_header.biWidth, m_header.biHeight,
                         m_srcRect, width, height))
         return false;
-    glUseProgram(m_dwPackedProgram);
+    // Made by the first draw that needs it: contexts that only enlarge never compile it.
+    if (!programs.packed)
+        programs.packed = BuildPackedProgram();
+    glUseProgram(programs.packed);
     glActiveTexture(GL_TEXTURE1);
     if (!m_packedTexture) {
         glGenTextures(1, &m_packedTexture);
@@ -392,7 +393,6 @@ void CVideoSurface::TakeGLNames(std::vector<unsigned int>& textures)
     }
     m_iTextureWidth = m_iTextureHeight = 0;
     m_iFilter = 0;
-    m_dwPackedProgram = 0;
     if (m_packedTexture)
         textures.push_back(m_packedTexture);
     m_packedTexture = 0;

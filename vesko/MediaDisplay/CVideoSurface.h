@@ -59,7 +59,8 @@ public:
     void PrepareGL(ProgramCache& programs);
     // Context current: the picture into the display rectangle (view points, origin
     // bottom-left); nothing unless the frame holds a whole picture of the stored format.
-    void BltVideo(const CDecodeFrame* frame, const tagRECT& display);
+    // The program of point-sampled pictures is made in the context's programs when first needed.
+    void BltVideo(const CDecodeFrame* frame, const tagRECT& display, ProgramCache& programs);
     // Context current: state pictures from the top-right corner leftwards, then the text in the
     // top-left corner.
     void DrawStatePictures(int viewWidth, int viewHeight) const;
@@ -83,7 +84,8 @@ private:
     void UpdateProgram(int width, int height, ProgramCache& programs);
     // A picture reduced on both axes, taken at the view's size and drawn a texel a point. False
     // (nothing drawn) when it cannot be taken.
-    bool BltPointSampled(const CDecodeFrame* frame, const tagRECT& display);
+    bool BltPointSampled(const CDecodeFrame* frame, const tagRECT& display,
+                         ProgramCache& programs);
     void DropOverlay(COverlaySurface* overlay);
 
     tagRECT m_srcRect;
@@ -93,7 +95,6 @@ private:
     long m_lUOffset;
     long m_lVOffset;
     unsigned int m_dwProgram;
-    unsigned int m_dwPackedProgram;
     bool m_bProgramStale;
     unsigned int m_textures[3]; // Y, U, V
     int m_iTextureWidth;        // size the plane textures were made with
