@@ -231,7 +231,6 @@ TEST_F(DisplayTest, ReducedPicturesAreScaledNotCropped)
         {"half on both axes", 352, 288, {}, a, b, c, d},
         {"odd sizes", 79, 61, {}, a, b, c, d},
         {"reduced on one axis only", 704, 100, {}, a, b, c, d},
-        {"reduced a little, the planes sampled in the program", 600, 500, {}, a, b, c, d},
         {"the zoomed right half", 100, 80, {352, 0, 704, 576}, b, b, d, d},
     };
     for (const Case& k : cases) {

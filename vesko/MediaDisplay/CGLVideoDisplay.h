@@ -29,9 +29,8 @@ class CDecodeFrame;
 class CGLVideoDisplay
 {
 public:
-    // A context, the ports using it, its programs (YV12 by picture height, and the one of
-    // point-sampled pictures), and the textures of ports that stopped showing, deleted when it
-    // is next made current.
+    // A context, the ports using it, its programs by picture height, and the textures of
+    // ports that stopped showing, deleted when it is next made current.
     struct CGLContextSlot {
         void* context; // GLXContext
         void* config;  // GLXFBConfig

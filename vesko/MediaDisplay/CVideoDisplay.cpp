@@ -31,7 +31,7 @@ bool CVideoDisplay::PortVideoProc(int port, _tag_port_display& record)
     // is left alone (a software renderer clears it with a masked write per sample, which cost
     // more than the colour clear).
     glClear(GL_COLOR_BUFFER_BIT);
-    surface.BltVideo(record.pFrame, record.displayRect, record.pContext->programs);
+    surface.BltVideo(record.pFrame, record.displayRect);
     if (record.pfnDraw)
         record.pfnDraw(port, nullptr, record.pDrawUser);
     surface.DrawStatePictures(record.iWidth, record.iHeight);

@@ -17,15 +17,6 @@ const int kMaxPictureSide = 8192;
 
 // YV12 to RGB; the picture height turns the top-down rows of the textures upright in the
 // bottom-up view.
-#define YUV_TO_RGB                                      \
-    "    y = 1.1643 * (y - 0.0625);\n"                  \
-    "    u = u - 0.5;\n"                                \
-    "    v = v - 0.5;\n"                                \
-    "    float r = y + 1.5958 * v;\n"                   \
-    "    float g = y - 0.39173 * u - 0.81290 * v;\n"    \
-    "    float b = y + 2.017 * u;\n"                    \
-    "    gl_FragColor = vec4(r, g, b, 1.0);\n"
-
 const char kProgramSource[] =
     "#extension GL_ARB_texture_rectangle : enable\n"
     "uniform sampler2DRect Ytex;\n"
@@ -38,24 +29,14 @@ const char kProgramSource[] =
     "    float y = texture2DRect(Ytex, vec2(nx, ny)).r;\n"
     "    float u = texture2DRect(Utex, vec2(nx / 2.0, ny / 2.0)).r;\n"
     "    float v = texture2DRect(Vtex, vec2(nx / 2.0, ny / 2.0)).r;\n"
-    YUV_TO_RGB
+    "    y = 1.1643 * (y - 0.0625);\n"
+    "    u = u - 0.5;\n"
+    "    v = v - 0.5;\n"
+    "    float r = y + 1.5958 * v;\n"
+    "    float g = y - 0.39173 * u - 0.81290 * v;\n"
+    "    float b = y + 2.017 * u;\n"
+    "    gl_FragColor = vec4(r, g, b, 1.0);\n"
     "}\n";
-
-// The same conversion of point-sampled pictures: Y, U and V of a point in one texel, the rows
-// already top first and the texels at the view's size.
-const char kPackedProgramSource[] =
-    "#extension GL_ARB_texture_rectangle : enable\n"
-    "uniform sampler2DRect YUVtex;\n"
-    "void main(void)\n"
-    "{\n"
-    "    vec4 yuv = texture2DRect(YUVtex, gl_TexCoord[0].xy);\n"
-    "    float y = yuv.r;\n"
-    "    float u = yuv.g;\n"
-    "    float v = yuv.b;\n"
-    YUV_TO_RGB
-    "}\n";
-
-#undef YUV_TO_RGB
 
 const char* const kSamplers[3] = {"Ytex", "Utex", "Vtex"};
 
@@ -64,8 +45,7 @@ const char* const kSamplers[3] = {"Ytex", "Utex", "Vtex"};
 CVideoSurface::CVideoSurface()
     : m_srcRect(), m_header(), m_iChromaWidth(0), m_iChromaHeight(0), m_lUOffset(0),
       m_lVOffset(0), m_dwProgram(0), m_bProgramStale(false), m_textures(), m_iTextureWidth(0),
-      m_iTextureHeight(0), m_iFilter(0), m_packedTexture(0), m_iPackedWidth(0),
-      m_iPackedHeight(0), m_pText(nullptr)
+      m_iTextureHeight(0), m_iFilter(0), m_pText(nullptr)
 {
 }
 
@@ -151,13 +131,14 @@ void CVideoSurface::FormatProgram(char* buffer, size_t size, int height)
     std::snprintf(buffer, size, kProgramSource, height);
 }
 
-namespace {
-
-unsigned int LinkProgram(const char* source)
+unsigned int CVideoSurface::BuildProgram(int height)
 {
+    char source[sizeof(kProgramSource) + 16];
+    FormatProgram(source, sizeof(source), height);
+    const char* text = source;
     const GLuint program = glCreateProgram();
     const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     glAttachShader(program, shader);
     glDeleteShader(shader);
@@ -165,17 +146,7 @@ unsigned int LinkProgram(const char* source)
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE)
-        DEBUG_ABNORMAL("display: a YV12 program does not link");
-    return program;
-}
-
-} // namespace
-
-unsigned int CVideoSurface::BuildProgram(int height)
-{
-    char source[sizeof(kProgramSource) + 16];
-    FormatProgram(source, sizeof(source), height);
-    const GLuint program = LinkProgram(source);
+        DEBUG_ABNORMAL("display: the YV12 program does not link");
     glUseProgram(program);
     for (int i = 0; i < 3; ++i)
         glUniform1i(glGetUniformLocation(program, kSamplers[i]), 1 + i);
@@ -183,19 +154,10 @@ unsigned int CVideoSurface::BuildProgram(int height)
     return program;
 }
 
-unsigned int CVideoSurface::BuildPackedProgram()
-{
-    const GLuint program = LinkProgram(kPackedProgramSource);
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "YUVtex"), 1);
-    glUseProgram(0);
-    return program;
-}
-
 void CVideoSurface::UpdateProgram(int, int height, ProgramCache& programs)
 {
     // Compiling is slow on a software renderer: every port of a height shares one program.
-    unsigned int& program = programs.yv12[height];
+    unsigned int& program = programs[height];
     if (!program)
         program = BuildProgram(height);
     m_dwProgram = program;
@@ -229,8 +191,7 @@ void CVideoSurface::PrepareGL(ProgramCache& programs)
         m_pText->Upload();
 }
 
-void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display,
-                             ProgramCache& programs)
+void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display)
 {
     if (!frame || !frame->m_pData || m_header.biCompression != FOURCC_YV12 || !m_dwProgram)
         return;
@@ -259,15 +220,6 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display,
     // one in about half the time.
     const bool reduced = display.right - display.left <= src.right - src.left &&
                          display.bottom - display.top <= src.bottom - src.top;
-    // Reduced to half its points or fewer, the picture is taken at the view's size on the
-    // processor: a software renderer then reads one texel a point in place of three, which saves
-    // more than the taking costs (and the whole picture is not uploaded).
-    const long long shownPoints =
-        static_cast<long long>(src.right - src.left) * (src.bottom - src.top);
-    const long long viewPoints =
-        static_cast<long long>(display.right - display.left) * (display.bottom - display.top);
-    if (reduced && 2 * viewPoints <= shownPoints && BltPointSampled(frame, display, programs))
-        return;
     const int filter = reduced ? GL_NEAREST : GL_LINEAR;
     glUseProgram(m_dwProgram);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -302,56 +254,6 @@ void CVideoSurface::BltVideo(const CDecodeFrame* frame, const tagRECT& display,
     glEnd();
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
-}
-
-bool CVideoSurface::BltPointSampled(const CDecodeFrame* frame, const tagRECT& display,
-                                    ProgramCache& programs)
-{
-    const int width = display.right - display.left;
-    const int height = display.bottom - display.top;
-    if (!m_sampled.Take(frame->m_pData, frame->m_iDataLen, m_header.biWidth, m_header.biHeight,
-                        m_srcRect, width, height))
-        return false;
-    // Made by the first draw that needs it: contexts that only enlarge never compile it.
-    if (!programs.packed)
-        programs.packed = BuildPackedProgram();
-    glUseProgram(programs.packed);
-    glActiveTexture(GL_TEXTURE1);
-    if (!m_packedTexture) {
-        glGenTextures(1, &m_packedTexture);
-        glBindTexture(GL_TEXTURE_RECTANGLE, m_packedTexture);
-        // One texel a point: the nearest one is the point's own.
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else {
-        glBindTexture(GL_TEXTURE_RECTANGLE, m_packedTexture);
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (width != m_iPackedWidth || height != m_iPackedHeight)
-        glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, width, height, 0, GL_RGBA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, m_sampled.Texels());
-    else
-        glTexSubImage2D(GL_TEXTURE_RECTANGLE, 0, 0, 0, width, height, GL_RGBA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, m_sampled.Texels());
-    m_iPackedWidth = width;
-    m_iPackedHeight = height;
-
-    // Texel row 0 is the top of the picture shown, at the top of the bottom-up view.
-    glBegin(GL_QUADS);
-    glTexCoord2i(0, height);
-    glVertex2i(display.left, display.top);
-    glTexCoord2i(width, height);
-    glVertex2i(display.right, display.top);
-    glTexCoord2i(width, 0);
-    glVertex2i(display.right, display.bottom);
-    glTexCoord2i(0, 0);
-    glVertex2i(display.left, display.bottom);
-    glEnd();
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
-    return true;
 }
 
 void CVideoSurface::DrawStatePictures(int viewWidth, int viewHeight) const
@@ -393,10 +295,6 @@ void CVideoSurface::TakeGLNames(std::vector<unsigned int>& textures)
     }
     m_iTextureWidth = m_iTextureHeight = 0;
     m_iFilter = 0;
-    if (m_packedTexture)
-        textures.push_back(m_packedTexture);
-    m_packedTexture = 0;
-    m_iPackedWidth = m_iPackedHeight = 0;
     for (auto& entry : m_pictures)
         if (const unsigned int texture = entry.second->TakeTexture())
             textures.push_back(texture);

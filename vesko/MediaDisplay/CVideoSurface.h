@@ -8,7 +8,6 @@
 // current on the drawing thread.
 #pragma once
 
-#include "CPointSampledPicture.h"
 #include "Vesko.h"
 
 #include <cstddef>
@@ -46,12 +45,8 @@ public:
     // Replaces the text (null removes it).
     void SetText(GLCharacterSurface* text);
 
-    // Programs of a context: the YV12 ones by picture height, and the one of point-sampled
-    // pictures.
-    struct ProgramCache {
-        std::map<int, unsigned int> yv12;
-        unsigned int packed = 0;
-    };
+    // Programs by picture height, of the context current.
+    typedef std::map<int, unsigned int> ProgramCache;
 
     // Context current: takes the program for a new format (made once per height in the
     // context), makes the plane and overlay textures and deletes the names of dropped
@@ -59,8 +54,7 @@ public:
     void PrepareGL(ProgramCache& programs);
     // Context current: the picture into the display rectangle (view points, origin
     // bottom-left); nothing unless the frame holds a whole picture of the stored format.
-    // The program of point-sampled pictures is made in the context's programs when first needed.
-    void BltVideo(const CDecodeFrame* frame, const tagRECT& display, ProgramCache& programs);
+    void BltVideo(const CDecodeFrame* frame, const tagRECT& display);
     // Context current: state pictures from the top-right corner leftwards, then the text in the
     // top-left corner.
     void DrawStatePictures(int viewWidth, int viewHeight) const;
@@ -76,16 +70,9 @@ public:
     // Context current: compiles and links the program for the height, its samplers set to the
     // texture units 1, 2 and 3.
     static unsigned int BuildProgram(int height);
-    // Context current: the program of point-sampled pictures (Y, U, V in one texel on texture
-    // unit 1).
-    static unsigned int BuildPackedProgram();
 
 private:
     void UpdateProgram(int width, int height, ProgramCache& programs);
-    // A picture reduced on both axes, taken at the view's size and drawn a texel a point. False
-    // (nothing drawn) when it cannot be taken.
-    bool BltPointSampled(const CDecodeFrame* frame, const tagRECT& display,
-                         ProgramCache& programs);
     void DropOverlay(COverlaySurface* overlay);
 
     tagRECT m_srcRect;
@@ -100,10 +87,6 @@ private:
     int m_iTextureWidth;        // size the plane textures were made with
     int m_iTextureHeight;
     int m_iFilter;              // filter of the plane textures, 0 before the first draw
-    CPointSampledPicture m_sampled;
-    unsigned int m_packedTexture; // m_sampled's texels
-    int m_iPackedWidth;
-    int m_iPackedHeight;
     std::map<int, CPictureSurface*> m_pictures;
     GLCharacterSurface* m_pText;
     std::vector<unsigned int> m_droppedTextures;
