@@ -301,6 +301,9 @@ int main(int argc, char** argv)
     const int columns = static_cast<int>(std::ceil(std::sqrt(cells)));
     const int cellWidth = std::min(kWidth, screen->width / columns);
     const int cellHeight = std::min(kHeight, screen->height / ((cells + columns - 1) / columns));
+    // The first drawing run of a process costs more per draw than the next ones: a short one
+    // first, so that the two measured runs compare.
+    DrawAlone(display, cells, kWidth, kHeight, 1);
     const DrawFigures d1 = DrawAlone(display, cells, kWidth, kHeight, seconds);
     const DrawFigures own = DrawAlone(display, cells, cellWidth, cellHeight, seconds);
     std::printf("\ndrawing alone, %d cells of %dx%d, a new picture for every draw:\n", cells,
