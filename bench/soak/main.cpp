@@ -861,26 +861,17 @@ std::string Soak::RecorderState(int device) const
                              : COURIER_HasNetNode(id)    ? "connected, not logged in"
                                                          : "not connected";
     const unsigned int event = m_pEnds->LastEvent(device);
+    static const std::pair<unsigned int, const char*> kEvents[] = {
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT, "requested"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED, "opened"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_OPEN_FAILED, "open failed"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_CLOSED, "closed"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_BROKEN, "broken"},
+    };
     const char* name = "none";
-    switch (event) {
-    case CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT:
-        name = "requested";
-        break;
-    case CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED:
-        name = "opened";
-        break;
-    case CAppLiveAndTalkbackStreamCtrl::EVENT_OPEN_FAILED:
-        name = "open failed";
-        break;
-    case CAppLiveAndTalkbackStreamCtrl::EVENT_CLOSED:
-        name = "closed";
-        break;
-    case CAppLiveAndTalkbackStreamCtrl::EVENT_BROKEN:
-        name = "broken";
-        break;
-    default:
-        break;
-    }
+    for (const auto& known : kEvents)
+        if (known.first == event)
+            name = known.second;
     char text[200];
     std::snprintf(text, sizeof(text), "%s, %d connection attempts, live task %s (0x%X) %.0f s ago",
                   connection, PYLON_GetNodeConnectTimes(id), name, m_pEnds->LastError(device),
