@@ -45,6 +45,10 @@ bool CSimProcess::Launch(const std::string& program, const std::vector<std::stri
     argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
+        // A session of its own: in the bench's process group a stopped program is hung up
+        // (SIGHUP, which ends it) when the group is orphaned, as it is once the shell that
+        // started the bench in the background exits.
+        setsid();
         // Ends with the bench, also when the bench is killed (a stopped program would linger).
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(in[0], STDIN_FILENO);
@@ -72,6 +76,14 @@ bool CSimProcess::Send(const std::string& line)
 bool CSimProcess::Signal(int signal)
 {
     return m_pid > 0 && kill(m_pid, signal) == 0;
+}
+
+bool CSimProcess::Ended(int& status)
+{
+    if (m_pid > 0 && waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+        m_pid = -1;
+    status = m_status;
+    return m_pid <= 0;
 }
 
 bool CSimProcess::ReadLine(std::string& line, int limitMs)

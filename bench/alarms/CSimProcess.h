@@ -22,9 +22,14 @@ public:
     bool ReadLine(std::string& line, int limitMs);
     // Sends the signal to the program (a stop, a continue, a kill); false when none runs.
     bool Signal(int signal);
+    // True once the program has ended (it is then reaped), with its wait status.
+    bool Ended(int& status);
+    // The program's process id; -1 before the launch and once it has been reaped.
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
+    int m_status = 0; // the wait status of a program that ended
     int m_toChild = -1;
     int m_fromChild = -1;
     std::string m_pending;

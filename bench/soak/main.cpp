@@ -18,7 +18,9 @@
 // sanitizer's allocator in an ASan build) at the start, after the first minute and at the end;
 // the alarm list's entries at the start and the end (the list keeps up to its cap, about 1.2 KB
 // an entry, so its growth is part of the heap's until the cap); for each GUI stall of 500 ms or
-// more, the GUI thread's stacks taken while it lasted.
+// more, the GUI thread's stacks taken while it lasted. A return still without a picture after the
+// goal gets a line with its recorder's state: the client's connection, its connection attempts,
+// the last event of the cell's live task, and whether the recorder's program still runs.
 //
 // With --stopped-at-login S, recorders 2, 8, 9 and 16 are stopped at points of their first login
 // (before the client starts, 150 ms and 300 ms into its start, just after the live cells asked
@@ -26,7 +28,8 @@
 // stream to end).
 //
 // Usage: soak_bench [--seconds S (600)] [--seed N] [--stopped-at-login S]; needs an X server of
-// at least 1600x1000 (xvfb-run -a -s "-screen 0 1920x1080x24").
+// at least 1600x1000 (xvfb-run -a -s "-screen 0 1920x1080x24"), one soak to a server (the main
+// windows of two would cover each other's cells).
 #include "BenchApplication.h"
 #include "CCellReader.h"
 #include "CSimProcess.h"
@@ -34,6 +37,8 @@
 
 #include "Alarm/CInfoRealOutputViewTopWnd.h"
 #include "CAppLiveAndTalkbackStreamCtrl.h"
+#include "Courier.h"
+#include "Pylon.h"
 #include "CDecodeFrameData.h"
 #include "CLivePreviewFuncPageMain.h"
 #include "CLivePreviewOPCtrl.h"
@@ -208,8 +213,10 @@ void PrepareApplication(const std::string& app, unsigned short basePort)
         Fail("cannot fill the database (step " + std::to_string(failed) + ")");
 }
 
-// Channel node ids by recorder (in the order made) and channel number.
-std::vector<std::vector<unsigned int>> ChannelIds(const std::string& app)
+// Channel node ids by recorder (in the order made) and channel number; the recorders' own node
+// ids into devices.
+std::vector<std::vector<unsigned int>> ChannelIds(const std::string& app,
+                                                  std::vector<unsigned int>& devices)
 {
     std::map<long long, std::map<long long, unsigned int>> byDevice;
     sqlite3* db = nullptr;
@@ -227,7 +234,9 @@ std::vector<std::vector<unsigned int>> ChannelIds(const std::string& app)
     }
     sqlite3_close(db);
     std::vector<std::vector<unsigned int>> ids;
+    devices.clear();
     for (const auto& device : byDevice) {
+        devices.push_back(static_cast<unsigned int>(device.first));
         ids.emplace_back();
         for (const auto& channel : device.second)
             ids.back().push_back(channel.second);
@@ -321,12 +330,15 @@ public:
     void Update(MV_INTERACTION_DEF::event_notify_param event,
                 CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*) override
     {
-        if (event.dwEvent != CAppLiveAndTalkbackStreamCtrl::EVENT_BROKEN)
-            return;
         auto it = m_DeviceOfChannel.find(static_cast<unsigned int>(event.ullParam3));
         if (it == m_DeviceOfChannel.end())
             return;
         const long long now = Ns(Clock::now());
+        m_LastEvent[it->second] = event.dwEvent;
+        m_LastError[it->second] = static_cast<unsigned int>(event.ullParam2);
+        m_LastEventAt[it->second] = now;
+        if (event.dwEvent != CAppLiveAndTalkbackStreamCtrl::EVENT_BROKEN)
+            return;
         long long none = 0;
         if (m_Armed[it->second] != 0 && now > m_Armed[it->second])
             m_Ended[it->second].compare_exchange_strong(none, now);
@@ -339,11 +351,18 @@ public:
     }
     long long Ended(int device) const { return m_Ended[device]; }
     long Ends() const { return m_nEnds; }
+    // The last event of the recorder's live task: its code (0 none yet), error and time.
+    unsigned int LastEvent(int device) const { return m_LastEvent[device]; }
+    unsigned int LastError(int device) const { return m_LastError[device]; }
+    long long LastEventAt(int device) const { return m_LastEventAt[device]; }
 
 private:
     const std::map<unsigned int, int> m_DeviceOfChannel;
     std::array<std::atomic<long long>, kDevices> m_Armed;
     std::array<std::atomic<long long>, kDevices> m_Ended;
+    std::array<std::atomic<unsigned int>, kDevices> m_LastEvent{};
+    std::array<std::atomic<unsigned int>, kDevices> m_LastError{};
+    std::array<std::atomic<long long>, kDevices> m_LastEventAt{};
     std::atomic<long> m_nEnds{0};
 };
 
@@ -403,6 +422,7 @@ struct Outage
     double pictureS = -1; // the cell's first picture after the return
     bool superseded = false; // the recorder went out again: later pictures are not this return's
     bool atLogin = false;    // stopped during its first login
+    bool stateShown = false; // its recorder's state printed for a late picture
 };
 
 template <class T> T* Shown(QWidget* parent)
@@ -447,6 +467,7 @@ private:
     void OpenLive();
     void Drive();
     void Report();
+    std::string RecorderState(int device) const;
 
     CLivePreviewOPCtrl* LiveCtrl() const;
     size_t AlarmRows() const;
@@ -458,6 +479,7 @@ private:
     std::string m_strApp;
     unsigned short m_BasePort = 0;
     std::vector<std::vector<unsigned int>> m_Channels;
+    std::vector<unsigned int> m_DeviceIds;
     std::array<std::unique_ptr<CSimProcess>, kDevices> m_Sims;
     MainWindow* m_pWindow = nullptr;
     std::array<CellPictures, kDevices> m_Pictures;
@@ -738,6 +760,16 @@ void Soak::Drive()
                 && m_Pictures[o.device].First() != 0)
                 o.pictureS = Seconds(
                     Clock::time_point(Clock::duration(m_Pictures[o.device].First())) - o.back);
+        // What holds up a return past the goal, once, while it lasts.
+        for (Outage& o : m_Outages)
+            if (o.returned && !o.superseded && o.pictureS < 0 && !o.stateShown
+                && Seconds(now - o.back) > kBackGoalS) {
+                o.stateShown = true;
+                std::printf("  no picture %.0f s after the return of recorder %d at %.0f s: %s\n",
+                            Seconds(now - o.back), o.device + 1, Seconds(o.back - m_Start),
+                            RecorderState(o.device).c_str());
+                std::fflush(stdout);
+            }
         // A new outage every few seconds, of a recorder that is in and has shown its picture
         // again (or had 20 s for it).
         if (now >= nextOutage && now < lastOutage
@@ -810,6 +842,45 @@ void Soak::Drive()
     m_Trimmed = ReadProcess();
 }
 
+// A recorder as the client sees it (its connection, the connection passes that tried it, the last
+// event of its cell's live task) and its simulator program.
+std::string Soak::RecorderState(int device) const
+{
+    std::string program = "its program restarting";
+    int status = 0;
+    if (m_Sims[device]) {
+        if (!m_Sims[device]->Ended(status))
+            program = "its program running";
+        else if (WIFSIGNALED(status))
+            program = "its program ended by signal " + std::to_string(WTERMSIG(status));
+        else
+            program = "its program ended with code " + std::to_string(WEXITSTATUS(status));
+    }
+    const unsigned int id = m_DeviceIds[static_cast<size_t>(device)];
+    const char* connection = COURIER_GetConnectState(id) ? "logged in"
+                             : COURIER_HasNetNode(id)    ? "connected, not logged in"
+                                                         : "not connected";
+    const unsigned int event = m_pEnds->LastEvent(device);
+    static const std::pair<unsigned int, const char*> kEvents[] = {
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT, "requested"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED, "opened"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_OPEN_FAILED, "open failed"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_CLOSED, "closed"},
+        {CAppLiveAndTalkbackStreamCtrl::EVENT_BROKEN, "broken"},
+    };
+    const char* name = "none";
+    for (const auto& known : kEvents)
+        if (known.first == event)
+            name = known.second;
+    char text[200];
+    std::snprintf(text, sizeof(text), "%s, %d connection attempts, live task %s (0x%X) %.0f s ago",
+                  connection, PYLON_GetNodeConnectTimes(id), name, m_pEnds->LastError(device),
+                  event ? Seconds(Clock::now().time_since_epoch())
+                              - m_pEnds->LastEventAt(device) / 1e9
+                        : 0.0);
+    return program + "; " + text;
+}
+
 // "<count>  <median> s  <max> s" of a sample.
 std::string Figures(std::vector<double> values)
 {
@@ -867,10 +938,12 @@ void Soak::Report()
                 "stop to the end of its cell's stream", Figures(notices).c_str(), kNoticeGoalS,
                 noticeMet ? "met" : "NOT met");
     for (const Outage* o : neverBack)
-        std::printf("  NO PICTURE: recorder %d (cell %d) %s at %.0f s, back at %.0f s\n",
+        std::printf("  NO PICTURE: recorder %d (cell %d) %s at %.0f s, back at %.0f s; at the "
+                    "end %s\n",
                     o->device + 1, o->device + 1,
                     o->killed ? "killed" : o->atLogin ? "stopped during the login" : "stopped",
-                    Seconds(o->out - m_Start), Seconds(o->back - m_Start));
+                    Seconds(o->out - m_Start), Seconds(o->back - m_Start),
+                    RecorderState(o->device).c_str());
     for (const Outage& o : m_Outages)
         if (o.returned && (o.pictureS > kBackGoalS || o.noticeS > kNoticeGoalS + 1))
             std::printf("  LATE: recorder %d %s at %.0f s, back at %.0f s: end of stream after "
@@ -920,7 +993,7 @@ int Soak::Run(QApplication& app)
     qputenv("HOME", QByteArray::fromStdString(home));
     m_BasePort = FreePorts(m_Random);
     PrepareApplication(m_strApp, m_BasePort);
-    m_Channels = ChannelIds(m_strApp);
+    m_Channels = ChannelIds(m_strApp, m_DeviceIds);
     for (int d = 0; d < kDevices; ++d)
         StartRecorder(d);
     if (m_nStoppedAtLoginS > 0)
