@@ -85,6 +85,10 @@ public:
         std::fflush(nullptr); // the child must not write this process's buffered output again
         m_pid = fork();
         if (m_pid == 0) {
+            // A session of its own: a stopped program in the bench's process group is hung up
+            // (and ends) when the group is orphaned, e.g. when the shell that started the bench
+            // in the background exits.
+            setsid();
             const std::string path = std::string(QV_APP_DIR) + "/devsim";
             const std::string port = std::to_string(m_port);
             std::freopen("/dev/null", "w", stdout);
