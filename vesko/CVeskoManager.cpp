@@ -209,6 +209,17 @@ bool CVeskoManager::CloseStream(int port)
     return true;
 }
 
+bool CVeskoManager::ResetStream(int port)
+{
+    CMySingleLock guard(&m_lock);
+    unsigned int mode = 0;
+    if (!HasPort(port) || !m_decode.GetPortMode(port, mode) || mode != VESKO_STREAM_REALTIME)
+        return false;
+    // The decoder first: no picture of the old stream reaches the controller after it.
+    m_decode.ResetPort(port);
+    return m_playCtrl.ResetPlayCtrl(port);
+}
+
 bool CVeskoManager::AdjustDISFrameNum(int port, unsigned int frames)
 {
     return m_playCtrl.AdjustDISFrameNum(port, ClampDisplayFrames(frames));
