@@ -215,8 +215,10 @@ bool CVeskoManager::ResetStream(int port)
     unsigned int mode = 0;
     if (!HasPort(port) || !m_decode.GetPortMode(port, mode) || mode != VESKO_STREAM_REALTIME)
         return false;
-    // The decoder first: no picture of the old stream reaches the controller after it.
-    m_decode.ResetPort(port);
+    // The decoder first: no picture of the old stream reaches the controller after it. The
+    // decoder itself stays (the next stream starts at a key frame): one made anew at every end
+    // of a device's stream left resident memory growing with the allocator's fragments.
+    m_decode.ResetPort(port, false);
     return m_playCtrl.ResetPlayCtrl(port);
 }
 
