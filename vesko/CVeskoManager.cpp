@@ -209,6 +209,19 @@ bool CVeskoManager::CloseStream(int port)
     return true;
 }
 
+bool CVeskoManager::ResetStream(int port)
+{
+    CMySingleLock guard(&m_lock);
+    unsigned int mode = 0;
+    if (!HasPort(port) || !m_decode.GetPortMode(port, mode) || mode != VESKO_STREAM_REALTIME)
+        return false;
+    // The decoder first: no picture of the old stream reaches the controller after it. The
+    // decoder itself stays (the next stream starts at a key frame): one made anew at every end
+    // of a device's stream left resident memory growing with the allocator's fragments.
+    m_decode.ResetPort(port, false);
+    return m_playCtrl.ResetPlayCtrl(port);
+}
+
 bool CVeskoManager::AdjustDISFrameNum(int port, unsigned int frames)
 {
     return m_playCtrl.AdjustDISFrameNum(port, ClampDisplayFrames(frames));

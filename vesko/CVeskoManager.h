@@ -51,6 +51,10 @@ public:
     bool OpenStream(int port, int bufSize);
     bool AdjustBufPoolSize(int port, int bufSize);
     bool CloseStream(int port);
+    // A realtime port's stream ended and another may follow on it: what is queued of the old
+    // one is dropped, the next is decoded from its key frame and paced by its own frame times;
+    // the view keeps the last picture. False for other ports.
+    bool ResetStream(int port);
     bool AdjustDISFrameNum(int port, unsigned int frames);
     bool PlayAudio(int port);
     bool StopAudio();

@@ -57,6 +57,11 @@ bool VESKO_CloseStream(int port)
     return g_vesko.CloseStream(port);
 }
 
+bool VESKO_ResetStream(int port)
+{
+    return g_vesko.ResetStream(port);
+}
+
 int VESKO_GetStreamMode(int)
 {
     return 0;

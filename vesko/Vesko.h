@@ -122,6 +122,9 @@ VESKO_API bool VESKO_SetStreamOpenMode(int port, unsigned int mode);
 // Opens the port's play controller. bufSize: input buffer bytes, 0 or below = automatic.
 VESKO_API bool VESKO_OpenStream(int port, int bufSize);
 VESKO_API bool VESKO_CloseStream(int port);
+// A live port's stream ended and another may follow on it under the same play: see
+// CVeskoManager::ResetStream. False for ports that are not live.
+VESKO_API bool VESKO_ResetStream(int port);
 // Always 0: the mode is not reported.
 VESKO_API int VESKO_GetStreamMode(int port);
 VESKO_API bool VESKO_AdjustBufPoolSize(int port, int bufSize);

@@ -76,9 +76,15 @@ unsigned int CQlu_RealStreamPlay::Detach()
 void CQlu_RealStreamPlay::StreamCapture(unsigned int streamId, const char* data,
                                         unsigned long len, unsigned int)
 {
-    // The end of a stream is the stream tasks' business.
-    if (!data || streamId == 0)
+    if (streamId == 0)
         return;
+    if (!data) {
+        // Re-requesting is the stream tasks' business; the port forgets the ended stream, whose
+        // queued pictures and time base would hold the next one back by the time it was away.
+        if (streamId == m_dwVideoStreamID)
+            VESKO_ResetStream(m_lPort);
+        return;
+    }
     if (streamId != m_dwVideoStreamID && streamId != m_dwAudioStreamID)
         return;
     if (len > static_cast<unsigned long>(INT_MAX))

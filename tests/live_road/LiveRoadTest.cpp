@@ -9,6 +9,8 @@
 #include "CPlayerManager.h"
 #include "CQlu_RealStreamPlay.h"
 #include "playback/CStreamCtrlConcreteFactory.h"
+#include "CSimClip.h"
+#include "CSimStreamTask.h"
 #include "Courier.h"
 #include "LiveTestSupport.h"
 
@@ -504,6 +506,60 @@ TEST_F(LiveRoadTest, ACellJoiningAPlayingStreamShowsItsStateTextThenWholePicture
     EXPECT_GE(compared, 25);
     EXPECT_EQ(static_cast<size_t>(kChannelsPerRecorder), m_sims[playing.recorder]->RunningTasks())
         << "one stream per channel and type, however many cells show it";
+}
+
+// A cell whose stream ended with pictures still queued below the start buffer (the stream ran
+// dry just before), and whose stream, requested again, comes a minute later by the recorder's
+// clock: the player shows the new stream's pictures as they come, and none of the old one.
+TEST_F(LiveRoadTest, AStreamRequestedAgainAfterItsEndIsNotHeldBackByTheEndedOne)
+{
+    const RecorderSetup& setup = kRecorders[0];
+    const std::shared_ptr<const devsim::CSimClip> clip =
+        devsim::CSimClip::Load(setup.clip, false, setup.width, setup.height);
+    ASSERT_NE(nullptr, clip);
+    ASSERT_TRUE(clip->Units()[0].key);
+    // Frames go to the player by hand, under a stream id that no task has.
+    std::unique_ptr<Cell> made(new Cell);
+    made->recorder = 0;
+    made->channel = 1;
+    made->task = 0x7FFFFF00;
+    made->shown.digests = true;
+    ASSERT_NO_FATAL_FAILURE(ShowWindow(*made, static_cast<int>(m_cells.size())));
+    ASSERT_TRUE(m_players->CreatePlayPort(static_cast<int>(kObelDVR), 1, made->player, -1));
+    ASSERT_TRUE(m_players->AddObserver(made->player, &made->shown));
+    ASSERT_TRUE(m_players->Attach(made->player, reinterpret_cast<void*>(made->window->winId()),
+                                  made->task, 0));
+    ASSERT_TRUE(m_players->Play(made->player));
+    CQlu_RealStreamPlay* player = dynamic_cast<CQlu_RealStreamPlay*>(m_factory.last);
+    ASSERT_NE(nullptr, player);
+    m_cells.push_back(std::move(made));
+    Cell& cell = *m_cells.back();
+
+    devsim::CSimStreamSpec spec;
+    const uint64_t oldTime = 133000000000000000ULL;
+    const uint64_t newTime = oldTime + 600000000ULL; // a minute later, in 100-ns units
+    auto send = [&](size_t units, uint64_t time) {
+        for (size_t i = 0; i < units; ++i) {
+            const devsim::CSimClip::AccessUnit& unit = clip->Units()[i % clip->Units().size()];
+            const std::vector<unsigned char> block = devsim::CSimStreamTask::VideoBlock(
+                spec, cell.channel, unit.bytes, unit.key, static_cast<uint32_t>(i),
+                time + i * 400000, clip.get());
+            player->StreamCapture(cell.task, reinterpret_cast<const char*>(block.data()),
+                                  block.size(), 0);
+        }
+    };
+    send(2, oldTime);
+    player->StreamCapture(cell.task, nullptr, 0, kNetworkFailure);
+    const size_t units = 25;
+    send(units, newTime);
+
+    // Bounded against hanging only: the pictures are due within a second of the last one sent.
+    EXPECT_TRUE(WaitFor([&] { return cell.shown.pictures >= units; }))
+        << cell.shown.pictures << " pictures shown";
+    const std::map<unsigned long long, size_t> shown = cell.shown.Digests();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GE(shown.begin()->first, newTime) << "a picture of the ended stream was shown";
+    EXPECT_EQ(units, shown.size());
 }
 
 } // namespace

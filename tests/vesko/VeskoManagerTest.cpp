@@ -274,6 +274,76 @@ TEST_F(VeskoManagerTest, ClipThroughAPortReachesTheDisplayInOrder)
     }
 }
 
+// A live port whose stream ended mid-way and that gets the next stream of its device under the
+// same play: the pictures of the ended stream are gone, and the new one plays from its first
+// ticks by its own frame times, which lie a minute after the old ones (the device was away).
+TEST_F(VeskoManagerTest, ALiveStreamAfterAnEndedOneOnThePortPlaysByItsOwnTimes)
+{
+    struct Case {
+        const char* name;
+        size_t oldUnits; // pictures of the ended stream that reached the port
+        int oldTicks;    // clock ticks while it ran
+    };
+    // Fewer pictures than the start buffer (the queue had run dry just before the end), a full
+    // queue catching up, and a stream that played for a while.
+    const Case cases[] = {
+        {"below the start buffer", 2, 0},
+        {"full and catching up", 14, 0},
+        {"playing", 12, 30},
+    };
+    CStreamClip clip;
+    ASSERT_TRUE(clip.Load(ClipPath("h264_176x144.264"), false));
+    const size_t n = clip.Units().size();
+    ASSERT_TRUE(clip.Units()[0].key);
+    const tuint64 oldBase = 133000000000000000ULL;
+    const tuint64 newBase = oldBase + 60000 * kMs;
+    const tuint32 newSeq = 1000;
+    auto feed = [&](int port, size_t count, tuint64 base, tuint32 seq) {
+        for (size_t i = 0; i < count; ++i) {
+            const CStreamClip::AccessUnit& unit = clip.Units()[i % n];
+            const std::vector<unsigned char> packet = CPacketBuilder::Build(
+                CPacketBuilder::Video(unit.key, CPacketBuilder::FOURCC_H264, 176, 144,
+                                      base + i * 40 * kMs, base + i * 40 * kMs,
+                                      seq + static_cast<tuint32>(i)),
+                unit.bytes);
+            m_vesko.GetDecodeManager().InputData(port, packet.data(),
+                                                 static_cast<int>(packet.size()));
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int port = NewPort(VESKO_STREAM_REALTIME);
+        feed(port, c.oldUnits, oldBase, 0);
+        while (m_vesko.GetDecodeManager().DecodeProc()) {
+        }
+        for (int tick = 0; tick < c.oldTicks; ++tick)
+            m_vesko.GetPlayCtrlManager().OnTimer(1, kTick);
+
+        ASSERT_TRUE(m_vesko.ResetStream(port));
+        m_video.Clear();
+        feed(port, n, newBase, newSeq);
+        // Enough ticks for the start buffer and n pictures 40 ms apart, with room to spare; far
+        // fewer than the minute between the streams' times.
+        for (size_t tick = 0; tick < 5 * n + 100; ++tick) {
+            while (m_vesko.GetDecodeManager().DecodeProc()) {
+            }
+            m_vesko.GetPlayCtrlManager().OnTimer(1, kTick);
+        }
+        const std::vector<PlayedFrame> shown = m_video.Frames(port);
+        ASSERT_EQ(n, shown.size());
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(newSeq + i, shown[i].seq) << i;
+            EXPECT_EQ(newBase + i * 40 * kMs, shown[i].recordTime) << i;
+        }
+        EXPECT_TRUE(m_vesko.DestroyPort(port));
+    }
+    // Only a live port is reset; a playback port keeps its stream.
+    const int file = NewPort(VESKO_STREAM_FILE);
+    EXPECT_FALSE(m_vesko.ResetStream(file));
+    EXPECT_FALSE(m_vesko.ResetStream(file + 1000));
+    EXPECT_TRUE(m_vesko.DestroyPort(file));
+}
+
 // Ports opened, fed and destroyed from several threads while the decode threads and the clock
 // work on them: nothing is used after it is gone (the sanitizers watch), every call answers.
 TEST(VeskoManagerThreads, PortsComeAndGoWhileDecoding)

@@ -148,7 +148,7 @@ bool CDecodeManager::ClosePort(int port)
     return true;
 }
 
-bool CDecodeManager::ResetPort(int port)
+bool CDecodeManager::ResetPort(int port, bool freshDecoder)
 {
     CMySingleLock guard(&m_lock);
     DropPending(port);
@@ -158,10 +158,10 @@ bool CDecodeManager::ResetPort(int port)
     _tat_port_decode& record = *it->second;
     ++record.uStream;
     // The next stream's first pictures refer to nothing of the old one: they are decoded from
-    // a key frame on, by a decoder that holds no reference picture of the old stream.
+    // a key frame on, by a decoder that holds no reference picture of the old stream when asked.
     record.bWaitKeyFrame = true;
     CDecodeEngine* engine = record.pDecodeEngine;
-    if (engine && !engine->m_bClosing) {
+    if (freshDecoder && engine && !engine->m_bClosing) {
         if (engine->m_bBusy) {
             record.bFreshEngine = true; // replaced when its thread is done with it
         } else {

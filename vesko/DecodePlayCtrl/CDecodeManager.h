@@ -93,8 +93,8 @@ public:
     bool ClosePort(int port);
     // The port's stream has ended and another may follow on it: what is queued or pending of
     // the old one is not decoded or played, the next one is decoded from its first key frame by
-    // a fresh decoder. A recorder still gets every packet.
-    bool ResetPort(int port);
+    // a fresh decoder (freshDecoder) or by the same one. A recorder still gets every packet.
+    bool ResetPort(int port, bool freshDecoder = true);
     // True when the packet was taken or dropped as malformed; false = buffer full.
     bool InputData(int port, const unsigned char* packet, int len);
     bool AdjustBufPoolSize(int port, int size);

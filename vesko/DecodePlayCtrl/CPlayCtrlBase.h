@@ -44,6 +44,9 @@ public:
     virtual void OnDecodeBufFull() {}
     // Holds fewer frames than it needs to play on; only a realtime controller says so.
     virtual bool IsRunningDry() { return false; }
+    // The port's stream ended and another may follow: a realtime controller drops what it
+    // holds and waits for the next stream's start buffer; other kinds answer false.
+    virtual bool ResetStream() { return false; }
 
     // Hands the frame to its output and the callbacks, then drops the controller's reference.
     bool PlayOneFrame(CDecodeFrame* frame);

@@ -166,6 +166,12 @@ bool CPlayCtrlManager::IsRunningDry(int port)
     return OnPortCtrl(port, handled, [](CPlayCtrlBase* c) { return c->IsRunningDry(); });
 }
 
+bool CPlayCtrlManager::ResetPlayCtrl(int port)
+{
+    bool handled;
+    return OnPortCtrl(port, handled, [](CPlayCtrlBase* c) { return c->ResetStream(); });
+}
+
 bool CPlayCtrlManager::AdjustDISFrameNum(int port, unsigned n)
 {
     bool handled;

@@ -50,6 +50,8 @@ public:
     // True when the port's controller has played and now holds fewer frames than it needs to
     // play on (a realtime one: fewer than its start threshold).
     bool IsRunningDry(int port);
+    // The port's stream ended: false unless its controller is a realtime one.
+    bool ResetPlayCtrl(int port);
     bool AdjustDISFrameNum(int port, unsigned n);
     bool SetDisplayCBFun(int port, VESKO_DISPLAY_CALLBACK fn, void* user);
     bool SetFileEndCBFun(int port, VESKO_FILE_END_CALLBACK fn, void* user);

@@ -102,6 +102,20 @@ bool CRealtimePlayCtrl::IsRunningDry()
     return m_bHasPlayed && m_frames.size() < m_dwStartThreshold;
 }
 
+bool CRealtimePlayCtrl::ResetStream()
+{
+    CMySingleLock guard(&m_queueLock);
+    while (CDecodeFrame* frame = PopFrame())
+        frame->Release();
+    m_bPlaying = false;
+    m_llElapsed = 0;
+    m_bTimeBaseValid = false;
+    m_bCatchingUp = false;
+    m_dwQueueLimit = m_dwStartThreshold + LIMIT_MARGIN;
+    m_bHasPlayed = false;
+    return true;
+}
+
 unsigned CRealtimePlayCtrl::GetQueueLimit()
 {
     CMySingleLock guard(&m_queueLock);

@@ -28,6 +28,9 @@ public:
     // It has played and now holds fewer pictures than the start threshold (before the first
     // picture it only fills up).
     bool IsRunningDry() override;
+    // Pictures of the ended stream would hold the next one back: its frame times start where
+    // the device's clock is now, not where the old time base is.
+    bool ResetStream() override;
 
     unsigned GetQueueLimit();
     unsigned GetStartThreshold();
