@@ -70,7 +70,6 @@ std::string CDeviceFarm::OwnCpuList()
 bool CDeviceFarm::ParseCpuList(const std::string& text, cpu_set_t& set)
 {
     CPU_ZERO(&set);
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
     std::istringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
@@ -84,7 +83,7 @@ bool CDeviceFarm::ParseCpuList(const std::string& text, cpu_set_t& set)
             return false;
         const int first = std::stoi(firstText);
         const int last = std::stoi(lastText);
-        if (first > last || last >= online || last >= CPU_SETSIZE)
+        if (first > last || last >= CPU_SETSIZE)
             return false;
         for (int cpu = first; cpu <= last; ++cpu)
             CPU_SET(cpu, &set);

@@ -16,7 +16,9 @@
 //                                   [--only NAME] [--windows both|yes|no] [--recorder-cpus LIST]
 // The recorders run on the processors the benchmark was given, or on those of --recorder-cpus
 // (such as 2-3); the processors that the client and the recorders got are printed. Prefix
-// `taskset -c 0,1` (before xvfb-run, so that the X server shares them) for the two-core figures.
+// `scripts/on-processors 0,1` (before xvfb-run, so that the X server shares them) for the figures
+// of a two-processor machine: unlike `taskset -c 0,1` alone it also leaves only those processors
+// online, by which the client sizes its decode threads.
 // Every scenario runs in a fresh process; clips are made with ffmpeg on the first run and kept in
 // the build tree.
 #include "CBareDecoder.h"
@@ -137,6 +139,22 @@ CLiveCell::Counts Total(const CLiveRoad& road)
 
 // One scenario in this process; its figures go to standard output as one line of key=value.
 // Without windows the ports decode and play but draw nothing.
+// The client starts its decode threads by the processors online: confined to fewer, it runs more
+// of them than a machine with only those would.
+void PrintOnline()
+{
+    cpu_set_t given;
+    CPU_ZERO(&given);
+    sched_getaffinity(0, sizeof(given), &given);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    std::printf("processors online: %ld", online);
+    if (online > CPU_COUNT(&given))
+        std::printf(" (more than the %d given: for the figures of a machine with only those, run "
+                    "under scripts/on-processors)",
+                    CPU_COUNT(&given));
+    std::printf("\n");
+}
+
 int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
                 const std::string& recorderCpus)
 {
@@ -484,11 +502,13 @@ int main(int argc, char** argv)
                 continue;
             }
             std::fprintf(stderr, "%s (windows: %s) done\n", s.name, drawn ? "yes" : "no");
-            if (runs.empty())
+            if (runs.empty()) {
                 std::printf("client on processors %s; simulated recorders on processors %s (%s); "
                             "%.0f s measured after %.0f s of warm-up\n",
                             run.result["cpus"].c_str(), run.result["sim"].c_str(),
                             recorderCpus.empty() ? "as given" : "as named", seconds, warmup);
+                PrintOnline();
+            }
             runs.push_back(run);
         }
     }
