@@ -137,8 +137,6 @@ CLiveCell::Counts Total(const CLiveRoad& road)
     return sum;
 }
 
-// One scenario in this process; its figures go to standard output as one line of key=value.
-// Without windows the ports decode and play but draw nothing.
 // The client starts its decode threads by the processors online: confined to fewer, it runs more
 // of them than a machine with only those would.
 void PrintOnline()
@@ -155,6 +153,8 @@ void PrintOnline()
     std::printf("\n");
 }
 
+// One scenario in this process; its figures go to standard output as one line of key=value.
+// Without windows the ports decode and play but draw nothing.
 int RunScenario(const Scenario& s, bool windows, double seconds, double warmup,
                 const std::string& recorderCpus)
 {
