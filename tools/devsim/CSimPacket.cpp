@@ -38,8 +38,9 @@ size_t CSimPacket::HeadLength() const
 
 size_t CSimPacket::PutHead(unsigned char* p, size_t payloadLength) const
 {
-    const size_t ext = hasExtension ? kExtensionLength : 0;
-    const size_t length = kPacketHeadLength + ext + payloadLength;
+    const size_t head = HeadLength();
+    const size_t ext = head - kPacketHeadLength;
+    const size_t length = head + payloadLength;
     std::memset(p, 0, kPacketHeadLength);
     Put32(p, static_cast<uint32_t>(length - 4));
     Put32(p + 4, command);
@@ -48,7 +49,7 @@ size_t CSimPacket::PutHead(unsigned char* p, size_t payloadLength) const
     p[13] = static_cast<unsigned char>(ext);
     if (ext)
         std::memcpy(p + kPacketHeadLength, extension, ext);
-    return kPacketHeadLength + ext;
+    return head;
 }
 
 CSimPacket::ParseResult CSimPacket::Take(std::vector<unsigned char>& buffer, CSimPacket& packet)

@@ -8,6 +8,7 @@
 #include "CSysHelper.h"
 #include "CWriteFileEngine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -630,13 +631,14 @@ bool CDecodeManager::DecodeProc()
         }
     }
     std::vector<_tag_encode_data_info*> run;
-    DoOneDecodeTask(task, record, engine, writer, RECORD_CHAIN_LIMIT > 1, run);
+    const int first = std::min(RECORD_RUN_LENGTH, RECORD_CHAIN_LIMIT - 1);
+    DoOneDecodeTask(task, record, engine, writer, first, run);
     WriteRecordRuns(run, record, writer, RECORD_CHAIN_LIMIT - 1);
     return true;
 }
 
 void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
-                                     CDecodeEngine* engine, CWriteFileEngine* writer, bool chain,
+                                     CDecodeEngine* engine, CWriteFileEngine* writer, int most,
                                      std::vector<_tag_encode_data_info*>& run)
 {
     CDecodeFrame* decoded = nullptr;
@@ -701,8 +703,7 @@ void CDecodeManager::DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_deco
         return;
     }
     DeleteTask(task);
-    if (chain)
-        TakeRecordRun(record, writer, RECORD_RUN_LENGTH, run);
+    TakeRecordRun(record, writer, most, run);
 }
 
 void CDecodeManager::ReleaseWriter(_tat_port_decode* record, CWriteFileEngine* writer)

@@ -148,10 +148,10 @@ private:
     // The task to work on next; the engines it marked busy come back in engine and writer.
     _tag_encode_data_info* GetOneDecodeTask(_tat_port_decode*& record, CDecodeEngine*& engine,
                                             CWriteFileEngine*& writer);
-    // Works on the task; with chain, takes the port's next tasks into run when the port is
-    // only recorded (its recorder then stays marked busy).
+    // Works on the task, then takes up to `most` of the port's next tasks into run when the
+    // port is only recorded (its recorder then stays marked busy).
     void DoOneDecodeTask(_tag_encode_data_info* task, _tat_port_decode* record,
-                         CDecodeEngine* engine, CWriteFileEngine* writer, bool chain,
+                         CDecodeEngine* engine, CWriteFileEngine* writer, int most,
                          std::vector<_tag_encode_data_info*>& run);
     // The recorder a pass wrote for is no longer busy, or goes when it was stopped meanwhile
     // (lock held).

@@ -67,10 +67,7 @@ CDecodeFrame* CRealtimePlayCtrl::GetPlayFrame(long long now, unsigned period)
 {
     CMySingleLock guard(&m_queueLock);
     if (m_frames.empty()) {
-        // Waits for the start threshold again.
-        m_bPlaying = false;
-        m_llElapsed = 0;
-        m_bTimeBaseValid = false;
+        WaitForStartBuffer();
         return nullptr;
     }
     CDecodeFrame* head = m_frames.front();
@@ -107,13 +104,18 @@ bool CRealtimePlayCtrl::ResetStream()
     CMySingleLock guard(&m_queueLock);
     while (CDecodeFrame* frame = PopFrame())
         frame->Release();
-    m_bPlaying = false;
-    m_llElapsed = 0;
-    m_bTimeBaseValid = false;
+    WaitForStartBuffer();
     m_bCatchingUp = false;
     m_dwQueueLimit = m_dwStartThreshold + LIMIT_MARGIN;
     m_bHasPlayed = false;
     return true;
+}
+
+void CRealtimePlayCtrl::WaitForStartBuffer()
+{
+    m_bPlaying = false;
+    m_llElapsed = 0;
+    m_bTimeBaseValid = false;
 }
 
 unsigned CRealtimePlayCtrl::GetQueueLimit()

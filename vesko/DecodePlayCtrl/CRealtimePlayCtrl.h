@@ -38,6 +38,9 @@ public:
 
 private:
     CDecodeFrame* GetPlayFrame(long long now, unsigned period);
+    // Plays nothing until the start threshold is queued again, then from a new time base
+    // (queue lock held).
+    void WaitForStartBuffer();
 
     unsigned m_dwStartThreshold;
     unsigned m_dwQueueLimit;
