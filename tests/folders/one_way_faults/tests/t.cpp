@@ -1,0 +1,1 @@
+#include "Measure.h"
