@@ -42,6 +42,26 @@ endif()
 
 set(QV_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# Unity builds: each target's sources compile in batches, one compiler run per batch, so that
+# the headers the sources share are parsed once a batch rather than once a source. scripts/test
+# (CI) builds so; a build for editing is quicker without (one changed source recompiles its
+# batch). Batches follow the targets' source lists, so new sources join without edits. A source
+# that cannot share a batch (a name of file scope used by another source of the batch, a macro
+# that leaks) is fixed, or set apart by name with qv_unity_apart.
+option(QV_UNITY "Compile each target's sources in batches (unity build)" OFF)
+set(QV_UNITY_BATCH 12 CACHE STRING "Sources per batch of the unity build")
+if(QV_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+endif()
+
+# qv_unity_apart(<source>...): sources compiled on their own in a unity build, each with a
+# comment at the call saying why.
+function(qv_unity_apart)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 function(qv_add_module_dir dir)
   if(EXISTS ${QV_SOURCE_ROOT}/${dir}/CMakeLists.txt)
     add_subdirectory(${QV_SOURCE_ROOT}/${dir} ${CMAKE_BINARY_DIR}/${dir})
