@@ -113,8 +113,11 @@ endfunction()
 
 # qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...] [SERIAL])
 # One GoogleTest executable per module; tests are listed when ctest runs, so building
-# never starts a test binary. SERIAL tests run alone (they read back what reached the shared
-# X screen, which windows of other tests could cover).
+# never starts a test binary. SERIAL tests read back what reached the X screen, which windows of
+# other tests could cover: each runs on an X server of its own (scripts/with-own-display, put
+# before the test's command as the target's emulator), so they need not run alone; the tests of
+# one SERIAL program run one at a time (they share its output folders), and they start first
+# (their cost), so that those chains end before the rest rather than after it.
 function(qv_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -130,15 +133,16 @@ function(qv_test name)
   # GoogleTest's macros take three times as long to compile with optimisation.
   target_compile_options(${name} PRIVATE -O0)
   set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
-  set(serial FALSE)
+  set(own_screen "")
   if(ARG_SERIAL)
-    set(serial TRUE)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${QV_SOURCE_ROOT}/scripts/with-own-display)
+    set(own_screen RESOURCE_LOCK ${name} COST 1000)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT 600
-               RUN_SERIAL ${serial})
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT 600 ${own_screen})
 endfunction()
 
 # qv_fuzz(<name> SOURCES ... DEPENDS ... [SEEDS <dir>]): a libFuzzer program in
