@@ -153,7 +153,8 @@ CAppConfigCtrl::Stores CAppConfigCtrl::ProgramStores()
 CAppConfigCtrl::CAppConfigCtrl()
     : m_Sdk(DeviceSdk()), m_Stores(ProgramStores()), m_pHelper(nullptr), m_bAutoReport(false),
       m_bListening(false), m_wAutoReportPort(DEFAULT_AUTO_REPORT_PORT),
-      m_nRetryMs(DEFAULT_LISTEN_RETRY_MS), m_hRetryThread(0), m_RetryStop(0, 1)
+      m_nRetryMs(DEFAULT_LISTEN_RETRY_MS), m_hRetryThread(0), m_RetryStop(0, 1),
+      m_SaveTarget(*this)
 {
 }
 

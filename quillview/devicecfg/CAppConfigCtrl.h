@@ -1,9 +1,10 @@
 // The broker between the remote configuration pages and the device SDK. It starts the SDK's
 // asynchronous device requests (read and save a configuration document, restore, device log,
 // disk information), keeps each request's reply until the pages have been told, and tells every
-// registered page the outcome of each request as one event. It also keeps the client's records
-// in step with what devices report by themselves (a renamed channel, a changed stream list, a
-// device that reports itself for the first time) and runs the automatic-report listener.
+// registered page the outcome of each request as one event; its save target is the device's
+// store in the program's save path. It also keeps the client's records in step with what
+// devices report by themselves (a renamed channel, a changed stream list, a device that reports
+// itself for the first time) and runs the automatic-report listener.
 //
 // Events (MV_INTERACTION_DEF::event_notify_param): dwEvent the code (1793 + 2 x (kind - 1),
 // + 1 on failure), ullParam1 the task id, ullParam2 the SDK error code of the result (0x200000xx,
@@ -20,6 +21,7 @@
 #pragma once
 
 #include "CAutoReportDevObserver.h"
+#include "CDeviceSaveTarget.h"
 #include "CDevChannelNameUpdateObserver.h"
 #include "CDevChannelStreamUpdateObserver.h"
 #include "CLock.h"
@@ -132,6 +134,8 @@ public:
     bool GetResultInfo(unsigned int task, CMarkupSTL& out);
     // Whether the task is waiting for its result.
     bool HasTask(unsigned int task);
+    // The SDK's code for the last refusal or failure on the calling thread.
+    unsigned int LastError() const { return m_Sdk.LastError ? m_Sdk.LastError() : 0; }
 
     // Synchronous operations: no task, no event.
     virtual bool ModifyDeviceTime(unsigned int node, unsigned short year, unsigned short month,
@@ -143,6 +147,8 @@ public:
     // Hands a client-side linkage pack to the database manager; the operation log records the
     // outcome when the manager has written it. The caller keeps its pack. True.
     virtual bool SaveSysAlarmTriggerInfo(CConfigPack* pack);
+    // The device as a store of the save path, over this controller's save requests.
+    CDeviceSaveTarget& SaveTarget() { return m_SaveTarget; }
 
     // Callbacks.
     void OnWaitForResult(unsigned int task, unsigned int node, signed char ok, CBufferData* reply,
@@ -195,4 +201,7 @@ private:
     std::atomic<unsigned int> m_nRetryMs;
     pthread_t m_hRetryThread;
     CMyEvent m_RetryStop;
+
+    // Last: it leaves the controller's observers before the controller goes.
+    CDeviceSaveTarget m_SaveTarget;
 };
