@@ -13,11 +13,11 @@
 // success that still carries the code, so the page can say so.
 //
 // Threads: requests, ExecuteTask and the synchronous operations on the GUI thread; results and
-// device notices on SDK threads; AddItem on the node manager's thread; Update(void*) on the
-// database worker. Locks, both recursive: the task lock, then the observer lock (the
-// observable's own). OnWaitForResult holds both while it calls the observers, so an observer
-// may unregister itself and call GetResultInfo from inside its call, and touches no widget
-// there. The listener lock stands alone. The device notices take no lock of the controller.
+// device notices on SDK threads; AddItem on the node manager's thread. Locks, both recursive:
+// the task lock, then the observer lock (the observable's own). OnWaitForResult holds both
+// while it calls the observers, so an observer may unregister itself and call GetResultInfo
+// from inside its call, and touches no widget there. The listener lock stands alone. The
+// device notices take no lock of the controller.
 #pragma once
 
 #include "CAutoReportDevObserver.h"
@@ -45,7 +45,6 @@ class CAppConfigCtrl : public CWaitObserver,
                        public CSyncObservable<MV_INTERACTION_DEF::event_notify_param>,
                        public CDevChannelNameUpdateObserver,
                        public CDevChannelStreamUpdateObserver,
-                       public CSyncObserver<void*>,
                        public CAutoReportDevObserver,
                        public CUpdateOperator,
                        public CSingleton<CAppConfigCtrl>
@@ -144,16 +143,12 @@ public:
     bool SetChannelColor(unsigned int channel, long brightness, long contrast, long hue,
                          long saturation) const;
     virtual bool Reboot(unsigned int node);
-    // Hands a client-side linkage pack to the database manager; the operation log records the
-    // outcome when the manager has written it. The caller keeps its pack. True.
-    virtual bool SaveSysAlarmTriggerInfo(CConfigPack* pack);
     // The device as a store of the save path, over this controller's save requests.
     CDeviceSaveTarget& SaveTarget() { return m_SaveTarget; }
 
     // Callbacks.
     void OnWaitForResult(unsigned int task, unsigned int node, signed char ok, CBufferData* reply,
                          void* kind) override;
-    void Update(void* sender, CSyncObservable<void*>* source) override;
     void ChannelNameUpdateObserver(unsigned int channel, const char* name) override;
     void ChannelStreamUpdateObserver(unsigned int channel, const char* text) override;
     void NotityAutoReportDevInfo(unsigned int device, const char* text, int length) override;
