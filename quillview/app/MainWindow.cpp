@@ -184,7 +184,11 @@ bool MainWindow::Initial()
                         CAppHelper::GetExeFilePath(QString::fromLatin1(CDatabaseManager::DATABASE_FILE_NAME)));
     Step("CAppLogCtrl::Initial");
     CAppLogCtrl::GetInstance()->Initial();
-    CFuncPageWorkLayerWidget::SetLogHelper(CAppLogCtrl::GetInstance());
+    // Every page saves through this path and records its saves in the application log.
+    m_pSavePath.reset(new CSavePath(m_SaveStores, m_SaveSettings,
+                                    &CAppConfigCtrl::GetInstance()->SaveTarget(),
+                                    CAppLogCtrl::GetInstance()));
+    CFuncPageWorkLayerWidget::SetSavePath(m_pSavePath.get());
     CAppLogCtrl::GetInstance()->AddLogSysStart();
     Step("CMonitorViewManager::InitialViewFrame");
     m_pViewManager = CMonitorViewManager::GetInstance();
@@ -594,7 +598,8 @@ void MainWindow::Quit()
     Step("CAppLogCtrl::Quit");
     CAppLogCtrl::GetInstance()->AddLogSysShutdown();
     CAppLogCtrl::GetInstance()->Quit();
-    CFuncPageWorkLayerWidget::SetLogHelper(nullptr);
+    CFuncPageWorkLayerWidget::SetSavePath(nullptr);
+    m_pSavePath.reset();
     CAppLogCtrl::ReleaseInstance();
     SCHE_Quit();
     WARDEN_Quit();

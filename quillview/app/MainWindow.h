@@ -11,6 +11,7 @@
 // into and out of full screen. GUI thread only.
 #pragma once
 
+#include "funcpage/CSavePath.h"
 #include "shell/CCfgUpdateMananger.h"
 #include "shell/CHelperBase.h"
 #include "shell/CMonitorViewManager.h"
@@ -28,6 +29,7 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 
 class BroadcastDlg;
 class CClientViewWidget;
@@ -136,6 +138,10 @@ private:
     CMonitorViewManager* m_pViewManager;
     CCfgUpdateMananger m_CfgUpdateManager;
     CCfgItemFactory_MC m_CfgItemFactory;
+    // The save path of the edit pages: its stores, and the path once the device's is known.
+    CStoreTarget m_SaveStores;
+    CSettingsTarget m_SaveSettings;
+    std::unique_ptr<CSavePath> m_pSavePath;
     CFrameStatusBar* m_pStatusBar;
     CFrameTabCtrl* m_pTabCtrl;
     CClientViewWidget* m_pClientViewWidget;

@@ -8,9 +8,11 @@
 #include "CTypeCheck.h"
 #include "Courier.h"
 #include "Garnet.h"
+#include "Lexa.h"
 #include "config/CCfgItem_DWellSolution.h"
-#include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
+#include "funcpage/CSavePath.h"
+#include "widgets/Vyre_MessageBox.h"
 
 #include <QDataStream>
 #include <QDrag>
@@ -339,8 +341,14 @@ void AreaChannelTree::FreeDwellMembers(const QList<unsigned int>& nodeIDs)
             pack.AddListItemInfo(relate, kDwellRelateItemID, CONFIGPACK_STRUCT::OPERATOR_DELETE, 0u);
         }
     }
-    CLocalConfigManager::GetInstance()->Update(&pack);
-    CLocalConfigManager::GetInstance()->SaveAllConfig();
+    // Through the save path's local settings, written also when this tree had nothing to take
+    // out. A removal of this tree's that is not on disk is said (once: the other trees find the
+    // members gone already); it stays in force and is written again at exit.
+    bool written = true;
+    CSavePath::Current().Settings().Save(
+        pack, true, CSaveAnswer([&written](const CSaveOutcome& outcome) { written = outcome.Stored(); }));
+    if (!written && pack.GetBlockBufLen() != 0)
+        Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVE_DATA_FAIL"), window());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -67,7 +67,8 @@ public:
     void setNewItemCheckState(Qt::CheckState state) { m_NewItemState = state; }
     // Node ids of the checked items (areas included), in pre-order.
     QList<unsigned int> itemCheckList() const;
-    // Takes the node out of every channel-group dwell and saves the local configuration.
+    // Takes the node out of every channel-group dwell and saves the local configuration; a
+    // removal that could not be written to the settings file is said.
     void freeAreeTreeNodeConnect(unsigned int nodeID);
     // The drag data of a channel item (caller owns it); null for anything that is not a
     // channel of the node tree.

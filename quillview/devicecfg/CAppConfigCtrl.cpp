@@ -6,7 +6,6 @@
 #include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
 #include "shell/CHelperBase.h"
-#include "system/CAppLogCtrl.h"
 #include "config/CAppBasicConfig.h"
 
 #include "CBufferData.h"
@@ -153,7 +152,8 @@ CAppConfigCtrl::Stores CAppConfigCtrl::ProgramStores()
 CAppConfigCtrl::CAppConfigCtrl()
     : m_Sdk(DeviceSdk()), m_Stores(ProgramStores()), m_pHelper(nullptr), m_bAutoReport(false),
       m_bListening(false), m_wAutoReportPort(DEFAULT_AUTO_REPORT_PORT),
-      m_nRetryMs(DEFAULT_LISTEN_RETRY_MS), m_hRetryThread(0), m_RetryStop(0, 1)
+      m_nRetryMs(DEFAULT_LISTEN_RETRY_MS), m_hRetryThread(0), m_RetryStop(0, 1),
+      m_SaveTarget(*this)
 {
 }
 
@@ -162,8 +162,6 @@ CAppConfigCtrl::~CAppConfigCtrl()
     // Before any member goes: a request's report under way is waited for, later ones dropped.
     ReplyRelay::Forget(this);
     StopListener();
-    // The database's completion notices call Update: none may arrive once this goes.
-    DetachFromAll();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -302,27 +300,6 @@ bool CAppConfigCtrl::SetChannelColor(unsigned int channel, long brightness, long
 bool CAppConfigCtrl::Reboot(unsigned int)
 {
     return false;
-}
-
-bool CAppConfigCtrl::SaveSysAlarmTriggerInfo(CConfigPack* pack)
-{
-    // Registered before the pack is queued, so the completion cannot be missed.
-    CDatabaseManager::GetInstance()->CSyncObservable<void*>::AddObserver(this);
-    m_Stores.Database(pack, this);
-    return true;
-}
-
-void CAppConfigCtrl::Update(void* sender, CSyncObservable<void*>* source)
-{
-    if (sender != this || !CDatabaseManager::HasInstance())
-        return;
-    CSyncObservable<void*>* database = CDatabaseManager::GetInstance();
-    if (source != database)
-        return;
-    // Read before anything else: the answer belongs to this call.
-    const bool stored = CDatabaseManager::IsAnswerSuccess();
-    database->DeleteObserver(this);
-    CSingleton<CAppLogCtrl>::GetInstance()->AddLogSaveConfigOther(stored ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------

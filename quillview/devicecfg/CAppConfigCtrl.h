@@ -1,9 +1,10 @@
 // The broker between the remote configuration pages and the device SDK. It starts the SDK's
 // asynchronous device requests (read and save a configuration document, restore, device log,
 // disk information), keeps each request's reply until the pages have been told, and tells every
-// registered page the outcome of each request as one event. It also keeps the client's records
-// in step with what devices report by themselves (a renamed channel, a changed stream list, a
-// device that reports itself for the first time) and runs the automatic-report listener.
+// registered page the outcome of each request as one event; its save target is the device's
+// store in the program's save path. It also keeps the client's records in step with what
+// devices report by themselves (a renamed channel, a changed stream list, a device that reports
+// itself for the first time) and runs the automatic-report listener.
 //
 // Events (MV_INTERACTION_DEF::event_notify_param): dwEvent the code (1793 + 2 x (kind - 1),
 // + 1 on failure), ullParam1 the task id, ullParam2 the SDK error code of the result (0x200000xx,
@@ -12,14 +13,15 @@
 // success that still carries the code, so the page can say so.
 //
 // Threads: requests, ExecuteTask and the synchronous operations on the GUI thread; results and
-// device notices on SDK threads; AddItem on the node manager's thread; Update(void*) on the
-// database worker. Locks, both recursive: the task lock, then the observer lock (the
-// observable's own). OnWaitForResult holds both while it calls the observers, so an observer
-// may unregister itself and call GetResultInfo from inside its call, and touches no widget
-// there. The listener lock stands alone. The device notices take no lock of the controller.
+// device notices on SDK threads; AddItem on the node manager's thread. Locks, both recursive:
+// the task lock, then the observer lock (the observable's own). OnWaitForResult holds both
+// while it calls the observers, so an observer may unregister itself and call GetResultInfo
+// from inside its call, and touches no widget there. The listener lock stands alone. The
+// device notices take no lock of the controller.
 #pragma once
 
 #include "CAutoReportDevObserver.h"
+#include "CDeviceSaveTarget.h"
 #include "CDevChannelNameUpdateObserver.h"
 #include "CDevChannelStreamUpdateObserver.h"
 #include "CLock.h"
@@ -43,7 +45,6 @@ class CAppConfigCtrl : public CWaitObserver,
                        public CSyncObservable<MV_INTERACTION_DEF::event_notify_param>,
                        public CDevChannelNameUpdateObserver,
                        public CDevChannelStreamUpdateObserver,
-                       public CSyncObserver<void*>,
                        public CAutoReportDevObserver,
                        public CUpdateOperator,
                        public CSingleton<CAppConfigCtrl>
@@ -132,6 +133,8 @@ public:
     bool GetResultInfo(unsigned int task, CMarkupSTL& out);
     // Whether the task is waiting for its result.
     bool HasTask(unsigned int task);
+    // The SDK's code for the last refusal or failure on the calling thread.
+    unsigned int LastError() const { return m_Sdk.LastError ? m_Sdk.LastError() : 0; }
 
     // Synchronous operations: no task, no event.
     virtual bool ModifyDeviceTime(unsigned int node, unsigned short year, unsigned short month,
@@ -140,14 +143,12 @@ public:
     bool SetChannelColor(unsigned int channel, long brightness, long contrast, long hue,
                          long saturation) const;
     virtual bool Reboot(unsigned int node);
-    // Hands a client-side linkage pack to the database manager; the operation log records the
-    // outcome when the manager has written it. The caller keeps its pack. True.
-    virtual bool SaveSysAlarmTriggerInfo(CConfigPack* pack);
+    // The device as a store of the save path, over this controller's save requests.
+    CDeviceSaveTarget& SaveTarget() { return m_SaveTarget; }
 
     // Callbacks.
     void OnWaitForResult(unsigned int task, unsigned int node, signed char ok, CBufferData* reply,
                          void* kind) override;
-    void Update(void* sender, CSyncObservable<void*>* source) override;
     void ChannelNameUpdateObserver(unsigned int channel, const char* name) override;
     void ChannelStreamUpdateObserver(unsigned int channel, const char* text) override;
     void NotityAutoReportDevInfo(unsigned int device, const char* text, int length) override;
@@ -195,4 +196,7 @@ private:
     std::atomic<unsigned int> m_nRetryMs;
     pthread_t m_hRetryThread;
     CMyEvent m_RetryStop;
+
+    // Last: it leaves the controller's observers before the controller goes.
+    CDeviceSaveTarget m_SaveTarget;
 };

@@ -3,8 +3,8 @@
 #include "CAppConfigCtrl.h"
 #include "CDeviceReply.h"
 #include "device/CErrorCodeString.h"
+#include "funcpage/CSavePath.h"
 #include "shell/CHelperBase.h"
-#include "system/CAppLogCtrl.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/Vyre_MessageBox.h"
 
@@ -35,18 +35,25 @@ const char* ReadFailureText(unsigned int error)
     }
 }
 
-const char* SaveFailureText(unsigned int error)
+// The failure message of a save by how it ended.
+QString SaveFailureText(const CSaveOutcome& outcome)
 {
-    return error == 0x20000017 ? "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_NOT_ONLINE"
-                               : "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_OTHER_USER";
+    switch (outcome.result) {
+    case CSaveOutcome::REFUSED:
+        return Text("IDCS_DEVC_SAVE_DATA_FAIL");
+    case CSaveOutcome::NO_ANSWER:
+        return Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_NO_ANSWER"));
+    default:
+        return Text(outcome.error == 0x20000017 ? "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_NOT_ONLINE"
+                                                : "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_OTHER_USER");
+    }
 }
 
 } // namespace
 
 DeviceBaseDlg::DeviceBaseDlg(QWidget* parent)
     : TitleLineViewBase(parent, true), m_dwNodeID(0), m_dwTaskID(0), m_nDeviceType(-1),
-      m_pConfigCtrl(CAppConfigCtrl::GetInstance()),
-      m_pLogHooks(CSingleton<CAppLogCtrl>::GetInstance()), m_dwRequestNode(0)
+      m_pConfigCtrl(CAppConfigCtrl::GetInstance()), m_pLogHooks(nullptr)
 {
     SetOpenRight(RIGHT_TYPE_DEF::DEVICE_RIGHT_CONFIG, OPEN_RIGHT_NODE);
     connect(this, &DeviceBaseDlg::sig_getCfgInfo, this, &DeviceBaseDlg::slot_getCfgInfo,
@@ -76,10 +83,16 @@ void DeviceBaseDlg::Unregister()
     m_pConfigCtrl->CSyncObservable<MV_INTERACTION_DEF::event_notify_param>::DeleteObserver(this);
 }
 
-void DeviceBaseDlg::LogSave(bool ok)
+void DeviceBaseDlg::LogSave(unsigned int node, bool ok)
 {
-    if (m_pLogHooks)
-        m_pLogHooks->AddLogDeviceCfgSave(m_dwRequestNode, ok ? 1 : 0);
+    if (CHelperBase* log = m_pLogHooks ? m_pLogHooks : CSavePath::Current().Log())
+        log->AddLogDeviceCfgSave(node, ok ? 1 : 0);
+}
+
+CDeviceTarget& DeviceBaseDlg::Device() const
+{
+    CDeviceTarget* device = CSavePath::Current().Device();
+    return device ? *device : m_pConfigCtrl->SaveTarget();
 }
 
 bool DeviceBaseDlg::SendRequest(const std::function<unsigned int()>& start)
@@ -98,10 +111,9 @@ bool DeviceBaseDlg::SendRequest(const std::function<unsigned int()>& start)
 // ---------------------------------------------------------------------------------------------
 // Requests
 
-void DeviceBaseDlg::Fetch(unsigned int node, const std::function<unsigned int()>& start,
-                          const char* failText, const char* waitText)
+void DeviceBaseDlg::Fetch(const std::function<unsigned int()>& start, const char* failText,
+                          const char* waitText)
 {
-    m_dwRequestNode = node;
     if (!SendRequest(start)) {
         Vyre_MessageBox::Error(Text(failText), this);
         slot_Cancel();
@@ -114,7 +126,7 @@ void DeviceBaseDlg::Fetch(unsigned int node, const std::function<unsigned int()>
 bool DeviceBaseDlg::GetConfig(unsigned int node, QString& request)
 {
     const QByteArray text = request.toUtf8();
-    Fetch(node, [&] { return m_pConfigCtrl->GetConfig(node, text.constData(), text.size() + 1); },
+    Fetch([&] { return m_pConfigCtrl->GetConfig(node, text.constData(), text.size() + 1); },
           "IDCS_DEVC_REQUEST_FAIL", "IDCS_DEVC_REQUESTING_DEVICE_DATE");
     return true;
 }
@@ -123,30 +135,53 @@ bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
 {
     if (!CheckNodeExists())
         return true;
-    m_dwRequestNode = node;
+    CSaveRun::Kind kind;
+    kind.log = [this, node](const CSaveOutcome& outcome) { LogSave(node, outcome.Stored()); };
+    kind.failureText = SaveFailureText;
+    kind.end = [this](const CSaveOutcome& outcome) {
+        // Refused, or no answer: the page stays with its edits; an answer leaves it.
+        if (!outcome.Answered())
+            return;
+        if (outcome.Stored()) {
+            emit sig_saveCfgInfo();
+            // The device took the save, but the connection dropped meanwhile: said, not hidden.
+            if (outcome.error == CAppConfigCtrl::ERROR_NETWORK)
+                Vyre_MessageBox::Error(CErrorCodeString::GetErrorCodeString(outcome.error), this);
+        }
+        slot_Cancel();
+    };
     const QByteArray text = document.toUtf8();
-    // An empty text is no document read from the device: nothing is sent.
-    if (text.isEmpty() ||
-        !SendRequest([&] { return m_pConfigCtrl->SaveConfig(node, text.constData(), text.size() + 1); })) {
-        LogSave(false);
-        Vyre_MessageBox::Error(Text("IDCS_DEVC_SAVE_DATA_FAIL"), this);
-        return true;
-    }
-    ShowWaitWnd(Text("IDCS_DEVC_SAVING_DEVICE_DATA"));
-    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
+    RunSave("IDCS_DEVC_SAVING_DEVICE_DATA",
+            [this, node, &text](const CSaveAnswer& answer, unsigned int& error) {
+                return Device().SaveDocument(node, text, answer, error);
+            },
+            kind);
     return true;
+}
+
+void DeviceBaseDlg::SetDeviceTime(unsigned int node, const QDateTime& time)
+{
+    CSaveRun::Kind kind;
+    kind.failureText = [](const CSaveOutcome& outcome) {
+        return CErrorCodeString::GetErrorCodeString(outcome.error);
+    };
+    RunSave("IDCS_DEVC_SAVING_DEVICE_DATA",
+            [this, node, &time](const CSaveAnswer& answer, unsigned int& error) {
+                return Device().SetTime(node, time, answer, error);
+            },
+            kind);
 }
 
 bool DeviceBaseDlg::SearchLogInfo(unsigned int node, unsigned int start, unsigned int end)
 {
-    Fetch(node, [&] { return m_pConfigCtrl->SearchLog(node, start, end); },
+    Fetch([&] { return m_pConfigCtrl->SearchLog(node, start, end); },
           "IDCS_DEVC_REQUEST_LOG_INFO_FAIL", "IDCS_DEVC_REQUEST_DEVICE_LOG_INFO");
     return true;
 }
 
 bool DeviceBaseDlg::GetDiskInfo(unsigned int node)
 {
-    Fetch(node, [&] { return m_pConfigCtrl->GetDeviceDiskInfo(node); }, "IDCS_DEVC_REQUEST_DISK_FAIL",
+    Fetch([&] { return m_pConfigCtrl->GetDeviceDiskInfo(node); }, "IDCS_DEVC_REQUEST_DISK_FAIL",
           "IDCS_DEVC_REQUEST_DEVICE_DISK_INFO");
     return true;
 }
@@ -203,19 +238,6 @@ void DeviceBaseDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
         break;
     case CAppConfigCtrl::EVENT_GET_CONFIG_FAIL:
         emit sig_showErrorWnd(Text(ReadFailureText(error)));
-        break;
-    case CAppConfigCtrl::EVENT_SAVE_CONFIG_OK:
-        LogSave(true);
-        emit sig_saveCfgInfo();
-        // The device took the save, but the connection dropped meanwhile: said, not hidden.
-        if (error == CAppConfigCtrl::ERROR_NETWORK)
-            emit sig_showErrorWnd(CErrorCodeString::GetErrorCodeString(error));
-        else
-            emit sig_rollbackGroup();
-        break;
-    case CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL:
-        LogSave(false);
-        emit sig_showErrorWnd(Text(SaveFailureText(error)));
         break;
     case CAppConfigCtrl::EVENT_RESTORE_OK:
         emit sig_rollbackGroup();

@@ -2,8 +2,9 @@
 // the request cycle they share: send a request document through the configuration controller,
 // show the wait box, take the result event on the SDK thread and move it to the GUI thread,
 // load the reply into the document model, let the page fill its widgets (GetConfigInfo), and
-// after the user confirms send the edited document back, report the outcome and return to the
-// page group.
+// after the user confirms send the edited document back through the save path's device store
+// (CSaveRun: the wait box, the answer limit, the record, the message), then return to the page
+// group.
 //
 // For derived pages:
 // - SetExeParam: call CFuncPageWorkLayerWidget::SetExeParam first, then set m_dwNodeID and
@@ -15,6 +16,10 @@
 // A reply that does not load ends in the read failure message and the page leaves, so no page
 // ever saves a document that was not read whole. The page opens only for users who hold the
 // device configuration right on the device.
+//
+// A save the device answered leaves the page (a failure after its message); a save the SDK
+// refused, or one the device did not answer within the answer limit, shows its failure and
+// keeps the page with its edits. Every save leaves one operation log record of its outcome.
 //
 // Threads: requests and slots on the GUI thread. Update runs on an SDK thread inside the
 // controller's notice (its task and observer locks held): it touches no widget, only
@@ -33,7 +38,9 @@
 #include <functional>
 
 class CAppConfigCtrl;
+class CDeviceTarget;
 class CHelperBase;
+class QDateTime;
 
 class DeviceBaseDlg : public TitleLineViewBase,
                       public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
@@ -52,6 +59,9 @@ public:
     // page; a refused save shows its error and keeps the page with its edits.
     bool GetConfig(unsigned int node, QString& request);
     bool SaveConfig(unsigned int node, const QString& document);
+    // Sets the device's clock behind the wait box; a failure shows the SDK's reason. The page
+    // stays either way.
+    void SetDeviceTime(unsigned int node, const QDateTime& time);
     bool SearchLogInfo(unsigned int node, unsigned int start, unsigned int end);
     bool GetDiskInfo(unsigned int node);
     // Synchronous: the controller's answer, no wait box, no event.
@@ -62,8 +72,8 @@ public:
     bool RestoreDefault(unsigned int node);
     bool RequestWifiConfig(unsigned int node, QString& text);
 
-    // For tests: where the operation log records of saves go (the application log controller
-    // by default).
+    // For tests: where the operation log records of saves go (the save path's log hooks by
+    // default).
     void SetLogHooks(CHelperBase* hooks) { m_pLogHooks = hooks; }
     unsigned int GetTaskID() const { return m_dwTaskID; }
 
@@ -101,13 +111,13 @@ private:
     // page's; false, unregistered, when the controller refused it.
     bool SendRequest(const std::function<unsigned int()>& start);
     // A read of the device: its wait box, or the refusal's text and the way out of the page.
-    void Fetch(unsigned int node, const std::function<unsigned int()>& start, const char* failText,
+    void Fetch(const std::function<unsigned int()>& start, const char* failText,
                const char* waitText);
     void Register();
     void Unregister();
-    void LogSave(bool ok);
+    void LogSave(unsigned int node, bool ok);
+    // The save path's device, or the controller's own where the path has none.
+    CDeviceTarget& Device() const;
 
     CHelperBase* m_pLogHooks;
-    // The node the request in flight was made for (the save's log record names it).
-    std::atomic<unsigned int> m_dwRequestNode;
 };

@@ -1,11 +1,8 @@
 #include "DeviceModifyTimeConfigDlg.h"
 
-#include "CAppConfigCtrl.h"
 #include "CDeviceRequest.h"
 #include "config/CAppHelper.h"
-#include "device/CErrorCodeString.h"
 #include "device/ManualCalibrateTimeBox.h"
-#include "funcpage/CWorkerCall.h"
 #include "funcpage/PageTitleStyle.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
@@ -15,8 +12,6 @@
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
-
-#include "Pylon.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -357,26 +352,8 @@ void DeviceModifyTimeConfigDlg::slot_manualCalibrate()
         return;
     QDateTime time;
     box.getManualTime(time);
-    const QDate d = time.date();
-    const QTime t = time.time();
-    const unsigned int node = m_dwNodeID;
-    CAppConfigCtrl* ctrl = m_pConfigCtrl;
-    // The device's answer may take the SDK's whole time-out: waited for on a worker.
-    ShowWaitWnd(Text("IDCS_DEVC_SAVING_DEVICE_DATA"));
-    CWorkerCall::Run(
-        this,
-        [ctrl, node, d, t]() {
-            const bool ok = ctrl->ModifyDeviceTime(
-                node, static_cast<unsigned short>(d.year()), static_cast<unsigned short>(d.month()),
-                static_cast<unsigned short>(d.day()), static_cast<unsigned short>(t.hour()),
-                static_cast<unsigned short>(t.minute()), static_cast<unsigned short>(t.second()));
-            return ok ? 0u : PYLON_GetLastError();
-        },
-        [this](unsigned int error) {
-            HiddenWaitWnd();
-            if (error != 0)
-                Vyre_MessageBox::Error(CErrorCodeString::GetErrorCodeString(error), this);
-        });
+    // The device's answer may take the SDK's whole time-out: the save path waits on a worker.
+    SetDeviceTime(m_dwNodeID, time);
 }
 
 void DeviceModifyTimeConfigDlg::slot_Enter()

@@ -9,13 +9,13 @@
 #include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/CSavePath.h"
 #include "funcpage/LinkButton.h"
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
 #include "live/CLiveVideoOPCtrl.h"
 #include "live/CNodeStreamHelper.h"
 #include "live/CPlayerManager.h"
 #include "shell/CHelperBase.h"
-#include "system/CAppLogCtrl.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/Vyre_MessageBox.h"
 
@@ -126,10 +126,11 @@ DeviceMonitorSpotConfigBaseDlg::DeviceMonitorSpotConfigBaseDlg(QWidget* parent)
     : TitleLineViewBase(parent, true), m_pConfigCtrl(nullptr), m_dwChannelNodeID(0),
       m_dwDeviceNodeID(0), m_dwChannelIndex(0), m_dwChannelCount(0), m_nDeviceType(0),
       m_nAlarmOutCount(0), m_nProductType(0), m_dwTaskID(0), m_nLeaveAfterSave(1),
-      m_pLiveVideoCtrl(nullptr), m_pCameraLabel(nullptr),
-      m_pLogHooks(CSingleton<CAppLogCtrl>::GetInstance()), m_dwSaveNode(0)
+      m_pLiveVideoCtrl(nullptr), m_pCameraLabel(nullptr), m_pLogHooks(nullptr)
 {
     SetOpenRight(RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_CONFIG, OPEN_RIGHT_NODE);
+    // The save's failure messages stand on their own, as the read's do.
+    SetSaveMessageParent(nullptr);
     for (int i = 0; i < LINK_COUNT; ++i) {
         m_pLinks[i] = initButton(Text(kLinks[i].label), QString::fromLatin1(kLinks[i].command));
         m_pLinks[i]->setObjectName(QString::fromLatin1(kLinks[i].command));
@@ -264,23 +265,35 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
 {
     if (!CheckNodeExists())
         return false;
+    CSaveRun::Kind kind;
+    kind.log = [this, device](const CSaveOutcome& outcome) {
+        if (CHelperBase* log = m_pLogHooks ? m_pLogHooks : CSavePath::Current().Log())
+            log->AddLogDeviceCfgSave(device, outcome.Stored() ? 1 : 0);
+    };
+    // The device's answers are the page's save events, with their messages there.
+    kind.failureText = [](const CSaveOutcome& outcome) {
+        if (outcome.result == CSaveOutcome::NO_ANSWER)
+            return Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_NO_ANSWER"));
+        if (outcome.result == CSaveOutcome::REFUSED)
+            return outcome.error == 0 ? Text("IDCS_DEVC_SAVE_DATA_FAIL")
+                                      : Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S")
+                                            .arg(CErrorCodeString::GetErrorCodeString(outcome.error));
+        return QString();
+    };
+    kind.end = [this](const CSaveOutcome& outcome) {
+        if (outcome.Answered())
+            slot_getCFgInfo(outcome.Stored() ? CAppConfigCtrl::EVENT_SAVE_CONFIG_OK
+                                             : CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL,
+                            static_cast<long>(outcome.error));
+    };
+    CDeviceTarget* target = CSavePath::Current().Device();
+    CDeviceTarget& deviceTarget = target ? *target : m_pConfigCtrl->SaveTarget();
     const QByteArray text = document.toUtf8();
-    m_dwSaveNode = device;
-    // A document that was not read whole is empty here: it is never sent.
-    m_dwTaskID = text.isEmpty() ? 0
-                                : m_pConfigCtrl->SaveConfig(device, text.constData(), text.size() + 1);
-    if (m_dwTaskID == 0) {
-        LogSave(false);
-        return false;
-    }
-    m_pConfigCtrl->ExecuteTask(m_dwTaskID);
-    return true;
-}
-
-void DeviceMonitorSpotConfigBaseDlg::LogSave(bool ok)
-{
-    if (m_pLogHooks)
-        m_pLogHooks->AddLogDeviceCfgSave(m_dwSaveNode, ok ? 1 : 0);
+    return RunSave("IDCS_DEVC_UPADATE_CONFIG",
+                   [&](const CSaveAnswer& answer, unsigned int& error) {
+                       return deviceTarget.SaveDocument(device, text, answer, error);
+                   },
+                   kind);
 }
 
 bool DeviceMonitorSpotConfigBaseDlg::CheckNodeExists()
@@ -313,12 +326,6 @@ void DeviceMonitorSpotConfigBaseDlg::Update(
         switch (event.dwEvent) {
         case CAppConfigCtrl::EVENT_GET_CONFIG_OK:
             m_pConfigCtrl->GetResultInfo(m_dwTaskID, m_ReplyDoc);
-            emit sig_getCfgInfo(static_cast<long>(event.dwEvent), error);
-            break;
-        case CAppConfigCtrl::EVENT_SAVE_CONFIG_OK:
-        case CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL:
-            // The operation log records the device's answer.
-            LogSave(event.dwEvent == CAppConfigCtrl::EVENT_SAVE_CONFIG_OK);
             emit sig_getCfgInfo(static_cast<long>(event.dwEvent), error);
             break;
         case CAppConfigCtrl::EVENT_GET_CONFIG_FAIL:

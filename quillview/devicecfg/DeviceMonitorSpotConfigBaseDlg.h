@@ -11,9 +11,12 @@
 //   hide the wait box when it returns false. Set m_nDeviceType to 2 first for a Corvale
 //   recorder (device node type 0x109).
 // - InitialParamer: fill the widgets from m_XmlParse (its channel is the page's); false leaves.
-// - slot_Enter: write the widgets into m_XmlParse, show the wait box, SaveConfig(device node,
-//   GetXml()), hide the wait box when it returns false.
+// - slot_Enter: write the widgets into m_XmlParse and SaveConfig(device node, GetXml()); the
+//   save path shows the wait box and the failures (CSaveRun).
 // - m_nLeaveAfterSave: 1 (default) returns to the management page after a successful save.
+// The device's answer to a save reaches the page as the save events of slot_getCFgInfo (1795,
+// 1796); a save the SDK refused, or one the device did not answer within the answer limit,
+// shows its failure and keeps the page.
 // A reply that does not load ends in the read failure message and the page leaves; a page
 // whose channel or device was deleted meanwhile says so and leaves. The page opens only for
 // users who hold the channel configuration right on the channel. The preview runs while the
@@ -95,8 +98,10 @@ public:
     // Sends the request for the device and runs it; false, nothing sent, when the controller
     // refused it. No wait box, no message.
     bool GetConfig(unsigned int device, QString& request);
-    // The same for a save; the operation log records the device's answer (a refused save as
-    // failed). A document that was not read whole (empty text) is never sent.
+    // Saves the document on the device through the save path, behind the wait box; false when
+    // it was refused (the failure has been shown). The operation log records the device's
+    // answer (a refused or unanswered save as failed). A document that was not read whole
+    // (empty text) is never sent.
     bool SaveConfig(unsigned int device, const QString& document);
     // Loads the reply for the page's channel; false when it does not load (the read failure
     // has been shown), the channel is not among the device's, or the page refuses it.
@@ -165,8 +170,5 @@ protected:
     CameraLabel* m_pCameraLabel;
 
 private:
-    void LogSave(bool ok);
-
     CHelperBase* m_pLogHooks;
-    std::atomic<unsigned int> m_dwSaveNode;
 };

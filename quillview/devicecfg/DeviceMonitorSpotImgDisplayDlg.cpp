@@ -352,7 +352,5 @@ void DeviceMonitorSpotImgDisplayDlg::Save(int leaveAfterSave)
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editIPChlORChlOSD"));
     const QString text = m_XmlParse.GetXml();
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, text))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, text);
 }

@@ -417,9 +417,7 @@ void DeviceMonitorSpotImgQualityDlg::Save(int leaveAfterSave)
             m_XmlParse.SetUrl(QStringLiteral("editNodeEncodeInfo"));
     }
     const QString text = m_XmlParse.GetXml();
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, text))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, text);
 }
 
 XML_DEVICE_INFO::_STREAM_SAVE_INFO_ DeviceMonitorSpotImgQualityDlg::ColumnRecord(int stream) const

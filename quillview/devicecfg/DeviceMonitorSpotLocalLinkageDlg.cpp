@@ -1,6 +1,5 @@
 #include "DeviceMonitorSpotLocalLinkageDlg.h"
 
-#include "CAppConfigCtrl.h"
 #include "CChannelRequest.h"
 #include "device/MonitorspotRecordResBox.h"
 #include "funcpage/PageTitleStyle.h"
@@ -163,15 +162,14 @@ bool DeviceMonitorSpotLocalLinkageDlg::FillRules(CConfigPack& pack, unsigned int
 
 void DeviceMonitorSpotLocalLinkageDlg::slot_Enter()
 {
-    CreateConfigPack();
-    const bool changed = FillRules(*GetConfigPack(), m_dwChannelNodeID, m_AlarmType, m_dwStoredPreview,
-                                   m_dwChosenPreview, m_bStoredAudio, m_pAudio->isChecked());
-    m_dwStoredPreview = m_dwChosenPreview;
-    if (changed)
-        m_pConfigCtrl->SaveSysAlarmTriggerInfo(GetConfigPack());
-    else
-        ReleaseConfigPack();
-    slot_Cancel();
+    CommitToDatabase(
+        [this](CConfigPack& pack) {
+            FillRules(pack, m_dwChannelNodeID, m_AlarmType, m_dwStoredPreview, m_dwChosenPreview,
+                      m_bStoredAudio, m_pAudio->isChecked());
+            m_dwStoredPreview = m_dwChosenPreview;
+            return true;
+        },
+        [this] { slot_Cancel(); });
 }
 
 void DeviceMonitorSpotLocalLinkageDlg::resizeEvent(QResizeEvent* event)

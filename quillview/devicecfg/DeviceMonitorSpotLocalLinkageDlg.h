@@ -1,8 +1,9 @@
 // What the client itself does on a channel's alarm of one type (motion, video loss): open a
 // chosen channel in the alarm preview and sound the alarm audio. The rules live in the trigger
 // store and the database, not on the device: the page reads them when it opens and, on save,
-// hands the database one pack that deletes the rules that changed and adds the new ones, then
-// leaves. A change replaces every rule of its kind the channel holds, not only the first.
+// hands the database one pack that deletes the rules that changed and adds the new ones, and
+// leaves at once; a database that does not store it says so when it answers. A change
+// replaces every rule of its kind the channel holds, not only the first.
 #pragma once
 
 #include "DeviceMonitorSpotConfigBaseDlg.h"

@@ -522,7 +522,5 @@ void DeviceMonitorSpotMotionAlarmDlg::slot_Enter()
     GetAlarmParamer(channel);
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editMotion"));
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml()))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
 }

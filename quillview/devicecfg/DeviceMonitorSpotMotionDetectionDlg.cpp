@@ -298,7 +298,5 @@ void DeviceMonitorSpotMotionDetectionDlg::slot_Enter()
         m_XmlParse.SetUrl(QStringLiteral("editMotion"));
         m_XmlParse.AddAttribute(m_XmlParse.GetRootEment(), QStringLiteral("id"), QString::number(m_dwChannelNodeID));
     }
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml()))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
 }

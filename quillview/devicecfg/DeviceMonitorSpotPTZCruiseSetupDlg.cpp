@@ -266,11 +266,8 @@ void DeviceMonitorSpotPTZCruiseSetupDlg::slot_deleteCruise()
 void DeviceMonitorSpotPTZCruiseSetupDlg::SendNow(const QString& document)
 {
     m_nLeaveAfterSave = 0;
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, document)) {
+    if (!SaveConfig(m_dwDeviceNodeID, document))
         m_bCreatePending = false;
-        HiddenWaitWnd();
-    }
 }
 
 void DeviceMonitorSpotPTZCruiseSetupDlg::slot_getCFgInfo(long dwParam, long lParam)
@@ -435,7 +432,5 @@ void DeviceMonitorSpotPTZCruiseSetupDlg::Save()
         items.push_back(item);
     }
     m_XmlParse.SetPTZCruiseInfoByChNum(static_cast<int>(m_dwChannelIndex), items);
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml()))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
 }

@@ -450,10 +450,8 @@ void DeviceMonitorSpotPTZPresetSetupDlg::slot_deletePreset()
     }
     EnableVariableButtons();
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR) {
-        ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
         m_nLeaveAfterSave = 0;
-        if (!SaveConfig(m_dwDeviceNodeID, DeleteDocument(preset, name)))
-            HiddenWaitWnd();
+        SaveConfig(m_dwDeviceNodeID, DeleteDocument(preset, name));
     }
 }
 
@@ -499,10 +497,8 @@ void DeviceMonitorSpotPTZPresetSetupDlg::WritePresets()
 
 void DeviceMonitorSpotPTZPresetSetupDlg::Save()
 {
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
     WritePresets();
-    if (!SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml()))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
 }
 
 bool DeviceMonitorSpotPTZPresetSetupDlg::SendNextRename()

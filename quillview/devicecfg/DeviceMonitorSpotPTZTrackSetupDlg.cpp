@@ -1,5 +1,6 @@
 #include "DeviceMonitorSpotPTZTrackSetupDlg.h"
 
+#include "device/CErrorCodeString.h"
 #include "live/CAppPTZCtrl.h"
 #include "live/PTZConfigManageWnd.h"
 #include "widgets/QluPushButton.h"
@@ -11,7 +12,7 @@ using UiText::Text;
 
 DeviceMonitorSpotPTZTrackSetupDlg::DeviceMonitorSpotPTZTrackSetupDlg(QWidget* parent)
     : DeviceMonitorSpotConfigBaseDlg(parent), m_pPTZCtrl(CAppPTZCtrl::GetInstance()), m_pPad(nullptr),
-      m_bRecording(false), m_dwRecordingNode(0)
+      m_bRecording(false), m_dwRecordingNode(0), m_bStopWhenStarted(false)
 {
     m_pPad = new PTZConfigManageWnd(m_pBodyWidget);
     m_pPad->setObjectName(QStringLiteral("ptzPad"));
@@ -20,50 +21,43 @@ DeviceMonitorSpotPTZTrackSetupDlg::DeviceMonitorSpotPTZTrackSetupDlg(QWidget* pa
     setMainTitle(Text("IDCS_SET_MP_PTZ_TRACK_S"));
     setChildTitle(Text("IDCS_SET_MP_PTZ_TRACK_ILLUSTRATE"));
     m_pBodyWidget->hide();
-    connect(this, &DeviceMonitorSpotPTZTrackSetupDlg::sig_trackRefused, this,
-            &DeviceMonitorSpotPTZTrackSetupDlg::slot_trackRefused, Qt::QueuedConnection);
-    // The base leaves every notifier when it goes.
-    static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(m_pPTZCtrl)->AddObserver(this);
     adjustPosition();
-}
-
-DeviceMonitorSpotPTZTrackSetupDlg::~DeviceMonitorSpotPTZTrackSetupDlg()
-{
-    // No refusal may reach the page while it goes.
-    CSyncObserver<MV_INTERACTION_DEF::event_notify_param>::DetachFromAll();
-}
-
-void DeviceMonitorSpotPTZTrackSetupDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
-                                               CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* source)
-{
-    if (source != static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(m_pPTZCtrl)) {
-        DeviceMonitorSpotConfigBaseDlg::Update(event, source);
-        return;
-    }
-    if (event.dwEvent != CAppPTZCtrl::EVENT_COMMAND_FAILED)
-        return;
-    const unsigned int command = static_cast<unsigned int>(event.ullParam3);
-    if (command == CAppPTZCtrl::PTZ_TRACK_RECORD_START || command == CAppPTZCtrl::PTZ_TRACK_RECORD_STOP)
-        emit sig_trackRefused(static_cast<unsigned int>(event.ullParam1), command);
-}
-
-void DeviceMonitorSpotPTZTrackSetupDlg::slot_trackRefused(unsigned int node, unsigned int command)
-{
-    if (node != m_dwChannelNodeID)
-        return;
-    if (command == CAppPTZCtrl::PTZ_TRACK_RECORD_START && m_bRecording) {
-        m_dwRecordingNode = 0;
-        SetRecording(false);
-    } else if (command == CAppPTZCtrl::PTZ_TRACK_RECORD_STOP && !m_bRecording) {
-        m_dwRecordingNode = node;
-        SetRecording(true);
-    }
 }
 
 void DeviceMonitorSpotPTZTrackSetupDlg::SetRecording(bool recording)
 {
     m_bRecording = recording;
     m_pOKBtn->setText(Text(recording ? "IDCS_DEVC_STOP_RECORD_TRACK" : "IDCS_DEVC_START_RECORD_TRACK"));
+}
+
+void DeviceMonitorSpotPTZTrackSetupDlg::SendTrack(bool start, unsigned int node)
+{
+    CSaveRun::Kind kind;
+    kind.failureText = [](const CSaveOutcome& outcome) {
+        return Text("IDCS_PTZ_COMMAND_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(outcome.error));
+    };
+    kind.end = [this, start, node](const CSaveOutcome& outcome) {
+        m_pOKBtn->setEnabled(true);
+        const bool stopNow = start && m_bStopWhenStarted;
+        m_bStopWhenStarted = false;
+        if (!outcome.Stored())
+            return;
+        m_dwRecordingNode = start ? node : 0;
+        SetRecording(start);
+        if (stopNow)
+            StopRecording();
+    };
+    // No wait box: the page's own read may be waiting behind one.
+    kind.hidesWaitBox = false;
+    m_pOKBtn->setEnabled(false);
+    CAppPTZCtrl* ptz = m_pPTZCtrl;
+    RunSave(nullptr,
+            [ptz, start, node](const CSaveAnswer& answer, unsigned int&) {
+                auto answered = [answer](bool done, unsigned int error) { answer.Give(done, error); };
+                return start ? ptz->PTZControlTrackStart(node, answered)
+                             : ptz->PTZControlTrackStop(node, answered);
+            },
+            kind);
 }
 
 bool DeviceMonitorSpotPTZTrackSetupDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)
@@ -109,25 +103,25 @@ void DeviceMonitorSpotPTZTrackSetupDlg::adjustPosition()
 
 void DeviceMonitorSpotPTZTrackSetupDlg::slot_Enter()
 {
-    if (m_bRecording) {
-        StopRecording();
+    // A command on its way: the button waits for the device's answer.
+    if (IsSaving())
         return;
-    }
-    // A command that could not be sent leaves the button saying what it said.
-    if (!m_pPTZCtrl->PTZControlTrackStart(m_dwChannelNodeID))
-        return;
-    m_dwRecordingNode = m_dwChannelNodeID;
-    SetRecording(true);
+    if (m_bRecording)
+        SendTrack(false, m_dwRecordingNode);
+    else
+        SendTrack(true, m_dwChannelNodeID);
 }
 
 void DeviceMonitorSpotPTZTrackSetupDlg::StopRecording()
 {
-    if (!m_bRecording)
+    if (IsSaving()) {
+        // A start on its way is stopped once the device has started; a stop goes on.
+        if (!m_bRecording)
+            m_bStopWhenStarted = true;
         return;
-    if (!m_pPTZCtrl->PTZControlTrackStop(m_dwRecordingNode))
-        return;
-    m_dwRecordingNode = 0;
-    SetRecording(false);
+    }
+    if (m_bRecording)
+        SendTrack(false, m_dwRecordingNode);
 }
 
 void DeviceMonitorSpotPTZTrackSetupDlg::hideEvent(QHideEvent* event)

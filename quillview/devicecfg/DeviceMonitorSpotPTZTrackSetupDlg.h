@@ -1,10 +1,12 @@
 // Records a channel's PTZ track: the OK button starts the device's track recording, the
 // operator moves the camera with the PTZ pad, and the button stops it again. One small request
-// confirms the channel before the pad shows. Leaving the page while recording stops the
-// recording; a command that cannot be sent, or that the device refuses, leaves the button as
-// it was.
+// confirms the channel before the pad shows. The button follows the device, not the request:
+// it is off while a start or stop waits for the device's answer, turns only when the device
+// has carried the command out, and a command the device refuses, does not answer or cannot get
+// is said and leaves the button as it was. Leaving the page while recording (or while a start
+// is on its way) stops the recording.
 //
-// GUI thread only.
+// GUI thread only; the answers reach the page through the save path's run (CSaveRun).
 #pragma once
 
 #include "devicecfg/DeviceMonitorSpotConfigBaseDlg.h"
@@ -17,22 +19,12 @@ class DeviceMonitorSpotPTZTrackSetupDlg : public DeviceMonitorSpotConfigBaseDlg
     Q_OBJECT
 public:
     explicit DeviceMonitorSpotPTZTrackSetupDlg(QWidget* parent);
-    ~DeviceMonitorSpotPTZTrackSetupDlg() override;
 
     bool SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param) override;
     bool IsRecording() const { return m_bRecording; }
-    using DeviceMonitorSpotConfigBaseDlg::Update;
-    // Also the PTZ controller's refused commands (its thread): queued to the GUI thread.
-    void Update(MV_INTERACTION_DEF::event_notify_param event,
-                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* source) override;
-
-signals:
-    void sig_trackRefused(unsigned int node, unsigned int command);
 
 protected slots:
     void slot_Enter() override;
-    // A start or stop the device refused: the button goes back to what it said.
-    void slot_trackRefused(unsigned int node, unsigned int command);
 
 protected:
     bool InitialParamer() override;
@@ -40,7 +32,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Stops a recording this page started.
+    // Sends the start or the stop to the channel and waits for the device's answer.
+    void SendTrack(bool start, unsigned int node);
+    // Stops a recording this page started, or one whose start is still on its way.
     void StopRecording();
     void SetRecording(bool recording);
 
@@ -49,4 +43,6 @@ private:
     bool m_bRecording;
     // The channel the running recording belongs to.
     unsigned int m_dwRecordingNode;
+    // A start on its way when the page was left: stopped as soon as the device has started.
+    bool m_bStopWhenStarted;
 };

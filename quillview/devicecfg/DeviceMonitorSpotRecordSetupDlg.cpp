@@ -266,7 +266,5 @@ void DeviceMonitorSpotRecordSetupDlg::slot_Enter()
     SetMotionSchWeek(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType != XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_DVR)
         m_XmlParse.SetUrl(QString::fromLatin1(kEditRecordSchedule));
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml()))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
 }

@@ -1,6 +1,5 @@
 #include "DeviceMonitorSpotRecordSetupSysDlg.h"
 
-#include "CAppConfigCtrl.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "scheme/ScheduleSelectLocalDlg.h"
 #include "widgets/QluComboBox.h"
@@ -125,26 +124,26 @@ void DeviceMonitorSpotRecordSetupSysDlg::slot_scheduleClicked()
 void DeviceMonitorSpotRecordSetupSysDlg::slot_Enter()
 {
     SaveSysRecordConfig();
-    slot_Cancel();
 }
 
 void DeviceMonitorSpotRecordSetupSysDlg::SaveSysRecordConfig()
 {
-    if (m_dwChannelNodeID == 0)
+    if (m_dwChannelNodeID == 0) {
+        slot_Cancel();
         return;
-    CreateConfigPack();
-    CConfigPack* pack = GetConfigPack();
-    if (m_dwChosenSchedule != m_dwStoredSchedule)
-        TESSEL_ApplyRecSchedule(*pack, m_dwChannelNodeID, m_dwChosenSchedule);
-    // Sent also when unchanged: the stored stream is made what the page shows.
-    if (m_pStream->currentIndex() >= 0 && m_pStream->currentData().toInt() >= 0)
-        TESSEL_SetRecStream(*pack, m_dwChannelNodeID,
-                            static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(m_pStream->currentData().toInt()));
-    std::list<CConfigPack::_data_block_info> blocks;
-    pack->GetConfigDataList(blocks);
-    if (!blocks.empty())
-        m_pConfigCtrl->SaveSysAlarmTriggerInfo(pack);
-    ReleaseConfigPack();
+    }
+    CommitToDatabase(
+        [this](CConfigPack& pack) {
+            if (m_dwChosenSchedule != m_dwStoredSchedule)
+                TESSEL_ApplyRecSchedule(pack, m_dwChannelNodeID, m_dwChosenSchedule);
+            // Sent also when unchanged: the stored stream is made what the page shows.
+            if (m_pStream->currentIndex() >= 0 && m_pStream->currentData().toInt() >= 0)
+                TESSEL_SetRecStream(pack, m_dwChannelNodeID,
+                                    static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(
+                                        m_pStream->currentData().toInt()));
+            return true;
+        },
+        [this] { slot_Cancel(); });
 }
 
 void DeviceMonitorSpotRecordSetupSysDlg::adjustPosition()

@@ -1,7 +1,7 @@
 // The record settings the client keeps for one channel: which of its streams the client
 // records and which of the client's stored weekly schedules applies. Read from the node tree,
-// saved as a configuration pack through the configuration controller to the client's database;
-// nothing goes to the device. Save hands the pack over and leaves.
+// saved as a configuration pack to the client's database; nothing goes to the device. Save
+// hands the pack over and leaves; a database that does not store it says so when it answers.
 //
 // GUI thread only.
 #pragma once

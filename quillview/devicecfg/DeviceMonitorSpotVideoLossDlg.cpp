@@ -244,7 +244,5 @@ void DeviceMonitorSpotVideoLossDlg::slot_Enter()
     GetVideoLossParamer(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editVideoLossTrigger"));
-    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    if (!SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml()))
-        HiddenWaitWnd();
+    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
 }

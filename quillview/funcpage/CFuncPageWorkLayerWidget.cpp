@@ -1,38 +1,55 @@
 #include "CFuncPageWorkLayerWidget.h"
 
 #include "CFunPageShortcutManager.h"
+#include "CSavePath.h"
 #include "CWorkerCall.h"
 #include "WaitingDlg.h"
-#include "widgets/Vyre_MessageBox.h"
+#include "shell/CHelperBase.h"
 
 #include "CConfigPack.h"
 #include "Lexa.h"
 
 #include <memory>
 
+namespace {
+
+QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
+
+// A save of the stores: a record of a client-side configuration saved (or not), and the one
+// failure text.
+CSaveRun::Kind StoreKind()
+{
+    CSaveRun::Kind kind;
+    kind.log = [](const CSaveOutcome& outcome) {
+        if (CHelperBase* log = CSavePath::Current().Log())
+            log->AddLogSaveConfigOther(outcome.Stored() ? 1 : 0);
+    };
+    kind.failureText = [](const CSaveOutcome&) { return Text("IDCS_DEVC_SAVE_DATA_FAIL"); };
+    return kind;
+}
+
+} // namespace
+
 CFuncPageWorkLayerWidget::CFuncPageWorkLayerWidget(QWidget* parent)
     : CFuncPageViewLayerWidget(parent), m_pConfigPack(nullptr), m_uRollbackGroup(0),
-      m_pWaitDlg(nullptr), m_SaveCycle(true)
+      m_pWaitDlg(nullptr),
+      m_SaveRun(this, {[this](const QString& text) { ShowWaitWnd(text); },
+                       [this] { HiddenWaitWnd(); }})
 {
-    connect(&m_SaveCycle, &CConfigSaveCycle::Answered, this, &CFuncPageWorkLayerWidget::SaveResult,
-            Qt::DirectConnection);
-    connect(&m_SaveCycle, &CConfigSaveCycle::Finished, this,
-            &CFuncPageWorkLayerWidget::slot_OnSaveResult);
+    connect(&m_SaveRun, &CSaveRun::Answered, this,
+            [this](unsigned long number, bool stored) { emit SaveResult(number, stored ? 1 : 0); });
 }
 
 CFuncPageWorkLayerWidget::~CFuncPageWorkLayerWidget()
 {
     // Before the page's parts go: no answer may reach a half-destroyed page.
-    m_SaveCycle.Leave();
+    m_SaveRun.Abandon();
     delete m_pConfigPack;
 }
 
-void CFuncPageWorkLayerWidget::SetAnswerLimit(int ms) { CConfigSaveCycle::SetAnswerLimit(ms); }
+void CFuncPageWorkLayerWidget::SetAnswerLimit(int ms) { CSaveRun::SetAnswerLimit(ms); }
 
-void CFuncPageWorkLayerWidget::SetLogHelper(CHelperBase* helper)
-{
-    CConfigSaveCycle::SetLogHelper(helper);
-}
+void CFuncPageWorkLayerWidget::SetSavePath(const CSavePath* path) { CSavePath::SetCurrent(path); }
 
 bool CFuncPageWorkLayerWidget::SetExeParam(unsigned int, _tagFunc_Page_Jump_Param param)
 {
@@ -41,6 +58,39 @@ bool CFuncPageWorkLayerWidget::SetExeParam(unsigned int, _tagFunc_Page_Jump_Para
 }
 
 void CFuncPageWorkLayerWidget::Update(void*, CSyncObservable<void*>*) {}
+
+bool CFuncPageWorkLayerWidget::RunSave(const char* waitTextId, const CSaveRun::Send& send,
+                                       const CSaveRun::Kind& kind)
+{
+    return m_SaveRun.Start(waitTextId ? Text(waitTextId) : QString(), send, kind);
+}
+
+bool CFuncPageWorkLayerWidget::SaveOwnPack(const char* waitTextId, int stores,
+                                           const std::function<void(const CSaveOutcome&)>& end)
+{
+    if (!m_pConfigPack || m_pConfigPack->GetBlockBufLen() == 0) {
+        ReleaseConfigPack();
+        HiddenWaitWnd();
+        return false;
+    }
+    CSaveRun::Kind kind = StoreKind();
+    kind.end = end;
+    const CConfigPack* pack = m_pConfigPack;
+    return RunSave(waitTextId,
+                   [pack, stores](const CSaveAnswer& answer, unsigned int&) {
+                       return CSavePath::Current().Stores().Save(
+                           *pack, static_cast<CStoreTarget::Stores>(stores), answer);
+                   },
+                   kind);
+}
+
+bool CFuncPageWorkLayerWidget::SaveOwnPackAndRollBack(const char* waitTextId)
+{
+    return SaveOwnPack(waitTextId, CStoreTarget::DATABASE_AND_LOCAL_DATA,
+                       [this](const CSaveOutcome& outcome) {
+                           slot_OnSaveResult(0, outcome.Stored() ? 1 : 0);
+                       });
+}
 
 bool CFuncPageWorkLayerWidget::Commit(const char* waitTextId,
                                       const std::function<bool(CConfigPack&)>& fill)
@@ -57,15 +107,13 @@ bool CFuncPageWorkLayerWidget::Commit(const char* waitTextId,
         RollBack();
         return false;
     }
-    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
-    SaveConfig();
-    return true;
+    return SaveOwnPackAndRollBack(waitTextId);
 }
 
 void CFuncPageWorkLayerWidget::CommitOnWorker(const char* waitTextId,
                                               std::function<bool(CConfigPack&)> fill)
 {
-    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
+    ShowWaitWnd(Text(waitTextId));
     CWorkerCall::Run(
         this,
         [fill] {
@@ -85,9 +133,47 @@ bool CFuncPageWorkLayerWidget::CommitPack(const char* waitTextId, const CConfigP
     if (pack.GetBlockBufLen() == 0)
         return false;
     AdoptConfigPack(pack.GetSelfCopy());
-    ShowWaitWnd(LANGUAGE_SRC_GetResourceString(waitTextId));
-    SaveConfig();
-    return true;
+    return SaveOwnPackAndRollBack(waitTextId);
+}
+
+bool CFuncPageWorkLayerWidget::CommitToDatabase(const std::function<bool(CConfigPack&)>& fill,
+                                                const std::function<void()>& leave)
+{
+    CreateConfigPack();
+    if (!fill(*m_pConfigPack)) {
+        ReleaseConfigPack();
+        return false;
+    }
+    if (m_pConfigPack->GetBlockBufLen() == 0) {
+        ReleaseConfigPack();
+        leave();
+        return false;
+    }
+    const bool started = SaveOwnPack(nullptr, CStoreTarget::DATABASE_ONLY,
+                                     [this](const CSaveOutcome&) { ReleaseConfigPack(); });
+    leave();
+    return started;
+}
+
+bool CFuncPageWorkLayerWidget::CommitSettings(const CConfigPack& pack, bool writeFile)
+{
+    if (pack.GetBlockBufLen() == 0) {
+        RollBack();
+        return false;
+    }
+    CSaveRun::Kind kind;
+    kind.failureText = [](const CSaveOutcome&) { return Text("IDCS_DEVC_SAVE_DATA_FAIL"); };
+    // Once answered the change is in force in memory, its file written or not: the page is
+    // done. Refused or unanswered, it keeps what was chosen.
+    kind.end = [this](const CSaveOutcome& outcome) {
+        if (outcome.Answered())
+            RollBack();
+    };
+    return RunSave(nullptr,
+                   [&pack, writeFile](const CSaveAnswer& answer, unsigned int&) {
+                       return CSavePath::Current().Settings().Save(pack, writeFile, answer);
+                   },
+                   kind);
 }
 
 void CFuncPageWorkLayerWidget::CreateConfigPack()
@@ -127,27 +213,17 @@ void CFuncPageWorkLayerWidget::HiddenWaitWnd()
 
 unsigned int CFuncPageWorkLayerWidget::SaveConfig()
 {
-    const unsigned int length = m_SaveCycle.Start(m_pConfigPack);
-    if (length == 0) {
-        ReleaseConfigPack();
-        HiddenWaitWnd();
-    }
-    return length;
+    const unsigned int length = m_pConfigPack ? m_pConfigPack->GetBlockBufLen() : 0;
+    return SaveOwnPackAndRollBack(nullptr) ? length : 0;
 }
 
 void CFuncPageWorkLayerWidget::slot_OnSaveResult(unsigned long, long dwRightParam)
 {
-    if (dwRightParam != 1) {
-        HiddenWaitWnd();
-        ReleaseConfigPack();
-        Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVE_DATA_FAIL"), this);
-        return;
-    }
-    if (m_pWaitDlg) {
-        m_pWaitDlg->setWaitText(LANGUAGE_SRC_GetResourceString("IDCS_DATA_UPDATE_SUCCESS"));
-        m_pWaitDlg->hide();
-    }
     ReleaseConfigPack();
+    if (dwRightParam != 1)
+        return;
+    if (m_pWaitDlg)
+        m_pWaitDlg->setWaitText(Text("IDCS_DATA_UPDATE_SUCCESS"));
     // The page may be deleted within the rollback: nothing of it is touched afterwards.
     RollBack();
 }

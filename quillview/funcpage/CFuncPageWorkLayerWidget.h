@@ -17,43 +17,45 @@
 // - fill returns true but appended nothing (a libTessel call that found its node gone appends
 //   nothing): nothing to store; the pack goes and the page rolls back to the page it was
 //   opened from;
-// - otherwise the wait box shows the text of waitTextId and the save cycle (CConfigSaveCycle)
-//   hands copies of the pack to the database manager and the local-data manager. When both
-//   have stored it the wait box goes, the pack is freed and the page rolls back. A store that
+// - otherwise the wait box shows the text of waitTextId and the save path's stores (the
+//   database manager and the local-data manager) get copies of the pack. When both have
+//   stored it the wait box goes, the pack is freed and the page rolls back. A store that
 //   failed, or an answer that does not come within the answer limit, ends the wait with an
 //   error box instead, logs the save as failed and leaves the page where it is, so nothing
 //   typed is lost.
-// SaveResult tells a page that wants to act on the outcome (on the worker thread; connect it
-// queued).
+// The other stores of the save path go the same way (CSaveRun): CommitToDatabase for a pack
+// of the database alone, CommitSettings for the local settings, and RunSave for the device
+// pages' own kinds of save. SaveResult tells a page that wants to act on the outcome of a save
+// a store answered.
 //
-// Threads: Commit, SaveConfig, the wait box and slot_OnSaveResult on the GUI thread; the
-// stores' answers on their worker threads (see CConfigSaveCycle).
+// Threads: everything on the GUI thread; the stores answer on their worker threads and the
+// answer reaches the page through its event loop (see CSaveRun).
 #pragma once
 
-#include "CConfigSaveCycle.h"
 #include "CFuncPageViewLayerWidget.h"
+#include "CSaveRun.h"
 
 #include "Observer.h"
 
 #include <functional>
 
 class CConfigPack;
-class CHelperBase;
+class CSavePath;
 class WaitingDlg;
 
 class CFuncPageWorkLayerWidget : public CFuncPageViewLayerWidget, public CSyncObserver<void*>
 {
     Q_OBJECT
 public:
-    // How long a save may wait for its two answers.
-    static const int DEFAULT_ANSWER_LIMIT_MS = CConfigSaveCycle::DEFAULT_ANSWER_LIMIT_MS;
+    // How long a save may wait for its answer.
+    static const int DEFAULT_ANSWER_LIMIT_MS = CSaveRun::DEFAULT_ANSWER_LIMIT_MS;
 
     explicit CFuncPageWorkLayerWidget(QWidget* parent = nullptr);
     ~CFuncPageWorkLayerWidget() override;
 
     // Keeps the low 32 bits of the return group; pages that override it call this first.
     bool SetExeParam(unsigned int cmdId, _tagFunc_Page_Jump_Param param) override;
-    // The stores answer the page's save cycle; an answer given here is for nobody.
+    // The stores answer the save path; an answer given here is for nobody.
     void Update(void* data, CSyncObservable<void*>* source) override;
 
     // The save sequence above; true when a save started.
@@ -64,6 +66,17 @@ public:
     // The save of a pack filled elsewhere (a copy of it); false, and nothing saved, when it is
     // empty.
     bool CommitPack(const char* waitTextId, const CConfigPack& pack);
+    // The save into the database alone of a page that does not wait for it: the pack goes to
+    // the database and the page leaves by `leave` at once (also when it holds nothing). The
+    // database's answer comes later: a failure, or no answer within the answer limit, is said
+    // then and recorded; the page keeps its pack until then.
+    bool CommitToDatabase(const std::function<bool(CConfigPack&)>& fill,
+                          const std::function<void()>& leave);
+    // The local settings: the pack is applied at once and, with writeFile, every item written
+    // to its ini file; then the page rolls back. A file that could not be written is said first
+    // (the change is in force all the same); a refused save is said and the page stays. An
+    // empty pack: the page rolls back.
+    bool CommitSettings(const CConfigPack& pack, bool writeFile);
 
     void CreateConfigPack();
     // Takes a filled pack (one made on a worker, say) as the page's pack, replacing any.
@@ -73,30 +86,44 @@ public:
     void ShowWaitWnd(const QString& text);
     void HiddenWaitWnd();
     WaitingDlg* GetWaitWnd() const { return m_pWaitDlg; }
-    // Starts the save cycle and returns the pack's block length; 0, and nothing handed on, for
-    // a page without a pack or with an empty one.
+    // Starts the save of the page's pack and returns its block length; 0, and nothing handed
+    // on, for a page without a pack or with an empty one.
     unsigned int SaveConfig();
-    bool IsSaving() const { return m_SaveCycle.IsRunning(); }
+    bool IsSaving() const { return m_SaveRun.IsRunning(); }
     unsigned int GetRollbackGroup() const { return m_uRollbackGroup; }
 
+    // The save path every page saves through from now on (it stays the caller's); null: the
+    // process's own stores, without a device and without records.
+    static void SetSavePath(const CSavePath* path);
     // For tests: the answer limit of the saves that start afterwards.
     static void SetAnswerLimit(int ms);
-    // The log hooks that every save writes its record through (see CConfigSaveCycle).
-    static void SetLogHelper(CHelperBase* helper);
 
 signals:
-    // dwLeftParam: the number of the save; dwRightParam: 1 when both stores succeeded.
+    // Once per save a store answered, on the GUI thread before the page's own reaction:
+    // dwLeftParam: the number of the save; dwRightParam: 1 when it was stored.
     void SaveResult(unsigned long dwLeftParam, long dwRightParam);
 
 public slots:
-    // The end of a save, once per started save.
+    // The end of a save of the page's pack: dwRightParam 1 when it was stored.
     void slot_OnSaveResult(unsigned long dwLeftParam, long dwRightParam);
 
-private:
+protected:
+    // One save through the page's run: the wait box with the text of waitTextId (none for
+    // null), the answer limit and the kind's record, message and end.
+    bool RunSave(const char* waitTextId, const CSaveRun::Send& send, const CSaveRun::Kind& kind);
+    // Where the page's save messages go (the page by default).
+    void SetSaveMessageParent(QWidget* parent) { m_SaveRun.SetMessageParent(parent); }
     void RollBack();
+
+private:
+    // Stores the page's pack in the stores given (a CStoreTarget::Stores), with that end.
+    bool SaveOwnPack(const char* waitTextId, int stores,
+                     const std::function<void(const CSaveOutcome&)>& end);
+    // The page's pack into both stores; a stored save rolls the page back.
+    bool SaveOwnPackAndRollBack(const char* waitTextId);
 
     CConfigPack* m_pConfigPack;
     unsigned int m_uRollbackGroup;
     WaitingDlg* m_pWaitDlg;
-    CConfigSaveCycle m_SaveCycle;
+    CSaveRun m_SaveRun;
 };

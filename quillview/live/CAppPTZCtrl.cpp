@@ -54,13 +54,13 @@ bool CAppPTZCtrl::SetHelper(CLiveLogHooks* helper)
 
 bool CAppPTZCtrl::Move(unsigned int node, unsigned int command, unsigned int speed, LogHook log)
 {
-    return Submit(Command{node, true, command, speed, 0, log});
+    return Submit(Command{node, true, command, speed, 0, log, nullptr});
 }
 
 bool CAppPTZCtrl::Control(unsigned int node, unsigned int command, unsigned int first,
-                          unsigned int second, LogHook log)
+                          unsigned int second, LogHook log, Answered answered)
 {
-    return Submit(Command{node, false, command, first, second, log});
+    return Submit(Command{node, false, command, first, second, log, std::move(answered)});
 }
 
 bool CAppPTZCtrl::Submit(const Command& command)
@@ -155,6 +155,8 @@ void CAppPTZCtrl::Finish(const Command& command, bool ok, unsigned int error)
             break;
         }
     }
+    if (command.answered)
+        command.answered(ok, ok ? 0 : error);
     if (ok)
         return;
     MV_INTERACTION_DEF::event_notify_param event;
@@ -261,14 +263,14 @@ void CAppPTZCtrl::PTZControlCruiseStop(unsigned int node)
     Control(node, PTZ_CRUISE_STOP, 0, 0, LOG_CRUISE_STOP);
 }
 
-bool CAppPTZCtrl::PTZControlTrackStart(unsigned int node)
+bool CAppPTZCtrl::PTZControlTrackStart(unsigned int node, Answered answered)
 {
-    return Control(node, PTZ_TRACK_RECORD_START, 0, 0);
+    return Control(node, PTZ_TRACK_RECORD_START, 0, 0, LOG_NONE, std::move(answered));
 }
 
-bool CAppPTZCtrl::PTZControlTrackStop(unsigned int node)
+bool CAppPTZCtrl::PTZControlTrackStop(unsigned int node, Answered answered)
 {
-    return Control(node, PTZ_TRACK_RECORD_STOP, 0, 0);
+    return Control(node, PTZ_TRACK_RECORD_STOP, 0, 0, LOG_NONE, std::move(answered));
 }
 
 bool CAppPTZCtrl::PTZControlTrackScanStart(unsigned int node, int speed)

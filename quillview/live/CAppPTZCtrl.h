@@ -28,6 +28,7 @@
 #include "CMarkupSTL.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -120,8 +121,13 @@ public:
     void PTZControlCruiseGo(unsigned int node, int speed, unsigned int cruise);
     bool PTZControlPresetSet(unsigned int node, int speed, unsigned int preset);
     void PTZControlCruiseStop(unsigned int node);
-    bool PTZControlTrackStart(unsigned int node);
-    bool PTZControlTrackStop(unsigned int node);
+    // The device's answer to a command: carried out, or not with its code. Called once, on the
+    // thread of the answer (or on the caller's when the request could not be made), after the
+    // log record and before the failure's announcement.
+    typedef std::function<void(bool done, unsigned int error)> Answered;
+    // Track recording; answered, when given, once the device has carried it out or not.
+    bool PTZControlTrackStart(unsigned int node, Answered answered = nullptr);
+    bool PTZControlTrackStop(unsigned int node, Answered answered = nullptr);
     bool PTZControlTrackScanStart(unsigned int node, int speed);
     bool PTZControlTrackScanStop(unsigned int node);
     bool PTZControlAutoScanStart(unsigned int node, int speed);
@@ -164,20 +170,21 @@ private:
         unsigned int first;
         unsigned int second;
         LogHook log;
+        Answered answered;
     };
 
     CAppPTZCtrl();
 
     bool Move(unsigned int node, unsigned int command, unsigned int speed, LogHook log = LOG_NONE);
     bool Control(unsigned int node, unsigned int command, unsigned int first, unsigned int second,
-                 LogHook log = LOG_NONE);
+                 LogHook log = LOG_NONE, Answered answered = nullptr);
     // Sends the command now when its channel has none in flight, else queues it.
     bool Submit(const Command& command);
     // Makes and runs the request; false (the failure reported) when it cannot be made.
     bool Start(const Command& command);
     // The channel's command in flight has ended: the next one waiting, if any, goes out.
     void StartNext(unsigned int node);
-    // The log record and, for a failure, event 1285.
+    // The log record, the command's own answer and, for a failure, event 1285.
     void Finish(const Command& command, bool ok, unsigned int error);
     bool GetListInfo(unsigned int taskId, CMarkupSTL& document);
 

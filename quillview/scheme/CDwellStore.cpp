@@ -1,10 +1,8 @@
 #include "CDwellStore.h"
 
-#include "config/CLocalConfigManager.h"
-#include "widgets/Vyre_MessageBox.h"
+#include "funcpage/CFuncPageWorkLayerWidget.h"
 
 #include <CConfigPack.h>
-#include <Lexa.h>
 
 namespace {
 
@@ -69,12 +67,7 @@ void CDwellStore::AddRelateBlock(CConfigPack& pack, unsigned int parent, unsigne
                           static_cast<CONFIGPACK_STRUCT::OPERATOR_TYPE>(operation), 0u, 1);
 }
 
-bool CDwellStore::Submit(CConfigPack& pack, QWidget* page)
+void CDwellStore::Submit(const CConfigPack& pack, CFuncPageWorkLayerWidget& page)
 {
-    CLocalConfigManager* config = CLocalConfigManager::GetInstance();
-    config->Update(&pack);
-    if (config->SaveAllConfig() != 0)
-        return true;
-    Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVE_DATA_FAIL"), page);
-    return false;
+    page.CommitSettings(pack, true);
 }

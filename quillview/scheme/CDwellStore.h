@@ -1,6 +1,6 @@
 // What the scheme and channel-group pages share about the dwell item: look-ups by kind, the
-// name rules, the blocks they write and the submission (applied in memory, then the ini file
-// written). No widget but the error box of a failed write; GUI thread only.
+// name rules, the blocks they write and the submission (the page's save into the local
+// settings: applied in memory, then the ini file written). GUI thread only.
 #pragma once
 
 #include "config/CCfgItem_DWellSolution.h"
@@ -8,7 +8,7 @@
 #include <QString>
 
 class CConfigPack;
-class QWidget;
+class CFuncPageWorkLayerWidget;
 
 class CDwellStore
 {
@@ -28,8 +28,8 @@ public:
     static void AddRelateBlock(CConfigPack& pack, unsigned int parent, unsigned int member,
                                int operation);
 
-    // Hands the pack to the local configuration and writes "AppBasicCfg.ini". When the file
-    // cannot be written an error box over the page says so and false is returned; the change
-    // stays applied in memory (the shell writes the file again at exit).
-    static bool Submit(CConfigPack& pack, QWidget* page);
+    // The page stores the pack in the local settings and writes "AppBasicCfg.ini", then
+    // returns to its group. When the file cannot be written an error box over the page says so
+    // first; the change stays applied in memory (the shell writes the file again at exit).
+    static void Submit(const CConfigPack& pack, CFuncPageWorkLayerWidget& page);
 };

@@ -69,8 +69,7 @@ void DwellCreatePage::slot_Enter()
         if (member->data(0, Qt::CheckStateRole).toInt() == Qt::Checked)
             CDwellStore::AddRelateBlock(pack, item.m_dwItemID, MemberId(member),
                                         CONFIGPACK_STRUCT::OPERATOR_ADD);
-    CDwellStore::Submit(pack, this);
-    TitleLineViewBase::slot_Enter();
+    CDwellStore::Submit(pack, *this);
 }
 
 void DwellCreatePage::resizeEvent(QResizeEvent* event)

@@ -31,8 +31,7 @@ void DwellDeletePage::slot_Enter()
     CConfigPack pack;
     AddRelationRemovals(pack, item);
     CDwellStore::AddInfoBlock(pack, item, CONFIGPACK_STRUCT::OPERATOR_DELETE);
-    CDwellStore::Submit(pack, this);
-    TitleLineViewBase::slot_Enter();
+    CDwellStore::Submit(pack, *this);
 }
 
 void DwellDeletePage::resizeEvent(QResizeEvent* event)

@@ -50,17 +50,18 @@ bool DwellMemberPage::SetExeParam(unsigned int id, _tagFunc_Page_Jump_Param para
 void DwellMemberPage::slot_Enter()
 {
     CDwellStore::Item item;
-    if (CDwellStore::Find(m_nType, m_dwItemID, item)) {
-        CConfigPack pack;
-        for (unsigned int member : item.m_ItemList)
-            if (m_Offered.contains(member))
-                CDwellStore::AddRelateBlock(pack, m_dwItemID, member,
-                                            CONFIGPACK_STRUCT::OPERATOR_DELETE);
-        for (const QTreeWidgetItem* entry : m_RightItems)
-            CDwellStore::AddRelateBlock(pack, m_dwItemID,
-                                        entry->data(0, DwellChannelTree::IdRole).toUInt(),
-                                        CONFIGPACK_STRUCT::OPERATOR_ADD);
-        CDwellStore::Submit(pack, this);
+    if (!CDwellStore::Find(m_nType, m_dwItemID, item)) {
+        TreeItemExchangeBaseDlg::slot_Enter();
+        return;
     }
-    TreeItemExchangeBaseDlg::slot_Enter();
+    CConfigPack pack;
+    for (unsigned int member : item.m_ItemList)
+        if (m_Offered.contains(member))
+            CDwellStore::AddRelateBlock(pack, m_dwItemID, member,
+                                        CONFIGPACK_STRUCT::OPERATOR_DELETE);
+    for (const QTreeWidgetItem* entry : m_RightItems)
+        CDwellStore::AddRelateBlock(pack, m_dwItemID,
+                                    entry->data(0, DwellChannelTree::IdRole).toUInt(),
+                                    CONFIGPACK_STRUCT::OPERATOR_ADD);
+    CDwellStore::Submit(pack, *this);
 }

@@ -59,8 +59,7 @@ void DwellRenamePage::slot_Enter()
     item.m_strItemName = name;
     CConfigPack pack;
     CDwellStore::AddInfoBlock(pack, item, CONFIGPACK_STRUCT::OPERATOR_MODIFY);
-    CDwellStore::Submit(pack, this);
-    TitleLineViewBase::slot_Enter();
+    CDwellStore::Submit(pack, *this);
 }
 
 void DwellRenamePage::resizeEvent(QResizeEvent* event)

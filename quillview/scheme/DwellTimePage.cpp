@@ -42,8 +42,7 @@ void DwellTimePage::slot_Enter()
     item.m_nDWellTime = m_pDwellBox->seconds();
     CConfigPack pack;
     CDwellStore::AddInfoBlock(pack, item, CONFIGPACK_STRUCT::OPERATOR_MODIFY);
-    CDwellStore::Submit(pack, this);
-    TitleLineViewBase::slot_Enter();
+    CDwellStore::Submit(pack, *this);
 }
 
 void DwellTimePage::resizeEvent(QResizeEvent* event)

@@ -48,14 +48,12 @@ void ScheduleCreateDlg::slot_Enter()
         return;
     }
     QByteArray utf8 = name.toUtf8();
-    CreateConfigPack();
-    if (TESSEL_CreateSchedule(*GetConfigPack(), utf8.data(), sections.data(), sections.size()) == 0) {
-        ReleaseConfigPack();
+    Commit("IDCS_SAVING_DATA", [&](CConfigPack& pack) {
+        if (TESSEL_CreateSchedule(pack, utf8.data(), sections.data(), sections.size()) != 0)
+            return true;
         Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVE_DATA_FAIL"), this);
-        return;
-    }
-    ShowWaitWnd(LANGUAGE_SRC_GetResourceString("IDCS_SAVING_DATA"));
-    SaveConfig();
+        return false;
+    });
 }
 
 void ScheduleCreateDlg::resizeEvent(QResizeEvent* event)

@@ -37,10 +37,10 @@ void ScheduleDeleteDlg::slot_Enter()
         Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_PROMPT_SCHEDULE_NOT_EXIST"), this);
         return;
     }
-    CreateConfigPack();
-    TESSEL_DeleteSchedule(*GetConfigPack(), m_dwScheduleID);
-    ShowWaitWnd(LANGUAGE_SRC_GetResourceString("IDCS_DELETING_DATA"));
-    SaveConfig();
+    Commit("IDCS_DELETING_DATA", [this](CConfigPack& pack) {
+        TESSEL_DeleteSchedule(pack, m_dwScheduleID);
+        return true;
+    });
 }
 
 void ScheduleDeleteDlg::resizeEvent(QResizeEvent* event)

@@ -60,10 +60,10 @@ void ScheduleModifyNameDlg::slot_Enter()
         return;
     }
     QByteArray utf8 = name.toUtf8();
-    CreateConfigPack();
-    TESSEL_ModifyScheduleName(*GetConfigPack(), m_dwScheduleID, utf8.data());
-    ShowWaitWnd(LANGUAGE_SRC_GetResourceString("IDCS_UPDATA_DATA"));
-    SaveConfig();
+    Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+        TESSEL_ModifyScheduleName(pack, m_dwScheduleID, utf8.data());
+        return true;
+    });
 }
 
 void ScheduleModifyNameDlg::resizeEvent(QResizeEvent* event)

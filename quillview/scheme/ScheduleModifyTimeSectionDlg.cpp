@@ -44,8 +44,8 @@ void ScheduleModifyTimeSectionDlg::slot_Enter()
         Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_PROMPT_SCHEDULE_NOT_EXIST"), this);
         return;
     }
-    CreateConfigPack();
-    TESSEL_ModifyScheduleTimeSect(*GetConfigPack(), m_dwScheduleID, sections.data(), sections.size());
-    ShowWaitWnd(LANGUAGE_SRC_GetResourceString("IDCS_UPDATA_DATA"));
-    SaveConfig();
+    Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
+        TESSEL_ModifyScheduleTimeSect(pack, m_dwScheduleID, sections.data(), sections.size());
+        return true;
+    });
 }

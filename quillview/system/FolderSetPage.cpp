@@ -64,6 +64,5 @@ void FolderSetPage::slot_Enter()
         return;
     }
     CFieldText::Write(editedField(), sizeof(m_PathInfo.szRecordPath), folder);
-    LocalSettingStore::Store(m_PathInfo, PATH_BLOCK, true);
-    TitleViewBase::slot_Enter();
+    LocalSettingStore::Store(*this, m_PathInfo, PATH_BLOCK, true);
 }

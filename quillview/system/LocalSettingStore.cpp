@@ -2,7 +2,7 @@
 
 #include "config/CCfgItemIterator.h"
 #include "config/CConfigItemBase.h"
-#include "config/CLocalConfigManager.h"
+#include "funcpage/CSavePath.h"
 
 bool LocalSettingStore::ReadItem(unsigned int itemId, QDomDocument& doc)
 {
@@ -22,15 +22,15 @@ bool LocalSettingStore::ElementText(const QDomDocument& doc, const char* name, Q
     return true;
 }
 
+bool LocalSettingStore::Store(const CConfigPack& pack, bool saveAll)
+{
+    bool stored = false;
+    CSavePath::Current().Settings().Save(
+        pack, saveAll, CSaveAnswer([&stored](const CSaveOutcome& outcome) { stored = outcome.Stored(); }));
+    return stored;
+}
+
 bool LocalSettingStore::FitsField(const QString& text, int size)
 {
     return text.toUtf8().size() < size;
-}
-
-void LocalSettingStore::Apply(CConfigPack& pack, bool saveAll)
-{
-    CLocalConfigManager* manager = CLocalConfigManager::GetInstance();
-    manager->Update(&pack);
-    if (saveAll)
-        manager->SaveAllConfig();
 }

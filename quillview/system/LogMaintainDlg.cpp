@@ -52,8 +52,7 @@ void LogMaintainDlg::slot_Enter()
 {
     _tagLocal_Log_Maintian_Param record;
     record.nLogLiveDays = ChoiceList::Chosen(m_pDays, m_nStoredDays);
-    LocalSettingStore::Store(record, LOG_BLOCK, false);
-    TitleViewBase::slot_Enter();
+    LocalSettingStore::Store(*this, record, LOG_BLOCK, false);
 }
 
 void LogMaintainDlg::resizeEvent(QResizeEvent* event)

@@ -46,8 +46,7 @@ void SetCaptureDefaultNumberDlg::slot_Enter()
     _tagSnap_Frame_Num record;
     record.dwSnapNum = static_cast<tuint32>(ChoiceList::Chosen(m_pCount, static_cast<int>(m_dwStoredCount)));
     m_dwStoredCount = record.dwSnapNum;
-    LocalSettingStore::Store(record, SNAP_BLOCK, true);
-    TitleViewBase::slot_Enter();
+    LocalSettingStore::Store(*this, record, SNAP_BLOCK, true);
 }
 
 void SetCaptureDefaultNumberDlg::resizeEvent(QResizeEvent* event)

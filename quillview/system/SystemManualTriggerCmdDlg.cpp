@@ -163,8 +163,7 @@ void SystemManualTriggerCmdDlg::slot_Enter()
     record.nAlarmOutIndex = index;
     CFieldText::Write(record.szAlarmName, name);
     record.nEnable = enable ? 1 : 0;
-    LocalSettingStore::Store(record, TRIGGER_BLOCK, true);
-    TitleViewBase::slot_Enter();
+    LocalSettingStore::Store(*this, record, TRIGGER_BLOCK, true);
 }
 
 void SystemManualTriggerCmdDlg::resizeEvent(QResizeEvent* event)

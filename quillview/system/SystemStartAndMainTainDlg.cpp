@@ -105,9 +105,8 @@ void SystemStartAndMainTainDlg::slot_Enter()
     CFieldText::Write(record.szPassword, password);
     record.nIntervalDay = ChoiceList::Chosen(m_pInterval, m_nStoredInterval);
     record.ullRebootTime = static_cast<tuint64>(m_pTime->dateTime().toMSecsSinceEpoch());
-    LocalSettingStore::Store(record, MAINTAIN_BLOCK, true);
+    LocalSettingStore::Store(*this, record, MAINTAIN_BLOCK, true);
     std::memset(record.szPassword, 0, sizeof(record.szPassword));
-    TitleViewBase::slot_Enter();
 }
 
 void SystemStartAndMainTainDlg::resizeEvent(QResizeEvent* event)

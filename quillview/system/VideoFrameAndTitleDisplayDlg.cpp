@@ -63,8 +63,7 @@ void VideoFrameAndTitleDisplayDlg::slot_Enter()
     _tagVideo_Display_Param record;
     record.nDisplayProportion = m_pOriginal->isChecked() ? KEEP_PROPORTION : FILL_CELL;
     record.nTitleFormat = ChoiceList::Chosen(m_pTitleFormat, 1);
-    LocalSettingStore::Store(record, VIDEO_BLOCK, true);
-    TitleViewBase::slot_Enter();
+    LocalSettingStore::Store(*this, record, VIDEO_BLOCK, true);
 }
 
 void VideoFrameAndTitleDisplayDlg::resizeEvent(QResizeEvent* event)

@@ -16,6 +16,13 @@ QString OneLine(QString field)
     return field;
 }
 
+// Whole or not at all: a short write is a failed one.
+bool WriteAll(QFile& file, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 WriteLogThread::WriteLogThread(const QString& path, const QString& header,
@@ -54,22 +61,31 @@ bool WriteLogThread::writeFile()
         ::close(fd);
         return false;
     }
-    bool ok = file.write(m_strHeader.toUtf8()) >= 0;
+    bool ok = WriteAll(file, m_strHeader);
     QString buffer;
     int index = 0;
     for (const auto& record : m_rows) {
-        if (!ok || isInterruptionRequested())
+        if (!ok)
             break;
+        // Cut short: what was written is not the export.
+        if (isInterruptionRequested()) {
+            ok = false;
+            break;
+        }
         buffer += line(LocalLogViewTopWnd::rowFields(record, m_groups, ++index));
         buffer += '\n';
         if (buffer.size() >= kBlockChars) {
-            ok = file.write(buffer.toUtf8()) >= 0;
+            ok = WriteAll(file, buffer);
             buffer.clear();
         }
     }
     if (ok && !buffer.isEmpty())
-        ok = file.write(buffer.toUtf8()) >= 0;
+        ok = WriteAll(file, buffer);
     ok = file.flush() && ok;
     file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    // No part of an export is left to be taken for the whole of it.
+    if (!ok)
+        ::unlink(path.constData());
     return ok;
 }

@@ -1,7 +1,8 @@
 // Writes an exported log: the header line, then one tab-separated line per row, built from
 // its own copy of the rows so the page stays usable meanwhile. The file is created readable
 // by its owner only. Tabs and line breaks inside a field become spaces, so every row stays one
-// line of seven fields.
+// line of seven fields. An export that could not be written whole (a failed or short write,
+// or one cut short by requestInterruption) is reported as not written and its file removed.
 #pragma once
 
 #include "LocalLogViewTopWnd.h"

@@ -4,6 +4,7 @@
 #include "COnlineUserManager.h"
 #include "UserDlgWidgets.h"
 
+#include "funcpage/CSavePath.h"
 #include "funcpage/CWorkerCall.h"
 #include "funcpage/WaitingDlg.h"
 #include "widgets/FormRow.h"
@@ -37,9 +38,13 @@ const QSize WAIT_BOX_SIZE(450, 200);
 UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     : CustomDialog(parent)
     , m_dwUserID(CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID())
-    , m_SaveCycle(false)
     , m_nSuccessPauseMs(DEFAULT_SUCCESS_PAUSE_MS)
     , m_pWaitDlg(nullptr)
+    , m_SaveRun(this, {[this](const QString& text) { ShowWaitWnd(text); },
+                       [this] {
+                           if (m_pWaitDlg)
+                               m_pWaitDlg->hide();
+                       }})
 {
     m_pUserLabel = FormRow::Label("IDCS_CURRENT_USER", this);
     m_pUser = new QluLineEdit(this);
@@ -60,14 +65,12 @@ UserModifyPwdDlg::UserModifyPwdDlg(QWidget* parent)
     m_pCurrent->setFocus();
     connect(m_pOk, &QluPushButton::clicked, this, &UserModifyPwdDlg::slot_enter);
     connect(m_pCancel, &QluPushButton::clicked, this, &UserModifyPwdDlg::reject);
-    connect(&m_SaveCycle, &CConfigSaveCycle::Finished, this,
-            [this](unsigned long, long stored) { OnResponseMsg(stored == 1); });
 }
 
 UserModifyPwdDlg::~UserModifyPwdDlg()
 {
     // Before the members go: no report may reach a half-destroyed dialog.
-    m_SaveCycle.Leave();
+    m_SaveRun.Abandon();
 }
 
 void UserModifyPwdDlg::slot_enter()
@@ -139,26 +142,23 @@ void UserModifyPwdDlg::ShowWaitWnd(const QString& text)
 
 void UserModifyPwdDlg::SaveConfig(CConfigPack& pack)
 {
-    m_SaveCycle.Start(&pack);
+    CSaveRun::Kind kind;
+    kind.failureText = [](const CSaveOutcome&) { return Text("IDCS_DEVC_SAVE_DATA_FAIL"); };
+    kind.end = [this](const CSaveOutcome& outcome) {
+        if (!outcome.Stored())
+            return;
+        ShowWaitWnd(Text("IDCS_DATA_UPDATE_SUCCESS"));
+        QTimer::singleShot(m_nSuccessPauseMs, this, &UserModifyPwdDlg::Finish);
+    };
+    m_SaveRun.Start(QString(),
+                    [&pack](const CSaveAnswer& answer, unsigned int&) {
+                        return CSavePath::Current().Stores().Save(
+                            pack, CStoreTarget::DATABASE_AND_LOCAL_DATA, answer);
+                    },
+                    kind);
 }
 
 void UserModifyPwdDlg::Update(void*, CSyncObservable<void*>*) {}
-
-void UserModifyPwdDlg::OnResponseMsg(bool success)
-{
-    if (!success) {
-        if (m_pWaitDlg)
-            m_pWaitDlg->hide();
-        Vyre_MessageBox::Error(Text("IDCS_DEVC_SAVE_DATA_FAIL"), this);
-        return;
-    }
-    if (!m_pWaitDlg || !m_pWaitDlg->isVisible()) {
-        Finish();
-        return;
-    }
-    m_pWaitDlg->setWaitText(Text("IDCS_DATA_UPDATE_SUCCESS"));
-    QTimer::singleShot(m_nSuccessPauseMs, this, &UserModifyPwdDlg::Finish);
-}
 
 void UserModifyPwdDlg::Finish()
 {

@@ -2,6 +2,7 @@
 // the database worker (nothing changes before the GUI thread applies them), connection states,
 // the drag data for the playback panes, check lists and the channel-group dwells a removed
 // channel leaves.
+#include "DevicePageRig.h"
 #include "DeviceTestSupport.h"
 
 #include "../widgets/WidgetTestSupport.h"
@@ -15,6 +16,7 @@
 #include "config/CAppHelper.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
@@ -325,6 +327,27 @@ TEST_F(AreaChannelTreeTest, AChannelLeavingTheTreeLeavesEveryChannelGroupAndTheS
     QFile::remove(ini);
     tree->freeAreeTreeNodeConnect(m_Recorder.channels[0]);
     EXPECT_TRUE(QFileInfo::exists(ini));
+}
+
+// Fixed: a removal from the channel groups that the settings file could not take was dropped
+// without a word.
+TEST_F(AreaChannelTreeTest, ARemovalTheSettingsFileCannotTakeIsSaid)
+{
+    const unsigned int leaving = m_Recorder.channels[1];
+    const unsigned int group = m_Config.AddChannelGroup("Doors", {leaving, m_Camera.channels[0]});
+    const QString ini = CAppHelper::GetExeFilePath("AppBasicCfg.ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder where the file should be
+    auto tree = MakeTree();
+    CBoxWatch boxes;
+    // A channel in no group: nothing of it is lost.
+    tree->freeAreeTreeNodeConnect(m_Recorder.channels[0]);
+    EXPECT_EQ(0, boxes.boxes);
+    tree->freeAreeTreeNodeConnect(leaving);
+    EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")}, boxes.texts);
+    EXPECT_EQ(std::vector<unsigned int>({m_Camera.channels[0]}), m_Config.Members(group))
+        << "in force all the same";
+    ASSERT_TRUE(QDir().rmdir(ini));
 }
 
 TEST(AreaChannelTreeRoad, AChannelShowsConnectedOnceTheSdkHasLoggedInToItsRecorder)

@@ -26,6 +26,8 @@
 #include "devicecfg/DeviceMonitorSpotMotionDetectionDlg.h"
 #include "devicecfg/DeviceMonitorSpotVideoLossDlg.h"
 #include "devicecfg/DeviceMonitorSpotVideoLossSysDlg.h"
+#include "funcpage/CSavePath.h"
+#include "shell/CHelperBase.h"
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
 #include "live/CPlayerManager.h"
 #include "playback/CStreamCtrlConcreteFactory.h"
@@ -45,6 +47,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <memory>
 
 using namespace device_test;
@@ -616,6 +619,46 @@ TEST_F(LocalLinkageTest, ASaveReplacesEveryRuleOfAChangedKindAndSubmitsNothingUn
             EXPECT_EQ(expected, rows);
         }
     }
+}
+
+// Fixed: a linkage the database did not store was dropped without a word (the page leaves at
+// once and was never told), and recorded as nothing.
+TEST_F(LocalLinkageTest, ALinkageTheDatabaseDoesNotStoreIsSaidAfterThePageHasLeft)
+{
+    struct Records : CHelperBase {
+        void AddLogSaveConfigOther(signed char ok) override
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            results.push_back(ok);
+        }
+        std::vector<int> Results()
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            return results;
+        }
+        std::mutex lock;
+        std::vector<int> results;
+    } records;
+    // The program's stores, with records, as the composition root hands them to the pages.
+    CStoreTarget stores;
+    CSettingsTarget settings;
+    const CSavePath path(stores, settings, nullptr, &records);
+    struct Handed {
+        explicit Handed(const CSavePath* path) { CFuncPageWorkLayerWidget::SetSavePath(path); }
+        ~Handed() { CFuncPageWorkLayerWidget::SetSavePath(nullptr); }
+    } handed(&path);
+    const unsigned int source = Channels(AddDevice(0)).front();
+    auto& page = AddPage<DeviceMonitorSpotMotionAlarmSysDlg>(kMotionSysCmd, "CMDID_TEST_MOTION_SYS");
+    m_Rig.Sql(QStringLiteral("DROP TABLE T_ALARM_TRIGGER;"));
+    m_Rig.Open(kMotionSysCmd, source);
+    Child<QluCheckBox>(&page, "audioBox")->setChecked(true);
+    CBoxesSince boxes(m_Rig.Boxes());
+    ClickOK(&page);
+    EXPECT_FALSE(page.isVisible()) << "the page leaves at once";
+    EXPECT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !records.Results().empty(); }));
+    EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")}, boxes.texts());
+    EXPECT_EQ(std::vector<int>{0}, records.Results());
+    EXPECT_TRUE(Rules(source, ULMO_ALARM_MOTION, ZORM_DEFINE::ALARM_TRIGGER_AUDIO).empty());
 }
 
 TEST_F(LocalLinkageTest, TheCurrentChannelLabelNamesTheTargetOrNone)

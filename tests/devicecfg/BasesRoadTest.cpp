@@ -209,6 +209,7 @@ protected:
     {
         m_pDevicePage.reset();
         m_pChannelPage.reset();
+        CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
         ChannelPageTest::TearDown();
     }
 
@@ -611,6 +612,50 @@ TEST_F(BasesRoadTest, AChannelPageSaysWhyARequestFailed)
             page.hide();
         }
         SetErrorAnswer(0, 0);
+    }
+}
+
+// Fixed: a save the device never answered kept the wait box up for good, and left no record.
+TEST_F(BasesRoadTest, ASaveTheDeviceNeverAnswersIsSaidAndThePageKeepsItsEdits)
+{
+    const unsigned int device = AddDevice(0);
+    const unsigned int channel = Channels(device).at(0);
+    Sim().SetHandler(0x904, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
+    CFuncPageWorkLayerWidget::SetAnswerLimit(500);
+    const QString noAnswer = Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_NO_ANSWER"));
+    NetworkTestPage& devicePage = DevicePage();
+    ImageTestPage& channelPage = ChannelPage();
+    const struct {
+        const char* name;
+        CFuncPageWorkLayerWidget* page;
+        unsigned int cmd;
+        unsigned int node;
+        QLineEdit* edit;
+        const int& loads;
+    } pages[] = {
+        {"device page", &devicePage, kDevicePageCmd, device, devicePage.m_pDns, devicePage.loads},
+        {"channel page", &channelPage, kChannelPageCmd, channel, channelPage.m_pBrightness, channelPage.loads},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        const int loads = p.loads;
+        m_Rig.Open(p.cmd, p.node);
+        ASSERT_TRUE(WaitLong([&] { return p.loads == loads + 1; }));
+        p.edit->setText(QStringLiteral("99"));
+        const size_t jumps = m_Rig.Executed().size();
+        m_SaveLog.records.clear();
+        CBoxesSince boxes(m_Rig.Boxes());
+        ClickOK(p.page);
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !p.page->IsSaving(); }));
+        EXPECT_EQ(QStringList{noAnswer}, boxes.texts());
+        EXPECT_FALSE(p.page->GetWaitWnd() && p.page->GetWaitWnd()->isVisible());
+        QApplication::processEvents();
+        EXPECT_TRUE(p.page->isVisible());
+        EXPECT_EQ(jumps, m_Rig.Executed().size()) << "the page stays";
+        EXPECT_EQ(QStringLiteral("99"), p.edit->text());
+        const std::vector<std::pair<unsigned int, int>> logged = {{device, 0}};
+        EXPECT_EQ(logged, m_SaveLog.records);
+        p.page->hide();
     }
 }
 

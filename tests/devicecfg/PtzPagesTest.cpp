@@ -8,6 +8,7 @@
 #include "CSimConfigDocument.h"
 #include "CSimSession.h"
 #include "device/MonitorSpotPTZAddPresetBox.h"
+#include "device/CErrorCodeString.h"
 #include "devicecfg/CruiseThread.h"
 #include "funcpage/WaitingDlg.h"
 #include "devicecfg/DeviceMonitorSpotPTZCruiseSetupDlg.h"
@@ -595,16 +596,19 @@ TEST_F(PtzPagesTest, TheTrackButtonStartsAndStopsAndLeavingStopsARecording)
     for (const auto& press : presses) {
         SCOPED_TRACE(press.caption);
         Click(&page, "okButton");
-        EXPECT_EQ(Text(press.caption), ok->text());
         ASSERT_TRUE(WaitPtz(++n));
         EXPECT_EQ(press.sent, PtzCommands().back());
+        // The caption turns once the device has carried the command out.
+        ASSERT_TRUE(WaitLong([&] { return ok->text() == Text(press.caption) && !page.IsSaving(); }));
     }
     // Leaving while recording sends the stop; the next opening is idle.
     Click(&page, "okButton");
     ASSERT_TRUE(WaitPtz(++n));
+    ASSERT_TRUE(WaitLong([&] { return page.IsRecording() && !page.IsSaving(); }));
     Click(&page, "cancelButton");
     ASSERT_TRUE(WaitPtz(++n));
     EXPECT_EQ((PtzCommand{106, 0, channel}), PtzCommands().back());
+    ASSERT_TRUE(WaitLong([&] { return !page.IsSaving(); }));
     m_Rig.Open(kTrackCmd, channel);
     EXPECT_EQ(Text("IDCS_DEVC_START_RECORD_TRACK"), ok->text());
     EXPECT_FALSE(page.IsRecording());
@@ -616,6 +620,66 @@ TEST_F(PtzPagesTest, TheTrackButtonStartsAndStopsAndLeavingStopsARecording)
     Click(&page, "okButton");
     ASSERT_TRUE(WaitLong([&] { return ok->text() == Text("IDCS_DEVC_START_RECORD_TRACK"); }));
     EXPECT_FALSE(page.IsRecording());
+}
+
+// Fixed: the button said the track was recording as soon as the start was sent, whatever the
+// device made of it, and a command the device refused went unsaid.
+TEST_F(PtzPagesTest, TheTrackButtonFollowsTheDevicesAnswerAndSaysARefusal)
+{
+    const unsigned int channel = Channels(AddDevice(0)).at(0);
+    DeviceMonitorSpotPTZTrackSetupDlg page(nullptr);
+    Register(kTrackCmd, "CMDID_MONITOR_SPOT_PTZ_TRACK_SETUP", &page);
+    m_Rig.Open(kTrackCmd, channel);
+    ASSERT_TRUE(WaitLong([&] { return Child<QWidget>(&page, "ptzPad")->isVisible(); }));
+    auto* ok = Child<QAbstractButton>(&page, "okButton");
+
+    // The device answers the start only when the test says so.
+    struct Held {
+        std::mutex lock;
+        devsim::CSimSession* session = nullptr;
+        devsim::CSimPacket packet;
+    } held;
+    Sim().SetHandler(devsim::CMD_PTZ_CONTROL, [&held](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+        std::lock_guard<std::mutex> guard(held.lock);
+        held.session = &session;
+        held.packet = packet;
+    });
+    Click(&page, "okButton");
+    ASSERT_TRUE(WaitPtz(1));
+    QTest::qWait(100);
+    EXPECT_EQ(Text("IDCS_DEVC_START_RECORD_TRACK"), ok->text()) << "not before the device has started";
+    EXPECT_FALSE(page.IsRecording());
+    EXPECT_FALSE(ok->isEnabled()) << "one command at a time";
+    {
+        std::lock_guard<std::mutex> guard(held.lock);
+        ASSERT_NE(nullptr, held.session);
+        held.session->Reply(held.packet, devsim::PACKET_SUCCESS, nullptr, 0);
+    }
+    ASSERT_TRUE(WaitLong([&] { return page.IsRecording() && ok->isEnabled(); }));
+    EXPECT_EQ(Text("IDCS_DEVC_STOP_RECORD_TRACK"), ok->text());
+
+    // Refused, the stop is said and the device is still taken to record; so is a refused start.
+    Sim().SetHandler(devsim::CMD_PTZ_CONTROL, [](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+        session.ReplyError(packet, 0x20000017);
+    });
+    const QString refused =
+        Text("IDCS_PTZ_COMMAND_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(0x20000017));
+    for (bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "stop" : "start");
+        if (!recording) {
+            // Idle again, as a new opening leaves it.
+            m_Rig.Open(kTrackCmd, channel);
+            ASSERT_TRUE(WaitLong([&] { return !page.IsSaving(); }));
+        }
+        ASSERT_EQ(recording, page.IsRecording());
+        CBoxesSince boxes(m_Rig.Boxes());
+        Click(&page, "okButton");
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.IsSaving(); }));
+        EXPECT_EQ(QStringList{refused}, boxes.texts());
+        EXPECT_EQ(recording, page.IsRecording());
+        EXPECT_EQ(Text(recording ? "IDCS_DEVC_STOP_RECORD_TRACK" : "IDCS_DEVC_START_RECORD_TRACK"), ok->text());
+        EXPECT_TRUE(ok->isEnabled());
+    }
 }
 
 // --- Protocol ------------------------------------------------------------------------------

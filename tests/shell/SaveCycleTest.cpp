@@ -8,6 +8,7 @@
 #include "funcpage/CExeShortcutCmdObject.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/CFuncPageWorkLayerWidget.h"
+#include "funcpage/CSavePath.h"
 #include "funcpage/WaitingDlg.h"
 #include "shell/CHelperBase.h"
 #include "system/CAppLogCtrl.h"
@@ -291,10 +292,17 @@ private:
 TEST_F(SaveCycle, EachSaveWritesOneLogRecordWithItsResult)
 {
     SaveLog log;
+    // The program's stores with these hooks, as the composition root hands them to the pages.
     struct Hooks
     {
-        explicit Hooks(CHelperBase* helper) { CFuncPageWorkLayerWidget::SetLogHelper(helper); }
-        ~Hooks() { CFuncPageWorkLayerWidget::SetLogHelper(nullptr); }
+        explicit Hooks(CHelperBase* helper) : path(stores, settings, nullptr, helper)
+        {
+            CFuncPageWorkLayerWidget::SetSavePath(&path);
+        }
+        ~Hooks() { CFuncPageWorkLayerWidget::SetSavePath(nullptr); }
+        CStoreTarget stores;
+        CSettingsTarget settings;
+        CSavePath path;
     } hooks(&log);
     // A failed save shows an error box, which is answered.
     const auto save = [&](std::size_t records, bool fails) {

@@ -247,6 +247,29 @@ TEST_F(LogPage, ExportWritesEveryRowOwnerOnlyWithOneLinePerRow)
     EXPECT_TRUE(page->errors.isEmpty());
 }
 
+// Fixed: an export cut short was reported as written, and the part of it looked like the whole.
+TEST_F(LogPage, AnExportCutShortIsNotWrittenAndLeavesNoFile)
+{
+    // Asked to stop as it starts, as the page does when it goes during an export.
+    struct CutShort : WriteLogThread {
+        using WriteLogThread::WriteLogThread;
+        void run() override
+        {
+            requestInterruption();
+            WriteLogThread::run();
+        }
+    };
+    const QString path = m_dir.filePath("cut.txt");
+    CutShort thread(path, QStringLiteral("header\n"), std::list<LocalLogViewTopWnd::LogRecord>(3),
+                    LocalLogViewTopWnd::GroupMap());
+    QSignalSpy finished(&thread, &WriteLogThread::sig_finish);
+    thread.start();
+    ASSERT_TRUE(thread.wait(30000));
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(LogPage, ExportFileNames)
 {
     AddRows(2);

@@ -39,6 +39,7 @@
 #include "Tessel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QMessageBox>
@@ -48,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -215,6 +217,51 @@ TEST_F(SettingsPagesTest, TheLogPageChangesTheItemButNotTheFile)
     EXPECT_FALSE(IniText().contains("LogLiveDays=30"));
     CLocalConfigManager::GetInstance()->SaveAllConfig();
     EXPECT_TRUE(IniText().contains("LogLiveDays=30")) << "the next save of all items writes it";
+}
+
+// Fixed: a settings file that could not be written was taken for saved without a word.
+TEST_F(SettingsPagesTest, ASettingsFileThatCannotBeWrittenIsSaidAndTheChangeStaysInForce)
+{
+    QFile::remove(Ini());
+    ASSERT_TRUE(QDir().mkpath(Ini())); // a folder where the file should be
+    SetCaptureDefaultNumberDlg snaps(nullptr);
+    Folder<CapturePathSetDlg> capture;
+    LogMaintainDlg log(nullptr);
+    Show(snaps);
+    Show(capture);
+    Show(log);
+    snaps.countList()->setCurrentIndex(snaps.countList()->findText(QStringLiteral("3")));
+    capture.answer = QStringLiteral("/pictures");
+    capture.slot_browse();
+    log.daysList()->setCurrentIndex(log.daysList()->findData(15));
+    const struct
+    {
+        const char* name;
+        std::function<void()> ok;
+        bool writes;
+    } pages[] = {
+        {"snapshot count", [&] { QMetaObject::invokeMethod(&snaps, "slot_Enter"); }, true},
+        {"snapshot folder", [&] { capture.slot_Enter(); }, true},
+        {"log days: no write asked", [&] { QMetaObject::invokeMethod(&log, "slot_Enter"); }, false},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        BoxWatcher box;
+        p.ok();
+        EXPECT_EQ(p.writes, box.texts.contains(Text("IDCS_DEVC_SAVE_DATA_FAIL")))
+            << box.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(p.writes, !box.texts.isEmpty());
+    }
+    // In force all the same, and written by the next write of all items.
+    QDomDocument doc;
+    QString count;
+    ASSERT_TRUE(LocalSettingStore::ReadItem(264, doc));
+    ASSERT_TRUE(LocalSettingStore::ElementText(doc, "Snap_Frame_Count", count));
+    EXPECT_EQ(QStringLiteral("3"), count);
+    EXPECT_EQ(QStringLiteral("/pictures/"), CFieldText::Read(Paths().szCapturePath));
+    ASSERT_TRUE(QDir().rmdir(Ini()));
+    EXPECT_EQ(1, CLocalConfigManager::GetInstance()->SaveAllConfig());
+    EXPECT_TRUE(IniText().contains("/pictures/"));
 }
 
 TEST_F(SettingsPagesTest, AStoredValueOutsideItsListIsKept)

@@ -1,0 +1,17 @@
+#include "CSettingsTarget.h"
+
+#include "CConfigPack.h"
+#include "CLocalConfigManager.h"
+
+#include <memory>
+
+bool CSettingsTarget::Save(const CConfigPack& pack, bool writeFile, const CSaveAnswer& answer)
+{
+    CLocalConfigManager* settings = CLocalConfigManager::GetInstance();
+    if (pack.GetBlockBufLen() != 0) {
+        const std::unique_ptr<CConfigPack> copy(pack.GetSelfCopy());
+        settings->Update(copy.get());
+    }
+    answer.Give(!writeFile || settings->SaveAllConfig() != 0);
+    return true;
+}
