@@ -28,7 +28,9 @@ CAlarmPreviewPopup::Plan CAlarmPreviewPopup::Decide(const ViewState& view, bool 
     if (!autoPop)
         return plan;
     if (view.tabbed) {
-        plan.steps = {SHOW_PAGE, TO_FLOATING, PLACE_CENTRED, SHOW_LAST_TAB, SHOW_VIEW};
+        // Floating first: showing the view's page while it is a tab would take the operator's
+        // tab away and suspend its view (a live view closes its cells).
+        plan.steps = {TO_FLOATING, PLACE_CENTRED, SHOW_LAST_TAB, SHOW_VIEW, SHOW_PAGE};
     } else if (view.floating) {
         plan.steps = {SHOW_VIEW, SHOW_PAGE};
     } else {
@@ -76,10 +78,14 @@ bool CAlarmPreviewPopup::Run(unsigned int viewId)
             views->SetItemPosition(viewId, rect.topLeft(), rect.size());
             break;
         }
-        case SHOW_LAST_TAB:
-            if (const unsigned int last = views->ShowLastTabItemView())
-                pages->ExecuteShortcut(last);
+        case SHOW_LAST_TAB: {
+            // Only when the view was the current tab itself; the operator's tab stays.
+            unsigned int shown = 0;
+            if (!views->GetTabShowViewID(shown))
+                if (const unsigned int last = views->ShowLastTabItemView())
+                    pages->ExecuteShortcut(last);
             break;
+        }
         case SHOW_VIEW:
             views->ShowView(viewId);
             break;

@@ -142,10 +142,11 @@ QString CInfoRealOutputViewTopWnd::GetAlarmSourceString(const ALARM_INDEX& index
         device = node->GetDevID();
     }
     QString text = NodeName(device) + QLatin1Char('_') + NodeName(index.dwNodeID);
+    // The kind apart from the channel's name, which may end in a letter or digit itself.
     if (index.byAlarmType == ULMO_ALARM_MOTION)
-        text += Text("IDCS_MOTION_DETECT");
+        text += QLatin1Char(' ') + Text("IDCS_MOTION_DETECT");
     else if (index.byAlarmType == ULMO_ALARM_VIDEO_LOSS)
-        text += Text("IDCS_VIDEO_LOSS");
+        text += QLatin1Char(' ') + Text("IDCS_VIDEO_LOSS");
     return text;
 }
 

@@ -263,6 +263,9 @@ void Vyre_AlarmVideoDisplayandFuncUI::slot_OPResultNotify(event_notify_param eve
 void Vyre_AlarmVideoDisplayandFuncUI::Update(event_notify_param event,
                                              CObservable<event_notify_param>*)
 {
+    // The grid's events come on the GUI thread, where it lays its cells out.
+    if (LivePaneLayout::MovesCellFrame(event.dwEvent))
+        update();
     m_pStreamEvents->DeviceEvent(event);
 }
 

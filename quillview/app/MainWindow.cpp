@@ -104,7 +104,7 @@ MainWindow::MainWindow(QWidget* parent)
     : CustomFrame(parent, Qt::WindowFlags()), m_bAlarmListVisible(false), m_pViewManager(nullptr),
       m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_ptNormalPos(0, 0),
       m_szNormalSize(-1, -1), m_pTranslator(nullptr), m_bReady(false), m_bStarted(false),
-      m_bQuitDone(false), m_bClosing(false), m_bNoQuestions(false)
+      m_bSettingsLoaded(false), m_bQuitDone(false), m_bClosing(false), m_bNoQuestions(false)
 {
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {
@@ -384,6 +384,7 @@ bool MainWindow::Start()
     CSingleton<CAppBasicConfig>::GetInstance()->SetCurrAppNodeType(APP_NODE_TYPE);
     Step("CLocalConfigManager::LoadConfig");
     CLocalConfigManager::GetInstance()->LoadConfig();
+    m_bSettingsLoaded = true;
     Step("CLocalOtherDataManager::Start");
     LocalData()->Start();
     Step("CreateHistoryView");
@@ -569,8 +570,12 @@ void MainWindow::Quit()
     Stop();
     UnReady();
 
-    Step("SaveAllViewState");
-    SaveAllViewState();
+    // Before the settings were loaded (a quit at the login) the items hold their defaults:
+    // written out they would replace the saved views and folders.
+    if (m_bSettingsLoaded) {
+        Step("SaveAllViewState");
+        SaveAllViewState();
+    }
     Step("CDecodeProc::ReleaseDecode");
     CDecodeProc::GetInstance()->ReleaseDecode();
     CEncodeProc::GetInstance()->ReleaseEncode();
@@ -588,9 +593,11 @@ void MainWindow::Quit()
     }
     // Floating windows of the views go now, before the libraries they show.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Step("CLocalConfigManager::SaveAllConfig");
     CLocalConfigManager::GetInstance()->DeleteObserver(this);
-    CLocalConfigManager::GetInstance()->SaveAllConfig();
+    if (m_bSettingsLoaded) {
+        Step("CLocalConfigManager::SaveAllConfig");
+        CLocalConfigManager::GetInstance()->SaveAllConfig();
+    }
     Step("CLocalOtherDataManager::Quit");
     LocalData()->Quit();
     CLocalConfigManager::GetInstance()->Quit();

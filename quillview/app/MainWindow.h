@@ -161,6 +161,8 @@ private:
     QTranslator* m_pTranslator;
     bool m_bReady;
     bool m_bStarted;
+    // The settings and views were read from the ini file; until then the quit writes neither.
+    bool m_bSettingsLoaded;
     bool m_bQuitDone;
     bool m_bClosing; // closeEvent has begun the shutdown
     bool m_bNoQuestions;

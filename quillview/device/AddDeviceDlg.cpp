@@ -136,6 +136,7 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     m_pNameLabel = FormRow::Label("IDCS_DEVICE_NAME", body);
     m_pNameEdit = new QluLineEdit(body);
     m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
+    m_pNameEdit->setMaxBytes(kNameBytes);
     m_pNameHint = FormRow::Hint("IDCS_NAME_INFO", body);
 
     m_pNumberLabel = FormRow::Label("IDCS_DEVICE_ID", body);
@@ -163,7 +164,7 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     m_pUserLabel = FormRow::Label("IDCS_USER_NAME", body);
     m_pUserEdit = new QluLineEdit(body);
     m_pUserEdit->setObjectName(QStringLiteral("userEdit"));
-    m_pUserEdit->setMaxLength(kUserBytes);
+    m_pUserEdit->setMaxBytes(kUserBytes);
     m_pUserHint = FormRow::Hint("IDCS_USER_NAME_INFO", body);
 
     m_pPasswordLabel = FormRow::Label("IDCS_PASSWORD", body);

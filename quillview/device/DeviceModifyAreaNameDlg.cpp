@@ -33,6 +33,7 @@ DeviceModifyAreaNameDlg::DeviceModifyAreaNameDlg(QWidget* parent)
     m_pNameLabel = FormRow::Label("IDCS_NEW_NAME", m_pBodyWidget);
     m_pNameEdit = new QluLineEdit(m_pBodyWidget);
     m_pNameEdit->setObjectName(QStringLiteral("areaNameEdit"));
+    m_pNameEdit->setMaxBytes(CAreaHelper::AREA_NAME_BYTES);
     m_pNameHint = FormRow::Hint("IDCS_NAME_INFO", m_pBodyWidget);
     m_pBodyWidget->setMinimumSize(800, 152);
 }

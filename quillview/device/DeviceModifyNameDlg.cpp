@@ -15,7 +15,7 @@ DeviceModifyNameDlg::DeviceModifyNameDlg(QWidget* parent) : DeviceModifyBaseDlg(
     setChildTitle(Text("IDCS_CHANGE_DEVICE_NAME_ILLUSTRATE"));
     m_pNameEdit = new QluLineEdit(m_pBodyWidget);
     m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
-    m_pNameEdit->setMaxLength(60);
+    m_pNameEdit->setMaxBytes(60);
     AddRow(FormRow::Label("IDCS_NEW_NAME", m_pBodyWidget), m_pNameEdit,
            FormRow::Hint("IDCS_NAME_INFO", m_pBodyWidget));
 }

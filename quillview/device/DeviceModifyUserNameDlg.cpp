@@ -17,7 +17,7 @@ DeviceModifyUserNameDlg::DeviceModifyUserNameDlg(QWidget* parent) : DeviceModify
     setChildTitle(Text("IDCS_CHANGE_DEVICE_USER_NAME_ILLUSTRATE"));
     m_pUserEdit = new QluLineEdit(m_pBodyWidget);
     m_pUserEdit->setObjectName(QStringLiteral("userEdit"));
-    m_pUserEdit->setMaxLength(60);
+    m_pUserEdit->setMaxBytes(60);
     AddRow(FormRow::Label("IDCS_ADD_USER_NAME", m_pBodyWidget), m_pUserEdit,
            FormRow::Hint("IDCS_USER_NAME_INFO", m_pBodyWidget));
 }

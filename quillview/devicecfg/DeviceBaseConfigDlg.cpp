@@ -113,7 +113,7 @@ void DeviceBaseConfigDlg::GetConfigInfo()
     if (!Missing(name)) {
         m_pNameEdit->setText(name);
         if (m_nNameMaxLen > 0)
-            m_pNameEdit->setMaxLength(m_nNameMaxLen);
+            m_pNameEdit->setMaxBytes(m_nNameMaxLen);
         m_pNameEdit->selectAll();
         m_pNameEdit->setFocus();
     }

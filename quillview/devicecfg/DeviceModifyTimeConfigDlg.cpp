@@ -14,9 +14,9 @@
 #include "widgets/Vyre_MessageBox.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFrame>
 
-#include <cstdio>
 #include <utility>
 
 using UiText::Text;
@@ -93,6 +93,62 @@ void ParseFixedDate(const QString& text, QDate& date, QTime& time)
     if (!date.isValid())
         date = QDate(2000, month, dayOfMonth);
     time = QTime::fromString(parts.value(1), QLatin1String(kTimeFormat));
+}
+
+// The time of a week rule's change as the page shows it: read in its own form ("hh" for a
+// device that gives hours only) or, failing that, in the other one; midnight when neither.
+QTime ShownRuleHour(const QString& text, bool hourOnly)
+{
+    QTime time = QTime::fromString(text, QLatin1String(hourOnly ? kHourOnly : kTimeFormat));
+    if (!time.isValid())
+        time = QTime::fromString(text, QLatin1String(hourOnly ? kTimeFormat : kHourOnly));
+    return time.isValid() ? time : QTime(0, 0, 0);
+}
+
+// A fixed date as the page shows it: 1 January and midnight for what does not read.
+void ShownFixedDate(const QString& text, QDate& date, QTime& time)
+{
+    ParseFixedDate(text, date, time);
+    if (!date.isValid())
+        date = QDate(QDate::currentDate().year(), 1, 1);
+    if (!time.isValid())
+        time = QTime(0, 0, 0);
+}
+
+// What goes back to the device for a field it gave as `read`: that very text while the field
+// still shows what the page made of it, so an untouched setting returns as the device wrote
+// it; a changed one in the device's own form.
+QString RuleHourText(const QTime& shown, const QString& read, bool hourOnly)
+{
+    if (shown == ShownRuleHour(read, hourOnly))
+        return read;
+    return shown.toString(QLatin1String(hourOnly ? kHourOnly : kTimeFormat));
+}
+
+QString FixedDateText(const QDate& date, const QTime& time, const QString& read)
+{
+    QDate heldDate;
+    QTime heldTime;
+    ShownFixedDate(read, heldDate, heldTime);
+    if (heldDate.month() == date.month() && heldDate.day() == date.day() && heldTime == time)
+        return read;
+    return date.toString(QStringLiteral("MM-dd")) + QLatin1Char(' ') + time.toString(QLatin1String(kTimeFormat));
+}
+
+// Selects the row of the value; a value the list lacks leaves no row current, so that the
+// value is written back as it came.
+void SelectOrNone(QComboBox* combo, int value)
+{
+    if (!CDeviceRequest::SelectByData(combo, value))
+        combo->setCurrentIndex(-1);
+}
+
+// The current row's value, or `read` when no row is current.
+int ValueOrRead(const QComboBox* combo, int read)
+{
+    int value = read;
+    CDeviceRequest::CurrentData(combo, value);
+    return value;
 }
 
 } // namespace
@@ -322,10 +378,8 @@ void DeviceModifyTimeConfigDlg::UpdateConfig()
     const int hourSel = m_XmlParse.GetTimeFormat(formats);
     m_pHourFormat->clear();
     FillFormats(m_pHourFormat, formats, hourSel, kHourFormats, 2);
-    // Diagnostic trace of the reply (it holds no secret).
-    const QByteArray trace = m_XmlParse.GetXml().toUtf8();
-    std::fwrite(trace.constData(), 1, static_cast<size_t>(trace.size()), stdout);
-    std::fflush(stdout);
+    // The reply as a debug line (it holds no secret), not on the program's standard output.
+    qDebug().noquote() << "time settings of node" << m_dwNodeID << m_XmlParse.GetXml();
     const int zone = m_XmlParse.GetTimeZone();
     m_pZone->setCurrentIndex(zone >= 0 && zone < TIME_ZONE_COUNT ? zone : -1);
 }
@@ -473,30 +527,32 @@ void DeviceModifyTimeConfigDlg::FillDaylightSaving()
 {
     XML_DEVICE_INFO::_DAYLIGHT_SAVING_TIME_ record;
     m_XmlParse.GetDaylightSavingTimeInfo(record);
+    m_DSTRead = record;
     m_pDSTEnable->setChecked(record.enable);
     if (!InitAllDSTCtrl(record))
         return;
-    SetCurSelByDate(m_pDiff, record.time_offset_sel);
-    if (record.week_mode_sel) {
-        SetCurSelByDate(m_pMode, MODE_WEEK);
-        ResetDSTDayMode();
-        // The begin point's hour-only flag says how both times are written.
-        const QString format = QString::fromLatin1(record.week_rules[0].hourmode ? kHourOnly : kTimeFormat);
+    SelectOrNone(m_pDiff, record.time_offset_sel);
+    SetCurSelByDate(m_pMode, record.week_mode_sel ? MODE_WEEK : MODE_DAY);
+    // Each mode the device offers shows what it holds, the one not in use too: the save
+    // writes both. The begin point's hour-only flag says how both times are shown.
+    ResetDSTWeekMode();
+    if (record.has_week_mode) {
+        const bool hourOnly = record.week_rules[0].hourmode;
         for (int i = 0; i < 2; ++i) {
             const XML_DEVICE_INFO::_DST_WEEK_RULE_& rule = record.week_rules[i];
-            SetCurSelByDate(m_WeekRows[i].month, rule.month);
-            SetCurSelByDate(m_WeekRows[i].week, rule.week);
-            SetCurSelByDate(m_WeekRows[i].day, rule.day);
-            m_WeekRows[i].time->setTime(QTime::fromString(rule.hour, format));
+            SelectOrNone(m_WeekRows[i].month, rule.month);
+            SelectOrNone(m_WeekRows[i].week, rule.week);
+            SelectOrNone(m_WeekRows[i].day, rule.day);
+            m_WeekRows[i].time->setTime(ShownRuleHour(rule.hour, hourOnly));
         }
-    } else {
-        SetCurSelByDate(m_pMode, MODE_DAY);
-        ResetDSTWeekMode();
+    }
+    ResetDSTDayMode();
+    if (record.has_day_mode) {
         const QString texts[] = {record.day_begin_time, record.day_end_time};
         for (int i = 0; i < 2; ++i) {
             QDate date;
             QTime time;
-            ParseFixedDate(texts[i], date, time);
+            ShownFixedDate(texts[i], date, time);
             m_DayRows[i].date->setDate(date);
             m_DayRows[i].time->setTime(time);
         }
@@ -505,29 +561,26 @@ void DeviceModifyTimeConfigDlg::FillDaylightSaving()
 
 XML_DEVICE_INFO::_DAYLIGHT_SAVING_TIME_ DeviceModifyTimeConfigDlg::ReadDaylightSaving() const
 {
-    XML_DEVICE_INFO::_DAYLIGHT_SAVING_TIME_ record;
+    // What the page does not show, or shows as the device gave it, goes back unchanged.
+    XML_DEVICE_INFO::_DAYLIGHT_SAVING_TIME_ record = m_DSTRead;
     record.enable = m_pDSTEnable->isChecked();
-    if (m_pDiff->count() > 0)
-        record.time_offset_sel = m_pDiff->currentData().toInt();
-    const int mode = m_pMode->currentData().toInt();
-    if (mode == MODE_DAY) {
-        record.week_mode_sel = false;
-        const QString format = QString::fromLatin1(kTimeFormat);
-        record.day_begin_time = m_DayRows[0].date->date().toString(QStringLiteral("MM-dd")) + QLatin1Char(' ') +
-                                m_DayRows[0].time->time().toString(format);
-        record.day_end_time = m_DayRows[1].date->date().toString(QStringLiteral("MM-dd")) + QLatin1Char(' ') +
-                              m_DayRows[1].time->time().toString(format);
-    } else if (mode == MODE_WEEK) {
-        record.week_mode_sel = true;
-        for (int i = 0; i < 2; ++i) {
-            XML_DEVICE_INFO::_DST_WEEK_RULE_& rule = record.week_rules[i];
-            rule.month = m_WeekRows[i].month->currentData().toInt();
-            rule.week = m_WeekRows[i].week->currentData().toInt();
-            rule.day = m_WeekRows[i].day->currentData().toInt();
-            rule.hourmode = false;
-            rule.hour = m_WeekRows[i].time->time().toString(QString::fromLatin1(kTimeFormat));
-        }
+    record.time_offset_sel = ValueOrRead(m_pDiff, m_DSTRead.time_offset_sel);
+    const int mode = ValueOrRead(m_pMode, m_DSTRead.week_mode_sel ? MODE_WEEK : MODE_DAY);
+    if (mode == MODE_WEEK || mode == MODE_DAY)
+        record.week_mode_sel = mode == MODE_WEEK;
+    for (int i = 0; i < 2; ++i) {
+        XML_DEVICE_INFO::_DST_WEEK_RULE_& rule = record.week_rules[i];
+        const XML_DEVICE_INFO::_DST_WEEK_RULE_& read = m_DSTRead.week_rules[i];
+        rule.month = ValueOrRead(m_WeekRows[i].month, read.month);
+        rule.week = ValueOrRead(m_WeekRows[i].week, read.week);
+        rule.day = ValueOrRead(m_WeekRows[i].day, read.day);
+        // Each change in the form the device gave it.
+        rule.hour = RuleHourText(m_WeekRows[i].time->time(), read.hour, read.hourmode);
     }
+    record.day_begin_time =
+        FixedDateText(m_DayRows[0].date->date(), m_DayRows[0].time->time(), m_DSTRead.day_begin_time);
+    record.day_end_time =
+        FixedDateText(m_DayRows[1].date->date(), m_DayRows[1].time->time(), m_DSTRead.day_end_time);
     return record;
 }
 

@@ -82,6 +82,9 @@ private:
     void initGeometry();
 
     int m_nServerNameMaxLen;
+    // The daylight saving record as the last reply held it: what the page leaves alone is
+    // written back from it.
+    XML_DEVICE_INFO::_DAYLIGHT_SAVING_TIME_ m_DSTRead;
 
     QluLabel* m_pTitle;
     QWidget* m_pTitleBar;

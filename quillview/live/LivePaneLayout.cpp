@@ -61,6 +61,19 @@ void LivePaneLayout::PaintCellFrame(QWidget& pane, const QWidget& area,
     painter.fillRect(rect.translated(area.pos()).adjusted(-2, -2, 2, 2), Qt::green);
 }
 
+bool LivePaneLayout::MovesCellFrame(unsigned int gridEvent)
+{
+    switch (gridEvent) {
+    case CVideoDisplayWndManager::EVENT_LAYOUT:
+    case CVideoDisplayWndManager::EVENT_CELL_MAX:
+    case CVideoDisplayWndManager::EVENT_CELL_RESTORE:
+    case CVideoDisplayWndManager::EVENT_SELECTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void LivePaneLayout::ShowCellToolBar(int cell)
 {
     if (cell == -1)

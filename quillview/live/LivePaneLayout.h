@@ -24,6 +24,10 @@ public:
     // Paints the green frame of the grid's selected cell on a pane whose video area is `area`
     // (any video pane, from its paintEvent).
     static void PaintCellFrame(QWidget& pane, const QWidget& area, const CVideoDisplayWndManager& grid);
+    // Whether a grid event moves that frame (a new split, a cell enlarged or restored, another
+    // cell selected): the pane then paints itself anew, or parts of the old frame stay drawn
+    // where the cells' own windows no longer cover them.
+    static bool MovesCellFrame(unsigned int gridEvent);
     // Shows the cell tool bar over the bottom of the cell while the window is active.
     void ShowCellToolBar(int cell);
     // The cell tool bar's audio button follows the cell under the pointer.

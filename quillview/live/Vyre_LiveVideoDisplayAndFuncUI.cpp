@@ -289,6 +289,9 @@ void Vyre_LiveVideoDisplayAndFuncUI::slot_OPResultNotify(MV_INTERACTION_DEF::eve
 void Vyre_LiveVideoDisplayAndFuncUI::Update(MV_INTERACTION_DEF::event_notify_param event,
                                             CObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
+    // The grid's events come on the GUI thread, where it lays its cells out.
+    if (LivePaneLayout::MovesCellFrame(event.dwEvent))
+        update();
     m_pStreamEvents->DeviceEvent(event);
 }
 

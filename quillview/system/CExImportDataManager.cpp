@@ -11,6 +11,7 @@
 #include "Lexa.h"
 #include "Warden.h"
 
+#include <QDebug>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -158,7 +159,8 @@ QString CExImportDataManager::SourceFilePath(int itemId)
 
 int CExImportDataManager::ExportData(const QString& path)
 {
-    DEBUG_NORMAL(QStringLiteral("Export file name: \"%1\"\n").arg(path).toUtf8().constData());
+    // A debug line, which a release build keeps quiet; not the program's standard output.
+    qDebug().noquote() << QStringLiteral("Export file name: \"%1\"").arg(path);
     QSaveFile target(path);
     if (!OpenOwnerOnly(target))
         return OPEN_FILE_FAILED;

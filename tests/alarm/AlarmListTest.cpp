@@ -73,8 +73,8 @@ TEST_F(AlarmListTest, StartsBecomeRowsWithSourceStatusAndColour)
     Raise(kChannel1, ULMO_ALARM_MOTION);
     EXPECT_EQ(m_Table->topLevelItemCount(), 0) << "nothing before the tick";
     Tick();
-    EXPECT_EQ(Sources(), (QStringList{"gate_CH1Motion Detection", "gate_Sensor1",
-                                      "gate_CH2Video Loss", "gate_CH1Motion Detection"}));
+    EXPECT_EQ(Sources(), (QStringList{"gate_CH1 Motion Detection", "gate_Sensor1",
+                                      "gate_CH2 Video Loss", "gate_CH1 Motion Detection"}));
     const QColor colours[] = {QColor(255, 255, 0), QColor(255, 0, 0), QColor(192, 193, 194),
                               QColor(255, 255, 0)};
     const QRegularExpression time(QStringLiteral("^\\d{4}/[1-9]\\d?/[1-9]\\d? \\d{1,2}:\\d\\d:\\d\\d$"));
@@ -106,7 +106,7 @@ TEST_F(AlarmListTest, AlarmsWithoutAFittingNodeAreDropped)
     Raise(kChannel1, 0);
     Raise(kChannel3, ULMO_ALARM_VIDEO_LOSS);
     Tick();
-    EXPECT_EQ(Sources(), QStringList{"gate_CH3Video Loss"});
+    EXPECT_EQ(Sources(), QStringList{"gate_CH3 Video Loss"});
     EXPECT_EQ(m_List->GetHistory().size(), 1u);
 }
 
@@ -148,12 +148,12 @@ TEST_F(AlarmListTest, FilterHidesTypesAndBringsThemBackInTheirPlace)
     EXPECT_EQ(m_List->GetHistory().size(), 4u);
 
     Click("alarmListMotion");
-    EXPECT_EQ(Sources(), (QStringList{"gate_CH1Motion Detection", "gate_Sensor1",
-                                      "gate_CH2Motion Detection", "gate_Sensor2"}));
+    EXPECT_EQ(Sources(), (QStringList{"gate_CH1 Motion Detection", "gate_Sensor1",
+                                      "gate_CH2 Motion Detection", "gate_Sensor2"}));
     Click("alarmListSensor");
     Click("alarmListVideoLoss");
     EXPECT_EQ(m_List->GetAlarmTypeMask(), 0x1u);
-    EXPECT_EQ(Sources(), (QStringList{"gate_CH1Motion Detection", "gate_CH2Motion Detection"}));
+    EXPECT_EQ(Sources(), (QStringList{"gate_CH1 Motion Detection", "gate_CH2 Motion Detection"}));
     EXPECT_FALSE(m_List->IsShowTheAlarmType(ULMO_ALARM_SENSOR));
     EXPECT_TRUE(m_List->IsShowTheAlarmType(ULMO_ALARM_MOTION));
 }
@@ -172,7 +172,7 @@ TEST_F(AlarmListTest, HistoryKeepsTheNewest3001AndRowsLeaveWithTheirEntries)
     Raise(kChannel2, ULMO_ALARM_VIDEO_LOSS);
     Tick();
     EXPECT_EQ(m_Table->topLevelItemCount(), 3001);
-    EXPECT_EQ(m_Table->topLevelItem(3000)->text(1), QStringLiteral("gate_CH2Video Loss"));
+    EXPECT_EQ(m_Table->topLevelItem(3000)->text(1), QStringLiteral("gate_CH2 Video Loss"));
     EXPECT_EQ(m_List->GetHistory().front().dwAlarmType, static_cast<tuint32>(ULMO_ALARM_SENSOR));
 }
 

@@ -12,6 +12,7 @@
 #include "Alarm/Vyre_AlarmVideoDisplayandFuncUI.h"
 #include "app/CViewAlarmPreviewFactory.h"
 #include "app/CViewLiveFactory.h"
+#include "live/CLivePreviewOPCtrl.h"
 #include "live/CPlayerManager.h"
 #include "playback/CStreamCtrlConcreteFactory.h"
 #include "config/CAppHelper.h"
@@ -60,9 +61,10 @@ TEST(AlarmPreviewPopupRules, TableOfViewStateAndSettings)
     const Popup::ViewState hiddenTab = {false, false, true, false};
     const Popup::ViewState hiddenFloat = {false, false, false, true};
     const Popup::ViewState hiddenDocked = {false, false, false, false};
-    const std::vector<Popup::Step> fromTab = {Popup::SHOW_PAGE, Popup::TO_FLOATING,
-                                              Popup::PLACE_CENTRED, Popup::SHOW_LAST_TAB,
-                                              Popup::SHOW_VIEW};
+    // Out of the tabs before anything is shown: the operator's tab stays current.
+    const std::vector<Popup::Step> fromTab = {Popup::TO_FLOATING, Popup::PLACE_CENTRED,
+                                              Popup::SHOW_LAST_TAB, Popup::SHOW_VIEW,
+                                              Popup::SHOW_PAGE};
     std::vector<Popup::Step> fromTabFull = fromTab;
     fromTabFull.push_back(Popup::FULL_SCREEN_IF_SHOWN);
     const std::vector<Case> cases = {
@@ -293,6 +295,52 @@ TEST_F(AlarmPreviewViewTest, PopUpTurnsTheTabbedViewIntoACentredFloatingWindow)
     unsigned int tab = 0;
     ASSERT_TRUE(CMonitorViewManager::GetInstance()->GetTabShowViewID(tab));
     EXPECT_EQ(tab, kLiveView);
+}
+
+TEST_F(AlarmPreviewViewTest, PopUpLeavesTheOperatorsTabAndItsLiveCells)
+{
+    CStreamCtrlConcreteFactory players;
+    ASSERT_TRUE(CPlayerManager::GetInstance()->Initial(0, &players));
+    // A third tab after the alarm view's, so that "the last tab" is neither of the others.
+    const unsigned int kOtherView = 6003;
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    ASSERT_TRUE(views->CreateView(kOtherView, CViewElement::VIEW_TYPE_LIVE, QStringLiteral("other")));
+    views->SwitchViewMode(kOtherView, CViewElement::VIEW_MODE_TABBED);
+    views->ShowView(kLiveView);
+    views->HideView(kOtherView);
+    Pump();
+    auto* live = dynamic_cast<CLivePreviewOPCtrl*>(View(kLiveView)->m_pViewOPCtrl);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(live->OpenStream(kChannel1, 0));
+    ASSERT_TRUE(live->OpenStream(kChannel2, 1));
+    ASSERT_EQ(live->GetAttachedCount(), 2);
+
+    SetSettings(1, 0, 4);
+    Raise(kChannel3);
+    Pane()->slot_OnTimer();
+    Pump();
+    EXPECT_EQ(Pane()->Queue().Size(), 0u);
+    EXPECT_TRUE(View(kAlarmView)->IsFloatingMode());
+    EXPECT_TRUE(View(kAlarmView)->IsShowView());
+    unsigned int tab = 0;
+    ASSERT_TRUE(views->GetTabShowViewID(tab));
+    EXPECT_EQ(tab, kLiveView) << "the pop-up switched the operator's tab";
+    EXPECT_EQ(m_pTabs->CurrentValue(), kLiveView);
+    EXPECT_TRUE(View(kLiveView)->IsShowView());
+    EXPECT_FALSE(View(kOtherView)->IsShowView());
+    EXPECT_EQ(live->GetAttachedCount(), 2) << "the pop-up closed live cells";
+    for (int cell = 0; cell < 2; ++cell) {
+        CLivePreviewOPCtrl::CLivePreviewIterator it(live, static_cast<short>(cell));
+        ASSERT_TRUE(it.HasNext()) << cell;
+        unsigned int channel = 0;
+        EXPECT_TRUE(it.GetChannelID(it.GetNext(), channel)) << cell;
+        EXPECT_EQ(channel, cell == 0 ? kChannel1 : kChannel2) << cell;
+    }
+    unsigned int shown = 0;
+    EXPECT_TRUE(Ctrl()->GetChannelID(0, shown));
+    EXPECT_EQ(shown, kChannel3);
+    live->CloseAllStream();
+    Ctrl()->CloseAllStream();
 }
 
 TEST_F(AlarmPreviewViewTest, WithoutPopUpNoticesWaitUntilTheTabIsSelected)

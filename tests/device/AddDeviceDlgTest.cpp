@@ -369,6 +369,33 @@ TEST_F(AddDeviceRoadTest, TheTestLoginAnswerIsReadElementByElementWithinBounds)
     }
 }
 
+// The name and user fields take what a device record stores, 60 bytes of UTF-8 in whole
+// characters, so that what the operator sees is what is kept.
+TEST_F(AddDeviceTest, NameAndUserFieldsTakeWhatTheRecordStores)
+{
+    OpenPage();
+    const QString han = QStringLiteral("\u95e8");
+    const struct
+    {
+        const char* field;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"nameEdit", QString(300, QLatin1Char('n')), QString(60, QLatin1Char('n'))},
+        {"nameEdit", han.repeated(300), han.repeated(20)},
+        {"nameEdit", QStringLiteral("a") + han.repeated(30), QStringLiteral("a") + han.repeated(19)},
+        {"userEdit", QString(300, QLatin1Char('u')), QString(60, QLatin1Char('u'))},
+        {"userEdit", han.repeated(100), han.repeated(20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QluLineEdit* edit = Edit(c.field);
+        edit->selectAll();
+        edit->insert(c.typed);
+        EXPECT_EQ(c.kept, edit->text());
+    }
+}
+
 TEST_F(AddDeviceTest, AFailedTestLoginShowsTheTextOfItsCode)
 {
     m_Rig.AddArea("Hall");

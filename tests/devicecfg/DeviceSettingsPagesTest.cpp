@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
+#include <functional>
 #include <memory>
 
 using namespace device_test;
@@ -521,7 +522,9 @@ TEST_F(DeviceSettingsPagesTest, DaylightSavingByWeekAndByFixedDatesRoundTrip)
     EXPECT_EQ(0, mode->currentData().toInt());
     EXPECT_TRUE(Child<QluComboBox>(&page, "weekBeginMonth")->isVisible());
     EXPECT_FALSE(Child<QluDateTimeEdit>(&page, "dayBeginDate")->isVisible());
-    EXPECT_EQ(3, Child<QluComboBox>(&page, "weekBeginMonth")->currentData().toInt());
+    EXPECT_EQ(2, Child<QluComboBox>(&page, "weekBeginMonth")->currentData().toInt());
+    EXPECT_EQ(Text("IDCS_MAR."), Child<QluComboBox>(&page, "weekBeginMonth")->currentText());
+    EXPECT_EQ(Text("IDCS_OCT."), Child<QluComboBox>(&page, "weekEndMonth")->currentText());
     EXPECT_EQ(Text("IDCS_DEVC_LAST"), Child<QluComboBox>(&page, "weekBeginWeek")->currentText());
     EXPECT_EQ(Text("IDCS_DEVC_SUNDAY"), Child<QluComboBox>(&page, "weekEndDay")->currentText());
     EXPECT_EQ(QStringLiteral("02"), Child<QluDateTimeEdit>(&page, "weekBeginTime")->text());
@@ -537,7 +540,8 @@ TEST_F(DeviceSettingsPagesTest, DaylightSavingByWeekAndByFixedDatesRoundTrip)
     EXPECT_EQ(QStringLiteral("on"), At(doc, "daylight_saving_time/enable"));
     EXPECT_EQ(QStringLiteral("yes"), At(doc, "daylight_saving_time/weekmode@sel"));
     EXPECT_EQ(QStringLiteral("no"), At(doc, "daylight_saving_time/daymode@sel"));
-    EXPECT_EQ(QStringLiteral("02:00:00"), At(doc, "daylight_saving_time/weekmode/begin_time/hour"));
+    // The untouched hour in the device's own form, hours only.
+    EXPECT_EQ(QStringLiteral("02"), At(doc, "daylight_saving_time/weekmode/begin_time/hour"));
     EXPECT_EQ(QStringLiteral("5"), At(doc, "daylight_saving_time/weekmode/begin_time/week"));
     EXPECT_EQ(QStringLiteral("6"), At(doc, "daylight_saving_time/weekmode/end_time/day"));
     EXPECT_EQ(QStringLiteral("11"), At(doc, "daylight_saving_time/weekmode/end_time/month"));
@@ -561,9 +565,112 @@ TEST_F(DeviceSettingsPagesTest, DaylightSavingByWeekAndByFixedDatesRoundTrip)
     EXPECT_EQ(QStringLiteral("11-03 02:30:00"), At(doc, "daylight_saving_time/daymode/end_time"));
     EXPECT_EQ(QStringLiteral("yes"), At(doc, "daylight_saving_time/daymode@sel"));
     EXPECT_EQ(QStringLiteral("30"), At(doc, "daylight_saving_time/time_offset_minute@sel"));
-    // The rule not chosen is written with its defaults.
-    EXPECT_EQ(QStringLiteral("0"), At(doc, "daylight_saving_time/weekmode/begin_time/month"));
-    EXPECT_EQ(QStringLiteral("01:00:00"), At(doc, "daylight_saving_time/weekmode/end_time/hour"));
+    // The rule not chosen keeps what the device held.
+    EXPECT_EQ(QStringLiteral("3"), At(doc, "daylight_saving_time/weekmode/begin_time/month"));
+    EXPECT_EQ(QStringLiteral("03:00:00"), At(doc, "daylight_saving_time/weekmode/end_time/hour"));
+}
+
+// What the time page shows, field by field.
+QStringList TimePageFields(QWidget* page)
+{
+    QStringList fields;
+    for (const char* name : {"dateFormatCombo", "hourFormatCombo", "timeZoneCombo", "dstDiffCombo", "dstModeCombo",
+                             "weekBeginMonth", "weekBeginWeek", "weekBeginDay", "weekEndMonth", "weekEndWeek",
+                             "weekEndDay"})
+        fields << QString::fromLatin1(name) + QLatin1Char('=') + Child<QluComboBox>(page, name)->currentText();
+    for (const char* name : {"weekBeginTime", "weekEndTime", "dayBeginDate", "dayBeginTime", "dayEndDate", "dayEndTime"})
+        fields << QString::fromLatin1(name) + QLatin1Char('=') + Child<QluDateTimeEdit>(page, name)->text();
+    for (const char* name : {"syncBox", "dstEnableBox"})
+        fields << QString::fromLatin1(name) + QLatin1Char('=') +
+                      QString::number(Child<QluCheckBox>(page, name)->isChecked());
+    fields << QStringLiteral("serverEdit=") + Child<QluLineEdit>(page, "serverEdit")->text();
+    return fields;
+}
+
+TEST_F(DeviceSettingsPagesTest, TimePageSavedUntouchedGivesEveryFieldBackAsTheDeviceHeldIt)
+{
+    const unsigned int device = AddDevice(0);
+    const std::vector<std::string> sections = {"date_format", "hour_format", "time_zone", "time_server",
+                                               "daylight_saving_time"};
+    const auto leaves = [&](const std::string& xml) { return devsim::CSimConfigDocument::SectionLeaves(xml, sections); };
+    const std::string lists = "<week_list><item id=\"1\">first</item><item id=\"2\">second</item>"
+                              "<item id=\"5\">last</item></week_list>"
+                              "<time_offset_minute sel=\"60\"><item id=\"30\">30</item>"
+                              "<item id=\"60\">60</item></time_offset_minute>";
+    const struct {
+        const char* name;
+        std::string section; // replaces the device's daylight saving; empty: the simulator's own
+    } cases[] = {
+        {"the simulator's own: week rule by hours only, fixed dates beside it", ""},
+        {"fixed dates in use, the week rule beside it in full hours",
+         "<daylight_saving_time><enable>on</enable><weekmode sel=\"no\"><begin_time><month>2</month>"
+         "<week>5</week><day>0</day><hour>02:00:00</hour></begin_time><end_time><month>9</month><week>5</week>"
+         "<day>0</day><hour>03:00:00</hour></end_time></weekmode><daymode sel=\"yes\">"
+         "<begin_time>03-29 02:00:00</begin_time><end_time>10-25 03:00:00</end_time></daymode>" + lists +
+         "</daylight_saving_time>"},
+        {"week rule in use with minutes and a Saturday in December",
+         "<daylight_saving_time><enable>on</enable><weekmode sel=\"yes\"><begin_time><month>0</month>"
+         "<week>1</week><day>6</day><hour>01:30:00</hour></begin_time><end_time><month>11</month><week>2</week>"
+         "<day>1</day><hour>23:59:59</hour></end_time></weekmode><daymode sel=\"no\">"
+         "<begin_time>02-29 00:00:00</begin_time><end_time>12-31 23:00:00</end_time></daymode>" + lists +
+         "</daylight_saving_time>"},
+        {"values the lists lack: week 7, shift 45, month 12",
+         "<daylight_saving_time><enable>off</enable><weekmode sel=\"yes\"><begin_time><month>12</month>"
+         "<week>7</week><day>0</day><hour hourmode=\"yes\">04</hour></begin_time><end_time><month>9</month>"
+         "<week>5</week><day>0</day><hour hourmode=\"yes\">03</hour></end_time></weekmode>"
+         "<week_list><item id=\"5\">last</item></week_list><time_offset_minute sel=\"45\">"
+         "<item id=\"60\">60</item></time_offset_minute></daylight_saving_time>"},
+        {"fixed dates only",
+         "<daylight_saving_time><enable>on</enable><daymode sel=\"yes\"><begin_time>04-01 01:00:00</begin_time>"
+         "<end_time>09-30 01:00:00</end_time></daymode>" + lists + "</daylight_saving_time>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.section.empty())
+            SetSections(c.section);
+        const std::vector<std::string> before = leaves(Document());
+        DeviceModifyTimeConfigDlg& page = Time(device);
+        const QStringList shown = TimePageFields(&page);
+        SaveAndLeave(&page);
+        EXPECT_EQ(before, leaves(LastSave())) << "the save changed what it did not touch";
+        EXPECT_EQ(before, leaves(Document()));
+        DeviceModifyTimeConfigDlg& again = Time(device);
+        EXPECT_EQ(shown, TimePageFields(&again)) << "read again, the page shows something else";
+        Click(&again, "cancelButton");
+    }
+}
+
+TEST_F(DeviceSettingsPagesTest, TimePageKeepsTheDevicesReplyOffTheStandardOutput)
+{
+    const unsigned int device = AddDevice(0);
+    testing::internal::CaptureStdout();
+    DeviceModifyTimeConfigDlg& page = Time(device);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string::npos, out.find("daylight_saving_time")) << out;
+    Click(&page, "cancelButton");
+}
+
+TEST_F(DeviceSettingsPagesTest, TimePageWritesAChangedRuleInTheDevicesOwnForm)
+{
+    const unsigned int device = AddDevice(0);
+    DeviceModifyTimeConfigDlg& page = Time(device);
+    // Hours only, as the simulator gives them: 2 becomes 4 and stays an hour.
+    Child<QluDateTimeEdit>(&page, "weekBeginTime")->setTime(QTime(4, 0, 0));
+    // The fixed dates, not in use, changed by hand: they are written as shown.
+    Choose(Child<QluComboBox>(&page, "dstModeCombo"), 1);
+    Child<QluDateTimeEdit>(&page, "dayEndDate")->setDate(QDate(2001, 10, 28));
+    SaveAndLeave(&page);
+    const std::string doc = Document();
+    EXPECT_EQ(QStringLiteral("04"), At(doc, "daylight_saving_time/weekmode/begin_time/hour"));
+    EXPECT_EQ(QStringLiteral("02"), At(doc, "daylight_saving_time/weekmode/end_time/hour"));
+    EXPECT_EQ(QStringLiteral("2"), At(doc, "daylight_saving_time/weekmode/begin_time/month"));
+    EXPECT_EQ(QStringLiteral("yes"), At(doc, "daylight_saving_time/daymode@sel"));
+    EXPECT_EQ(QStringLiteral("03-29 02:00:00"), At(doc, "daylight_saving_time/daymode/begin_time"));
+    EXPECT_EQ(QStringLiteral("10-28 03:00:00"), At(doc, "daylight_saving_time/daymode/end_time"));
+    DeviceModifyTimeConfigDlg& again = Time(device);
+    EXPECT_EQ(QStringLiteral("04"), Child<QluDateTimeEdit>(&again, "weekBeginTime")->text());
+    EXPECT_EQ(QStringLiteral("10-28"), Child<QluDateTimeEdit>(&again, "dayEndDate")->text());
+    Click(&again, "cancelButton");
 }
 
 TEST_F(DeviceSettingsPagesTest, ManualCalibrationWaitsForTheDeviceAndReportsItsFailure)

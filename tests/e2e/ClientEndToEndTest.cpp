@@ -3,15 +3,17 @@
 // added through the function pane's add-device page (with the area it needs made on the way),
 // its four channels opened in the live view by a double-click on the area, the split changed,
 // a snapshot, talk, alarms the recorder raises in the real-time list, a sensor linked to a
-// channel's preview and the sound (its alarm pops the preview up), the device's name and time
-// zone and a channel's colour and preset saved on the recorder through their pages, a weekly
+// channel's preview and the sound (its alarm pops the preview up, also over the playing live
+// view, which keeps its tab and cells), the device's name and time zone saved on the recorder
+// and its time page saved untouched (every field comes back as the recorder held it), a
+// channel's colour and preset saved on the recorder through their pages, a weekly
 // schedule and its attachment to a channel's recording, two channel groups and a scheme that
 // dwells over the live view, playback (a day searched and read back from the time scale, a
 // handle dragged, 4x, the window alone paused and stepped picture by picture), two channels
 // backed up to AVI files, the four channels in synchronised playback, the local log searched
 // by time and kind and exported, the screen lock and its unlock, the configuration exported,
-// the device deleted and the export imported with the restart, and the close that logs the
-// operator out.
+// the device deleted and the export imported with the restart, the close that logs the
+// operator out, and a live view kept over a later start whose login is cancelled.
 // Each step checks what the operator sees (windows, texts, the pictures in the cells as the X
 // server shows them) and what reached the recorder and the files; a screenshot of each step
 // goes to tests/e2e_screens in the build tree.
@@ -120,6 +122,8 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDateTime>
+#include <QDateTimeEdit>
+#include <QDialog>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -854,9 +858,9 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     }, kShowLimit);
     m_Shots.Take("alarm_list");
     ASSERT_TRUE(listed) << alarmRows.join('|').toStdString();
-    EXPECT_EQ((QStringList{QStringLiteral("Gate recorder_CH1") + Text("IDCS_MOTION_DETECT"),
+    EXPECT_EQ((QStringList{QStringLiteral("Gate recorder_CH1 ") + Text("IDCS_MOTION_DETECT"),
                            QStringLiteral("Gate recorder_Sensor2"),
-                           QStringLiteral("Gate recorder_CH3") + Text("IDCS_VIDEO_LOSS")}),
+                           QStringLiteral("Gate recorder_CH3 ") + Text("IDCS_VIDEO_LOSS")}),
               alarmRows);
     EXPECT_EQ(QStringList(), boxes.Take());
 
@@ -973,6 +977,46 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 off");
     EXPECT_EQ(QStringList(), boxes.Take());
 
+    // ---- the same alarm while the live view plays: the pop-up floats over it, the operator's
+    // tab stays current and its four cells keep their streams ----
+    // The alarm's end reaches the outputs first, so that the next start is an alarm of its own.
+    ASSERT_TRUE(WaitForUI([&] { return !sound->IsSounding(); }, kShowLimit)) << "the alarm did not end";
+    OpenTab(CViewElement::VIEW_TYPE_LIVE);
+    const unsigned int liveView = ViewOf(CViewElement::VIEW_TYPE_LIVE)->m_dwViewID;
+    QList<unsigned int> fourChannels;
+    for (const QString& id : channelIds)
+        fourChannels << id.toUInt();
+    ASSERT_TRUE(WaitForUI([&] { return e2e::CellChannels(LiveCtrl(), 4) == fourChannels; }, kShowLimit))
+        << "the live view did not show its four channels again";
+    const auto livePlaying = [&] {
+        for (int cell = 0; cell < 4; ++cell)
+            if (!ShowsPicture(CellCensus(grid, cell)))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitForUI(livePlaying, 40000)) << "the live cells show no pictures";
+    const size_t liveStops = m_pSim->GetRequests(0x502).size();
+    const int alarmCellsBefore = alarmCtrl->GetAttachedCount();
+    e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 on");
+    ASSERT_TRUE(WaitForUI([&] { return alarmView->IsShowView() && alarmView->IsFloatingMode(); }, 20000))
+        << "the alarm preview did not pop up over the live view";
+    EXPECT_TRUE(WaitForUI([&] { return alarmCtrl->GetAttachedCount() > alarmCellsBefore; }, kShowLimit))
+        << "the alarm's channel did not open in the pop-up";
+    EXPECT_EQ(liveView, m_pWindow->tabCtrl()->CurrentValue()) << "the pop-up switched the tab";
+    EXPECT_TRUE(ViewOf(CViewElement::VIEW_TYPE_LIVE)->IsShowView());
+    EXPECT_EQ(fourChannels, e2e::CellChannels(LiveCtrl(), 4)) << "the pop-up closed live cells";
+    EXPECT_TRUE(WaitForUI(livePlaying, 20000)) << "the live cells stopped playing";
+    EXPECT_EQ(liveStops, m_pSim->GetRequests(0x502).size()) << "live streams were stopped";
+    m_Shots.Take("alarm_preview_over_live");
+    floating = qobject_cast<PopupDialog*>(alarmCell->window());
+    ASSERT_NE(nullptr, floating);
+    tabbed = false;
+    WhenMenuShown(Text("IDCS_TAB_VIEW"), &tabbed);
+    QTest::mouseClick(Named<QWidget>(floating, "floatingMenuButton"), Qt::LeftButton);
+    EXPECT_TRUE(WaitForUI([&] { return tabbed && !alarmView->IsFloatingMode(); }, kShowLimit));
+    e2e::SimCommand(m_pSim.get(), "alarm 1 sensor 0 off");
+    EXPECT_EQ(QStringList(), boxes.Take());
+
     // ---- remote configuration: the device's name and time zone, kept by the recorder ----
     // The device's own pages: the device list, a double-click on the device, a link of its menu.
     const auto openDevicePage = [&](const char* command) -> QWidget* {
@@ -1034,6 +1078,39 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_NE(nullptr, time);
     EXPECT_EQ(zoneText, Named<QComboBox>(time, "timeZoneCombo")->currentText());
     m_Shots.Take("device_time_again");
+    QTest::mouseClick(Named<QWidget>(time, "cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(QStringList(), boxes.Take());
+
+    // Saved untouched, the time page gives the recorder back every field as it held it: the
+    // daylight saving rule (the last Sundays of March and October at 2, in hours) and its
+    // fixed dates beside it.
+    const auto recorderTime = [&] {
+        return devsim::CSimConfigDocument::SectionLeaves(
+            m_pSim->ConfigCommands().Document().Text(),
+            {"date_format", "hour_format", "time_zone", "time_server", "daylight_saving_time"});
+    };
+    const auto timeFields = [&](QWidget* page) {
+        QStringList fields;
+        for (const char* name : {"weekBeginMonth", "weekBeginWeek", "weekBeginDay", "weekEndMonth"})
+            fields << Named<QComboBox>(page, name)->currentText();
+        for (const char* name : {"weekBeginTime", "dayBeginDate", "dayBeginTime", "dayEndDate", "dayEndTime"})
+            fields << Named<QDateTimeEdit>(page, name)->text();
+        return fields;
+    };
+    const std::vector<std::string> timeHeld = recorderTime();
+    time = openDevicePage("CMDID_DEVICE_TIME_CONFIG");
+    ASSERT_NE(nullptr, time);
+    const QStringList timeShown = timeFields(time);
+    EXPECT_EQ((QStringList{Text("IDCS_MAR."), Text("IDCS_DEVC_LAST"), Text("IDCS_DEVC_SUNDAY"), Text("IDCS_OCT."),
+                           QStringLiteral("02"), QStringLiteral("03-29"), QStringLiteral("02:00:00"),
+                           QStringLiteral("10-25"), QStringLiteral("03:00:00")}),
+              timeShown);
+    m_Shots.Take("device_time_untouched");
+    ASSERT_TRUE(pressOk(time)) << "the untouched time settings were not saved";
+    EXPECT_EQ(timeHeld, recorderTime()) << "an untouched save changed the recorder's time settings";
+    time = openDevicePage("CMDID_DEVICE_TIME_CONFIG");
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(timeShown, timeFields(time)) << "read again, the page shows other times";
     QTest::mouseClick(Named<QWidget>(time, "cancelButton"), Qt::LeftButton);
     EXPECT_EQ(QStringList(), boxes.Take());
 
@@ -1547,8 +1624,8 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
                            "IDCS_CHANGE_DEV_CONFIG", "IDCS_ALARM_MOTION_LOG", "IDCS_SENSOR_ALARM_LOG",
                            "IDCS_VIDEO_LOSS_ALARM_LOG"})
         EXPECT_TRUE(contents.contains(Text(id))) << id << ": " << contents.join('|').toStdString();
-    // Basic settings, time, colour and presets.
-    EXPECT_EQ(4, contents.count(Text("IDCS_CHANGE_DEV_CONFIG"))) << "one record per saved page";
+    // Basic settings, time (a new zone, then saved untouched), colour and presets.
+    EXPECT_EQ(5, contents.count(Text("IDCS_CHANGE_DEV_CONFIG"))) << "one record per saved page";
     EXPECT_TRUE(logPage->button("IDCS_EXPORT")->isEnabled());
     m_Shots.Take("local_log");
 
@@ -1562,8 +1639,9 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     logPage->startEdit()->setDateTime(alarmsRaised.addSecs(-60));
     QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
     contents = logContents();
-    // The sensor of the alarms step and the linked one.
-    EXPECT_EQ((QStringList{Text("IDCS_SENSOR_ALARM_LOG"), Text("IDCS_SENSOR_ALARM_LOG")}), contents);
+    // The sensor of the alarms step and the linked one, twice.
+    const QString sensorAlarm = Text("IDCS_SENSOR_ALARM_LOG");
+    EXPECT_EQ((QStringList{sensorAlarm, sensorAlarm, sensorAlarm}), contents);
     m_Shots.Take("local_log_sensor_alarms");
 
     // The export writes what the search found to the file named in the save dialog.
@@ -1576,9 +1654,9 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     QFile exported(logExport);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(exported.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(3, lines.size()) << lines.join('|').toStdString();
+    ASSERT_EQ(4, lines.size()) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].startsWith(logPage->logList()->headerItem()->text(0)));
-    for (int line = 1; line < 3; ++line)
+    for (int line = 1; line < 4; ++line)
         EXPECT_TRUE(lines[line].contains(Text("IDCS_SENSOR_ALARM_LOG"))) << lines[line].toStdString();
     EXPECT_EQ(QStringList(), boxes.Take());
 
@@ -1762,4 +1840,72 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
                                      [](const auto& r) { return r.dwType == 0x12u; });
     ASSERT_NE(records.end(), logout) << "no logout";
     EXPECT_STREQ(kAdmin, logout->szUserName);
+
+    // ---- the live view kept over a start left at the login: the area's channels in the live
+    // view and the program closed; then a start whose login is cancelled writes nothing; the
+    // login after it shows the live view with its channels again ----
+    const auto login = [&] {
+        m_pWindow = new MainWindow;
+        whenDialogShown("LoginDlg", [&](QWidget* dialog) {
+            TypeInto(Named<QWidget>(dialog, "passwordEdit"), QString::fromLatin1(kPassword));
+            QTest::mouseClick(Named<QWidget>(dialog, "loginButton"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(m_pWindow->Initial());
+        ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    };
+    const auto quit = [&] {
+        whenMessageBoxShown([](QWidget* box) { PressBoxButton(box, Vyre_MessageBox::Yes); });
+        StartMenu("IDCS_QUIT");
+        ASSERT_TRUE(WaitForUI([&] { return !m_pWindow->isVisible(); }, 30000));
+        delete m_pWindow;
+        m_pWindow = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RestoreTestLanguage();
+    };
+    const auto fileBytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_NO_FATAL_FAILURE(login());
+    OpenTab(CViewElement::VIEW_TYPE_LIVE);
+    LiveChannelTreeWidget* channelTree = LivePage()->ChannelPanel()->Tree();
+    QTreeWidgetItem* area = nullptr;
+    ASSERT_TRUE(WaitForUI([&] {
+        return (area = e2e::TreeEntry(channelTree, QStringLiteral("Hall"))) != nullptr && area->childCount() == 4;
+    }, 20000));
+    LiveCtrl()->GetVideoDisplayWndManager()->SetCurSel(0);
+    e2e::ClickEntry(channelTree, area, true);
+    ASSERT_TRUE(WaitForUI([&] { return e2e::CellChannels(LiveCtrl(), 4) == fourChannels; }, kShowLimit))
+        << "the double-click on the area did not open its channels";
+    const unsigned int keptView = ViewOf(CViewElement::VIEW_TYPE_LIVE)->m_dwViewID;
+    m_Shots.Take("live_view_to_keep");
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(QStringList(), boxes.Take());
+    const QByteArray keptSettings = fileBytes(settings);
+    ASSERT_FALSE(keptSettings.isEmpty());
+
+    m_pWindow = new MainWindow;
+    bool loginLeft = false;
+    whenDialogShown("LoginDlg", [&](QWidget* dialog) {
+        m_Shots.Take("login_left");
+        loginLeft = true;
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_FALSE(m_pWindow->Initial());
+    delete m_pWindow;
+    m_pWindow = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RestoreTestLanguage();
+    EXPECT_TRUE(loginLeft);
+    EXPECT_EQ(keptSettings, fileBytes(settings)) << "a start left at the login changed the settings";
+
+    ASSERT_NO_FATAL_FAILURE(login());
+    EXPECT_EQ(keptView, m_pWindow->tabCtrl()->CurrentValue()) << "the saved live view is not shown";
+    EXPECT_TRUE(WaitForUI([&] { return e2e::CellChannels(LiveCtrl(), 4) == fourChannels; }, kShowLimit))
+        << "the saved live view lost its channels";
+    EXPECT_EQ(m_Home.filePath(QStringLiteral("Pictures/")),
+              IniValue(settings, QStringLiteral("PATH_CONFIG"), QStringLiteral("capture_Path")));
+    m_Shots.Take("live_view_kept");
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(QStringList(), boxes.Take());
 }

@@ -13,6 +13,7 @@
 #include "CLivePreviewOPCtrl.h"
 #include "CSimDevice.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "widgets/ToolbarButton.h"
 
 #include "CCfgItem_PathSet.h"
 #include "Lexa.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,51 @@ TEST_F(LiveViewShotTest, FourPlayingChannelsShowPicturesInTheirCells)
         EXPECT_LE(cells[cell].background, 0.5) << "the cell shows its background";
     }
     EXPECT_TRUE(drawn);
+}
+
+// The pane as the X server shows it: the pixels of pure green (the selected cell's frame)
+// outside `keep`, in pane coordinates.
+int GreenOutside(QWidget* pane, const QRect& keep)
+{
+    const QPoint at = pane->mapToGlobal(QPoint(0, 0));
+    const QImage image = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, at.x(), at.y(), pane->width(), pane->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    int green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0x00FF00 && !keep.contains(x, y))
+                ++green;
+    return green;
+}
+
+// After a split change only the selected cell's new frame is green: no piece of the old one
+// stays in the gaps the cells' windows never covered.
+TEST_F(LiveViewShotTest, ASplitChangeLeavesOnlyTheSelectedCellsNewFrame)
+{
+    Vyre_LiveVideoDisplayAndFuncUI* pane = Page()->VideoPane();
+    CVideoDisplayWndManager* grid = Ctrl()->GetVideoDisplayWndManager();
+    const auto frame = [&] {
+        QRect r;
+        grid->GetRegionCellRect(grid->GetCurSel(), r);
+        return r.translated(pane->VideoArea()->pos()).adjusted(-2, -2, 2, 2);
+    };
+    const struct {
+        int button, cells;
+    } splits[] = {{1, 4}, {2, 9}, {0, 1}, {1, 4}, {3, 16}, {1, 4}};
+    for (const auto& split : splits) {
+        SCOPED_TRACE(split.cells);
+        QTest::mouseClick(pane->SplitButton(split.button), Qt::LeftButton);
+        ASSERT_EQ(split.cells, grid->GetRegionCellCount());
+        if (split.cells == 4)
+            grid->SetCurSel(0);
+        int left = -1;
+        // The screen shows the new frame once the window system has drawn it.
+        WaitForUI([&] { return (left = GreenOutside(pane, frame())) == 0; }, 3000);
+        KeepShot(Window(), (QStringLiteral("split_%1.png").arg(split.cells)).toLatin1().constData());
+        EXPECT_EQ(0, left) << "green pixels of an old frame";
+    }
 }
 
 // A closed cell keeps its native window (the next stream draws into the same one) and shows

@@ -21,17 +21,21 @@
 #include "CLocalNode.h"
 #include "Lexa.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -54,6 +58,18 @@ std::vector<std::string> StepsBetween(const std::string& from, const std::string
 bool Ran(const std::string& step)
 {
     return std::find(g_steps.begin(), g_steps.end(), step) != g_steps.end();
+}
+
+// The start-up of a fresh application directory as main() runs it: the first run's
+// registration and the login ("admin" / "Secret1"), Ready, Start and the saved views.
+void StartAfterTheFirstRun(MainWindow* window)
+{
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    ASSERT_TRUE(window->Initial());
+    window->Ready();
+    ASSERT_TRUE(window->Start());
+    window->ShowHistoryView();
 }
 
 void Sql(const QString& database, const QString& statement)
@@ -190,6 +206,69 @@ TEST(LifeCycle, CancellingTheFirstRunRegistrationEndsWithoutALogin)
     RestoreTestLanguage();
 }
 
+// A start that never gets past the login writes no setting: the saved views and the folders a
+// session left stay as they were, whichever way the login ends.
+TEST(LifeCycle, AQuitAtTheLoginLeavesTheSavedSettingsAlone)
+{
+    TempAppDir app;
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    const QString settings = app.file(QStringLiteral("AppBasicCfg.ini"));
+    {
+        // A session that leaves its views and a folder of its own in the file.
+        MainWindow* window = new MainWindow;
+        ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
+        delete window;
+        RestoreTestLanguage();
+        QSettings ini(settings, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("PATH_CONFIG/capture_Path"), QStringLiteral("/srv/pictures/"));
+    }
+    QFile saved(settings);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    ASSERT_GT(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("PAGE_INFO/ItemNumber")).toInt(), 0);
+
+    const struct {
+        const char* name;
+        std::function<void(MainWindow*)> leave;
+    } cases[] = {
+        {"cancelled", [](MainWindow*) {
+             whenDialogShown("LoginDlg", [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+         }},
+        {"a wrong password, then cancelled", [](MainWindow*) {
+             whenDialogShown("LoginDlg", [](QWidget* dialog) {
+                 whenMessageBoxShown([dialog](QWidget* box) {
+                     PressBoxButton(box, Vyre_MessageBox::Ok);
+                     QTimer::singleShot(0, dialog, [dialog] { qobject_cast<QDialog*>(dialog)->reject(); });
+                 });
+                 dialog->findChild<QComboBox*>(QStringLiteral("nameCombo"))->setEditText(QStringLiteral("admin"));
+                 dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("wrong"));
+                 dialog->findChild<QPushButton*>(QStringLiteral("loginButton"))->click();
+             });
+         }},
+        {"the quit a signal asks for", [](MainWindow* window) {
+             whenDialogShown("LoginDlg", [window](QWidget*) { window->QuitWithoutQuestions(); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordSteps();
+        MainWindow* window = new MainWindow;
+        c.leave(window);
+        EXPECT_FALSE(window->Initial());
+        EXPECT_TRUE(Ran("LoginSystem"));
+        delete window;
+        MainWindow::SetStepObserver(nullptr);
+        RestoreTestLanguage();
+        EXPECT_FALSE(Ran("SaveAllViewState"));
+        EXPECT_FALSE(Ran("CLocalConfigManager::SaveAllConfig"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(before, saved.readAll()) << "the settings file changed";
+        saved.close();
+    }
+}
+
 TEST(LifeCycle, ADamagedDatabaseEndsWithAMessage)
 {
     TempAppDir app;
@@ -245,12 +324,7 @@ TEST(LifeCycle, SavedViewsTheProgramCannotBuildAreLeftOut)
     widgetTestApp();
     CAppEntry::RegisterMetaTypes();
     MainWindow* window = new MainWindow;
-    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
-    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
-    ASSERT_TRUE(window->Initial());
-    window->Ready();
-    ASSERT_TRUE(window->Start());
-    window->ShowHistoryView();
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
     CMonitorViewManager* views = CMonitorViewManager::GetInstance();
     EXPECT_NE(nullptr, views->GetViewContentByID(4400));
     EXPECT_NE(nullptr, views->GetViewContentByID(4401));

@@ -138,6 +138,14 @@ TEST_F(ExportFileTest, AnExportHoldsTheFourItemsInOrderAndIsOwnerOnly)
     EXPECT_EQ(1u, users.size()) << "the users as the store keeps them";
 }
 
+TEST_F(ExportFileTest, TheFileNameStaysOffTheStandardOutput)
+{
+    testing::internal::CaptureStdout();
+    const QString path = Exported();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::string::npos, out.find(QFileInfo(path).fileName().toStdString())) << out;
+}
+
 TEST_F(ExportFileTest, AMissingOptionalFileIsLeftOutAndAMissingAppIniLeavesNoFile)
 {
     QFile::remove(Manager::SourceFilePath(Manager::ITEM_NODE_ID_VALUE));

@@ -72,6 +72,55 @@ TEST(PortLineEdit, AcceptsItsRangeAndNeverThePlusKey)
     EXPECT_FALSE(edit.hasAcceptableInput());
 }
 
+TEST(QluLineEdit, AByteLimitTakesWholeCharactersUpToIt)
+{
+    widgetTestApp();
+    const QString han = QStringLiteral("\u95e8");          // three bytes
+    const QString face = QStringLiteral("\U0001F600");     // four bytes, two UTF-16 units
+    const struct
+    {
+        const char* name;
+        int limit;
+        QString held;  // already in the field
+        int cursor;    // where the typing goes; -1: the end
+        QString typed; // typed or pasted there
+        QString text;
+    } cases[] = {
+        {"typing stops at the limit", 5, QString(), -1, QStringLiteral("abcdefg"), QStringLiteral("abcde")},
+        {"a paste is cut to what fits", 6, QStringLiteral("ab"), -1, QString(300, QLatin1Char('x')),
+         QStringLiteral("abxxxx")},
+        {"a three-byte character that does not fit whole is left out", 5, QStringLiteral("abc"), -1, han,
+         QStringLiteral("abc")},
+        {"three-byte characters up to the limit", 7, QString(), -1, han + han + han, han + han},
+        {"a surrogate pair goes whole or not at all", 6, QStringLiteral("abc"), -1, face, QStringLiteral("abc")},
+        {"a surrogate pair that fits", 7, QStringLiteral("abc"), -1, face, QStringLiteral("abc") + face},
+        {"typed in the middle, the text around it stays", 4, QStringLiteral("abcd"), 2, QStringLiteral("XY"),
+         QStringLiteral("abcd")},
+        {"room in the middle", 5, QStringLiteral("abcd"), 2, QStringLiteral("XY"), QStringLiteral("abXcd")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QluLineEdit edit;
+        edit.setMaxBytes(c.limit);
+        edit.setText(c.held);
+        edit.setCursorPosition(c.cursor < 0 ? edit.text().size() : c.cursor);
+        edit.insert(c.typed);
+        EXPECT_EQ(c.text, edit.text());
+        EXPECT_LE(edit.text().toUtf8().size(), c.limit);
+    }
+    // A text set from outside is cut the same way, and so is the one held when the limit comes.
+    QluLineEdit edit;
+    edit.setMaxBytes(4);
+    edit.setText(QStringLiteral("a") + han + han);
+    EXPECT_EQ(QStringLiteral("a") + han, edit.text());
+    edit.setMaxBytes(-1);
+    edit.setText(QString(100, QLatin1Char('y')));
+    EXPECT_EQ(100, edit.text().size());
+    edit.setMaxBytes(60);
+    EXPECT_EQ(60, edit.text().size());
+    EXPECT_EQ(60, edit.maxBytes());
+}
+
 TEST(QluSlider, AClickMoreThanAPageStepAwayJumpsThere)
 {
     widgetTestApp();

@@ -142,7 +142,9 @@ void TimeSettings(XMLElement* root)
     Add(dst, "enable", "off");
     XMLElement* week = Add(dst, "weekmode");
     week->SetAttribute("sel", "yes");
-    for (const auto& edge : {std::pair<const char*, int>{"begin_time", 3}, {"end_time", 10}}) {
+    // The last Sunday of March to the last Sunday of October; months count from 0 (January),
+    // as the by-date rule below says the same in its own form.
+    for (const auto& edge : {std::pair<const char*, int>{"begin_time", 2}, {"end_time", 9}}) {
         XMLElement* point = Add(week, edge.first);
         Add(point, "month", edge.second);
         Add(point, "week", 5);
@@ -846,6 +848,41 @@ std::string CSimConfigDocument::Text() const
     XMLPrinter printer;
     m_pDocument->Print(&printer);
     return std::string(printer.CStr());
+}
+
+namespace {
+
+void AddLeaves(const XMLElement* element, const std::string& path, std::vector<std::string>& lines)
+{
+    std::vector<std::string> attributes;
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
+        attributes.push_back(path + "@" + a->Name() + "=" + a->Value());
+    std::sort(attributes.begin(), attributes.end());
+    lines.insert(lines.end(), attributes.begin(), attributes.end());
+    if (!element->FirstChildElement())
+        lines.push_back(path + "=" + (element->GetText() ? element->GetText() : ""));
+    int n = 0;
+    for (const XMLElement* c = element->FirstChildElement(); c; c = c->NextSiblingElement(), ++n)
+        AddLeaves(c, path + "/" + c->Name() + "[" + std::to_string(n) + "]", lines);
+}
+
+} // namespace
+
+std::vector<std::string> CSimConfigDocument::SectionLeaves(const std::string& xml,
+                                                           const std::vector<std::string>& sections)
+{
+    XMLDocument doc;
+    if (doc.Parse(xml.c_str()) != tinyxml2::XML_SUCCESS || !doc.RootElement())
+        return {"<no document>"};
+    std::vector<std::string> lines;
+    for (const std::string& name : sections) {
+        const XMLElement* section = doc.RootElement()->FirstChildElement(name.c_str());
+        if (section)
+            AddLeaves(section, name, lines);
+        else
+            lines.push_back(name + " <missing>");
+    }
+    return lines;
 }
 
 bool CSimConfigDocument::RequestedChannel(const std::vector<unsigned char>& body, int& channel,

@@ -61,6 +61,13 @@ public:
     // The whole document as text.
     std::string Text() const;
 
+    // The settings the named sections of a device_config_info text hold, leaf by leaf:
+    // "path@attribute=value" (a leaf's attributes in name order) and "path=text" lines, the
+    // path naming each element with its position among its siblings. Two printings of one
+    // content give the same lines whatever the order of their attributes; a section the text
+    // lacks gives "<name> <missing>", a text that is no document "<no document>".
+    static std::vector<std::string> SectionLeaves(const std::string& xml, const std::vector<std::string>& sections);
+
     // The request's channel as the Corvale form names it: chlno and condition/chlId; false
     // when either is missing.
     static bool RequestedChannel(const std::vector<unsigned char>& body, int& channel,
