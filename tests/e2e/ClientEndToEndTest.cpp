@@ -1346,6 +1346,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         return CPlayerManager::GetInstance()->GetPlayState(portOf(0)) == CSinglePlay::PLAY_STATE_PAUSED
                && nextButton->isEnabled();
     }, kShowLimit)) << "Pause did not pause the window or offer Next Frame";
+    // Paused at 4x, the slider says 4x as the window's badge does; play would go on at 4x.
+    EXPECT_EQ(playbackPane->SpeedSlider()->GetPosBySpeed(4), playbackPane->SpeedSlider()->GetCurPos());
+    ASSERT_TRUE(playbackCtrl->GetCurPlaySpeed(rate));
+    EXPECT_EQ(4, rate);
     // Whatever was on its way to the screen has arrived once nothing new comes for a while.
     for (int shown = -1; shown != clock.Pictures();) {
         shown = clock.Pictures();
