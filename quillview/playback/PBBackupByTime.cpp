@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMetaType>
@@ -65,6 +67,23 @@ tuint32 DeviceOf(tuint32 channel)
     COneNodeIterator nodes(channel);
     CLocalNode* node = ChannelNode(nodes);
     return node ? node->GetDevID() : 0;
+}
+
+// The names of the AVI files of a folder.
+QSet<QString> AviNames(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.avi")}, QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+std::set<tuint32> DownloadStreams(CBackupOpHelper* helper)
+{
+    std::set<tuint32> streams;
+    for (CBackupOpHelper::CBackupIterator it(helper); it.HasNext();) {
+        it.GetNext();
+        streams.insert(it.GetStreamID());
+    }
+    return streams;
 }
 
 tuint64 Seconds(const QDateTime& time)
@@ -266,19 +285,32 @@ void PBBackupByTime::slot_Download()
 bool PBBackupByTime::StartDownload(const QString& folder, tuint32 channel, tuint64 start,
                                    tuint64 end, int window, tuint32 mask, tuint32 dataSource)
 {
+    // Taken before the stream runs: its first file may come at once.
+    const QSet<QString> before = AviNames(folder);
+    const std::set<tuint32> running = DownloadStreams(m_pHelper);
     // The pane's and the synchronised display's buttons come here without the command's check.
     const bool started = PlaybackControlBar::CheckChannelRight(channel, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_BACKUP,
                                                                "IDCS_NO_PERMISSION_MP_BACKUP")
                          && m_pHelper->StartDownload(folder, channel, start, end, window, mask, dataSource);
-    if (!started)
+    if (!started) {
         CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevice(channel, false);
-    return started;
+        return false;
+    }
+    for (tuint32 stream : DownloadStreams(m_pHelper))
+        if (!running.count(stream))
+            m_FilesBefore[stream] = before;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Stopping
 
 bool PBBackupByTime::StopDownload(tuint32 streamId)
+{
+    return EndDownload(streamId, END_STOPPED);
+}
+
+bool PBBackupByTime::EndDownload(tuint32 streamId, DownloadEnd how)
 {
     tuint32 channel = 0;
     CBackupOpHelper::CBackupIterator download(m_pHelper, streamId);
@@ -288,10 +320,13 @@ bool PBBackupByTime::StopDownload(tuint32 streamId)
         download.GetChannelID(channel);
     }
     const bool stopped = m_pHelper->StopDownload(streamId);
-    if (known)
+    if (known && how == END_STOPPED)
         CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevStop(channel, true);
+    else if (known)
+        CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevEnd(channel, how == END_COMPLETE);
     DownLoadTaskDlg::RemoveListedTask(streamId);
     m_Written.erase(streamId);
+    m_FilesBefore.erase(streamId);
     return stopped;
 }
 
@@ -307,6 +342,7 @@ bool PBBackupByTime::StopDownload(tuint32 streamId, tuint32 channel)
     const bool stopped = m_pHelper->StopDownload(streamId);
     DownLoadTaskDlg::RemoveListedTask(streamId);
     m_Written.erase(streamId);
+    m_FilesBefore.erase(streamId);
     CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevStop(channel, true);
     return stopped;
 }
@@ -413,7 +449,7 @@ void PBBackupByTime::slot_ProcessRequestResult(tuint32 code, const QByteArray& r
         if (streams->RequestSwitchStream(main))
             return;
         showBackupTips(779, values[3]);
-        StopDownload(main);
+        EndDownload(main, END_FAILED);
         return;
     }
     if (code != 778)
@@ -441,11 +477,13 @@ void PBBackupByTime::slot_ProcessBackupResult(tuint32 code, tuint32 streamId, tu
     switch (code) {
     case CSingleBackup::EVENT_END:
         // An end with nothing written left no file: that download failed.
-        if (m_Written.count(streamId))
+        if (m_Written.count(streamId)) {
             showBackupTips(CSingleBackup::EVENT_END, streamId);
-        else
+            EndDownload(streamId, END_COMPLETE);
+        } else {
             showBackupFailure(streamId);
-        StopDownload(streamId);
+            EndDownload(streamId, END_FAILED);
+        }
         break;
     case CSingleBackup::EVENT_WRITE_FAIL:
         // Failures before the first key frame was written are the frames the file cannot start
@@ -453,11 +491,11 @@ void PBBackupByTime::slot_ProcessBackupResult(tuint32 code, tuint32 streamId, tu
         if (!m_Written.count(streamId) && value != CSingleBackup::END_FAILED)
             break;
         showBackupFailure(streamId);
-        StopDownload(streamId);
+        EndDownload(streamId, END_FAILED);
         break;
     case CSingleBackup::EVENT_DISK_FULL:
         showBackupTips(CSingleBackup::EVENT_DISK_FULL, streamId);
-        StopDownload(streamId);
+        EndDownload(streamId, END_FAILED);
         break;
     case CSingleBackup::EVENT_PROGRESS_TIME:
         m_Written.insert(streamId);
@@ -483,6 +521,30 @@ tuint32 PBBackupByTime::BackupOf(tuint32 streamId) const
     return backup;
 }
 
+QStringList PBBackupByTime::WrittenFiles(tuint32 streamId) const
+{
+    // Each file is the base path, "_", its first picture's time, maybe a number, ".avi".
+    const QFileInfo base(CBackupStreamManage::GetInstance()->GetStreamFileFullPath(BackupOf(streamId)));
+    if (base.fileName().isEmpty())
+        return QStringList();
+    const auto before = m_FilesBefore.find(streamId);
+    const QDir folder = base.absoluteDir();
+    QStringList files;
+    for (const QString& name :
+         folder.entryList({base.fileName() + QStringLiteral("_*.avi")}, QDir::Files, QDir::Name))
+        if (before == m_FilesBefore.end() || !before->second.contains(name))
+            files << folder.filePath(name);
+    return files;
+}
+
+QString PBBackupByTime::WrittenFilesText(tuint32 streamId) const
+{
+    const QStringList files = WrittenFiles(streamId);
+    if (!files.isEmpty())
+        return files.join(QStringLiteral(", "));
+    return CBackupStreamManage::GetInstance()->GetStreamFileDir(BackupOf(streamId));
+}
+
 void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
 {
     CBackupStreamManage* backups = CBackupStreamManage::GetInstance();
@@ -495,10 +557,10 @@ void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
         text = Text("IDCS_BACKUP_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(static_cast<tuint32>(value)));
         break;
     case 780:
-        text = Text("IDCS_BACKUP_SUCCESS_DONE") + backups->GetStreamFileFullPath(BackupOf(static_cast<tuint32>(value)));
+        text = Text("IDCS_BACKUP_SUCCESS_DONE") + WrittenFilesText(static_cast<tuint32>(value));
         break;
     case 782:
-        text = Text("IDCS_BACKUP_DISK_FULL") + backups->GetStreamFileFullPath(BackupOf(static_cast<tuint32>(value)))
+        text = Text("IDCS_BACKUP_DISK_FULL") + WrittenFilesText(static_cast<tuint32>(value))
                + Text("IDCS_BACKUP_AUTO_END");
         break;
     default:
@@ -512,8 +574,7 @@ void PBBackupByTime::showBackupFailure(tuint32 streamId)
     // What was written stays and plays (the stop closes the file), but it is not all.
     QString text;
     if (m_Written.count(streamId)) {
-        const QString path = CBackupStreamManage::GetInstance()->GetStreamFileFullPath(BackupOf(streamId));
-        text = Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_FILE_INCOMPLETE_S").arg(path));
+        text = Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_FILE_INCOMPLETE_S").arg(WrittenFilesText(streamId)));
     } else {
         text = Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_NOTHING_WRITTEN"));
     }

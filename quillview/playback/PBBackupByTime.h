@@ -20,8 +20,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <set>
 
 class AreaChannelTree;
@@ -105,6 +108,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // How a download ended, for its log record.
+    enum DownloadEnd { END_STOPPED, END_COMPLETE, END_FAILED };
+    // Stops the download, writes the record of its end and removes its row.
+    bool EndDownload(tuint32 streamId, DownloadEnd how);
+    // The AVI files the download wrote so far, in name order (full paths).
+    QStringList WrittenFiles(tuint32 streamId) const;
+    // The written files for a message; the download's folder when there are none.
+    QString WrittenFilesText(tuint32 streamId) const;
     void showBackupTips(tuint32 code, tuint64 value);
     // A backup that failed or ended without writing: IDCS_BACKUP_FAIL_S naming what is left.
     void showBackupFailure(tuint32 streamId);
@@ -131,4 +142,6 @@ private:
     // Downloads that have written a frame: only their write failures are shown, and only
     // their end is a success.
     std::set<tuint32> m_Written;
+    // The AVI files each download's folder held before it started: its own are the others.
+    std::map<tuint32, QSet<QString>> m_FilesBefore;
 };

@@ -96,6 +96,8 @@
 #include "playback/DevSynPBViewTopWnd.h"
 #include "playback/PBBackupByTime.h"
 #include "playback/PBPathShowAndModify.h"
+#include "playback/PlaybackTXBar.h"
+#include "live/LivePaneSnapshots.h"
 #include "playback/ScaleChannelItem.h"
 #include "playback/SearchButton.h"
 #include "widgets/QluCalendarWidget.h"
@@ -1415,14 +1417,12 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     const QString backupFolder = m_Home.filePath(QStringLiteral("Backups"));
     ASSERT_TRUE(QDir().mkpath(backupFolder));
     bool folderChosen = false;
-    // No recording folder is set on a fresh machine: the folder dialog says so first.
-    QStringList folderWarning;
-    whenMessageBoxShown([&](QWidget* box) {
-        folderWarning = LabelTexts(box);
-        PressBoxButton(box, Vyre_MessageBox::Ok);
-    });
+    // A fresh machine has no movie folder yet: the dialog makes the default one and offers it
+    // without a word (an unexpected box fails the step below).
+    QString offeredFolder;
     whenDialogShown("PBPathShowAndModify", [&](QWidget* dialog) {
         auto* target = static_cast<PBPathShowAndModify*>(dialog);
+        offeredFolder = target->selectPath();
         whenDialogShown("QFileDialog", [&](QWidget* files) {
             auto* folders = qobject_cast<QFileDialog*>(files);
             if (!folders) {
@@ -1444,7 +1444,13 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     });
     QTest::mouseClick(backup->DownloadButton(), Qt::LeftButton);
     ASSERT_TRUE(folderChosen) << "the folder dialog did not take the chosen folder";
-    EXPECT_TRUE(folderWarning.contains(Text("IDCS_BACKUP_PATH_ERROR"))) << folderWarning.join('|').toStdString();
+    const QString movies = m_Home.filePath(QStringLiteral("Movies")) + QLatin1Char('/');
+    EXPECT_EQ(movies, offeredFolder);
+    EXPECT_TRUE(QFileInfo(movies).isDir()) << "the default folder was not made";
+    // The folder chosen for the download is the one the next download offers.
+    QString keptFolder;
+    LivePaneSnapshots::ReadPathFolder(keptFolder, true);
+    EXPECT_EQ(backupFolder + QLatin1Char('/'), keptFolder);
     QStringList aviFiles;
     const bool downloaded = WaitForUI([&] {
         aviFiles = QDir(backupFolder).entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);
@@ -1553,6 +1559,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         EXPECT_TRUE(contents.contains(Text(id))) << id << ": " << contents.join('|').toStdString();
     // Basic settings, time, colour and presets.
     EXPECT_EQ(4, contents.count(Text("IDCS_CHANGE_DEV_CONFIG"))) << "one record per saved page";
+    // The two downloads ran to their end: so the log says, not that they were stopped.
+    EXPECT_EQ(2, contents.count(Text("IDCS_END_PLAYBACK_RECORD") + QStringLiteral(": ") + Text("IDCS_SUCCESS")))
+        << contents.join('|').toStdString();
+    EXPECT_FALSE(contents.contains(Text("IDCS_STOP_PLAYBACK_RECORD"))) << contents.join('|').toStdString();
     EXPECT_TRUE(logPage->button("IDCS_EXPORT")->isEnabled());
     m_Shots.Take("local_log");
 
