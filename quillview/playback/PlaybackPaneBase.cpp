@@ -175,12 +175,7 @@ void PlaybackPaneBase::ShowTXBar(short index)
         return;
     QRect cell;
     grid->GetRegionCellRect(index, cell);
-    const QPoint topLeft = m_pDisplayFrame->mapToGlobal(cell.topLeft());
-    const QRect global(topLeft, cell.size());
-    m_pTXBar->setGeometry(global.left(), global.top() + global.height() - 30, global.width(), 30);
-    m_pTXBar->show();
-    m_pTXBar->lower();
-    m_pTXBar->setBoundingRect(global);
+    m_pTXBar->ShowOver(QRect(m_pDisplayFrame->mapToGlobal(cell.topLeft()), cell.size()));
 }
 
 void PlaybackPaneBase::FollowSelection()

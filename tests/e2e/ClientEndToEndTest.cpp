@@ -24,6 +24,7 @@
 #include "CLivePreviewFuncPageMain.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CPictureDisplayStatic.h"
+#include "CTXBar.h"
 #include "CDecodeFrameData.h"
 #include <atomic>
 #include "CVideoDisplayWndManager.h"
@@ -781,6 +782,27 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_TRUE(playing);
     EXPECT_EQ(QStringList(), boxes.Take());
 
+    // ---- the mouse over a playing cell: its tool bar shows along the cell's bottom, on the
+    // screen and not under the main window (the run's X server has no window manager) ----
+    CTXBar* cellBar = live->VideoPane()->CellToolBar();
+    QWidget* secondCell = grid->GetCellWidget(1);
+    QCursor::setPos(secondCell->mapToGlobal(secondCell->rect().center()));
+    ASSERT_TRUE(WaitForUI([&] {
+        QCursor::setPos(secondCell->mapToGlobal(secondCell->rect().center() + QPoint(1, 0)));
+        QCursor::setPos(secondCell->mapToGlobal(secondCell->rect().center()));
+        return cellBar->isVisible();
+    }, kShowLimit)) << "no tool bar over the cell under the mouse";
+    QRect secondRegion;
+    grid->GetRegionCellRect(1, secondRegion);
+    const QRect cellOnScreen(live->VideoPane()->VideoArea()->mapToGlobal(secondRegion.topLeft()),
+                             secondRegion.size());
+    EXPECT_EQ(QPoint(cellOnScreen.left(), cellOnScreen.bottom() - 29), cellBar->geometry().topLeft());
+    EXPECT_EQ(cellOnScreen.width(), cellBar->width());
+    EXPECT_TRUE(WaitForUI([&] { return shownOnScreen(cellBar); }, kShowLimit))
+        << "the tool bar is not on the screen";
+    m_Shots.Take("live_cell_tool_bar");
+    QCursor::setPos(live->VideoPane()->mapToGlobal(QPoint(-20, -20)));
+
     // ---- the split: nine cells, the four channels keep playing in the first four ----
     QTest::mouseClick(live->VideoPane()->SplitButton(2), Qt::LeftButton);
     EXPECT_EQ(9, grid->GetRegionCellCount());
@@ -1523,6 +1545,15 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         widest = std::max(widest, high - low);
     }
     m_Shots.Take("sync_playback_four_windows");
+    // The mouse over a playing window: its tool bar, on the screen.
+    PlaybackTXBar* windowBar = syncPage->GetVideo()->WindowToolBar();
+    QWidget* secondWindow = syncGrid->GetCellWidget(1);
+    EXPECT_TRUE(WaitForUI([&] {
+        QCursor::setPos(secondWindow->mapToGlobal(secondWindow->rect().center() + QPoint(1, 0)));
+        QCursor::setPos(secondWindow->mapToGlobal(secondWindow->rect().center()));
+        return windowBar->isVisible() && shownOnScreen(windowBar);
+    }, kShowLimit)) << "no window tool bar on the screen over the playing window";
+    m_Shots.Take("sync_playback_window_tool_bar");
     EXPECT_LE(widest, 10000000ULL) << "the windows drift " << widest / 10000 << " ms apart";
     for (int window = 0; window < 4; ++window)
         CPlayerManager::GetInstance()->DeleteObserver(syncPorts[window], &syncClocks[window]);
