@@ -15,6 +15,7 @@
 #include "device/CAreaHelper.h"
 #include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
+#include "funcpage/CWorkerCall.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluCheckBox.h"
@@ -69,21 +70,23 @@ tuint32 DeviceOf(tuint32 channel)
     return node ? node->GetDevID() : 0;
 }
 
-// The names of the AVI files of a folder.
-QSet<QString> AviNames(const QString& folder)
+// The AVI files a download wrote: base path, "_", its first picture's time, maybe a number,
+// ".avi", written since it started (an older file of the same base name is another
+// download's). Reads the folder: off the GUI thread.
+QStringList FilesWritten(const QString& basePath, qint64 startedMs)
 {
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.avi")}, QDir::Files);
-    return QSet<QString>(names.begin(), names.end());
-}
-
-std::set<tuint32> DownloadStreams(CBackupOpHelper* helper)
-{
-    std::set<tuint32> streams;
-    for (CBackupOpHelper::CBackupIterator it(helper); it.HasNext();) {
-        it.GetNext();
-        streams.insert(it.GetStreamID());
-    }
-    return streams;
+    const QFileInfo base(basePath);
+    if (base.fileName().isEmpty())
+        return QStringList();
+    // File times may be whole seconds.
+    const qint64 since = startedMs - startedMs % 1000;
+    const QDir folder = base.absoluteDir();
+    QStringList files;
+    for (const QFileInfo& file : folder.entryInfoList({base.fileName() + QStringLiteral("_*.avi")},
+                                                      QDir::Files, QDir::Name))
+        if (file.lastModified().toMSecsSinceEpoch() >= since)
+            files << file.filePath();
+    return files;
 }
 
 tuint64 Seconds(const QDateTime& time)
@@ -285,9 +288,12 @@ void PBBackupByTime::slot_Download()
 bool PBBackupByTime::StartDownload(const QString& folder, tuint32 channel, tuint64 start,
                                    tuint64 end, int window, tuint32 mask, tuint32 dataSource)
 {
-    // Taken before the stream runs: its first file may come at once.
-    const QSet<QString> before = AviNames(folder);
-    const std::set<tuint32> running = DownloadStreams(m_pHelper);
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
+    std::set<tuint32> running;
+    for (CBackupOpHelper::CBackupIterator it(m_pHelper); it.HasNext();) {
+        it.GetNext();
+        running.insert(it.GetStreamID());
+    }
     // The pane's and the synchronised display's buttons come here without the command's check.
     const bool started = PlaybackControlBar::CheckChannelRight(channel, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_BACKUP,
                                                                "IDCS_NO_PERMISSION_MP_BACKUP")
@@ -296,9 +302,11 @@ bool PBBackupByTime::StartDownload(const QString& folder, tuint32 channel, tuint
         CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevice(channel, false);
         return false;
     }
-    for (tuint32 stream : DownloadStreams(m_pHelper))
-        if (!running.count(stream))
-            m_FilesBefore[stream] = before;
+    for (CBackupOpHelper::CBackupIterator it(m_pHelper); it.HasNext();) {
+        it.GetNext();
+        if (!running.count(it.GetStreamID()))
+            m_StartedMs[it.GetStreamID()] = startedMs;
+    }
     return true;
 }
 
@@ -326,7 +334,7 @@ bool PBBackupByTime::EndDownload(tuint32 streamId, DownloadEnd how)
         CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevEnd(channel, how == END_COMPLETE);
     DownLoadTaskDlg::RemoveListedTask(streamId);
     m_Written.erase(streamId);
-    m_FilesBefore.erase(streamId);
+    m_StartedMs.erase(streamId);
     return stopped;
 }
 
@@ -342,7 +350,7 @@ bool PBBackupByTime::StopDownload(tuint32 streamId, tuint32 channel)
     const bool stopped = m_pHelper->StopDownload(streamId);
     DownLoadTaskDlg::RemoveListedTask(streamId);
     m_Written.erase(streamId);
-    m_FilesBefore.erase(streamId);
+    m_StartedMs.erase(streamId);
     CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevStop(channel, true);
     return stopped;
 }
@@ -521,28 +529,19 @@ tuint32 PBBackupByTime::BackupOf(tuint32 streamId) const
     return backup;
 }
 
-QStringList PBBackupByTime::WrittenFiles(tuint32 streamId) const
+void PBBackupByTime::ShowWithWrittenFiles(tuint32 streamId, std::function<QString(const QString&)> text)
 {
-    // Each file is the base path, "_", its first picture's time, maybe a number, ".avi".
-    const QFileInfo base(CBackupStreamManage::GetInstance()->GetStreamFileFullPath(BackupOf(streamId)));
-    if (base.fileName().isEmpty())
-        return QStringList();
-    const auto before = m_FilesBefore.find(streamId);
-    const QDir folder = base.absoluteDir();
-    QStringList files;
-    for (const QString& name :
-         folder.entryList({base.fileName() + QStringLiteral("_*.avi")}, QDir::Files, QDir::Name))
-        if (before == m_FilesBefore.end() || !before->second.contains(name))
-            files << folder.filePath(name);
-    return files;
-}
-
-QString PBBackupByTime::WrittenFilesText(tuint32 streamId) const
-{
-    const QStringList files = WrittenFiles(streamId);
-    if (!files.isEmpty())
-        return files.join(QStringLiteral(", "));
-    return CBackupStreamManage::GetInstance()->GetStreamFileDir(BackupOf(streamId));
+    CBackupStreamManage* backups = CBackupStreamManage::GetInstance();
+    const tuint32 backup = BackupOf(streamId);
+    const QString basePath = backups->GetStreamFileFullPath(backup);
+    const QString folder = backups->GetStreamFileDir(backup);
+    const auto started = m_StartedMs.find(streamId);
+    const qint64 startedMs = started == m_StartedMs.end() ? 0 : started->second;
+    CWorkerCall::Run(
+        this, [basePath, startedMs] { return FilesWritten(basePath, startedMs); },
+        [text, folder](const QStringList& files) {
+            AlertMessageBox::message(text(files.isEmpty() ? folder : files.join(QStringLiteral(", "))));
+        });
 }
 
 void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
@@ -557,12 +556,14 @@ void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
         text = Text("IDCS_BACKUP_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(static_cast<tuint32>(value)));
         break;
     case 780:
-        text = Text("IDCS_BACKUP_SUCCESS_DONE") + WrittenFilesText(static_cast<tuint32>(value));
-        break;
+        ShowWithWrittenFiles(static_cast<tuint32>(value),
+                             [](const QString& files) { return Text("IDCS_BACKUP_SUCCESS_DONE") + files; });
+        return;
     case 782:
-        text = Text("IDCS_BACKUP_DISK_FULL") + WrittenFilesText(static_cast<tuint32>(value))
-               + Text("IDCS_BACKUP_AUTO_END");
-        break;
+        ShowWithWrittenFiles(static_cast<tuint32>(value), [](const QString& files) {
+            return Text("IDCS_BACKUP_DISK_FULL") + files + Text("IDCS_BACKUP_AUTO_END");
+        });
+        return;
     default:
         return;
     }
@@ -572,13 +573,13 @@ void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
 void PBBackupByTime::showBackupFailure(tuint32 streamId)
 {
     // What was written stays and plays (the stop closes the file), but it is not all.
-    QString text;
     if (m_Written.count(streamId)) {
-        text = Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_FILE_INCOMPLETE_S").arg(WrittenFilesText(streamId)));
-    } else {
-        text = Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_NOTHING_WRITTEN"));
+        ShowWithWrittenFiles(streamId, [](const QString& files) {
+            return Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_FILE_INCOMPLETE_S").arg(files));
+        });
+        return;
     }
-    AlertMessageBox::message(text);
+    AlertMessageBox::message(Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_NOTHING_WRITTEN")));
 }
 
 // ---------------------------------------------------------------------------------------------

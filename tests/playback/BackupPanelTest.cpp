@@ -17,6 +17,7 @@
 #include "playback/ScaleChannelItem.h"
 #include "device/AreaChannelTree.h"
 #include "device/CAreaHelper.h"
+#include "funcpage/CWorkerCall.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluDateTimeEdit.h"
@@ -506,6 +507,8 @@ TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
         AlertMessageBox::clear();
         for (const auto& e : c.events)
             m_panel->slot_ProcessBackupResult(e.first, stream, e.second);
+        // Messages that name the files written look into the folder on a worker first.
+        ASSERT_TRUE(PumpUntil([] { return CWorkerCall::Pending() == 0; }));
         const bool running = CBackupOpHelper::CBackupIterator(m_panel->Helper(), stream).HasNext();
         EXPECT_EQ(!running, c.stopped);
         EXPECT_EQ(DownLoadTaskDlg::GetInstance()->TaskCount(), c.stopped ? 0 : 1);
@@ -576,7 +579,7 @@ TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
             Shot(m_panel, "backup_panel");
         }
     });
-    ASSERT_TRUE(PumpUntil([&] { return Downloads().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Downloads().empty() && CWorkerCall::Pending() == 0; }));
     EXPECT_GT(showingProgress, 0);
     // Only the folder setting may be missing here; no channel is refused.
     const QStringList refused = answer.Texts().filter(QRegularExpression(QStringLiteral("^(?!") +
