@@ -524,11 +524,7 @@ void Vyre_AlarmVideoDisplayandFuncUI::ShowTXBar(int cell)
         return;
     QRect rect;
     ctrl->GetVideoDisplayWndManager()->GetRegionCellRect(cell, rect);
-    const QRect global(m_pDisplayFrame->mapToGlobal(rect.topLeft()), rect.size());
-    m_pTXBar->setGeometry(global.left(), global.bottom() - 29, global.width(), 30);
-    m_pTXBar->show();
-    m_pTXBar->lower();
-    m_pTXBar->setBoundingRect(global);
+    m_pTXBar->ShowOver(QRect(m_pDisplayFrame->mapToGlobal(rect.topLeft()), rect.size()));
 }
 
 void Vyre_AlarmVideoDisplayandFuncUI::UpdateAudioUnderCursor()

@@ -64,6 +64,11 @@ QString CCfgItem_PathSet::DefaultCaptureFolder()
     return QDir::homePath() + QLatin1String(DEFAULT_SUFFIXES[2]);
 }
 
+QString CCfgItem_PathSet::DefaultRecordFolder()
+{
+    return QDir::homePath() + QLatin1String(DEFAULT_SUFFIXES[1]);
+}
+
 bool CCfgItem_PathSet::Load()
 {
     std::unique_ptr<QSettings> settings = OpenSettings();

@@ -23,6 +23,9 @@ public:
     // The snapshot folder used when none is configured: "Pictures" in the home folder,
     // ending in "/".
     static QString DefaultCaptureFolder();
+    // The recording (download) folder used when none is configured: "Movies" in the home
+    // folder, ending in "/".
+    static QString DefaultRecordFolder();
 
 private:
     _tagPath_Info m_PathInfo;

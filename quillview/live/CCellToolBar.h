@@ -1,6 +1,8 @@
 // What the tool bars over a video cell share (the live cell bar and the playback window bar): a
 // frameless tool window that never takes the focus from the main window, lowers itself when
-// pressed, and owns the volume pop-up that its audio buttons open above themselves.
+// pressed, and owns the volume pop-up that its audio buttons open above themselves. Lowered, it
+// stays above the window it belongs to: a window manager keeps it there, and without one the
+// bar is put directly above that window (the X server would put it under every window).
 //
 // User-interface thread only.
 #pragma once
@@ -19,6 +21,9 @@ public:
 
     // Global rectangle of the cell: the pop-up hides when the mouse leaves it.
     void setBoundingRect(const QRect& rect);
+    // Shown along the bottom 30 pixels of the cell (global rectangle), lowered, with the cell
+    // as the pop-up's bounding rectangle.
+    void ShowOver(const QRect& cell);
     CAudioCtrlDlg* AudioCtrl() const { return m_pAudioCtrl; }
     QAction* AudioOnAction() const { return m_pAudioOn; }
     QAction* AudioOffAction() const { return m_pAudioOff; }
@@ -28,6 +33,8 @@ public slots:
     void slot_showAudioCtrl();
 
 protected:
+    // As low as it goes while above the window it belongs to.
+    void LowerToOwner();
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace {
-
 // Opened on first use and kept for the process; xcb connections serve several threads.
-xcb_connection_t* Connection()
+xcb_connection_t* CNativeViewSize::Connection()
 {
     static xcb_connection_t* connection = nullptr;
     static std::once_flag opened;
@@ -26,8 +24,6 @@ xcb_connection_t* Connection()
     });
     return connection;
 }
-
-} // namespace
 
 bool CNativeViewSize::Get(void* view, int& width, int& height)
 {

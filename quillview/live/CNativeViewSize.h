@@ -3,8 +3,13 @@
 // names no window.
 #pragma once
 
+struct xcb_connection_t;
+
 class CNativeViewSize
 {
 public:
     static bool Get(void* view, int& width, int& height);
+    // That connection, for the live windows' other short questions to the X server; null
+    // without a display.
+    static xcb_connection_t* Connection();
 };

@@ -86,12 +86,7 @@ void LivePaneLayout::ShowCellToolBar(int cell)
         return;
     QRect rect;
     ctrl->GetVideoDisplayWndManager()->GetRegionCellRect(cell, rect);
-    const QPoint topLeft = m_Pane.VideoArea()->mapToGlobal(rect.topLeft());
-    const QRect global(topLeft, rect.size());
-    bar->setGeometry(global.left(), global.bottom() - 29, global.width(), 30);
-    bar->show();
-    bar->lower();
-    bar->setBoundingRect(global);
+    bar->ShowOver(QRect(m_Pane.VideoArea()->mapToGlobal(rect.topLeft()), rect.size()));
 }
 
 void LivePaneLayout::UpdateAudioUnderCursor()

@@ -92,25 +92,36 @@ bool LivePaneSnapshots::ReadCaptureFolder(QString& folder)
     return ReadPathFolder(folder, false);
 }
 
-bool LivePaneSnapshots::ReadPathFolder(QString& folder, bool record)
+bool LivePaneSnapshots::ReadPathRecord(_tagPath_Info& info)
 {
+    std::memset(&info, 0, sizeof(info));
     QDomDocument paths;
     if (!ItemDocument(kPathItem, paths))
         return false;
-    _tagPath_Info info;
-    std::memset(&info, 0, sizeof(info));
     CCfgItem_PathSet::xmlExplain(info, paths);
+    return true;
+}
+
+bool LivePaneSnapshots::ReadPathFolder(QString& folder, bool record)
+{
+    _tagPath_Info info;
+    if (!ReadPathRecord(info))
+        return false;
     folder = QString::fromUtf8(record ? info.szRecordPath : info.szCapturePath);
     return true;
 }
 
+void LivePaneSnapshots::MakeDefaultFolder(const QString& folder, const QString& defaultFolder)
+{
+    // A fresh account may have no picture or movie folder yet.
+    if (!folder.isEmpty() && !QFileInfo(folder).exists()
+        && QDir::cleanPath(folder) == QDir::cleanPath(defaultFolder))
+        QDir().mkpath(folder);
+}
+
 bool LivePaneSnapshots::PrepareFolder(QString& folder)
 {
-    // A fresh account may have no picture folder yet: the default one is made, a folder the
-    // user chose is not (it may be a drive that is not there).
-    if (!folder.isEmpty() && !QFileInfo(folder).exists()
-        && QDir::cleanPath(folder) == QDir::cleanPath(CCfgItem_PathSet::DefaultCaptureFolder()))
-        QDir().mkpath(folder);
+    MakeDefaultFolder(folder, CCfgItem_PathSet::DefaultCaptureFolder());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     if (!folder.endsWith(QLatin1Char('/')))

@@ -22,6 +22,7 @@
 class CDecodeFrameData;
 class CLiveVideoOPCtrl;
 class QObject;
+struct _tagPath_Info;
 
 class LivePaneSnapshots
 {
@@ -52,9 +53,14 @@ public:
     static bool ReadCaptureFolder(QString& folder);
     // The recording folder (record) or the snapshot folder of the path settings.
     static bool ReadPathFolder(QString& folder, bool record);
+    // The whole path settings record; false when the setting is missing.
+    static bool ReadPathRecord(_tagPath_Info& info);
     // A usable capture folder ending in "/" (the default one is made when missing); false when
     // it is empty or not a folder.
     static bool PrepareFolder(QString& folder);
+    // Makes the folder when it is missing and is the default one (defaultFolder); a folder the
+    // user chose is not made: it may be on a drive that is not there.
+    static void MakeDefaultFolder(const QString& folder, const QString& defaultFolder);
     // The cell of the table whose snapshot wants a picture of this stream, its count taken
     // down (-1 for none); last: it was the last picture wanted; channel: the cell's channel.
     // The caller holds the table's lock.

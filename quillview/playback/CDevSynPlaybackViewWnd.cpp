@@ -189,7 +189,7 @@ void CDevSynPlaybackViewWnd::ShowCellState(int cell)
             video->UpdatePlaySpeedSliderState(false, ctrl->GetSynSpeed());
         } else {
             video->UpdatePlayControlBtnState(true, false, true, true, true);
-            video->UpdatePlaySpeedSliderState(false, 1);
+            video->UpdatePlaySpeedSliderState(false, players->GetPlayRate(port));
         }
         break;
     default:

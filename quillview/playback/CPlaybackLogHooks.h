@@ -17,5 +17,8 @@ public:
     // A record search on the device.
     virtual void AddLogPlaybackDeviceEvent(unsigned int, bool) {}
     virtual void AddLogRecDataBackupDevice(unsigned int, bool) {}
+    // A download stopped by the operator (or with its channel).
     virtual void AddLogRecDataBackupDevStop(unsigned int, bool) {}
+    // A download that ended by itself: complete (true), or failed.
+    virtual void AddLogRecDataBackupDevEnd(unsigned int, bool) {}
 };

@@ -202,7 +202,7 @@ void CPlaybackViewWnd::ShowCellState(int cell)
             video->UpdatePlaySpeedSliderState(false, ctrl->GetSynSpeed());
         } else {
             video->UpdatePlayControlBtnState(true, false, true, true);
-            video->UpdatePlaySpeedSliderState(false, 1);
+            video->UpdatePlaySpeedSliderState(false, players->GetPlayRate(port));
         }
         video->UpdateBackUpBtnState(true, true, false);
         break;

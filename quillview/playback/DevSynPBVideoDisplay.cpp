@@ -49,6 +49,12 @@ bool IsChannelNode(tuint32 node)
 
 } // namespace
 
+template <>
+struct PaneWindowsOf<CDevSynPlaybackOPCtrl>
+{
+    using type = CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator;
+};
+
 template class PlaybackPaneOf<CDevSynPlaybackOPCtrl>;
 
 DevSynPBVideoDisplay::DevSynPBVideoDisplay(unsigned int viewId, QWidget* parent)
@@ -309,8 +315,9 @@ void DevSynPBVideoDisplay::ApplyStateEvent(tuint32 state, int window)
             UpdatePlayControlBtnState(false, false, true, false, true);
             UpdatePlaySpeedSliderState(false, ctrl->GetSynSpeed());
         } else {
+            // Play goes on at the window's speed: the slider keeps showing it.
             UpdatePlayControlBtnState(true, false, true, true, true);
-            UpdatePlaySpeedSliderState(false, 1);
+            UpdatePlaySpeedSliderState(false, WindowSpeed(window));
         }
         break;
     default:
@@ -364,12 +371,6 @@ void DevSynPBVideoDisplay::slot_FrameRepaint(int cell)
 
 // ---- the controller ----
 
-bool DevSynPBVideoDisplay::GetPaneWindow(int window, PaneWindow& out) const
-{
-    CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    return ctrl && ReadPaneWindow(CDevSynPlaybackOPCtrl::CDevSynPlaybackIterator(ctrl, window), out);
-}
-
 tuint32 DevSynPBVideoDisplay::AddSnapObserver(int window)
 {
     CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl();
@@ -382,7 +383,7 @@ void DevSynPBVideoDisplay::DelSnapObserver(int window)
         ctrl->DelSnapObserver(window, this);
 }
 
-// ---- mouse and painting ----
+// ---- mouse ----
 
 QPoint DevSynPBVideoDisplay::MousePosition(QMouseEvent*) const
 {
@@ -394,23 +395,4 @@ void DevSynPBVideoDisplay::leaveEvent(QEvent* event)
     PlaybackPaneBase::leaveEvent(event);
     if (WindowAt(mapFromGlobal(QCursor::pos())) < 0)
         m_pTXBar->hide();
-}
-
-void DevSynPBVideoDisplay::paintEvent(QPaintEvent* event)
-{
-    Vyre_VideoBaseUI::paintEvent(event);
-    PaintSelection();
-}
-
-void DevSynPBVideoDisplay::resizeEvent(QResizeEvent* event)
-{
-    Vyre_VideoBaseUI::resizeEvent(event);
-    const int w = width();
-    const int h = height();
-    m_pDisplayFrame->setGeometry(0, 0, w, h - TOOLBAR_HEIGHT);
-    m_pToolBar->setGeometry(0, h - TOOLBAR_HEIGHT, w, TOOLBAR_HEIGHT);
-    if (CVideoDisplayWndManager* grid = Grid()) {
-        grid->OnSize();
-        FollowSelection();
-    }
 }

@@ -68,14 +68,11 @@ protected slots:
     void slot_FrameRepaint(int cell) override;
 
 protected:
-    bool GetPaneWindow(int window, PaneWindow& out) const override;
     tuint32 AddSnapObserver(int window) override;
     void DelSnapObserver(int window) override;
     // The cursor where it is now: a move relayed from a child carries another origin.
     QPoint MousePosition(QMouseEvent* event) const override;
 
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:

@@ -15,6 +15,7 @@
 #include "device/CAreaHelper.h"
 #include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
+#include "funcpage/CWorkerCall.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluCheckBox.h"
@@ -31,6 +32,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMetaType>
@@ -65,6 +68,25 @@ tuint32 DeviceOf(tuint32 channel)
     COneNodeIterator nodes(channel);
     CLocalNode* node = ChannelNode(nodes);
     return node ? node->GetDevID() : 0;
+}
+
+// The AVI files a download wrote: base path, "_", its first picture's time, maybe a number,
+// ".avi", written since it started (an older file of the same base name is another
+// download's). Reads the folder: off the GUI thread.
+QStringList FilesWritten(const QString& basePath, qint64 startedMs)
+{
+    const QFileInfo base(basePath);
+    if (base.fileName().isEmpty())
+        return QStringList();
+    // File times may be whole seconds.
+    const qint64 since = startedMs - startedMs % 1000;
+    const QDir folder = base.absoluteDir();
+    QStringList files;
+    for (const QFileInfo& file : folder.entryInfoList({base.fileName() + QStringLiteral("_*.avi")},
+                                                      QDir::Files, QDir::Name))
+        if (file.lastModified().toMSecsSinceEpoch() >= since)
+            files << file.filePath();
+    return files;
 }
 
 tuint64 Seconds(const QDateTime& time)
@@ -266,19 +288,37 @@ void PBBackupByTime::slot_Download()
 bool PBBackupByTime::StartDownload(const QString& folder, tuint32 channel, tuint64 start,
                                    tuint64 end, int window, tuint32 mask, tuint32 dataSource)
 {
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
+    std::set<tuint32> running;
+    for (CBackupOpHelper::CBackupIterator it(m_pHelper); it.HasNext();) {
+        it.GetNext();
+        running.insert(it.GetStreamID());
+    }
     // The pane's and the synchronised display's buttons come here without the command's check.
     const bool started = PlaybackControlBar::CheckChannelRight(channel, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_BACKUP,
                                                                "IDCS_NO_PERMISSION_MP_BACKUP")
                          && m_pHelper->StartDownload(folder, channel, start, end, window, mask, dataSource);
-    if (!started)
+    if (!started) {
         CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevice(channel, false);
-    return started;
+        return false;
+    }
+    for (CBackupOpHelper::CBackupIterator it(m_pHelper); it.HasNext();) {
+        it.GetNext();
+        if (!running.count(it.GetStreamID()))
+            m_StartedMs[it.GetStreamID()] = startedMs;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Stopping
 
 bool PBBackupByTime::StopDownload(tuint32 streamId)
+{
+    return EndDownload(streamId, END_STOPPED);
+}
+
+bool PBBackupByTime::EndDownload(tuint32 streamId, DownloadEnd how)
 {
     tuint32 channel = 0;
     CBackupOpHelper::CBackupIterator download(m_pHelper, streamId);
@@ -288,10 +328,13 @@ bool PBBackupByTime::StopDownload(tuint32 streamId)
         download.GetChannelID(channel);
     }
     const bool stopped = m_pHelper->StopDownload(streamId);
-    if (known)
+    if (known && how == END_STOPPED)
         CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevStop(channel, true);
+    else if (known)
+        CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevEnd(channel, how == END_COMPLETE);
     DownLoadTaskDlg::RemoveListedTask(streamId);
     m_Written.erase(streamId);
+    m_StartedMs.erase(streamId);
     return stopped;
 }
 
@@ -307,6 +350,7 @@ bool PBBackupByTime::StopDownload(tuint32 streamId, tuint32 channel)
     const bool stopped = m_pHelper->StopDownload(streamId);
     DownLoadTaskDlg::RemoveListedTask(streamId);
     m_Written.erase(streamId);
+    m_StartedMs.erase(streamId);
     CCompatiblePlaybackOPCtrl::LogHooks()->AddLogRecDataBackupDevStop(channel, true);
     return stopped;
 }
@@ -413,7 +457,7 @@ void PBBackupByTime::slot_ProcessRequestResult(tuint32 code, const QByteArray& r
         if (streams->RequestSwitchStream(main))
             return;
         showBackupTips(779, values[3]);
-        StopDownload(main);
+        EndDownload(main, END_FAILED);
         return;
     }
     if (code != 778)
@@ -441,11 +485,13 @@ void PBBackupByTime::slot_ProcessBackupResult(tuint32 code, tuint32 streamId, tu
     switch (code) {
     case CSingleBackup::EVENT_END:
         // An end with nothing written left no file: that download failed.
-        if (m_Written.count(streamId))
+        if (m_Written.count(streamId)) {
             showBackupTips(CSingleBackup::EVENT_END, streamId);
-        else
+            EndDownload(streamId, END_COMPLETE);
+        } else {
             showBackupFailure(streamId);
-        StopDownload(streamId);
+            EndDownload(streamId, END_FAILED);
+        }
         break;
     case CSingleBackup::EVENT_WRITE_FAIL:
         // Failures before the first key frame was written are the frames the file cannot start
@@ -453,11 +499,11 @@ void PBBackupByTime::slot_ProcessBackupResult(tuint32 code, tuint32 streamId, tu
         if (!m_Written.count(streamId) && value != CSingleBackup::END_FAILED)
             break;
         showBackupFailure(streamId);
-        StopDownload(streamId);
+        EndDownload(streamId, END_FAILED);
         break;
     case CSingleBackup::EVENT_DISK_FULL:
         showBackupTips(CSingleBackup::EVENT_DISK_FULL, streamId);
-        StopDownload(streamId);
+        EndDownload(streamId, END_FAILED);
         break;
     case CSingleBackup::EVENT_PROGRESS_TIME:
         m_Written.insert(streamId);
@@ -483,6 +529,21 @@ tuint32 PBBackupByTime::BackupOf(tuint32 streamId) const
     return backup;
 }
 
+void PBBackupByTime::ShowWithWrittenFiles(tuint32 streamId, std::function<QString(const QString&)> text)
+{
+    CBackupStreamManage* backups = CBackupStreamManage::GetInstance();
+    const tuint32 backup = BackupOf(streamId);
+    const QString basePath = backups->GetStreamFileFullPath(backup);
+    const QString folder = backups->GetStreamFileDir(backup);
+    const auto started = m_StartedMs.find(streamId);
+    const qint64 startedMs = started == m_StartedMs.end() ? 0 : started->second;
+    CWorkerCall::Run(
+        this, [basePath, startedMs] { return FilesWritten(basePath, startedMs); },
+        [text, folder](const QStringList& files) {
+            AlertMessageBox::message(text(files.isEmpty() ? folder : files.join(QStringLiteral(", "))));
+        });
+}
+
 void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
 {
     CBackupStreamManage* backups = CBackupStreamManage::GetInstance();
@@ -495,12 +556,14 @@ void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
         text = Text("IDCS_BACKUP_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(static_cast<tuint32>(value)));
         break;
     case 780:
-        text = Text("IDCS_BACKUP_SUCCESS_DONE") + backups->GetStreamFileFullPath(BackupOf(static_cast<tuint32>(value)));
-        break;
+        ShowWithWrittenFiles(static_cast<tuint32>(value),
+                             [](const QString& files) { return Text("IDCS_BACKUP_SUCCESS_DONE") + files; });
+        return;
     case 782:
-        text = Text("IDCS_BACKUP_DISK_FULL") + backups->GetStreamFileFullPath(BackupOf(static_cast<tuint32>(value)))
-               + Text("IDCS_BACKUP_AUTO_END");
-        break;
+        ShowWithWrittenFiles(static_cast<tuint32>(value), [](const QString& files) {
+            return Text("IDCS_BACKUP_DISK_FULL") + files + Text("IDCS_BACKUP_AUTO_END");
+        });
+        return;
     default:
         return;
     }
@@ -510,14 +573,13 @@ void PBBackupByTime::showBackupTips(tuint32 code, tuint64 value)
 void PBBackupByTime::showBackupFailure(tuint32 streamId)
 {
     // What was written stays and plays (the stop closes the file), but it is not all.
-    QString text;
     if (m_Written.count(streamId)) {
-        const QString path = CBackupStreamManage::GetInstance()->GetStreamFileFullPath(BackupOf(streamId));
-        text = Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_FILE_INCOMPLETE_S").arg(path));
-    } else {
-        text = Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_NOTHING_WRITTEN"));
+        ShowWithWrittenFiles(streamId, [](const QString& files) {
+            return Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_FILE_INCOMPLETE_S").arg(files));
+        });
+        return;
     }
-    AlertMessageBox::message(text);
+    AlertMessageBox::message(Text("IDCS_BACKUP_FAIL_S").arg(Text("IDCS_BACKUP_NOTHING_WRITTEN")));
 }
 
 // ---------------------------------------------------------------------------------------------

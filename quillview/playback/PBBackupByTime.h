@@ -22,6 +22,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <set>
 
 class AreaChannelTree;
@@ -105,6 +107,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // How a download ended, for its log record.
+    enum DownloadEnd { END_STOPPED, END_COMPLETE, END_FAILED };
+    // Stops the download, writes the record of its end and removes its row.
+    bool EndDownload(tuint32 streamId, DownloadEnd how);
+    // Shows text(files): the AVI files the download wrote so far, in name order (full paths;
+    // the download's folder when there are none), read from the folder on a worker. The paths
+    // are taken at once, so the download may be stopped right after.
+    void ShowWithWrittenFiles(tuint32 streamId, std::function<QString(const QString&)> text);
     void showBackupTips(tuint32 code, tuint64 value);
     // A backup that failed or ended without writing: IDCS_BACKUP_FAIL_S naming what is left.
     void showBackupFailure(tuint32 streamId);
@@ -131,4 +141,6 @@ private:
     // Downloads that have written a frame: only their write failures are shown, and only
     // their end is a success.
     std::set<tuint32> m_Written;
+    // When each download started (wall-clock ms): its files are those written since.
+    std::map<tuint32, qint64> m_StartedMs;
 };

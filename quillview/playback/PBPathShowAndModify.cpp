@@ -1,10 +1,17 @@
 #include "PBPathShowAndModify.h"
 
+#include "config/CCfgItem_PathSet.h"
+#include "config/CLocalConfigManager.h"
+#include "config/LocalCfgStruct.h"
 #include "live/LivePaneSnapshots.h"
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
+
+#include "CConfigPack.h"
+#include "CFieldText.h"
+#include "ConfigPackItemID.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -37,8 +44,11 @@ PBPathShowAndModify::PBPathShowAndModify(QWidget* parent)
 
     QString folder;
     LivePaneSnapshots::ReadPathFolder(folder, true);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    LivePaneSnapshots::MakeDefaultFolder(folder, CCfgItem_PathSet::DefaultRecordFolder());
+    if (folder.isEmpty())
         Vyre_MessageBox::Error(Text("IDCS_BACKUP_PATH_ERROR"), nullptr);
+    else if (!QFileInfo(folder).isDir())
+        Vyre_MessageBox::Error(Text("IDCS_BACKUP_FOLDER_MISSING_S").arg(folder), nullptr);
     setPath(ShownFolder(folder));
 }
 
@@ -59,6 +69,25 @@ bool PBPathShowAndModify::AskFolder(QWidget* parent, QString& folder)
         return false;
     folder = dialog.selectPath();
     return IsAcceptedFolder(folder);
+}
+
+bool PBPathShowAndModify::KeepFolder(const QString& folder)
+{
+    _tagPath_Info paths;
+    if (!LivePaneSnapshots::ReadPathRecord(paths))
+        return false;
+    const QString kept = ShownFolder(folder);
+    if (QDir::cleanPath(CFieldText::Read(paths.szRecordPath)) == QDir::cleanPath(kept))
+        return true;
+    if (kept.toUtf8().size() >= static_cast<int>(sizeof(paths.szRecordPath)))
+        return false;
+    CFieldText::Write(paths.szRecordPath, kept);
+    CConfigPack pack;
+    pack.AddArrayItemInfo(&paths, 1, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
+                          CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+    CLocalConfigManager* settings = CLocalConfigManager::GetInstance();
+    settings->Update(&pack);
+    return settings->SaveAllConfig() == 1;
 }
 
 QString PBPathShowAndModify::selectPath() const
@@ -86,10 +115,15 @@ void PBPathShowAndModify::slot_enter()
         Vyre_MessageBox::Error(Text("IDCS_SELECT_PATH_ERROR"), nullptr);
         return;
     }
-    // Downloads into a missing folder would write nothing and end as a full disk.
+    // Downloads into a missing folder would write nothing: it is made, or another is chosen.
     if (!QFileInfo(folder).isDir()) {
-        Vyre_MessageBox::Error(Text("IDCS_BACKUP_PATH_ERROR"), nullptr);
-        return;
+        if (Vyre_MessageBox::Choice(Text("IDCS_CREATE_FOLDER_S").arg(folder), nullptr) != Vyre_MessageBox::Yes)
+            return;
+        if (!QDir().mkpath(folder)) {
+            Vyre_MessageBox::Error(Text("IDCS_CREATE_FOLDER_FAIL_S").arg(folder), nullptr);
+            return;
+        }
     }
+    KeepFolder(folder);
     accept();
 }

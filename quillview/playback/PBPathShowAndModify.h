@@ -1,5 +1,8 @@
-// The folder dialog of downloads: shows the recording folder of the path settings, lets the
-// operator browse for another, and accepts only an absolute folder.
+// The folder dialog of downloads: shows the recording folder of the path settings (the default
+// one is made when missing; another missing one is named), lets the operator browse for
+// another, and accepts only an absolute folder that exists, offering to make a missing one. The
+// folder accepted becomes the recording folder of the path settings, so the next download
+// offers it again.
 //
 // User-interface thread only.
 #pragma once
@@ -16,8 +19,8 @@ class PBPathShowAndModify : public CustomDialog
 {
     Q_OBJECT
 public:
-    // Reads the stored folder; an empty or missing one is reported (IDCS_BACKUP_PATH_ERROR) and
-    // shown all the same.
+    // Reads the stored folder; an empty one (IDCS_BACKUP_PATH_ERROR) or a missing one
+    // (IDCS_BACKUP_FOLDER_MISSING_S, naming it) is reported and shown all the same.
     explicit PBPathShowAndModify(QWidget* parent = nullptr);
 
     QString selectPath() const;
@@ -29,6 +32,9 @@ public:
     // Asks for the folder of a download, modally; false when the operator cancels or the
     // folder is not an accepted one.
     static bool AskFolder(QWidget* parent, QString& folder);
+    // Stores the folder as the recording folder of the path settings, as the settings page
+    // does (ending in "/"); false when there is no such setting or the folder does not fit it.
+    static bool KeepFolder(const QString& folder);
 
     QluLineEdit* PathEdit() const { return m_pPathEdit; }
     QluPushButton* OkButton() const { return m_pOkButton; }

@@ -11,6 +11,8 @@
 #include "live/CVideoDisplayWndManager.h"
 #include "live/LiveEventMetaType.h"
 #include "live/LivePaneSnapshots.h"
+#include "shell/CMonitorViewManager.h"
+#include "shell/CViewElement.h"
 #include "widgets/DisplayFrame.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluVideoSpeedSlider.h"
@@ -123,6 +125,14 @@ int PlaybackPaneBase::WindowAt(const QPoint& panePoint) const
 
 int PlaybackPaneBase::MouseWindow() const { return WindowAt(m_LastMousePos); }
 
+int PlaybackPaneBase::WindowSpeed(int window) const
+{
+    PaneWindow state;
+    if (!GetPaneWindow(window, state) || state.port <= 0)
+        return 1;
+    return CPlayerManager::GetInstance()->GetPlayRate(state.port);
+}
+
 int PlaybackPaneBase::SelectedWindow() const
 {
     CVideoDisplayWndManager* grid = Grid();
@@ -165,12 +175,7 @@ void PlaybackPaneBase::ShowTXBar(short index)
         return;
     QRect cell;
     grid->GetRegionCellRect(index, cell);
-    const QPoint topLeft = m_pDisplayFrame->mapToGlobal(cell.topLeft());
-    const QRect global(topLeft, cell.size());
-    m_pTXBar->setGeometry(global.left(), global.top() + global.height() - 30, global.width(), 30);
-    m_pTXBar->show();
-    m_pTXBar->lower();
-    m_pTXBar->setBoundingRect(global);
+    m_pTXBar->ShowOver(QRect(m_pDisplayFrame->mapToGlobal(cell.topLeft()), cell.size()));
 }
 
 void PlaybackPaneBase::FollowSelection()
@@ -178,6 +183,31 @@ void PlaybackPaneBase::FollowSelection()
     const int selected = SelectedWindow();
     if (m_pTXBar->isVisible() && selected >= 0)
         ShowTXBar(static_cast<short>(selected));
+}
+
+bool PlaybackPaneBase::IsFullScreen() const
+{
+    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
+    return element && element->IsFullScreen();
+}
+
+void PlaybackPaneBase::resizeEvent(QResizeEvent* event)
+{
+    Vyre_VideoBaseUI::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    if (IsFullScreen()) {
+        m_pDisplayFrame->setGeometry(0, 0, w, h);
+        m_pToolBar->hide();
+    } else {
+        m_pDisplayFrame->setGeometry(0, 0, w, h - TOOLBAR_HEIGHT);
+        m_pToolBar->setGeometry(0, h - TOOLBAR_HEIGHT, w, TOOLBAR_HEIGHT);
+        m_pToolBar->show();
+    }
+    if (CVideoDisplayWndManager* grid = Grid()) {
+        grid->OnSize();
+        FollowSelection();
+    }
 }
 
 void PlaybackPaneBase::PaintSelection()

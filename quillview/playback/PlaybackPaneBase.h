@@ -159,12 +159,16 @@ protected:
     int WindowAt(const QPoint& panePoint) const;
     // The window under the last mouse position, -1 for none (or without a controller).
     int MouseWindow() const;
+    // The speed code of the window's player (what its picture's badge shows); 1 without one.
+    int WindowSpeed(int window) const;
     int SelectedWindow() const;
     void SetButtonEnabled(int id, bool enabled);
     // Paints the frame around the selected window.
     void PaintSelection();
     // Moves the window tool bar with the selected window after a resize.
     void FollowSelection();
+    // The pane's view is full screen (the view manager's record of it).
+    bool IsFullScreen() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -176,6 +180,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The grid over the bottom tool bar; full screen, the grid alone.
+    void resizeEvent(QResizeEvent* event) override;
 
     unsigned int m_dwViewID;
     VideoToolbar* m_pToolBar;

@@ -1,10 +1,17 @@
 // The window hooks of PlaybackPaneBase for one kind of view controller: both playback
 // controllers answer the pane's questions about a window under the same names, so one body
 // serves both panes. A pane declares the controller's instance with `extern template` in its
-// header and makes it in its source file, where the controller's header is included.
+// header and makes it in its source file, where the controller's header is included and
+// PaneWindowsOf names the controller's window iterator.
 #pragma once
 
 #include "PlaybackPaneBase.h"
+
+#include <QPaintEvent>
+
+// The window iterator of a view controller (`type`); specialised where the controller is known.
+template <typename Ctrl>
+struct PaneWindowsOf;
 
 template <typename Ctrl>
 class PlaybackPaneOf : public PlaybackPaneBase
@@ -17,6 +24,7 @@ public:
 
 protected:
     CVideoDisplayWndManager* Grid() const override;
+    bool GetPaneWindow(int window, PaneWindow& out) const override;
     bool IsStreaming(int window) const override;
     void CloseWindow(int window) override;
     void SetWindowAudio(int window, bool on) override;
@@ -27,6 +35,9 @@ protected:
     tuint32 WindowChannel(int window) const override;
     // The streams of a channel that left the area tree are closed.
     void slot_DeleteNode(tuint32 channel) override;
+    // The selection frame; then every window with a player draws its last picture again, which
+    // its native view does not keep by itself.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 template <typename Ctrl>
@@ -34,6 +45,13 @@ CVideoDisplayWndManager* PlaybackPaneOf<Ctrl>::Grid() const
 {
     Ctrl* ctrl = GetViewOPCtrl();
     return ctrl ? ctrl->GetVideoDisplayWndManager() : nullptr;
+}
+
+template <typename Ctrl>
+bool PlaybackPaneOf<Ctrl>::GetPaneWindow(int window, PaneWindow& out) const
+{
+    Ctrl* ctrl = GetViewOPCtrl();
+    return ctrl && ReadPaneWindow(typename PaneWindowsOf<Ctrl>::type(ctrl, window), out);
 }
 
 template <typename Ctrl>
@@ -100,4 +118,20 @@ void PlaybackPaneOf<Ctrl>::slot_DeleteNode(tuint32 channel)
 {
     if (Ctrl* ctrl = GetViewOPCtrl())
         ctrl->CloseStreamsByChannelNode(channel);
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::paintEvent(QPaintEvent* event)
+{
+    PlaybackPaneBase::paintEvent(event);
+    Ctrl* ctrl = GetViewOPCtrl();
+    if (!ctrl)
+        return;
+    PaintSelection();
+    for (typename PaneWindowsOf<Ctrl>::type windows(ctrl); windows.HasNext();) {
+        windows.GetNext();
+        int port = 0;
+        if (windows.GetPortID(port) && port > 0)
+            ctrl->RefreshPlay(windows.GetIndex());
+    }
 }

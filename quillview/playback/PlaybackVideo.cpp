@@ -35,6 +35,12 @@ const unsigned int kPlaybackEndCode = 0xD01;
 
 } // namespace
 
+template <>
+struct PaneWindowsOf<CCompatiblePlaybackOPCtrl>
+{
+    using type = CCompatiblePlaybackOPCtrl::CPlaybackIterator;
+};
+
 template class PlaybackPaneOf<CCompatiblePlaybackOPCtrl>;
 
 PlaybackVideo::PlaybackVideo(unsigned int viewId, QWidget* parent)
@@ -76,12 +82,6 @@ CCompatiblePlaybackOPCtrl* PlaybackVideo::GetViewOPCtrl() const
         return m_pOwnCtrl;
     CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
     return element ? dynamic_cast<CCompatiblePlaybackOPCtrl*>(element->m_pViewOPCtrl) : nullptr;
-}
-
-bool PlaybackVideo::IsFullScreen() const
-{
-    CViewElement* element = CMonitorViewManager::GetInstance()->GetViewContentByID(m_dwViewID);
-    return element && element->IsFullScreen();
 }
 
 void PlaybackVideo::UpdatePlayControlBtnState(bool play, bool pause, bool stop, bool next)
@@ -276,8 +276,9 @@ void PlaybackVideo::ApplyStateEvent(tuint32 state, int window)
             ctrl->GetCurPlaySpeed(rate);
             UpdatePlaySpeedSliderState(false, rate);
         } else {
+            // Play goes on at the window's speed: the slider keeps showing it.
             UpdatePlayControlBtnState(true, false, true, true);
-            UpdatePlaySpeedSliderState(false, 1);
+            UpdatePlaySpeedSliderState(false, WindowSpeed(window));
         }
         break;
     default:
@@ -327,12 +328,6 @@ void PlaybackVideo::slot_ThreadSendFrameIndex(tuint32 streamID, tint32 frameInde
 
 // ---- the controller ----
 
-bool PlaybackVideo::GetPaneWindow(int window, PaneWindow& out) const
-{
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    return ctrl && ReadPaneWindow(CCompatiblePlaybackOPCtrl::CPlaybackIterator(ctrl, window), out);
-}
-
 tuint32 PlaybackVideo::AddSnapObserver(int window)
 {
     CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
@@ -343,40 +338,4 @@ void PlaybackVideo::DelSnapObserver(int window)
 {
     if (CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl())
         ctrl->DeleteObserver(window, this);
-}
-
-void PlaybackVideo::paintEvent(QPaintEvent* event)
-{
-    Vyre_VideoBaseUI::paintEvent(event);
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    if (!ctrl)
-        return;
-    PaintSelection();
-    CCompatiblePlaybackOPCtrl::CPlaybackIterator windows(ctrl);
-    while (windows.HasNext()) {
-        windows.GetNext();
-        int port = 0;
-        if (windows.GetPortID(port) && port > 0)
-            ctrl->RefreshPlay(windows.GetIndex());
-    }
-}
-
-void PlaybackVideo::resizeEvent(QResizeEvent* event)
-{
-    Vyre_VideoBaseUI::resizeEvent(event);
-    const int w = width();
-    const int h = height();
-    if (IsFullScreen()) {
-        m_pDisplayFrame->setGeometry(0, 0, w, h);
-        m_pToolBar->hide();
-    } else {
-        m_pDisplayFrame->setGeometry(0, 0, w, h - TOOLBAR_HEIGHT);
-        m_pToolBar->setGeometry(0, h - TOOLBAR_HEIGHT, w, TOOLBAR_HEIGHT);
-        m_pToolBar->show();
-    }
-    CCompatiblePlaybackOPCtrl* ctrl = GetViewOPCtrl();
-    if (!ctrl)
-        return;
-    ctrl->GetVideoDisplayWndManager()->OnSize();
-    FollowSelection();
 }

@@ -65,15 +65,10 @@ public slots:
     void slot_SpeedChange(int speed) override;
 
 protected:
-    bool GetPaneWindow(int window, PaneWindow& out) const override;
     tuint32 AddSnapObserver(int window) override;
     void DelSnapObserver(int window) override;
 
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    bool IsFullScreen() const;
     void ApplyStateEvent(tuint32 state, int window);
 
     PBRecordEventList* m_pRecordList;

@@ -265,6 +265,11 @@ void CAppLogCtrl::AddLogRecDataBackupDevStop(unsigned int id, bool ok)
     AddOperate(0x1008, id, ok);
 }
 
+void CAppLogCtrl::AddLogRecDataBackupDevEnd(unsigned int id, bool ok)
+{
+    AddOperate(0x1009, id, ok);
+}
+
 void CAppLogCtrl::AddLogTalkbackStart(unsigned int id, signed char ok)
 {
     AddOperate(0x10001, id, ok);

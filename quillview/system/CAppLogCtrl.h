@@ -88,6 +88,7 @@ public:
     void AddLogPlaybackDeviceEvent(unsigned int nodeID, bool success) override;
     void AddLogRecDataBackupDevice(unsigned int nodeID, bool success) override;
     void AddLogRecDataBackupDevStop(unsigned int nodeID, bool success) override;
+    void AddLogRecDataBackupDevEnd(unsigned int nodeID, bool success) override;
     void AddLogTalkbackStart(unsigned int nodeID, signed char success) override;
     void AddLogTalkbackStop(unsigned int nodeID, signed char success) override;
     void AddLogBroadcastStart(const std::list<unsigned int>& nodes,

@@ -127,6 +127,7 @@ const Content kContents[] = {
     {0x1006, "IDCS_REQUEST_DEVICE_RECORD_EVENT", true},
     {0x1007, "IDCS_REQUEST_PLAYBACK_RECORD", true},
     {0x1008, "IDCS_STOP_PLAYBACK_RECORD", false},
+    {0x1009, "IDCS_END_PLAYBACK_RECORD", true},
     {0x2001, "IDCS_OPEN_CRUISE", false},
     {0x2002, "IDCS_CLOSE_CRUISE", false},
     {0x2003, "IDCS_OPEN_PRESET", false},

@@ -26,6 +26,7 @@
 #include "CLivePreviewFuncPageMain.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CPictureDisplayStatic.h"
+#include "CTXBar.h"
 #include "CDecodeFrameData.h"
 #include <atomic>
 #include "CVideoDisplayWndManager.h"
@@ -98,6 +99,8 @@
 #include "playback/DevSynPBViewTopWnd.h"
 #include "playback/PBBackupByTime.h"
 #include "playback/PBPathShowAndModify.h"
+#include "playback/PlaybackTXBar.h"
+#include "live/LivePaneSnapshots.h"
 #include "playback/ScaleChannelItem.h"
 #include "playback/SearchButton.h"
 #include "widgets/QluCalendarWidget.h"
@@ -783,6 +786,27 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_TRUE(playing);
     EXPECT_EQ(QStringList(), boxes.Take());
 
+    // ---- the mouse over a playing cell: its tool bar shows along the cell's bottom, on the
+    // screen and not under the main window (the run's X server has no window manager) ----
+    CTXBar* cellBar = live->VideoPane()->CellToolBar();
+    QWidget* secondCell = grid->GetCellWidget(1);
+    QCursor::setPos(secondCell->mapToGlobal(secondCell->rect().center()));
+    ASSERT_TRUE(WaitForUI([&] {
+        QCursor::setPos(secondCell->mapToGlobal(secondCell->rect().center() + QPoint(1, 0)));
+        QCursor::setPos(secondCell->mapToGlobal(secondCell->rect().center()));
+        return cellBar->isVisible();
+    }, kShowLimit)) << "no tool bar over the cell under the mouse";
+    QRect secondRegion;
+    grid->GetRegionCellRect(1, secondRegion);
+    const QRect cellOnScreen(live->VideoPane()->VideoArea()->mapToGlobal(secondRegion.topLeft()),
+                             secondRegion.size());
+    EXPECT_EQ(QPoint(cellOnScreen.left(), cellOnScreen.bottom() - 29), cellBar->geometry().topLeft());
+    EXPECT_EQ(cellOnScreen.width(), cellBar->width());
+    EXPECT_TRUE(WaitForUI([&] { return shownOnScreen(cellBar); }, kShowLimit))
+        << "the tool bar is not on the screen";
+    m_Shots.Take("live_cell_tool_bar");
+    QCursor::setPos(live->VideoPane()->mapToGlobal(QPoint(-20, -20)));
+
     // ---- the split: nine cells, the four channels keep playing in the first four ----
     QTest::mouseClick(live->VideoPane()->SplitButton(2), Qt::LeftButton);
     EXPECT_EQ(9, grid->GetRegionCellCount());
@@ -1423,6 +1447,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         return CPlayerManager::GetInstance()->GetPlayState(portOf(0)) == CSinglePlay::PLAY_STATE_PAUSED
                && nextButton->isEnabled();
     }, kShowLimit)) << "Pause did not pause the window or offer Next Frame";
+    // Paused at 4x, the slider says 4x as the window's badge does; play would go on at 4x.
+    EXPECT_EQ(playbackPane->SpeedSlider()->GetPosBySpeed(4), playbackPane->SpeedSlider()->GetCurPos());
+    ASSERT_TRUE(playbackCtrl->GetCurPlaySpeed(rate));
+    EXPECT_EQ(4, rate);
     // Whatever was on its way to the screen has arrived once nothing new comes for a while.
     for (int shown = -1; shown != clock.Pictures();) {
         shown = clock.Pictures();
@@ -1488,14 +1516,12 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     const QString backupFolder = m_Home.filePath(QStringLiteral("Backups"));
     ASSERT_TRUE(QDir().mkpath(backupFolder));
     bool folderChosen = false;
-    // No recording folder is set on a fresh machine: the folder dialog says so first.
-    QStringList folderWarning;
-    whenMessageBoxShown([&](QWidget* box) {
-        folderWarning = LabelTexts(box);
-        PressBoxButton(box, Vyre_MessageBox::Ok);
-    });
+    // A fresh machine has no movie folder yet: the dialog makes the default one and offers it
+    // without a word (an unexpected box fails the step below).
+    QString offeredFolder;
     whenDialogShown("PBPathShowAndModify", [&](QWidget* dialog) {
         auto* target = static_cast<PBPathShowAndModify*>(dialog);
+        offeredFolder = target->selectPath();
         whenDialogShown("QFileDialog", [&](QWidget* files) {
             auto* folders = qobject_cast<QFileDialog*>(files);
             if (!folders) {
@@ -1517,7 +1543,13 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     });
     QTest::mouseClick(backup->DownloadButton(), Qt::LeftButton);
     ASSERT_TRUE(folderChosen) << "the folder dialog did not take the chosen folder";
-    EXPECT_TRUE(folderWarning.contains(Text("IDCS_BACKUP_PATH_ERROR"))) << folderWarning.join('|').toStdString();
+    const QString movies = m_Home.filePath(QStringLiteral("Movies")) + QLatin1Char('/');
+    EXPECT_EQ(movies, offeredFolder);
+    EXPECT_TRUE(QFileInfo(movies).isDir()) << "the default folder was not made";
+    // The folder chosen for the download is the one the next download offers.
+    QString keptFolder;
+    LivePaneSnapshots::ReadPathFolder(keptFolder, true);
+    EXPECT_EQ(backupFolder + QLatin1Char('/'), keptFolder);
     QStringList aviFiles;
     const bool downloaded = WaitForUI([&] {
         aviFiles = QDir(backupFolder).entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);
@@ -1590,6 +1622,15 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         widest = std::max(widest, high - low);
     }
     m_Shots.Take("sync_playback_four_windows");
+    // The mouse over a playing window: its tool bar, on the screen.
+    PlaybackTXBar* windowBar = syncPage->GetVideo()->WindowToolBar();
+    QWidget* secondWindow = syncGrid->GetCellWidget(1);
+    EXPECT_TRUE(WaitForUI([&] {
+        QCursor::setPos(secondWindow->mapToGlobal(secondWindow->rect().center() + QPoint(1, 0)));
+        QCursor::setPos(secondWindow->mapToGlobal(secondWindow->rect().center()));
+        return windowBar->isVisible() && shownOnScreen(windowBar);
+    }, kShowLimit)) << "no window tool bar on the screen over the playing window";
+    m_Shots.Take("sync_playback_window_tool_bar");
     EXPECT_LE(widest, 10000000ULL) << "the windows drift " << widest / 10000 << " ms apart";
     for (int window = 0; window < 4; ++window)
         CPlayerManager::GetInstance()->DeleteObserver(syncPorts[window], &syncClocks[window]);
@@ -1626,6 +1667,10 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         EXPECT_TRUE(contents.contains(Text(id))) << id << ": " << contents.join('|').toStdString();
     // Basic settings, time (a new zone, then saved untouched), colour and presets.
     EXPECT_EQ(5, contents.count(Text("IDCS_CHANGE_DEV_CONFIG"))) << "one record per saved page";
+    // The two downloads ran to their end: so the log says, not that they were stopped.
+    EXPECT_EQ(2, contents.count(Text("IDCS_END_PLAYBACK_RECORD") + QStringLiteral(": ") + Text("IDCS_SUCCESS")))
+        << contents.join('|').toStdString();
+    EXPECT_FALSE(contents.contains(Text("IDCS_STOP_PLAYBACK_RECORD"))) << contents.join('|').toStdString();
     EXPECT_TRUE(logPage->button("IDCS_EXPORT")->isEnabled());
     m_Shots.Take("local_log");
 

@@ -12,12 +12,14 @@
 #include "CLivePreviewFuncPageMain.h"
 #include "CLivePreviewOPCtrl.h"
 #include "CSimDevice.h"
+#include "CTXBar.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "widgets/ToolbarButton.h"
 
 #include "CCfgItem_PathSet.h"
 #include "Lexa.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -208,6 +210,35 @@ TEST_F(LiveViewShotTest, ASplitChangeLeavesOnlyTheSelectedCellsNewFrame)
         KeepShot(Window(), (QStringLiteral("split_%1.png").arg(split.cells)).toLatin1().constData());
         EXPECT_EQ(0, left) << "green pixels of an old frame";
     }
+}
+
+// The mouse over a playing cell shows the cell's tool bar along its bottom, on the screen: the
+// bar is a window of its own, which must stay above the page's window also without a window
+// manager (the run's X server has none).
+TEST_F(LiveViewShotTest, TheCellToolBarShowsOnTheScreenOverTheCellUnderTheMouse)
+{
+    CLivePreviewOPCtrl* ctrl = Ctrl();
+    ASSERT_TRUE(ctrl->OpenStream(1000, 0));
+    ASSERT_TRUE(m_streamEvents.WaitCount(772, 4)) << "the recorder opened fewer than 4 streams";
+    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
+    ASSERT_TRUE(WaitForUI([&] { return ShowsPicture(CellCensus(grid, 1)); }, 20000));
+    Window()->activateWindow();
+    ASSERT_TRUE(WaitForUI([&] { return Window()->isActiveWindow(); }));
+    CTXBar* bar = Page()->VideoPane()->CellToolBar();
+    QWidget* cell = grid->GetCellWidget(1);
+    // The pointer moves as the user's does: the X server reports the motion.
+    ASSERT_TRUE(WaitForUI([&] {
+        QCursor::setPos(cell->mapToGlobal(cell->rect().center() + QPoint(1, 0)));
+        QCursor::setPos(cell->mapToGlobal(cell->rect().center()));
+        return bar->isVisible();
+    })) << "no tool bar over the cell under the mouse";
+    QRect region;
+    grid->GetRegionCellRect(1, region);
+    const QRect onScreen(Page()->VideoPane()->VideoArea()->mapToGlobal(region.topLeft()), region.size());
+    EXPECT_EQ(QPoint(onScreen.left(), onScreen.bottom() - 29), bar->geometry().topLeft());
+    EXPECT_EQ(onScreen.width(), bar->width());
+    EXPECT_TRUE(WaitForUI([&] { return shownOnScreen(bar); })) << "the tool bar is not on the screen";
+    KeepShot(Window(), "cell_tool_bar.png");
 }
 
 // A closed cell keeps its native window (the next stream draws into the same one) and shows

@@ -5,6 +5,8 @@
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CBackupOpHelper.h"
 #include "playback/CBackupStreamManage.h"
+#include "playback/CCompatiblePlaybackOPCtrl.h"
+#include "playback/CPlaybackLogHooks.h"
 #include "playback/CSingleBackup.h"
 #include "playback/DownLoadTaskDlg.h"
 #include "playback/DownloadTipsLabel.h"
@@ -15,6 +17,7 @@
 #include "playback/ScaleChannelItem.h"
 #include "device/AreaChannelTree.h"
 #include "device/CAreaHelper.h"
+#include "funcpage/CWorkerCall.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluDateTimeEdit.h"
@@ -25,9 +28,16 @@
 #include "widgets/Vyre_MessageBox.h"
 #include "CPlaybackFixture.h"
 
+#include "config/CAppHelper.h"
+#include "config/LocalCfgStruct.h"
+
+#include "CCfgItemFactory_MC.h"
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
+#include "CLocalConfigManager.h"
 #include "CLocalNode.h"
+#include "CSingleton.h"
+#include "ConfigPackItemID.h"
 #include "Lexa.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +45,20 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <list>
 #include <thread>
+#include <utility>
 
 using namespace playback_test;
 using MV_INTERACTION_DEF::event_notify_param;
@@ -59,8 +74,8 @@ void Shot(QWidget* widget, const char* name)
         widget->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-// Answers every modal box while it lives: message boxes are recorded and closed, the folder
-// dialog gets the folder and is confirmed.
+// Answers every modal box while it lives: message boxes are recorded and closed (a question
+// answered no, or yes when asked to), the folder dialog gets the folder and is confirmed.
 class CModalAnswer
 {
 public:
@@ -71,6 +86,7 @@ public:
     }
     QStringList Texts() const { return m_texts; }
     void Clear() { m_texts.clear(); }
+    void AnswerYes(bool yes) { m_yes = yes; }
 
 private:
     void Answer()
@@ -82,7 +98,10 @@ private:
                 if (label->text() != box->title())
                     text += label->text();
             m_texts << text;
-            box->reject();
+            if (box->buttonFlags() & Vyre_MessageBox::Yes)
+                box->slot_Finish(m_yes ? Vyre_MessageBox::Yes : Vyre_MessageBox::No);
+            else
+                box->reject();
         } else if (auto* dialog = qobject_cast<PBPathShowAndModify*>(modal)) {
             dialog->setPath(m_folder);
             Shot(dialog, "backup_folder");
@@ -93,6 +112,7 @@ private:
     QString m_folder;
     QStringList m_texts;
     QTimer m_timer;
+    bool m_yes = false;
 };
 
 QString AlertText()
@@ -232,36 +252,116 @@ protected:
     PBBackupByTime* m_panel = nullptr;
 };
 
-// A folder that is missing is refused with its message and the dialog stays open, as is a
-// relative one; an existing folder is taken.
+// A folder that is missing is offered to be made, named: declined, the dialog stays open and
+// nothing is made; accepted, it is made and taken. A relative folder is refused; an existing
+// folder is taken.
 TEST_F(BackupPanelTest, TheFolderDialogTakesOnlyAFolderThatExists)
 {
     CModalAnswer answer;
     PBPathShowAndModify dialog;
     dialog.show();
+    const QString missing = Folder() + QStringLiteral("/missing/");
     struct Case {
         QString folder;
+        bool yes;
         bool accepted;
-        const char* message;
+        QString message;
     } cases[] = {
-        {Folder() + QStringLiteral("/missing/"), false, "IDCS_BACKUP_PATH_ERROR"},
-        {QStringLiteral("relative/"), false, "IDCS_SELECT_PATH_ERROR"},
-        {Folder() + QStringLiteral("/"), true, nullptr},
+        {missing, false, false, Text("IDCS_CREATE_FOLDER_S").arg(missing)},
+        {QStringLiteral("relative/"), true, false, Text("IDCS_SELECT_PATH_ERROR")},
+        {missing, true, true, Text("IDCS_CREATE_FOLDER_S").arg(missing)},
+        {Folder() + QStringLiteral("/"), false, true, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         dialog.setResult(QDialog::Rejected);
         answer.Clear();
+        answer.AnswerYes(c.yes);
         dialog.setPath(c.folder);
         dialog.OkButton()->click();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
-        if (c.message) {
+        if (!c.message.isEmpty()) {
             ASSERT_EQ(answer.Texts().size(), 1);
-            EXPECT_TRUE(answer.Texts().front().contains(Text(c.message)));
+            EXPECT_EQ(answer.Texts().front(), c.message);
         } else {
             EXPECT_TRUE(answer.Texts().isEmpty());
         }
+        if (c.folder == missing) {
+            EXPECT_EQ(QFileInfo(missing).isDir(), c.yes);
+        }
     }
+}
+
+// The folder the dialog offers is the recording folder of the path settings. The default one
+// is made when missing; another missing one is named and offered to be made, not made. The
+// folder taken becomes the setting, so the next download offers it, also after a restart.
+TEST_F(BackupPanelTest, TheFolderDialogOffersTheStoredFolderAndKeepsTheOneTaken)
+{
+    QTemporaryDir home;
+    QTemporaryDir app;
+    ASSERT_TRUE(home.isValid() && app.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    CAppHelper::SetApplicationDir(app.path());
+    CCfgItemFactory_MC items;
+    ASSERT_EQ(CLocalConfigManager::GetInstance()->Initial(&items), 0);
+    const auto store = [](const QString& folder) {
+        _tagPath_Info paths;
+        std::memset(&paths, 0, sizeof(paths));
+        const QByteArray utf8 = folder.toUtf8();
+        std::strncpy(paths.szRecordPath, utf8.constData(), sizeof(paths.szRecordPath) - 1);
+        CConfigPack pack;
+        pack.AddListItemInfo(std::list<_tagPath_Info>{paths}, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
+                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+        CLocalConfigManager::GetInstance()->Update(&pack);
+    };
+    const QString movies = QDir(home.path()).filePath(QStringLiteral("Movies")) + QLatin1Char('/');
+    const QString gone = QDir(home.path()).filePath(QStringLiteral("usb/backups")) + QLatin1Char('/');
+    const QString there = QDir(home.path()).filePath(QStringLiteral("there")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(there));
+    struct Case {
+        const char* what;
+        QString stored;
+        bool made;          // the stored folder exists after the dialog opened
+        QString message;    // shown as the dialog opens; empty: none
+    } cases[] = {
+        {"the default folder, missing", movies, true, QString()},
+        {"a chosen folder, missing", gone, false, Text("IDCS_BACKUP_FOLDER_MISSING_S").arg(gone)},
+        {"a folder that is there", there, true, QString()},
+    };
+    CModalAnswer answer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.stored);
+        answer.Clear();
+        PBPathShowAndModify dialog;
+        EXPECT_EQ(dialog.selectPath(), c.stored);
+        EXPECT_EQ(QFileInfo(c.stored).isDir(), c.made);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(answer.Texts().isEmpty()) << answer.Texts().join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(answer.Texts(), QStringList{c.message});
+        }
+    }
+
+    // Another folder taken (as Browse gives it, without "/"): the setting follows, in the file too.
+    store(movies);
+    {
+        PBPathShowAndModify dialog;
+        dialog.show();
+        dialog.setPath(QDir(there).absolutePath());
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    PBPathShowAndModify next;
+    EXPECT_EQ(next.selectPath(), there);
+    QSettings file(QDir(app.path()).filePath(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("PATH_CONFIG/record_Path")).toString(), there);
+
+    CLocalConfigManager::GetInstance()->Quit();
+    CSingleton<CLocalConfigManager>::ReleaseInstance();
+    CAppHelper::SetApplicationDir(QString());
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(BackupPanelTest, TheRecordTypeBoxesMakeTheMask)
@@ -359,22 +459,43 @@ TEST_F(BackupPanelTest, SearchesAndDownloadsNeedTheRightsOfTheirChannel)
     EXPECT_EQ(Downloads().size(), 1u);
 }
 
+// The operation-log records of downloads, as "start"/"stop"/"end" with the channel and the flag.
+class CBackupLog : public CPlaybackLogHooks
+{
+public:
+    void AddLogRecDataBackupDevice(unsigned int channel, bool ok) override { Add("start", channel, ok); }
+    void AddLogRecDataBackupDevStop(unsigned int channel, bool ok) override { Add("stop", channel, ok); }
+    void AddLogRecDataBackupDevEnd(unsigned int channel, bool ok) override { Add("end", channel, ok); }
+    QStringList Take() { return std::exchange(m_records, QStringList()); }
+
+private:
+    void Add(const char* what, unsigned int channel, bool ok)
+    {
+        m_records << QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(channel).arg(ok ? 1 : 0);
+    }
+    QStringList m_records;
+};
+
 TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
 {
     LogInAdministrator();
+    CBackupLog log;
+    CCompatiblePlaybackOPCtrl::SetLogHooks(&log);
     const QString incomplete = Text("IDCS_BACKUP_FILE_INCOMPLETE_S").section(QLatin1Char(':'), 0, 0);
+    const QString channel = QString::number(Channel(0));
     struct Case {
         const char* what;
         std::vector<std::pair<tuint32, tuint64>> events; // code, second parameter
         bool stopped;
         QString message; // part of the message shown; empty: none
+        QString logged;  // the log record of the download's end; empty: none
     } cases[] = {
-        {"complete", {{783, kDay + 1}, {780, 0}}, true, Text("IDCS_BACKUP_SUCCESS_DONE")},
-        {"an end with nothing written", {{780, 0}}, true, Text("IDCS_BACKUP_NOTHING_WRITTEN")},
-        {"a write failure before the first key frame", {{779, 0}}, false, QString()},
-        {"a write failure after a frame", {{784, 5}, {779, 0}}, true, incomplete},
-        {"a failed end before any frame", {{779, CSingleBackup::END_FAILED}}, true, Text("IDCS_BACKUP_NOTHING_WRITTEN")},
-        {"a full disk", {{783, kDay + 1}, {782, 0}}, true, Text("IDCS_BACKUP_DISK_FULL")},
+        {"complete", {{783, kDay + 1}, {780, 0}}, true, Text("IDCS_BACKUP_SUCCESS_DONE"), "end " + channel + " 1"},
+        {"an end with nothing written", {{780, 0}}, true, Text("IDCS_BACKUP_NOTHING_WRITTEN"), "end " + channel + " 0"},
+        {"a write failure before the first key frame", {{779, 0}}, false, QString(), QString()},
+        {"a write failure after a frame", {{784, 5}, {779, 0}}, true, incomplete, "end " + channel + " 0"},
+        {"a failed end before any frame", {{779, CSingleBackup::END_FAILED}}, true, Text("IDCS_BACKUP_NOTHING_WRITTEN"), "end " + channel + " 0"},
+        {"a full disk", {{783, kDay + 1}, {782, 0}}, true, Text("IDCS_BACKUP_DISK_FULL"), "end " + channel + " 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,6 +507,8 @@ TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
         AlertMessageBox::clear();
         for (const auto& e : c.events)
             m_panel->slot_ProcessBackupResult(e.first, stream, e.second);
+        // Messages that name the files written look into the folder on a worker first.
+        ASSERT_TRUE(PumpUntil([] { return CWorkerCall::Pending() == 0; }));
         const bool running = CBackupOpHelper::CBackupIterator(m_panel->Helper(), stream).HasNext();
         EXPECT_EQ(!running, c.stopped);
         EXPECT_EQ(DownLoadTaskDlg::GetInstance()->TaskCount(), c.stopped ? 0 : 1);
@@ -394,9 +517,13 @@ TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
         } else {
             EXPECT_TRUE(AlertText().contains(c.message)) << AlertText().toStdString();
         }
-        if (running)
+        EXPECT_EQ(log.Take(), c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
+        if (running) {
             m_panel->StopDownload(stream);
+            EXPECT_EQ(log.Take(), QStringList{"stop " + channel + " 1"}) << "stopped by the operator";
+        }
     }
+    CCompatiblePlaybackOPCtrl::SetLogHooks(nullptr);
 }
 
 TEST_F(BackupPanelTest, OnlyABackupSearchWithoutRecordsEndsTheChannelsDownloads)
@@ -452,7 +579,7 @@ TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
             Shot(m_panel, "backup_panel");
         }
     });
-    ASSERT_TRUE(PumpUntil([&] { return Downloads().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Downloads().empty() && CWorkerCall::Pending() == 0; }));
     EXPECT_GT(showingProgress, 0);
     // Only the folder setting may be missing here; no channel is refused.
     const QStringList refused = answer.Texts().filter(QRegularExpression(QStringLiteral("^(?!") +
@@ -466,6 +593,23 @@ TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
 
     const QStringList files = PlayableFiles(Folder());
     ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
+    // Each completion names the files its download wrote: one and two, all three in all.
+    QStringList named;
+    std::vector<int> perDownload;
+    for (const QString& line : AlertText().split(QLatin1Char('\n'))) {
+        if (!line.startsWith(Text("IDCS_BACKUP_SUCCESS_DONE")))
+            continue;
+        const QStringList paths = line.mid(Text("IDCS_BACKUP_SUCCESS_DONE").size()).split(QStringLiteral(", "));
+        perDownload.push_back(paths.size());
+        for (const QString& path : paths) {
+            EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+            named << QFileInfo(path).fileName();
+        }
+    }
+    std::sort(perDownload.begin(), perDownload.end());
+    EXPECT_EQ(perDownload, (std::vector<int>{1, 2}));
+    named.sort();
+    EXPECT_EQ(named, files);
     // Base name, then the first frame's time: the size change starts a file of its own.
     QStringList stamps;
     const QRegularExpression pattern(QStringLiteral("^20210304_000000_\\d+_(\\d{14})\\.avi$"));

@@ -330,6 +330,41 @@ TEST_F(PlaybackPageTest, ButtonsFollowThePlayStatesAndTheNextFrameRule)
     EXPECT_TRUE(Pane()->ToolBar()->itemAt(2)->isSelected());
 }
 
+// Paused, a window keeps the speed it plays at (its picture's badge shows it, and play goes on
+// at it): the slider shows that speed, whether the pause comes from the player or the window
+// is selected again.
+TEST_F(PlaybackPageTest, APausedWindowsSliderShowsItsSpeed)
+{
+    LogInAdministrator();
+    ASSERT_TRUE(OpenPlaying(0));
+    m_pCtrl->GetVideoDisplayWndManager()->SetCurSel(0);
+    SendState(CSinglePlay::PLAY_STATE_PLAYING, 0);
+    QluVideoSpeedSlider* slider = Pane()->SpeedSlider();
+    const struct
+    {
+        int speed;
+    } cases[] = {{4}, {-2}, {1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Pane()->slot_SpeedChange(c.speed);
+        int rate = 0;
+        ASSERT_TRUE(m_pCtrl->GetCurPlaySpeed(rate));
+        ASSERT_EQ(rate, c.speed);
+        Pane()->slot_clicked(Pane()->ToolBar()->itemAt(PlaybackVideo::BTN_PAUSE));
+        ASSERT_EQ(CPlayerManager::GetInstance()->GetPlayState(Port(0)), CSinglePlay::PLAY_STATE_PAUSED);
+        EXPECT_FALSE(slider->isEnabled());
+        EXPECT_EQ(slider->GetCurPos(), slider->GetPosBySpeed(c.speed));
+        // The state as the view window shows it when the window is selected again.
+        Pane()->UpdatePlaySpeedSliderState(true, 1);
+        SendState(CSinglePlay::PLAY_STATE_PAUSED, 0);
+        EXPECT_EQ(slider->GetCurPos(), slider->GetPosBySpeed(c.speed));
+        Pane()->slot_clicked(Pane()->ToolBar()->itemAt(PlaybackVideo::BTN_PLAY));
+        ASSERT_EQ(CPlayerManager::GetInstance()->GetPlayState(Port(0)), CSinglePlay::PLAY_STATE_PLAYING);
+        EXPECT_TRUE(slider->isEnabled());
+        EXPECT_EQ(slider->GetCurPos(), slider->GetPosBySpeed(c.speed));
+    }
+}
+
 TEST_F(PlaybackPageTest, ADropOfADeviceNodeOpensNothing)
 {
     LogInAdministrator();

@@ -10,6 +10,7 @@
 #include "playback/DevSynPBResourceCtrl.h"
 #include "playback/DevSynPBVideoDisplay.h"
 #include "playback/DevSynPBViewTopWnd.h"
+#include "playback/CQlu_FileStream_DevSync.h"
 #include "playback/PlaybackTXBar.h"
 #include "playback/PlaybackTimeSlider.h"
 #include "CPlaybackFixture.h"
@@ -25,6 +26,7 @@
 #include "live/CVideoDisplayWndManager.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluCalendarWidget.h"
+#include "widgets/QluVideoSpeedSlider.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/ToolbarButton.h"
 #include "widgets/VideoToolbar.h"
@@ -58,8 +60,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
 using namespace playback_test;
 
@@ -167,6 +172,59 @@ private:
     QTemporaryDir m_pictures;
     CCfgItemFactory_MC m_factory;
     bool m_bReady = false;
+};
+
+// Synchronised players that count the requests to draw their last picture again.
+class CRefreshCount
+{
+public:
+    void Add(const void* player)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_players.insert(player);
+    }
+    // The players asked since the last Clear.
+    size_t Players()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_players.size();
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_players.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<const void*> m_players;
+};
+
+class CCountingSyncPlayer : public CQlu_FileStream_DevSync
+{
+public:
+    explicit CCountingSyncPlayer(CRefreshCount& count) : m_count(count) {}
+    bool RefreshPlay() override
+    {
+        m_count.Add(this);
+        return CQlu_FileStream_DevSync::RefreshPlay();
+    }
+
+private:
+    CRefreshCount& m_count;
+};
+
+class CCountingFactory : public CStreamCtrlConcreteFactory
+{
+public:
+    CSinglePlay* CreateStreamPlay(int devType, unsigned int playType) override
+    {
+        if (playType == PLAY_TYPE_SYNC_PLAYBACK && devType >= 0
+            && IsServedDeviceType(static_cast<unsigned int>(devType)))
+            return new CCountingSyncPlayer(m_count);
+        return CStreamCtrlConcreteFactory::CreateStreamPlay(devType, playType);
+    }
+    CRefreshCount m_count;
 };
 
 class SyncPlaybackPageTest : public CPlaybackFixture
@@ -557,4 +615,70 @@ TEST_F(SyncPlaybackPageTest, TheContextMenuOffersWhatTheWindowAllows)
     Ctrl::PlayBackInfo info;
     EXPECT_FALSE(m_ctrl->GetPlayBackInfo(1, info));
     EXPECT_TRUE(m_ctrl->GetPlayBackInfo(0, info));
+}
+
+// Paused, the windows keep the speed they play at (their pictures' badges show it, and play
+// goes on at it): the slider shows that speed, not normal speed.
+TEST_F(SyncPlaybackPageTest, WhilePausedTheSliderShowsTheWindowsSpeed)
+{
+    // The windows count as playing once their pictures' times reach the page.
+    CViewRelay relay(m_page.get());
+    m_ctrl->AttachObserver(&relay);
+    OpenTwoPlaying();
+    if (HasFatalFailure()) {
+        m_ctrl->DetachObserver(&relay);
+        return;
+    }
+    DevSynPBVideoDisplay* pane = m_page->GetVideo();
+    QluVideoSpeedSlider* slider = pane->SpeedSlider();
+    CPlayerManager* players = CPlayerManager::GetInstance();
+    m_ctrl->GetVideoDisplayWndManager()->SetCurSel(1);
+    // A faster speed may replay the stream with new players: the window's current one.
+    const auto port = [&] { return Info(1).nPort; };
+    for (int speed : {4, -2}) {
+        SCOPED_TRACE(speed);
+        pane->UpdatePlaySpeedSliderState(true, 1);
+        pane->slot_SpeedChange(speed);
+        ASSERT_TRUE(PumpUntil([&] {
+            return Info(1).dwState == Ctrl::STATE_PLAYING && players->GetPlayRate(port()) == speed;
+        }));
+        pane->slot_clicked(pane->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PAUSE));
+        ASSERT_TRUE(PumpUntil([&] { return players->GetPlayState(port()) == CSinglePlay::PLAY_STATE_PAUSED; }));
+        EXPECT_FALSE(slider->isEnabled());
+        EXPECT_EQ(slider->GetPosBySpeed(speed), slider->GetCurPos());
+        pane->slot_clicked(pane->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY));
+        ASSERT_TRUE(PumpUntil([&] { return players->GetPlayState(port()) == CSinglePlay::PLAY_STATE_PLAYING; }));
+        EXPECT_EQ(speed, players->GetPlayRate(port())) << "play goes on at its speed";
+    }
+    m_ctrl->DetachObserver(&relay);
+}
+
+// A paint of the pane has every window with a player draw its last picture again (the native
+// views keep none); windows without a player are left alone.
+TEST_F(SyncPlaybackPageTest, APaintOfThePaneRedrawsEveryPlayingWindow)
+{
+    // The players are made by a factory that counts their redraws.
+    CCountingFactory counting;
+    CPlayerManager* players = CPlayerManager::GetInstance();
+    players->Quit();
+    ASSERT_TRUE(players->Initial(0, &counting));
+    OpenTwoPlaying();
+    const auto restore = [&] {
+        m_ctrl->CloseAllStream();
+        Pump(50);
+        players->Quit();
+        players->Initial(0, &m_factory);
+    };
+    if (HasFatalFailure()) {
+        restore();
+        return;
+    }
+    // Paused: no new picture is drawn, only the last one again. The cells' own repaints come
+    // later, queued; the pane's are asked for within its paint.
+    m_page->GetVideo()->slot_clicked(m_page->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PAUSE));
+    Pump(200);
+    counting.m_count.Clear();
+    m_page->GetVideo()->repaint();
+    EXPECT_EQ(2u, counting.m_count.Players()) << "the two windows with a player";
+    restore();
 }

@@ -6,10 +6,14 @@
 #include "live/CLivePreviewOPCtrl.h"
 #include "live/CSinglePlay.h"
 #include "app/CAppEntry.h"
+#include "funcpage/CFunPageShortcutManager.h"
 #include "playback/CDevSynPlaybackViewWnd.h"
 #include "live/CLiveViewWnd.h"
 #include "playback/CPlaybackViewWnd.h"
+#include "playback/PlaybackPaneBase.h"
 #include "shell/CViewElement.h"
+#include "shell/CViewUIManagerBase.h"
+#include "widgets/VideoToolbar.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -236,4 +240,47 @@ TEST(PlaybackViewWnd, NoRecordDataTellsThePageWhatToShow)
     }
     // The pages take and free the texts.
     QCoreApplication::processEvents();
+}
+
+// Full screen, a playback view's video pane is its grid alone: the tool bar under it goes, and
+// comes back with the view shown again (both playback views, in the running program).
+TEST(PlaybackViewWnd, FullScreenShowsTheVideoPaneWithoutItsToolBar)
+{
+    StartedClient client;
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    const struct
+    {
+        const char* name;
+        unsigned int kind;
+        unsigned int pane;
+    } cases[] = {
+        {"playback", CViewElement::VIEW_TYPE_PLAYBACK, CPlaybackViewWnd::ELEMENT_VIDEO},
+        {"synchronised playback", CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK, CDevSynPlaybackViewWnd::ELEMENT_VIDEO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A playback view is opened from the home page; the synchronised one is a saved view.
+        if (!views->GetViewContentByType(c.kind)) {
+            ASSERT_TRUE(views->CreateView(9001, c.kind, QString::fromLatin1(c.name)));
+            views->SwitchViewMode(9001, CViewElement::VIEW_MODE_TABBED);
+        }
+        CViewElement* view = views->GetViewContentByType(c.kind);
+        ASSERT_NE(nullptr, view);
+        const unsigned int id = view->m_dwViewID;
+        auto* pane = qobject_cast<PlaybackPaneBase*>(view->m_pViewUI->GetViewWndElement(c.pane));
+        ASSERT_NE(nullptr, pane);
+        const auto laidOut = [pane](bool full) {
+            const int grid = full ? pane->height() : pane->height() - PlaybackPaneBase::TOOLBAR_HEIGHT;
+            return pane->isVisible() && pane->ToolBar()->isVisible() != full
+                   && pane->DisplayArea()->geometry() == QRect(0, 0, pane->width(), grid);
+        };
+        // Shown as the main window shows a view: with its default page.
+        views->ShowView(id);
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(id);
+        EXPECT_TRUE(waitFor([&] { return laidOut(false); }));
+        views->FullScreenView(id);
+        EXPECT_TRUE(waitFor([&] { return laidOut(true); })) << "full screen";
+        views->ShowView(id);
+        EXPECT_TRUE(waitFor([&] { return laidOut(false); })) << "back from full screen";
+    }
 }

@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -120,4 +122,21 @@ bool itemShowsPicture(QTreeWidgetItem* item, const char* path)
     return !icon.isNull()
         && icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32)
                == expected.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool shownOnScreen(QWidget* window)
+{
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect at(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    if (own.isNull() || screen.size() != own.size())
+        return false;
+    long same = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            same += own.pixel(x, y) == screen.pixel(x, y);
+    return same * 10 >= 9L * own.width() * own.height();
 }

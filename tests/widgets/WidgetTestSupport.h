@@ -45,3 +45,7 @@ void sendMouse(QWidget* widget, int type, const QPoint& local, Qt::MouseButton b
 
 // Whether the item's icon in column 0 draws the picture at `path` (a resource path).
 bool itemShowsPicture(QTreeWidgetItem* item, const char* path);
+
+// Whether the screen shows the window as it draws itself (nine tenths of its pixels at least):
+// nothing covers it. On the X platform only.
+bool shownOnScreen(QWidget* window);
