@@ -305,6 +305,50 @@ TEST_F(DevSimTest, DropKeepsListeningAndRestartKeepsThePort)
     EXPECT_EQ(3, m_device->GetStats().connections);
 }
 
+// As a process stopped and continued: nothing is answered, sent or accepted while suspended,
+// the connections stay open, and everything goes on afterwards; a suspended device still stops.
+TEST_F(DevSimTest, ASuspendedDeviceIsSilentUntilItContinues)
+{
+    Start(CSimDeviceConfig());
+    const uint16_t port = m_device->GetPort();
+    RawClient client(port);
+    ASSERT_EQ(64u, client.Read(64).size());
+    std::vector<unsigned char> value(8, 0);
+    PutLe32(value, 0, 77);
+    value[4] = 1;
+    client.Write(Packet(0x501, 1, value));
+    uint32_t command = 0, sequence = 0;
+    uint8_t kind = 0;
+    std::vector<unsigned char> payload;
+    do {
+        ASSERT_TRUE(client.ReadPacket(command, sequence, kind, payload));
+    } while (command != 0x10001);
+
+    m_device->Suspend();
+    EXPECT_TRUE(m_device->IsSuspended());
+    // What was under way when it stopped may still come; then nothing.
+    while (!client.Read(16, 300).empty()) {
+    }
+    client.Write(Packet(0x101, 2, LoginRequest("admin", "123456")));
+    EXPECT_TRUE(client.Read(16, 500).empty()) << "no answer, no frame";
+    RawClient late(port);
+    EXPECT_TRUE(late.Connected()) << "the kernel still takes the connection";
+    EXPECT_TRUE(late.Read(64, 300).empty()) << "but it gets no head";
+
+    m_device->Continue();
+    EXPECT_FALSE(m_device->IsSuspended());
+    bool answered = false;
+    while (!answered && client.ReadPacket(command, sequence, kind, payload))
+        answered = command == 0x101 && sequence == 2;
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(64u, late.Read(64).size());
+
+    m_device->Suspend();
+    m_device->Stop();
+    EXPECT_TRUE(client.SeesClose());
+    EXPECT_FALSE(m_device->IsSuspended());
+}
+
 TEST_F(DevSimTest, ReportsItselfAndLogsInWithoutCredentials)
 {
     Listener listener(1);
