@@ -15,6 +15,7 @@
 #include "CPlaybackFixture.h"
 #include "config/CAppBasicConfig.h"
 #include "config/CAppHelper.h"
+#include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
 #include "live/CDecodeFrameData.h"
 #include "live/CPictureDisplayStatic.h"
@@ -34,6 +35,7 @@
 #include "CLocalConfigManager.h"
 #include "CSingleton.h"
 #include "ConfigPackItemID.h"
+#include "Courier.h"
 #include "LocalCfgStruct.h"
 #include "DatabaseRecords.h"
 #include "Lexa.h"
@@ -557,4 +559,67 @@ TEST_F(SyncPlaybackPageTest, TheContextMenuOffersWhatTheWindowAllows)
     Ctrl::PlayBackInfo info;
     EXPECT_FALSE(m_ctrl->GetPlayBackInfo(1, info));
     EXPECT_TRUE(m_ctrl->GetPlayBackInfo(0, info));
+}
+
+// The recorder stopped or killed under two windows of its one multi-channel stream: both say why
+// over their last pictures and hold nobody back; Play after the recorder is back opens one
+// stream for both again, at the windows' time.
+TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemAgainAtTheirTime)
+{
+    COURIER_SetSilenceLimits(200, 1000);
+    DevSynPBVideoDisplay* pane = m_page->GetVideo();
+    const struct {
+        const char* what;
+        bool killed;
+    } cases[] = {{"stopped and continued", false}, {"killed and started again", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenTwoPlaying();
+        if (HasFatalFailure())
+            return;
+        const unsigned int stream = Info(0).dwStreamID;
+        ASSERT_EQ(stream, Info(1).dwStreamID);
+        // The pictures the windows showed, as the view window reports them.
+        const unsigned long long shown = Info(0).ullStart + 20;
+        for (int window : {0, 1})
+            m_page->slot_UpdateTimeByFrame(window, FrameRecord(stream, shown));
+        m_ctrl->GetVideoDisplayWndManager()->SetCurSel(0);
+
+        if (c.killed)
+            m_sim->Stop();
+        else
+            m_sim->Suspend();
+        ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsStreamLost(0) && m_ctrl->IsStreamLost(1); }));
+        Pump(20);
+        for (int window : {0, 1}) {
+            EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000013),
+                      CPlayerManager::GetInstance()->GetStateText(Info(window).nPort));
+            EXPECT_EQ(static_cast<unsigned int>(Ctrl::STATE_ENDED), Info(window).dwState);
+        }
+        EXPECT_FALSE(m_ctrl->IsStreamNormalEnd(0));
+        EXPECT_TRUE(pane->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PLAY));
+        EXPECT_FALSE(pane->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PAUSE));
+
+        if (c.killed)
+            ASSERT_TRUE(m_sim->Start(m_sim->GetPort()));
+        else
+            m_sim->Continue();
+        ASSERT_TRUE(live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; }));
+        const size_t opens = PlaybackStarts().size();
+        pane->slot_clicked(pane->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY));
+        ASSERT_TRUE(PumpUntil([&] { return PlaybackStarts().size() > opens; }));
+        Pump(50);
+        EXPECT_EQ(opens + 1, PlaybackStarts().size()) << "one stream for both windows";
+        EXPECT_EQ(shown, PlaybackStarts().back().first);
+        const unsigned int again = Info(0).dwStreamID;
+        EXPECT_NE(stream, again);
+        EXPECT_EQ(again, Info(1).dwStreamID);
+        for (int window : {0, 1}) {
+            EXPECT_FALSE(m_ctrl->IsStreamLost(window));
+            EXPECT_TRUE(CPlayerManager::GetInstance()->GetStateText(Info(window).nPort).isEmpty());
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Playing(0) && Playing(1); }));
+        m_ctrl->CloseAllStream();
+    }
+    COURIER_SetSilenceLimits(4000, 10000);
 }
