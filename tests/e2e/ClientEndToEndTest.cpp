@@ -1529,7 +1529,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     COURIER_SetSilenceLimits(200, 1500);
     syncGrid->SetCurSel(0);
     const size_t syncOpens = m_pSim->GetRequests(0x803).size();
-    const int loginsBefore = m_pSim->GetStats().loginsAccepted;
+    const int syncLogins = m_pSim->GetStats().loginsAccepted;
     m_pSim->Suspend();
     const bool syncLost = WaitForUI([&] {
         for (int window = 0; window < 4; ++window)
@@ -1545,7 +1545,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000013),
                   CPlayerManager::GetInstance()->GetStateText(syncInfo(window).nPort)) << window;
     EXPECT_TRUE(syncPage->GetVideo()->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PLAY));
-    ASSERT_TRUE(m_pSim->WaitUntil([&](const devsim::CSimStats& s) { return s.loginsAccepted > loginsBefore; },
+    ASSERT_TRUE(m_pSim->WaitUntil([&](const devsim::CSimStats& s) { return s.loginsAccepted > syncLogins; },
                                   std::chrono::seconds(30)));
     QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY), Qt::LeftButton);
     ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x803).size() > syncOpens; }, 10000));
