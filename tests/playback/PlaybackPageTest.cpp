@@ -36,7 +36,6 @@
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CSingleton.h"
-#include "Courier.h"
 #include "DatabaseRecords.h"
 #include "NodeConfigStruct.h"
 #include "Lexa.h"
@@ -475,13 +474,8 @@ TEST_F(PlaybackPageTest, ALostRecorderIsNamedOverTheWindowAndPlayOpensItAgainAtI
 {
     LogInAdministrator();
     AlertMessageBox::setTiming(600000, 1);
-    COURIER_SetSilenceLimits(200, 1000);
     CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
-    const struct {
-        const char* what;
-        bool killed;
-    } cases[] = {{"stopped and continued", false}, {"killed and started again", true}};
-    for (const auto& c : cases) {
+    for (const Outage& c : kOutages) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(OpenPlaying(0));
         m_pCtrl->GetVideoDisplayWndManager()->SetCurSel(0);
@@ -492,10 +486,7 @@ TEST_F(PlaybackPageTest, ALostRecorderIsNamedOverTheWindowAndPlayOpensItAgainAtI
         m_pCtrl->UpdateSynPlaybackInfo(0, shown);
         AlertMessageBox::clear();
 
-        if (c.killed)
-            m_sim->Stop();
-        else
-            m_sim->Suspend();
+        LoseRecorder(c);
         ASSERT_TRUE(PumpUntil([&] { return m_pCtrl->IsStreamLost(0); }));
         Pump(20);
         EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000013),
@@ -507,11 +498,7 @@ TEST_F(PlaybackPageTest, ALostRecorderIsNamedOverTheWindowAndPlayOpensItAgainAtI
         EXPECT_FALSE(Enabled(PlaybackVideo::BTN_PAUSE));
         EXPECT_TRUE(Enabled(PlaybackVideo::BTN_STOP));
 
-        if (c.killed)
-            ASSERT_TRUE(m_sim->Start(m_sim->GetPort()));
-        else
-            m_sim->Continue();
-        ASSERT_TRUE(live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; }));
+        ASSERT_TRUE(BringRecorderBack(c));
         const size_t opens = PlaybackStarts().size();
         Pane()->slot_clicked(Pane()->ToolBar()->itemAt(PlaybackVideo::BTN_PLAY));
         ASSERT_TRUE(PumpUntil([&] { return PlaybackStarts().size() > opens; }));
@@ -524,7 +511,6 @@ TEST_F(PlaybackPageTest, ALostRecorderIsNamedOverTheWindowAndPlayOpensItAgainAtI
         m_pCtrl->CloseStream(0);
         EXPECT_EQ(nullptr, streams->GetMainStreamInfo(again));
     }
-    COURIER_SetSilenceLimits(4000, 10000);
 }
 
 // Play pressed on a searched window before the search's answer, at a time after the day's last

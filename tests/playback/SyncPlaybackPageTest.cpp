@@ -35,7 +35,6 @@
 #include "CLocalConfigManager.h"
 #include "CSingleton.h"
 #include "ConfigPackItemID.h"
-#include "Courier.h"
 #include "LocalCfgStruct.h"
 #include "DatabaseRecords.h"
 #include "Lexa.h"
@@ -566,13 +565,8 @@ TEST_F(SyncPlaybackPageTest, TheContextMenuOffersWhatTheWindowAllows)
 // stream for both again, at the windows' time.
 TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemAgainAtTheirTime)
 {
-    COURIER_SetSilenceLimits(200, 1000);
     DevSynPBVideoDisplay* pane = m_page->GetVideo();
-    const struct {
-        const char* what;
-        bool killed;
-    } cases[] = {{"stopped and continued", false}, {"killed and started again", true}};
-    for (const auto& c : cases) {
+    for (const Outage& c : kOutages) {
         SCOPED_TRACE(c.what);
         OpenTwoPlaying();
         if (HasFatalFailure())
@@ -585,10 +579,7 @@ TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemA
             m_page->slot_UpdateTimeByFrame(window, FrameRecord(stream, shown));
         m_ctrl->GetVideoDisplayWndManager()->SetCurSel(0);
 
-        if (c.killed)
-            m_sim->Stop();
-        else
-            m_sim->Suspend();
+        LoseRecorder(c);
         ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsStreamLost(0) && m_ctrl->IsStreamLost(1); }));
         Pump(20);
         for (int window : {0, 1}) {
@@ -600,11 +591,7 @@ TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemA
         EXPECT_TRUE(pane->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PLAY));
         EXPECT_FALSE(pane->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PAUSE));
 
-        if (c.killed)
-            ASSERT_TRUE(m_sim->Start(m_sim->GetPort()));
-        else
-            m_sim->Continue();
-        ASSERT_TRUE(live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; }));
+        ASSERT_TRUE(BringRecorderBack(c));
         const size_t opens = PlaybackStarts().size();
         pane->slot_clicked(pane->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY));
         ASSERT_TRUE(PumpUntil([&] { return PlaybackStarts().size() > opens; }));
@@ -621,5 +608,4 @@ TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemA
         ASSERT_TRUE(PumpUntil([&] { return Playing(0) && Playing(1); }));
         m_ctrl->CloseAllStream();
     }
-    COURIER_SetSilenceLimits(4000, 10000);
 }
