@@ -13,11 +13,21 @@
 // from one thread a frame of each in turn (the program gets every download of a device on
 // that device's one connection). Each figure is the median of the rounds. While
 // the program downloads, a probe posted every 5 ms measures the user-interface thread's event
-// latency (p99 over the rounds). Resident memory after the warm-up and at the end.
+// latency (p99 over the rounds). Memory after every round (resident and anonymous, as the
+// program leaves it once its downloads have ended), after the warm-up and at the end.
+//
+// Then long downloads, one at a time, of channel 0 from midnight for 1 hour, 6 hours and the
+// whole day: memory sampled every 20 ms while each runs (its peak above what the process held
+// before it) and once it has ended. A download should hold a bounded amount of memory
+// whatever its length and give it back when it ends.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" download_bench [--seconds S] [--rounds R]
-// S: record seconds per download (300); R: rounds per scenario (3). Without DISPLAY the
-// windows are offscreen.
+//       [--long H] [--folder DIR]
+// S: record seconds per download (300); R: rounds per scenario (3); H: hours of the longest
+// download (24, 0: none); DIR: where the files go (a tmpfs folder by default; a disk folder
+// makes the writer the slower end, as on most machines). Without DISPLAY the windows are
+// offscreen.
+#include "CHeapTrim.h"
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CBackupOpHelper.h"
 #include "playback/CBackupStreamManage.h"
@@ -79,6 +89,42 @@ double ResidentMiB()
 {
     malloc_trim(0);
     return bench::ResidentMiB();
+}
+
+// The process's resident and anonymous memory as it is (no trim here), MiB.
+struct Memory {
+    double resident = 0;
+    double anonymous = 0;
+};
+
+Memory MemoryNow()
+{
+    Memory m;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return m;
+    char line[256];
+    while (std::fgets(line, sizeof(line), status)) {
+        unsigned long kb = 0;
+        if (std::sscanf(line, "VmRSS: %lu kB", &kb) == 1)
+            m.resident = static_cast<double>(kb) / 1024.0;
+        else if (std::sscanf(line, "RssAnon: %lu kB", &kb) == 1)
+            m.anonymous = static_cast<double>(kb) / 1024.0;
+    }
+    std::fclose(status);
+    return m;
+}
+
+// Memory once the program's own heap trims (after closed players and ended downloads) are done.
+Memory MemorySettled()
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while ((CHeapTrim::Busy() || waited.elapsed() < 200) && waited.elapsed() < 5000);
+    return MemoryNow();
 }
 
 double Seconds(Clock::duration d)
@@ -251,6 +297,7 @@ private:
 };
 
 struct Round {
+    Memory after; // once the round's downloads have ended
     double clientMBs = 0;
     double referenceMBs = 0;
     double clientBytes = 0;
@@ -334,6 +381,7 @@ public:
         Round r;
         double took = 0;
         r.ok = Download(count, seconds, probe, took, r.rows);
+        r.after = MemorySettled();
         // The reference as the second measure of the round, with the same frames.
         r.clientBytes = AviBytes(m_folder);
         r.clientMBs = took > 0 ? r.clientBytes / took / 1e6 : 0.0;
@@ -353,6 +401,30 @@ public:
         return r;
     }
 
+    // One download of channel 0 from midnight for the record seconds: the memory held before,
+    // its peak while it ran (sampled every 20 ms) and what is held once it has ended.
+    bool Long(unsigned long long seconds, Memory& before, Memory& peak, Memory& after, double& took,
+              double& bytes)
+    {
+        before = MemorySettled();
+        peak = before;
+        CLatencyProbe unused;
+        int rows = 0;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const Memory now = MemoryNow();
+            peak.resident = std::max(peak.resident, now.resident);
+            peak.anonymous = std::max(peak.anonymous, now.anonymous);
+        });
+        sampler.start(20);
+        const bool ok = Download(1, seconds, unused, took, rows);
+        sampler.stop();
+        after = MemorySettled();
+        bytes = AviBytes(m_folder);
+        Empty(m_folder);
+        return ok;
+    }
+
 private:
     // count downloads of the first record seconds of the day, from the panel's StartDownload
     // until the helper holds none; the probe runs meanwhile.
@@ -369,9 +441,10 @@ private:
         // cores); a 1 ms check ends it once the last download's end was handled.
         QEventLoop loop;
         QTimer check;
+        const auto limit = std::chrono::minutes(5) + std::chrono::seconds(seconds / 60);
         QObject::connect(&check, &QTimer::timeout, [&] {
             rows = std::max(rows, DownLoadTaskDlg::GetInstance()->TaskCount());
-            if (helper->GetDownloadingTaskCount() == 0 || Clock::now() > start + std::chrono::minutes(5))
+            if (helper->GetDownloadingTaskCount() == 0 || Clock::now() > start + limit)
                 loop.quit();
         });
         check.start(1);
@@ -397,14 +470,21 @@ int main(int argc, char** argv)
 {
     unsigned long long seconds = 300;
     int rounds = 3;
+    int longHours = 24;
+    QString where;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             seconds = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--rounds"))
             rounds = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--long"))
+            longHours = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--folder"))
+            where = QString::fromLocal8Bit(argv[i + 1]);
     }
-    if (seconds == 0 || seconds > 3600 || rounds < 1) {
-        std::fprintf(stderr, "usage: %s [--seconds 1..3600] [--rounds R]\n", argv[0]);
+    if (seconds == 0 || seconds > 3600 || rounds < 1 || longHours < 0 || longHours > 24) {
+        std::fprintf(stderr, "usage: %s [--seconds 1..3600] [--rounds R] [--long 0..24] [--folder DIR]\n",
+                     argv[0]);
         return 2;
     }
     const char* display = std::getenv("DISPLAY");
@@ -417,8 +497,10 @@ int main(int argc, char** argv)
     // The panel's messages name the files: the English texts.
     LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
 
-    // tmpfs where there is one, so that the disk does not set the pace.
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    // tmpfs where there is one, so that the disk does not set the pace, unless a folder is given.
+    const QString base = !where.isEmpty()                            ? where
+                         : QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                     : QDir::tempPath();
     QTemporaryDir folder(QDir(base).filePath(QStringLiteral("download_bench-XXXXXX")));
     if (!folder.isValid()) {
         std::fprintf(stderr, "no folder under %s\n", qPrintable(base));
@@ -447,13 +529,14 @@ int main(int argc, char** argv)
                 "a frame of each in turn, as one device connection\ndelivers them; the user-interface "
                 "thread's event latency p99 while the program downloads, task list\nopen (target under "
                 "50 ms); the most rows the task list showed\n");
-    std::printf("%-9s  %9s  %9s  %6s  %9s  %6s  %9s  %9s  %4s\n", "downloads", "program", "reference", "ratio",
-                "1 feeder", "ratio", "MB each", "GUI p99", "rows");
+    std::printf("%-9s  %9s  %9s  %6s  %9s  %6s  %9s  %9s  %4s  %s\n", "downloads", "program", "reference", "ratio",
+                "1 feeder", "ratio", "MB each", "GUI p99", "rows", "MiB after each round (resident/anonymous)");
     int status = 0;
     for (int count : kScenarios) {
         std::vector<double> client, reference, oneThread, bytes;
         int rows = 0;
         CLatencyProbe probe;
+        std::string after;
         for (int k = 0; k < rounds; ++k) {
             const Round r = downloads.Measure(count, seconds, probe);
             if (!r.ok) {
@@ -465,13 +548,41 @@ int main(int argc, char** argv)
             oneThread.push_back(r.oneThreadMBs);
             rows = std::max(rows, r.rows);
             bytes.push_back(r.clientBytes / count / 1e6);
+            char text[48];
+            std::snprintf(text, sizeof(text), "%s%.0f/%.0f", k ? "  " : "", r.after.resident,
+                          r.after.anonymous);
+            after += text;
         }
         const double c = bench::Median(client);
         const double ref = bench::Median(reference);
         const double one = bench::Median(oneThread);
-        std::printf("%-9d  %9.1f  %9.1f  %6.2f  %9.1f  %6.2f  %9.2f  %6.2f ms  %4d\n", count, c, ref,
+        std::printf("%-9d  %9.1f  %9.1f  %6.2f  %9.1f  %6.2f  %9.2f  %6.2f ms  %4d  %s\n", count, c, ref,
                     ref > 0 ? c / ref : 0.0, one, one > 0 ? c / one : 0.0, bench::Median(bytes),
-                    bench::Percentile(probe.Values(), 0.99), rows);
+                    bench::Percentile(probe.Values(), 0.99), rows, after.c_str());
+    }
+    if (longHours > 0) {
+        std::printf("\nLong downloads of channel 0 from midnight, one at a time: MiB resident/anonymous before,\n"
+                    "the peak while it ran above that, and after its end (target: a peak that does not grow\n"
+                    "with the length, and back to the start after)\n");
+        std::printf("%-8s  %9s  %9s  %13s  %15s  %13s\n", "recorded", "file MB", "seconds", "before",
+                    "peak above", "after");
+        std::vector<int> lengths = {1, 6, longHours};
+        lengths.erase(std::remove_if(lengths.begin(), lengths.end(), [&](int h) { return h > longHours; }),
+                      lengths.end());
+        lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+        for (int hours : lengths) {
+            Memory before, peak, after;
+            double took = 0;
+            double bytes = 0;
+            if (!downloads.Long(static_cast<unsigned long long>(hours) * 3600ULL - (hours == 24 ? 1 : 0), before,
+                                peak, after, took, bytes)) {
+                std::fprintf(stderr, "the download of %d hours did not end whole\n", hours);
+                status = 1;
+            }
+            std::printf("%6d h  %9.1f  %9.1f  %6.0f/%-6.0f  %+7.0f/%+-7.0f  %6.0f/%-6.0f\n", hours, bytes / 1e6,
+                        took, before.resident, before.anonymous, peak.resident - before.resident,
+                        peak.anonymous - before.anonymous, after.resident, after.anonymous);
+        }
     }
     std::printf("\nResident memory: %.1f MiB after the warm-up, %.1f MiB at the end (target: flat)\n",
                 rssStart, ResidentMiB());

@@ -13,7 +13,9 @@
 // picture of its cell (median, max; goal 10 s) and the returns whose cell never showed one; the
 // time from a stop to the end of the cell's stream (the program's notice of the silence; goal: the
 // transport's silence limit, 10 s, after a keep-alive at 4 s); the GUI thread's event latency
-// (p99, max; goal p99 < 50 ms), over the run and after its first minute; resident memory,
+// (p99, max; goal p99 < 50 ms), over the run and after its first minute; the longest GUI stall
+// (goal under 500 ms); the slope of resident memory after the first minute, least squares over
+// the 10 s samples (goal under 0.1 MB a minute); resident memory,
 // threads, file descriptors and the allocator's heap (handed out, and free but kept; the
 // sanitizer's allocator in an ASan build) at the start, after the first minute and at the end;
 // the alarm list's entries at the start and the end (the list keeps up to its cap, about 1.2 KB
@@ -129,6 +131,7 @@ const double kBackGoalS = 10;
 const double kNoticeGoalS = 10; // the transport's silence limit (keep-alive after 4 s)
 const double kLatencyGoalMs = 50;
 const int kStallMs = 500; // a GUI stall this long has its stacks taken
+const double kSlopeGoalMBPerMin = 0.1; // resident memory after the first minute
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 long long Ns(Clock::time_point t) { return t.time_since_epoch().count(); }
@@ -501,6 +504,8 @@ private:
     size_t m_nAlarmRowsEnd = 0;
     Clock::time_point m_Start;
     ProcessFigures m_AtStart, m_AtMinute, m_AtEnd, m_Trimmed;
+    // Resident memory every 10 s after the first minute: minutes since the start, MB.
+    std::vector<std::pair<double, double>> m_Resident;
     std::vector<std::string> m_Timeline;
 };
 
@@ -819,6 +824,8 @@ void Soak::Drive()
             for (const CellPictures& p : m_Pictures)
                 decoding += p.Last() > recent ? 1 : 0;
             const ProcessFigures process = ReadProcess();
+            if (now - m_Start >= std::chrono::seconds(60))
+                m_Resident.emplace_back(Seconds(now - m_Start) / 60, process.rssMB);
             char text[200];
             std::snprintf(text, sizeof(text), "%6.0f s %10d %10d %10d %10d %9.1f %9.1f %9.1f",
                           Seconds(now - m_Start), pictures, CCellReader::Moving(first, second),
@@ -960,6 +967,28 @@ void Soak::Report()
                 whole.first < kLatencyGoalMs ? "met" : "NOT met");
     std::printf("%-44s %7.1f ms p99 %7.1f ms max\n", "  after the first minute", later.first,
                 later.second);
+    std::printf("%-44s %7.0f ms   < %d ms: %s\n", "longest GUI stall, whole run", whole.second,
+                kStallMs, whole.second < kStallMs ? "met" : "NOT met");
+    // Least squares over the samples after the first minute.
+    double slope = 0;
+    if (m_Resident.size() >= 2) {
+        double mt = 0, mr = 0;
+        for (const auto& r : m_Resident) {
+            mt += r.first;
+            mr += r.second;
+        }
+        mt /= static_cast<double>(m_Resident.size());
+        mr /= static_cast<double>(m_Resident.size());
+        double num = 0, den = 0;
+        for (const auto& r : m_Resident) {
+            num += (r.first - mt) * (r.second - mr);
+            den += (r.first - mt) * (r.first - mt);
+        }
+        slope = den > 0 ? num / den : 0;
+    }
+    std::printf("%-44s %+7.3f MB/min over %zu samples   < %.1f MB/min: %s\n",
+                "resident memory slope after the first minute", slope, m_Resident.size(),
+                kSlopeGoalMBPerMin, slope < kSlopeGoalMBPerMin ? "met" : "NOT met");
     std::printf("\n%-22s %12s %12s %12s   goal: flat after the first minute\n", "", "start",
                 "1 minute", "end");
     std::printf("%-22s %9.1f MB %9.1f MB %9.1f MB\n", "resident memory", m_AtStart.rssMB,

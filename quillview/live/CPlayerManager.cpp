@@ -401,6 +401,13 @@ bool CPlayerManager::SetStateText(int playerId, const QString& text)
     return player && player->SetStateText(text);
 }
 
+QString CPlayerManager::GetStateText(int playerId)
+{
+    CMySingleLock guard(&m_ManagerLock);
+    CSinglePlay* player = FindPlayer(playerId);
+    return player ? player->GetStateText() : QString();
+}
+
 bool CPlayerManager::SetStateImage(int playerId, int picture, signed char flag)
 {
     CMySingleLock guard(&m_ManagerLock);

@@ -93,6 +93,7 @@ public:
     bool IsZoomIn(int playerId);
 
     bool SetStateText(int playerId, const QString& text);
+    QString GetStateText(int playerId);
     bool SetStateImage(int playerId, int picture, signed char flag);
     void ClearAllStateImage(int playerId);
     bool SetMotionAreaInfo(int playerId, const MV_INTERACTION_DEF::tagMOTION_DETECTION_INFO& info);

@@ -43,7 +43,7 @@ public:
     void StreamCapture(unsigned int streamId, const char* data, unsigned long len,
                        unsigned int flag) override;
 
-    QString GetStateText();
+    QString GetStateText() override;
     // Frames of this player's streams the port refused because its buffer was full.
     unsigned long long RefusedFrames() const { return m_ullRefused; }
 

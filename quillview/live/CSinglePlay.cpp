@@ -167,6 +167,11 @@ bool CSinglePlay::SetStateText(const QString&)
     return false;
 }
 
+QString CSinglePlay::GetStateText()
+{
+    return QString();
+}
+
 bool CSinglePlay::SetStateImage(int, signed char)
 {
     return false;

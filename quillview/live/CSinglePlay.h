@@ -78,6 +78,8 @@ public:
                                   tagBITMAPINFOHEADER header, QString path);
     virtual void* GetDrawDC();
     virtual bool SetStateText(const QString& text);
+    // The text shown over the picture; none here.
+    virtual QString GetStateText();
     virtual bool SetStateImage(int picture, signed char flag);
     virtual void ClearAllStateImage();
     // Keeps a copy of the whole record.

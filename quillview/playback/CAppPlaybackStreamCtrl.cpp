@@ -31,6 +31,9 @@ tuint64 Now()
     return static_cast<tuint64>(std::time(nullptr));
 }
 
+// The SDK's code for a failure it has no code of its own for.
+const tuint32 kRefusedWithoutCode = 0x20000002;
+
 } // namespace
 
 CAppPlaybackStreamCtrl::CAppPlaybackStreamCtrl()
@@ -179,40 +182,60 @@ void CAppPlaybackStreamCtrl::SendRecordEvents(const MainStreamInfo* search, tuin
 
 void CAppPlaybackStreamCtrl::DeviceEventDataReach(tuint32 eventTaskId)
 {
-    CMySingleLock guard(&m_StreamLock);
-    MainStreamInfo* search = nullptr;
-    for (auto& entry : m_MainStreamInfoMap) {
-        MainStreamInfo* e = entry.second;
-        if (e->nStreamType == EVENT_STREAM && e->dwEventTask == eventTaskId && e->bPending) {
-            search = e;
-            break;
+    // A download that cannot be opened ends as a failed stream, relayed after the stream lock
+    // is left.
+    tuint32 failedBackup = 0;
+    tuint32 failure = 0;
+    {
+        CMySingleLock guard(&m_StreamLock);
+        MainStreamInfo* search = nullptr;
+        for (auto& entry : m_MainStreamInfoMap) {
+            MainStreamInfo* e = entry.second;
+            if (e->nStreamType == EVENT_STREAM && e->dwEventTask == eventTaskId && e->bPending) {
+                search = e;
+                break;
+            }
         }
+        if (!search)
+            return;
+        CombineDataSources(search);
+        if (!search->Segments.empty() && search->bNotifyPage)
+            SendRecordEvents(search, CPlaybackDay::DayStart(search->ullStart));
+        MainStreamInfo* deferred =
+            search->Segments.empty() ? nullptr : Find(search->dwAttachStream);
+        tuint32 reason = 0;
+        if (deferred && deferred->bPending && !OpenDeferred(deferred, search, reason)) {
+            // Otherwise its window would keep a player without a stream and say nothing.
+            if (deferred->nStreamType == FILE_STREAM) {
+                event_notify_param event = {EVENT_OPEN_FAILED, nullptr, deferred->dwMainStream,
+                                            static_cast<tuint32>(deferred->nWindow),
+                                            deferred->dwChannel, reason};
+                NotifyObserver(event);
+            } else if (deferred->nStreamType == BACKUP_STREAM) {
+                failedBackup = deferred->dwMainStream;
+                failure = reason;
+            }
+        }
+        search->bPending = false;
     }
-    if (!search)
-        return;
-    CombineDataSources(search);
-    if (!search->Segments.empty() && search->bNotifyPage)
-        SendRecordEvents(search, CPlaybackDay::DayStart(search->ullStart));
-    if (!search->Segments.empty())
-        if (MainStreamInfo* deferred = Find(search->dwAttachStream))
-            OpenDeferred(deferred, search);
-    search->bPending = false;
+    if (failedBackup != 0)
+        Relay(failedBackup, nullptr, 0, failure);
 }
 
-void CAppPlaybackStreamCtrl::OpenDeferred(MainStreamInfo* stream, const MainStreamInfo* search)
+bool CAppPlaybackStreamCtrl::OpenDeferred(MainStreamInfo* stream, const MainStreamInfo* search,
+                                          tuint32& reason)
 {
-    if (!stream->bPending)
-        return;
+    reason = 0;
     stream->bPending = false;
     if (stream->nStreamType != FILE_STREAM && stream->nStreamType != BACKUP_STREAM) {
         stream->dwSourceStream = 0;
-        return;
+        return true;
     }
     tuint64 start = stream->ullStart;
     int index = -1;
     // A start after every recording: nothing to open, the stream stays without source.
     if (!ChooseSegment(search->Segments, start, index))
-        return;
+        return false;
     stream->Segments = search->Segments;
     stream->nSegmentIndex = index;
     stream->dwDataSource = stream->Segments[static_cast<size_t>(index)].dataSource;
@@ -222,8 +245,15 @@ void CAppPlaybackStreamCtrl::OpenDeferred(MainStreamInfo* stream, const MainStre
     stream->pSource = stream->dwDataSource == DATA_SOURCE_DEVICE ? m_pDeviceSource : nullptr;
     stream->dwSourceStream = RequestSource(stream, stream->ullStart, stream->ullEnd,
                                            stream->dwTypeMask);
-    if (stream->dwSourceStream != 0)
-        stream->pSource->ExecuteTask(stream->dwSourceStream);
+    if (stream->dwSourceStream == 0) {
+        reason = PYLON_GetLastError();
+        // A refusal without a code of its own still says that the request failed.
+        if (reason == 0)
+            reason = kRefusedWithoutCode;
+        return false;
+    }
+    stream->pSource->ExecuteTask(stream->dwSourceStream);
+    return true;
 }
 
 bool CAppPlaybackStreamCtrl::GetEventInfo(tuint32 id, CMarkupSTL& out, tuint32 dataSource)
@@ -529,7 +559,7 @@ void CAppPlaybackStreamCtrl::FinishSwitch(const SegmentSwitch& next)
         if (stream && stream->dwSwitches == next.dwGeneration && stream->dwSourceStream == 0) {
             stream->dwSourceStream = fresh;
             stream->pSource->ExecuteTask(fresh);
-            if (stream->bPauseOnOpen)
+            if (stream->bPauseOnOpen || stream->bHeld)
                 stream->pSource->Pause(fresh);
             stream->bPauseOnOpen = false;
             return;
@@ -539,13 +569,32 @@ void CAppPlaybackStreamCtrl::FinishSwitch(const SegmentSwitch& next)
     CloseSource(m_pDeviceSource, next.nStreamType, fresh);
 }
 
+bool CAppPlaybackStreamCtrl::HoldBackup(tuint32 id, bool hold)
+{
+    CMySingleLock guard(&m_StreamLock);
+    MainStreamInfo* stream = Find(id);
+    if (!stream || stream->nStreamType != BACKUP_STREAM)
+        return false;
+    stream->bHeld = hold;
+    if (stream->pSource && stream->dwSourceStream != 0) {
+        if (hold)
+            stream->pSource->Pause(stream->dwSourceStream);
+        else
+            stream->pSource->Resume(stream->dwSourceStream);
+    }
+    return true;
+}
+
 bool CAppPlaybackStreamCtrl::BackupStreamStop(tuint32 id, bool flag)
 {
     CMySingleLock guard(&m_StreamLock);
     MainStreamInfo* stream = Find(id);
-    if (!stream || !stream->pSource)
+    if (!stream || stream->nStreamType != BACKUP_STREAM)
         return false;
-    const bool stopped = stream->pSource->BackupStreamStop(stream->dwSourceStream, flag);
+    // A download that never opened (its search found nothing, or its start lay after every
+    // recording) has no source stream to stop, but its entry and its search go all the same.
+    const bool stopped =
+        stream->pSource && stream->pSource->BackupStreamStop(stream->dwSourceStream, flag);
     DeleteStreamTask(stream->dwAttachStream);
     DeleteStreamTask(id);
     return stopped;
@@ -557,6 +606,17 @@ CAppPlaybackStreamCtrl::MainStreamInfo* CAppPlaybackStreamCtrl::GetMainStreamInf
 {
     CMySingleLock guard(&m_StreamLock);
     return Find(id);
+}
+
+size_t CAppPlaybackStreamCtrl::EntryCount()
+{
+    CMySingleLock guard(&m_StreamLock);
+    return m_MainStreamInfoMap.size();
+}
+
+size_t CAppPlaybackStreamCtrl::SourceTaskCount()
+{
+    return m_pDeviceSource->TaskCount();
 }
 
 tuint32 CAppPlaybackStreamCtrl::GetMainStream(tuint32 sourceStreamId, tuint32 dataSource)
@@ -712,7 +772,7 @@ void CAppPlaybackStreamCtrl::StreamCapture(unsigned int sourceStreamId, const ch
                                            unsigned long length, unsigned int flag)
 {
     SegmentSwitch next;
-    const tuint32 relayTo = Route(sourceStreamId, data, length, next);
+    const tuint32 relayTo = Route(sourceStreamId, data, length, flag, next);
     if (next.dwMainStream != 0)
         FinishSwitch(next);
     // Relayed after the stream lock is left: the receivers' work (the media ports) does not
@@ -723,7 +783,7 @@ void CAppPlaybackStreamCtrl::StreamCapture(unsigned int sourceStreamId, const ch
 }
 
 tuint32 CAppPlaybackStreamCtrl::Route(tuint32 sourceStreamId, const char* data,
-                                      unsigned long length, SegmentSwitch& change)
+                                      unsigned long length, tuint32 flag, SegmentSwitch& change)
 {
     CMySingleLock guard(&m_StreamLock);
     MainStreamInfo* stream = nullptr;
@@ -740,7 +800,9 @@ tuint32 CAppPlaybackStreamCtrl::Route(tuint32 sourceStreamId, const char* data,
     const int count = static_cast<int>(stream->Segments.size());
     if (!data) {
         // The device ended this source stream: the next segment, or the end for the players.
-        if (stream->nSegmentIndex + 1 < count) {
+        // An end with a reason (the connection lost, the device's failure) is no segment's
+        // end: the receivers learn of it and the next segment is not asked for.
+        if (flag == 0 && stream->nSegmentIndex + 1 < count) {
             ++stream->nSegmentIndex;
             BeginSwitch(stream, stream->nSegmentIndex, change);
             return 0;

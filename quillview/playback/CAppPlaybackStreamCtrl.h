@@ -23,8 +23,9 @@
 // (a view controller's window lock), the stream lock (the map and every entry; held for every
 // whole operation but the relay and the sending of acknowledged indexes), then the observer
 // lock (held while events are sent), then the device source's locks. The out-stream lock
-// (frame receivers, held while frames are relayed) is taken alone: a frame is routed under
-// the stream lock and relayed after it is left. Observers must not wait for another thread
+// (frame receivers, held while frames are relayed) is never taken under the stream lock: a
+// frame is routed under the stream lock and relayed after it is left; a download's writer may
+// call HoldBackup (stream lock) from inside a relay. Observers must not wait for another thread
 // inside a call, nor receivers for one that adds or removes receivers.
 #pragma once
 
@@ -66,6 +67,9 @@ public:
         EVENT_SEARCH_DELETED = 777,
         EVENT_RECORDS = 786,
         EVENT_NO_RECORDS = 787,
+        // A playback opened with its search's answer could not be (main stream id, window,
+        // channel, the SDK's refusal code, or 0 when its start lies after every recording).
+        EVENT_OPEN_FAILED = 789,
     };
 
     struct DataSegment {
@@ -104,6 +108,9 @@ public:
         // Paused while a segment switch had no source stream: the new one is paused when it
         // opens.
         bool bPauseOnOpen = false;
+        // A download held at the device while its writer catches up (its next source stream
+        // too, after a segment switch).
+        bool bHeld = false;
     };
 
     ~CAppPlaybackStreamCtrl() override;
@@ -155,9 +162,16 @@ public:
                               tuint32 typeMask, tuint32 eventStreamId);
     // Stops the download and forgets it and its search.
     bool BackupStreamStop(tuint32 id, bool flag);
+    // Holds a download at the device (it pauses sending) or lets it go on; false when the id is
+    // no download. Its writer's flow control, so that a download's memory stays bounded when
+    // the disk is slower than the device.
+    bool HoldBackup(tuint32 id, bool hold);
 
     // The entry itself, valid while nothing removes it (user-interface thread); null when none.
     MainStreamInfo* GetMainStreamInfo(tuint32 id);
+    // Entries held, and the device source's task records.
+    size_t EntryCount();
+    size_t SourceTaskCount();
     // The first entry (by id) on this source stream and data source; 0 when none.
     tuint32 GetMainStream(tuint32 sourceStreamId, tuint32 dataSource);
     bool GetNodeIDByStreamID(tuint32 id, tuint32& channel);
@@ -220,7 +234,7 @@ private:
     // Takes the stream lock. Where a frame (or, for null data, a source stream's end) of a
     // source stream goes: the main stream id to relay it under, 0 when it is not relayed.
     // A segment switch it begins is left in `change` for FinishSwitch.
-    tuint32 Route(tuint32 sourceStreamId, const char* data, unsigned long length,
+    tuint32 Route(tuint32 sourceStreamId, const char* data, unsigned long length, tuint32 flag,
                   SegmentSwitch& change);
     // Under the out-stream lock alone.
     void Relay(tuint32 mainStreamId, const char* data, unsigned long length, tuint32 flag);
@@ -230,7 +244,9 @@ private:
     void Erase(tuint32 id);
     void CombineDataSources(MainStreamInfo* search);
     void SendRecordEvents(const MainStreamInfo* search, tuint64 dayTime);
-    void OpenDeferred(MainStreamInfo* stream, const MainStreamInfo* search);
+    // False when the stream could not be opened; reason: the SDK's refusal code, or 0 when
+    // its start lies after every recording.
+    bool OpenDeferred(MainStreamInfo* stream, const MainStreamInfo* search, tuint32& reason);
     // Requests the source stream of a file or download entry from its start to its end.
     tuint32 RequestSource(MainStreamInfo* stream, tuint64 start, tuint64 end, tuint32 typeMask);
     static tuint32 RequestSource(CPB_StreamCtrlBase* source, tuint32 kind, tuint32 channel,

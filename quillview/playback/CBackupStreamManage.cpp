@@ -1,6 +1,7 @@
 #include "CBackupStreamManage.h"
 
 #include "CSingleBackup.h"
+#include "live/CHeapTrim.h"
 
 #include "CMySingleLock.h"
 
@@ -94,8 +95,12 @@ bool CBackupStreamManage::StopSaveFile(tuint32 id, QString& path)
     backup->Quit();
     if (m_pObserver)
         backup->DeleteObserver(m_pObserver);
-    CMySingleLock guard(&m_RetiredLock);
-    m_Retired.push_back(backup);
+    {
+        CMySingleLock guard(&m_RetiredLock);
+        m_Retired.push_back(backup);
+    }
+    // The download's buffers were freed by several threads: their pages go back to the system.
+    CHeapTrim::Request();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "CCompatiblePlaybackOPCtrl.h"
 
 #include "CAppPlaybackStreamCtrl.h"
+#include "device/CErrorCodeString.h"
 #include "live/CAudioDeviceManager.h"
 #include "live/CPictureDisplayStatic.h"
 #include "live/CPlayerManager.h"
@@ -323,6 +324,14 @@ bool CCompatiblePlaybackOPCtrl::Play(tuint64 time, int window)
     PlayBackInfo* info = Record(window);
     if (!info || info->dwEventStreamID == 0)
         return false;
+    if (info->dwStreamID != 0 && info->dwLostReason != 0) {
+        const tuint64 at = info->ullCurFrameTime != 0 ? info->ullCurFrameTime : time;
+        const tuint64 start = at >= info->ullStart && at <= info->ullEnd ? at : info->ullStart;
+        if (!OpenRepeatStream(info->dwChannel, start, info->ullEnd, window, info->dwTypeMask))
+            return false;
+        m_pVideoDisplayWndManager->SetCurSel(window);
+        return true;
+    }
     if (info->dwStreamID != 0) {
         if (m_pStreamCtrl->IsKeyFrameStream(info->dwStreamID))
             ResetKeyFrameStream(window);
@@ -365,6 +374,7 @@ bool CCompatiblePlaybackOPCtrl::OpenRepeatStream(tuint32 channel, tuint64 start,
                                                            info->dwEventStreamID);
     if (stream == 0)
         return false;
+    info->dwLostReason = 0;
     info->dwChannel = channel;
     info->dwStreamID = stream;
     info->ullStart = start;
@@ -683,6 +693,25 @@ void CCompatiblePlaybackOPCtrl::NotifyStreamNormalEnd(int window)
     }
 }
 
+void CCompatiblePlaybackOPCtrl::NotifyStreamLost(int window, tuint32 reason)
+{
+    CMySingleLock guard(&m_WindowLock);
+    PlayBackInfo* info = Record(window);
+    if (!info || info->dwStreamID == 0 || reason == 0)
+        return;
+    info->dwLostReason = reason;
+    if (m_bSynPlayback)
+        info->nSynState = SYN_END;
+    SetStateText(info, CErrorCodeString::GetErrorCodeString(reason));
+}
+
+bool CCompatiblePlaybackOPCtrl::IsStreamLost(int window)
+{
+    CMySingleLock guard(&m_WindowLock);
+    PlayBackInfo* info = Record(window);
+    return info && info->dwLostReason != 0;
+}
+
 tuint32 CCompatiblePlaybackOPCtrl::GetStreamIDByIndex(int window)
 {
     CMySingleLock guard(&m_WindowLock);
@@ -738,6 +767,8 @@ void CCompatiblePlaybackOPCtrl::UpdateSynPlaybackInfo(int window, tuint64 frameT
     if (!info)
         return;
     if (!m_bSynPlayback) {
+        // Where Play opens a lost stream again.
+        info->ullCurFrameTime = frameTime;
         if (window == m_pVideoDisplayWndManager->GetCurSel()) {
             m_ullCurFrameTime = frameTime;
             m_nCurRate = m_pPlayerManager->GetPlayRate(info->port);
@@ -864,12 +895,23 @@ bool CCompatiblePlaybackOPCtrl::SynPlay()
     QV_ASSERT(m_bSynPlayback);
     CMySingleLock guard(&m_WindowLock);
     CDebugLog::NormalLog("CCompatiblePlaybackOPCtrl::SynPlay", __FILE__, __LINE__);
+    std::vector<int> lost;
     for (auto& entry : m_PlayBackInfoMap) {
+        if (entry.second->dwLostReason != 0)
+            lost.push_back(entry.first);
         if (entry.second->nSynState != SYN_PAUSE)
             continue;
         Play(entry.second->ullCurFrameTime, entry.first);
         entry.second->nSynState = SYN_RUN;
         CDebugLog::NormalLog("CCompatiblePlaybackOPCtrl::SynPlay SYN_RUN", __FILE__, __LINE__);
+    }
+    // Lost streams open again at their windows' times and join in with their first pictures.
+    for (int window : lost) {
+        PlayBackInfo* info = Record(window);
+        if (!info || !Play(info->ullCurFrameTime, window))
+            continue;
+        if ((info = Record(window)) != nullptr)
+            info->nSynState = SYN_READY;
     }
     return true;
 }

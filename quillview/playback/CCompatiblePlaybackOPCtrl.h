@@ -64,6 +64,9 @@ public:
         tuint64 ullEnd = 0;
         int nSynState = SYN_READY;
         tuint64 ullCurFrameTime = 0;
+        // Why the window's stream was lost (its end code, or the device's refusal); 0 while it
+        // is not. Play opens it again at the window's time.
+        tuint32 dwLostReason = 0;
     };
 
     // The windows in use (a snapshot of the records, in window order), or one window.
@@ -138,7 +141,8 @@ public:
     bool OpenRepeatStream(tuint32 channel, tuint64 start, tuint64 end, int window,
                           tuint32 typeMask);
     // Opens the window's stream at time (the searched span's start when outside it), or resumes
-    // it when it has one.
+    // it when it has one; a lost stream is opened again at the window's last shown picture
+    // (time when it showed none).
     bool Play(tuint64 time, int window);
 
     bool Pause(int window);
@@ -180,6 +184,11 @@ public:
     bool IsStreamNormalEnd(int window);
     // The player reported the end of the window's stream.
     void NotifyStreamNormalEnd(int window);
+    // The window's stream ended for a reason (the connection to the device lost) or was
+    // refused: the window shows why, holds no synchronous window back, and Play opens the
+    // stream again at the window's time.
+    void NotifyStreamLost(int window, tuint32 reason);
+    bool IsStreamLost(int window);
     tuint32 GetStreamIDByIndex(int window);
     tuint32 GetEventIDByIndex(int window);
     tuint32 GetChannelIDByIndex(int window);

@@ -3,6 +3,7 @@
 #include "CAppDevSynPlaybackStreamCtrl.h"
 #include "CCompatiblePlaybackOPCtrl.h"
 #include "CPlaybackDay.h"
+#include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
 #include "live/CAudioDeviceManager.h"
 #include "live/CPictureDisplayStatic.h"
@@ -530,23 +531,26 @@ bool CDevSynPlaybackOPCtrl::Play(tuint64 time, int nIndex)
     if (info->dwStreamID != 0)
         return true;
     const tuint64 playStart = time >= info->ullStart && time <= info->ullEnd ? time : info->ullStart;
-    const tuint32 device = DeviceOf(info->dwChannel);
     std::vector<PlayBackHelper> entries;
     tuint64 streamEnd = 0;
-    tuint32 partnerStream = 0;
-    for (int partner : Partners(nIndex, device)) {
-        const PlayBackInfo* p = Record(partner);
-        const PlayBackHelper entry = HelperOf(partner, *p);
-        streamEnd = std::max(streamEnd, p->ullEnd);
-        partnerStream = p->dwStreamID;
-        entries.push_back(entry);
+    std::set<tuint32> partnerStreams;
+    // Only a device with multi-channel streams takes its other windows onto the new stream;
+    // on any other each window keeps its own.
+    if (IsMultiChannel(info->dwChannel)) {
+        for (int partner : Partners(nIndex, DeviceOf(info->dwChannel))) {
+            const PlayBackInfo* p = Record(partner);
+            streamEnd = std::max(streamEnd, p->ullEnd);
+            partnerStreams.insert(p->dwStreamID);
+            entries.push_back(HelperOf(partner, *p));
+        }
     }
     if (entries.empty())
         streamEnd = info->ullEnd;
     entries.push_back(HelperOf(nIndex, *info));
     const tuint32 mask = info->dwTypeMask;
     if (entries.size() > 1) {
-        m_pStreamCtrl->DestroyStream(partnerStream);
+        for (tuint32 stream : partnerStreams)
+            m_pStreamCtrl->DestroyStream(stream);
         for (const PlayBackHelper& entry : entries)
             DestroySinglePlayStream(entry.nIndex);
     }
@@ -722,6 +726,7 @@ bool CDevSynPlaybackOPCtrl::OpenSingleRepeatStream(int nIndex, tuint64 time)
         m_pVideoDisplayWndManager->SetItemData(nIndex, 0);
         return false;
     }
+    info->dwLostReason = 0;
     if (sound)
         OpenAudio(nIndex);
     m_pStreamCtrl->ExecuteTask(stream);
@@ -946,6 +951,24 @@ bool CDevSynPlaybackOPCtrl::NotifyStreamNormalEnd(int nIndex)
     return m_pStreamCtrl->SetStreamNormalEnd(info->dwStreamID);
 }
 
+void CDevSynPlaybackOPCtrl::NotifyStreamLost(int nIndex, tuint32 reason)
+{
+    CMySingleLock guard(&m_WindowLock);
+    PlayBackInfo* info = Record(nIndex);
+    if (!info || info->dwStreamID == 0 || reason == 0)
+        return;
+    info->dwLostReason = reason;
+    info->dwState = STATE_ENDED;
+    SetStateText(info, CErrorCodeString::GetErrorCodeString(reason));
+}
+
+bool CDevSynPlaybackOPCtrl::IsStreamLost(int nIndex)
+{
+    CMySingleLock guard(&m_WindowLock);
+    PlayBackInfo* info = Record(nIndex);
+    return info && info->dwLostReason != 0;
+}
+
 bool CDevSynPlaybackOPCtrl::IsSynWait(int nIndex)
 {
     CMySingleLock guard(&m_WindowLock);
@@ -1088,6 +1111,18 @@ bool CDevSynPlaybackOPCtrl::SynPlay()
     }
     for (const auto& group : groups)
         Resume(group.first, group.second);
+    // Each lost stream once, from its first window: the windows that shared it are made
+    // again with it.
+    std::map<tuint32, std::pair<int, tuint64>> lost;
+    for (const auto& entry : m_PlayBackInfoMap) {
+        const PlayBackInfo* info = entry.second;
+        if (info->dwLostReason != 0 && lost.find(info->dwStreamID) == lost.end())
+            lost[info->dwStreamID] = std::make_pair(entry.first, info->ullCurTime);
+    }
+    for (const auto& stream : lost)
+        if (PlayBackInfo* info = Record(stream.second.first))
+            if (info->dwLostReason != 0)
+                OpenRepeatStream(stream.second.first, stream.second.second);
     return true;
 }
 

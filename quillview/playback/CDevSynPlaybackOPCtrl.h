@@ -73,6 +73,9 @@ public:
         tuint64 ullEnd = 0;
         tuint32 dwState = STATE_OPENED;
         tuint64 ullCurTime = 0;
+        // Why the window's stream was lost (its end code, or the device's refusal); 0 while it
+        // is not. SynPlay opens it again at the window's time.
+        tuint32 dwLostReason = 0;
     };
 
     // A window about to be made again on a new stream.
@@ -175,11 +178,17 @@ public:
     // ---- pacing and play control
     void UpdateSynPlaybackInfo(int nIndex, tuint64 frameTime);
     bool NotifyStreamNormalEnd(int nIndex);
+    // The window's stream ended for a reason (the connection to the device lost) or was
+    // refused: the window shows why and holds nobody back (ended), and SynPlay opens its
+    // stream again at the window's time.
+    void NotifyStreamLost(int nIndex, tuint32 reason);
+    bool IsStreamLost(int nIndex);
     bool IsSynWait(int nIndex);
     bool HasValidVideoStream();
     tuint64 GetCurrentSynTime();
     void CheckSynPlayback();
     bool SynPause();
+    // Resumes the windows the user paused and opens every lost stream again.
     bool SynPlay();
     bool SynOneByOneForward();
     bool Stop();

@@ -169,6 +169,12 @@ void CDevSynPlaybackViewWnd::ShowCellState(int cell)
     }
     if (!player.IsHasImage())
         return;
+    if (ctrl->IsStreamLost(cell)) {
+        // Play opens the lost stream again.
+        video->UpdatePlayControlBtnState(true, false, true, false, false);
+        video->UpdatePlaySpeedSliderState(false, 1);
+        return;
+    }
     if (!ctrl->IsSuccessOpenInStream(cell) || ctrl->IsStreamNormalEnd(cell)) {
         video->UpdatePlayControlBtnState(false, false, true, false, false);
         video->UpdatePlaySpeedSliderState(false, 1);

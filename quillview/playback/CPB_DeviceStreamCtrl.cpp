@@ -120,14 +120,16 @@ void CPB_DeviceStreamCtrl::DestroyStream(tuint32 id)
 void CPB_DeviceStreamCtrl::Pause(tuint32 id)
 {
     CMySingleLock guard(&m_TaskLock);
-    if (TypeOf(id) == CStreamTask::FILE_STREAM)
+    const tuint32 type = TypeOf(id);
+    if (type == CStreamTask::FILE_STREAM || type == CStreamTask::BACKUP_STREAM)
         PYLON_PlaybackControlPause(id, kNoWait);
 }
 
 void CPB_DeviceStreamCtrl::Resume(tuint32 id)
 {
     CMySingleLock guard(&m_TaskLock);
-    if (TypeOf(id) == CStreamTask::FILE_STREAM)
+    const tuint32 type = TypeOf(id);
+    if (type == CStreamTask::FILE_STREAM || type == CStreamTask::BACKUP_STREAM)
         PYLON_PlaybackControlResume(id, kNoWait);
 }
 

@@ -43,6 +43,7 @@ public:
     bool CloseKeyFrameStream(tuint32 id) override;
     bool ExecuteTask(tuint32 id) override;
     void DestroyStream(tuint32 id) override;
+    // A playback's, or a download's held while its writer catches up.
     void Pause(tuint32 id) override;
     void Resume(tuint32 id) override;
 

@@ -122,6 +122,12 @@ tuint32 CPB_StreamCtrlBase::GetStreamType(tuint32 id)
     return it == m_StreamInfoMap.end() ? 0 : it->second->m_dwType;
 }
 
+size_t CPB_StreamCtrlBase::TaskCount()
+{
+    CMySingleLock guard(&m_TaskLock);
+    return m_StreamInfoMap.size();
+}
+
 bool CPB_StreamCtrlBase::GetEventInfo(tuint32 id, CMarkupSTL& out)
 {
     std::vector<CRecordSearchReply::Entry> records;

@@ -53,6 +53,8 @@ public:
     bool DeleteEventStream(tuint32 id);
     // The record's kind, 0 when unknown.
     tuint32 GetStreamType(tuint32 id);
+    // Records held.
+    size_t TaskCount();
     // A search's result document; false when the search has no recordings.
     bool GetEventInfo(tuint32 id, CMarkupSTL& out);
     // A search's recordings (copied), in reply order; false when it has none.

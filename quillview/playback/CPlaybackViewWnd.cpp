@@ -89,6 +89,7 @@ void CPlaybackViewWnd::Update(event_notify_param event, CObservable<event_notify
     switch (event.dwEvent) {
     case 772:
     case 773:
+    case CAppPlaybackStreamCtrl::EVENT_OPEN_FAILED:
         if (isSignalConnected(
                 QMetaMethod::fromSignal(&CPlaybackViewWnd::sig_ProcessRequestResult)))
             emit sig_ProcessRequestResult(event.dwEvent, CPlaybackViewEvents::MakeRequestRecord(event));
@@ -175,6 +176,13 @@ void CPlaybackViewWnd::ShowCellState(int cell)
     }
     if (!player.IsHasImage())
         return;
+    if (ctrl->IsStreamLost(cell)) {
+        // Play opens the lost stream again.
+        video->UpdatePlayControlBtnState(true, false, true, false);
+        video->UpdatePlaySpeedSliderState(false, 1);
+        video->UpdateBackUpBtnState(true, true, false);
+        return;
+    }
     if (!ctrl->IsSuccessOpenInStream(cell)) {
         video->UpdatePlayControlBtnState(false, false, true, false);
         video->UpdateBackUpBtnState(false, false, false);

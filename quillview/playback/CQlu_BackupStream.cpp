@@ -21,9 +21,9 @@ const tuint64 kProgressStep = 5;
 // every frame that followed. Not much larger: a fresh ring's memory is faulted in by the
 // device's reader thread, one huge page at a time, at every download's start.
 const int kPortBufferSize = 4 * 1024 * 1024;
-// The end's thread gives up once the port has taken no frame for this long (frames are then
-// lost: the end is a failure). The port's writer frees room in well under a millisecond, so
-// the pause between tries is short.
+// After the relayed end the feeder gives up once the port has taken no frame for this long
+// (frames are then lost: the end is a failure). The port's writer frees room in well under a
+// millisecond, so the pause between tries is short.
 const auto kDrainStallLimit = std::chrono::seconds(5);
 const auto kDrainPause = std::chrono::microseconds(200);
 
@@ -44,13 +44,14 @@ unsigned long long FreeSpace(const QString& folder)
 } // namespace
 
 CQlu_BackupStream::CQlu_BackupStream()
-    : m_lPort(-1), m_bStopDrain(false), m_ullProgressTime(0), m_uEndFlag(0)
+    : m_lPort(-1), m_PendingBytes(0), m_bHeld(false), m_bFeeding(false), m_bEnding(false),
+      m_bStopFeeder(false), m_ullProgressTime(0), m_uEndFlag(0)
 {
 }
 
 CQlu_BackupStream::~CQlu_BackupStream()
 {
-    StopDrain();
+    StopFeeder();
     QV_ASSERT(m_lPort == -1);
 }
 
@@ -74,13 +75,17 @@ int CQlu_BackupStream::Initial(const QString& folder)
 void CQlu_BackupStream::Quit()
 {
     CAppPlaybackStreamCtrl::GetInstance()->DelOutStreamObsever(this);
-    StopDrain();
+    StopFeeder();
     if (m_lPort != -1) {
         // Ends the recording: the current file is closed complete and plays.
         VESKO_StopDataRecord(m_lPort);
         VESKO_DestroyPort(m_lPort);
     }
     m_lPort = -1;
+    // No frame comes any more: what is kept goes now, not when the retired backup is deleted.
+    std::lock_guard<std::mutex> guard(m_PendingLock);
+    std::deque<QByteArray>().swap(m_Pending);
+    m_PendingBytes = 0;
 }
 
 int CQlu_BackupStream::Attach(tuint32 streamId, tuint64 start, tuint64)
@@ -116,10 +121,23 @@ void CQlu_BackupStream::StreamCapture(unsigned int streamID, const char* data,
     // Without a port nothing is recorded, so nothing is kept either.
     if (m_lPort == -1)
         return;
-    std::lock_guard<std::mutex> guard(m_PendingLock);
-    if (!FlushPending() || !VESKO_InputData(m_lPort, reinterpret_cast<const unsigned char*>(data),
-                                            static_cast<int>(length)))
+    bool hold = false;
+    {
+        std::lock_guard<std::mutex> guard(m_PendingLock);
+        if (FlushPending() &&
+            InputToPort(reinterpret_cast<const unsigned char*>(data), static_cast<int>(length)))
+            return;
         m_Pending.emplace_back(data, static_cast<int>(length));
+        m_PendingBytes += length;
+        hold = !m_bHeld && m_PendingBytes > HOLD_BYTES;
+        if (hold)
+            m_bHeld = true;
+    }
+    if (hold) {
+        // The device pauses; what is under way still comes, and the feeder drains it all.
+        HoldDevice(true);
+        StartFeeder();
+    }
 }
 
 size_t CQlu_BackupStream::PendingFrames()
@@ -128,13 +146,30 @@ size_t CQlu_BackupStream::PendingFrames()
     return m_Pending.size();
 }
 
+size_t CQlu_BackupStream::PendingBytes()
+{
+    std::lock_guard<std::mutex> guard(m_PendingLock);
+    return m_PendingBytes;
+}
+
+bool CQlu_BackupStream::InputToPort(const unsigned char* data, int length)
+{
+    return VESKO_InputData(m_lPort, data, length);
+}
+
+void CQlu_BackupStream::HoldDevice(bool hold)
+{
+    CAppPlaybackStreamCtrl::GetInstance()->HoldBackup(m_dwStreamID, hold);
+}
+
 bool CQlu_BackupStream::FlushPending()
 {
     while (!m_Pending.empty()) {
         const QByteArray& oldest = m_Pending.front();
-        if (!VESKO_InputData(m_lPort, reinterpret_cast<const unsigned char*>(oldest.constData()),
-                             oldest.size()))
+        if (!InputToPort(reinterpret_cast<const unsigned char*>(oldest.constData()),
+                         oldest.size()))
             return false;
+        m_PendingBytes -= static_cast<size_t>(oldest.size());
         m_Pending.pop_front();
     }
     return true;
@@ -149,6 +184,13 @@ void CQlu_BackupStream::End(unsigned int flag)
     // The relayed end comes before the media library has written the frames it holds: an end
     // marker behind them makes the write callback report the end once they are in the file.
     m_uEndFlag = flag;
+    {
+        std::lock_guard<std::mutex> guard(m_FeederLock);
+        m_bEnding = true;
+        // The running feeder puts the marker behind the frames it hands over.
+        if (m_bFeeding)
+            return;
+    }
     bool flushed;
     {
         std::lock_guard<std::mutex> guard(m_PendingLock);
@@ -156,29 +198,64 @@ void CQlu_BackupStream::End(unsigned int flag)
     }
     if (flushed)
         InputEndMarker(false);
-    else if (!m_Drain.joinable())
-        m_Drain = std::thread(&CQlu_BackupStream::Drain, this);
+    else
+        StartFeeder();
 }
 
-void CQlu_BackupStream::Drain()
+void CQlu_BackupStream::StartFeeder()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_FeederLock);
+        if (m_bFeeding)
+            return;
+        m_bFeeding = true;
+    }
+    // One that ran before has left its loop.
+    if (m_Feeder.joinable())
+        m_Feeder.join();
+    m_Feeder = std::thread(&CQlu_BackupStream::Feed, this);
+}
+
+void CQlu_BackupStream::Feed()
 {
     auto giveUp = std::chrono::steady_clock::now() + kDrainStallLimit;
-    while (!m_bStopDrain) {
+    while (!m_bStopFeeder) {
         bool flushed;
+        bool resume = false;
         bool stalled = false;
+        const auto now = std::chrono::steady_clock::now();
         {
             std::lock_guard<std::mutex> guard(m_PendingLock);
             const size_t before = m_Pending.size();
             flushed = FlushPending();
-            const auto now = std::chrono::steady_clock::now();
             if (m_Pending.size() < before)
                 giveUp = now + kDrainStallLimit;
-            else if (!flushed && now >= giveUp)
-                stalled = true;
-            if (stalled)
-                m_Pending.clear();
+            if (m_bHeld && m_PendingBytes <= RESUME_BYTES) {
+                m_bHeld = false;
+                resume = true;
+            }
+        }
+        if (resume)
+            HoldDevice(false);
+        {
+            std::lock_guard<std::mutex> guard(m_FeederLock);
+            if (m_bEnding) {
+                // Nothing more comes: the marker behind the last frame, or the end failed.
+                stalled = !flushed && now >= giveUp;
+                if (flushed || stalled)
+                    m_bFeeding = false;
+            } else if (!m_bHeld) {
+                // The device goes on; the relaying thread hands over what is still kept.
+                m_bFeeding = false;
+                return;
+            }
         }
         if (flushed || stalled) {
+            if (stalled) {
+                std::lock_guard<std::mutex> guard(m_PendingLock);
+                m_Pending.clear();
+                m_PendingBytes = 0;
+            }
             InputEndMarker(stalled);
             return;
         }
@@ -194,16 +271,16 @@ void CQlu_BackupStream::InputEndMarker(bool framesLost)
         return;
     }
     const std::vector<unsigned char> marker = EndMarker();
-    if (!VESKO_InputData(m_lPort, marker.data(), static_cast<int>(marker.size())))
+    if (!InputToPort(marker.data(), static_cast<int>(marker.size())))
         Notify(flag == 0 ? EVENT_END : EVENT_WRITE_FAIL, flag == 0 ? 0 : END_FAILED);
 }
 
-void CQlu_BackupStream::StopDrain()
+void CQlu_BackupStream::StopFeeder()
 {
-    m_bStopDrain = true;
-    if (m_Drain.joinable())
-        m_Drain.join();
-    m_bStopDrain = false;
+    m_bStopFeeder = true;
+    if (m_Feeder.joinable())
+        m_Feeder.join();
+    m_bStopFeeder = false;
 }
 
 std::vector<unsigned char> CQlu_BackupStream::EndMarker()

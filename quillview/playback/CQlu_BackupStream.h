@@ -9,11 +9,15 @@
 //
 // The relaying thread is the device connection's reader, which carries every stream of the
 // device: it never waits for the port. The port's queue is large enough to take a download's
-// bursts; frames it refuses are kept and handed over first, and the end that finds frames
-// still kept leaves them to a thread of the backup's own.
+// bursts; frames it refuses are kept and handed over first. A disk slower than the device
+// would have them pile up without bound: once HOLD_BYTES are kept the device is asked to hold
+// the download, a feeder thread of the backup's own hands the kept frames to the port as it
+// takes them, and below RESUME_BYTES the device goes on. The end that finds frames still kept
+// leaves them to that thread too, which gives up once the port has taken nothing for a while.
 //
 // Threads: StreamCapture on the relaying thread, the write callback on the media library's
-// thread; both notify under the backup's lock. Initial, Attach, Detach and Quit on the caller's.
+// thread; both notify under the backup's lock. The feeder holds only the backup's own locks.
+// Initial, Attach, Detach and Quit on the caller's.
 #pragma once
 
 #include "CSingleBackup.h"
@@ -36,6 +40,10 @@ public:
     // Free bytes of the file system that holds a folder; the system's answer by default.
     typedef std::function<unsigned long long(const QString& folder)> FreeSpaceFunction;
 
+    // Kept bytes at which the device holds the download, and below which it goes on.
+    static constexpr size_t HOLD_BYTES = 8 * 1024 * 1024;
+    static constexpr size_t RESUME_BYTES = 2 * 1024 * 1024;
+
     CQlu_BackupStream();
     ~CQlu_BackupStream() override;
 
@@ -56,6 +64,9 @@ public:
     // The record time last reported as progress, seconds since 1970.
     tuint64 LastProgressTime() const { return m_ullProgressTime; }
     size_t PendingFrames();
+    size_t PendingBytes();
+    // The device holds the download while the kept frames are handed over.
+    bool IsHeld() const { return m_bHeld; }
     int Port() const { return m_lPort; }
 
     static void SetFreeSpaceFunction(FreeSpaceFunction function);
@@ -63,25 +74,39 @@ public:
     // write callback reports the end.
     static std::vector<unsigned char> EndMarker();
 
+protected:
+    // The media port's input; false when its queue is full.
+    virtual bool InputToPort(const unsigned char* data, int length);
+    // Asks the device to hold the download, or to go on with it.
+    virtual void HoldDevice(bool hold);
+
 private:
     // Hands the refused frames to the port, oldest first; false when it refuses one again
     // (pending lock held).
     bool FlushPending();
     void End(unsigned int flag);
-    // The end's thread: the kept frames, then the end marker, as the port takes them.
-    void Drain();
+    // Starts the feeder unless it runs (relaying thread).
+    void StartFeeder();
+    // The feeder: the kept frames as the port takes them; the device let go on below
+    // RESUME_BYTES; after the relayed end, the end marker behind the last of them.
+    void Feed();
     // Queues the end marker behind the frames; the end is reported at once when the port
     // refuses it, or when frames were lost before it.
     void InputEndMarker(bool framesLost);
-    void StopDrain();
+    void StopFeeder();
     static void WrittenOneFrameCB(int port, const FRAME_TYPE& frame, const std::uint64_t& time,
                                   void* user);
 
     int m_lPort;
     std::mutex m_PendingLock;
     std::deque<QByteArray> m_Pending;
-    std::thread m_Drain;
-    std::atomic<bool> m_bStopDrain;
+    size_t m_PendingBytes; // under the pending lock
+    std::atomic<bool> m_bHeld;
+    std::mutex m_FeederLock; // taken alone
+    bool m_bFeeding;         // the feeder runs
+    bool m_bEnding;          // the relayed end came
+    std::thread m_Feeder;
+    std::atomic<bool> m_bStopFeeder;
     // Each backup paces its own progress.
     std::atomic<tuint64> m_ullProgressTime;
     std::atomic<unsigned int> m_uEndFlag;

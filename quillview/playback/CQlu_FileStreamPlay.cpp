@@ -209,6 +209,12 @@ bool CQlu_FileStreamPlay::SetStateText(const QString& text)
     return true;
 }
 
+QString CQlu_FileStreamPlay::GetStateText()
+{
+    CMySingleLock guard(&m_PlayerLock);
+    return m_strStateText;
+}
+
 bool CQlu_FileStreamPlay::Resize(int width, int height)
 {
     return VESKO_Resize(m_lPort, width, height);
@@ -248,12 +254,12 @@ bool CQlu_FileStreamPlay::DrainPending()
 }
 
 void CQlu_FileStreamPlay::StreamCapture(unsigned int streamId, const char* data,
-                                        unsigned long length, unsigned int)
+                                        unsigned long length, unsigned int flag)
 {
     if (streamId == 0 || (streamId != m_dwVideoStreamID && streamId != m_dwAudioStreamID))
         return;
     if (!data) {
-        NotifyEnd();
+        NotifyEnd(flag);
         return;
     }
     if (m_lPort == -1 || !CPlaybackFrame::IsReadable(data, length) ||
@@ -267,10 +273,10 @@ void CQlu_FileStreamPlay::StreamCapture(unsigned int streamId, const char* data,
     m_Pending.emplace_back(bytes, bytes + length);
 }
 
-void CQlu_FileStreamPlay::NotifyEnd()
+void CQlu_FileStreamPlay::NotifyEnd(unsigned int reason)
 {
     const MV_INTERACTION_DEF::event_notify_param event = {
-        EVENT_STREAM_END, nullptr, m_dwEndCode, GetItemData(), 0, 0};
+        EVENT_STREAM_END, nullptr, m_dwEndCode, GetItemData(), reason, 0};
     // The player manager's observers live on the user-interface thread: its list is never
     // walked from the SDK's thread while a window changes it.
     QCoreApplication* app = QCoreApplication::instance();

@@ -2,7 +2,8 @@
 // fed with the relayed frames of one main stream id (and of one channel of it), with the play
 // controls and speed steps of recorded video, the speed shown as a state picture, displayed
 // frame indexes reported for acknowledgement, and the end of the stream reported as event 776
-// to the player manager's observers.
+// to the player manager's observers (third parameter: the end's reason, 0 for a normal end, for
+// example 0x20000013 when the connection to the device was lost).
 //
 // A frame the port refuses (its buffer is full) waits with every later one in a pending list,
 // in arrival order, until the port takes them: nothing is dropped for lack of room. A frame
@@ -59,6 +60,7 @@ public:
                           QString path) override;
     // False, drawing nothing, when the text is already shown.
     bool SetStateText(const QString& text) override;
+    QString GetStateText() override;
     bool Resize(int width, int height) override;
     bool GetPictureSize(int* width, int* height) override;
     bool SetDisplayRegion(tagRECT* region) override;
@@ -99,7 +101,8 @@ private:
     static void OnDraw(int port, void* context, void* user);
     void OnDisplayedFrame(const FRAME_TYPE& frame, const FRAME_INFO& info);
     void ShowSpeed();
-    void NotifyEnd();
+    // reason: the stream's end code, 0 for its normal end.
+    void NotifyEnd(unsigned int reason);
     // Offers the waiting frames, oldest first; false when one was refused.
     bool DrainPending();
 

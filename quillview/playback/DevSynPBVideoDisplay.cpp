@@ -281,7 +281,12 @@ void DevSynPBVideoDisplay::Update(event_notify_param event, CObservable<event_no
             ApplyStateEvent(static_cast<tuint32>(event.ullParam1), static_cast<int>(event.ullParam4));
         return;
     case 776:
-        if (static_cast<tuint32>(event.ullParam1) == SYNC_PLAYER_END)
+        if (static_cast<tuint32>(event.ullParam1) != SYNC_PLAYER_END)
+            return;
+        // An end with a reason (the connection lost) is no end of the recording.
+        if (static_cast<tuint32>(event.ullParam3) != 0)
+            StreamLost(static_cast<int>(event.ullParam2), static_cast<tuint32>(event.ullParam3));
+        else
             emit sig_ThreadUpdateUI(776, static_cast<int>(event.ullParam2));
         return;
     case 4096:
@@ -339,6 +344,10 @@ void DevSynPBVideoDisplay::slot_ThreadUpdateUI(tuint32 code, int index)
     case 773:
     case CDevSynPlaybackViewWnd::NO_RECORD_DATA:
         UpdatePlayControlBtnState(false, false, true, false, false);
+        UpdatePlaySpeedSliderState(false, 1);
+        break;
+    case STREAM_LOST:
+        UpdatePlayControlBtnState(true, false, true, false, false);
         UpdatePlaySpeedSliderState(false, 1);
         break;
     case 774:

@@ -139,8 +139,11 @@ void DevSynPBViewTopWnd::slot_RequestResult(tuint32 dwCode, QByteArray record)
     if (dwCode == 773) {
         const QString reason = CErrorCodeString::GetErrorCodeString(p[2]);
         AlertMessageBox::message(Text("IDCS_OPEN_VIDEO_FAIL_S").arg(reason));
-        for (int window : windows)
+        // The window shows why; Play asks again.
+        for (int window : windows) {
             SetWindowText(window, reason);
+            ctrl->NotifyStreamLost(window, p[2]);
+        }
     }
     CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
     const int selected = grid->GetCurSel();

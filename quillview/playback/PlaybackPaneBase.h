@@ -42,6 +42,8 @@ class PlaybackPaneBase : public Vyre_VideoBaseUI,
     Q_OBJECT
 public:
     static constexpr int TOOLBAR_HEIGHT = 40;
+    // sig_ThreadUpdateUI's code for a window whose stream was lost: Play opens it again.
+    static constexpr tuint32 STREAM_LOST = 0xD776;
     // The width of the speed slider's slot on the bottom tool bar.
     static constexpr int SPEED_SLOT = 250;
 

@@ -6,6 +6,12 @@
 #pragma once
 
 #include "PlaybackPaneBase.h"
+#include "device/CErrorCodeString.h"
+#include "widgets/AlertMessageBox.h"
+
+#include "Lexa.h"
+
+#include <QPointer>
 
 #include <QPaintEvent>
 
@@ -23,6 +29,10 @@ public:
     virtual Ctrl* GetViewOPCtrl() const = 0;
 
 protected:
+    // A player's end of stream (event 776) with a reason, on the user-interface thread: the
+    // window says why, as a live cell does, and the selected window's buttons offer Play, which
+    // opens the stream again at the window's time.
+    void StreamLost(int window, tuint32 reason);
     CVideoDisplayWndManager* Grid() const override;
     bool GetPaneWindow(int window, PaneWindow& out) const override;
     bool IsStreaming(int window) const override;
@@ -55,10 +65,30 @@ bool PlaybackPaneOf<Ctrl>::GetPaneWindow(int window, PaneWindow& out) const
 }
 
 template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::StreamLost(int window, tuint32 reason)
+{
+    // Queued like the other ends of streams: the player manager is in the middle of its call.
+    QPointer<PlaybackPaneOf<Ctrl>> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, window, reason] {
+            Ctrl* ctrl = self ? self->GetViewOPCtrl() : nullptr;
+            if (!ctrl)
+                return;
+            ctrl->NotifyStreamLost(window, reason);
+            AlertMessageBox::message(LANGUAGE_SRC_GetResourceString("IDCS_VIDEO_ABNORMAL_TERMINATION") +
+                                     CErrorCodeString::GetErrorCodeString(reason));
+            self->slot_ThreadUpdateUI(STREAM_LOST, window);
+        },
+        Qt::QueuedConnection);
+}
+
+template <typename Ctrl>
 bool PlaybackPaneOf<Ctrl>::IsStreaming(int window) const
 {
     Ctrl* ctrl = GetViewOPCtrl();
-    return ctrl && ctrl->IsSuccessOpenInStream(window) && !ctrl->IsStreamNormalEnd(window);
+    return ctrl && ctrl->IsSuccessOpenInStream(window) && !ctrl->IsStreamNormalEnd(window) &&
+           !ctrl->IsStreamLost(window);
 }
 
 template <typename Ctrl>

@@ -229,7 +229,12 @@ void PlaybackVideo::Update(event_notify_param event, CObservable<event_notify_pa
             ApplyStateEvent(static_cast<tuint32>(event.ullParam1), static_cast<int>(event.ullParam4));
         return;
     case 776:
-        if (static_cast<tuint32>(event.ullParam1) == kPlaybackEndCode)
+        if (static_cast<tuint32>(event.ullParam1) != kPlaybackEndCode)
+            return;
+        // An end with a reason (the connection lost) is no end of the recording.
+        if (static_cast<tuint32>(event.ullParam3) != 0)
+            StreamLost(static_cast<int>(event.ullParam2), static_cast<tuint32>(event.ullParam3));
+        else
             emit sig_ThreadUpdateUI(776, static_cast<int>(event.ullParam2));
         return;
     case 4096:
@@ -300,6 +305,10 @@ void PlaybackVideo::slot_ThreadUpdateUI(tuint32 code, int index)
     case 773:
     case 0x2000001E:
         UpdatePlayControlBtnState(false, false, true, false);
+        UpdatePlaySpeedSliderState(false, 1);
+        break;
+    case STREAM_LOST:
+        UpdatePlayControlBtnState(true, false, true, false);
         UpdatePlaySpeedSliderState(false, 1);
         break;
     case 774:

@@ -147,6 +147,10 @@ void PlaybackViewTopWnd::slot_ProcessRequestResult(tuint32 code, const QByteArra
     if (!ctrl)
         return;
     CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    if (code == CAppPlaybackStreamCtrl::EVENT_OPEN_FAILED) {
+        OpenFailed(p[0], p[3]);
+        return;
+    }
     const tuint32 stream = streams->GetMainStream(p[0], p[2]);
     CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
     if (code == 772) {
@@ -177,7 +181,27 @@ void PlaybackViewTopWnd::slot_ProcessRequestResult(tuint32 code, const QByteArra
     int index = -1;
     streams->GetIndexByStreamID(stream, index);
     SetWindowText(index, CErrorCodeString::GetErrorCodeString(p[3]));
+    // Play asks again, at the window's time.
+    if (index >= 0 && ctrl->GetStreamIDByIndex(index) == stream)
+        ctrl->NotifyStreamLost(index, p[3]);
     if (index >= 0 && grid->GetCurSel() == index)
+        grid->SetCurSel(index);
+}
+
+void PlaybackViewTopWnd::OpenFailed(tuint32 stream, tuint32 reason)
+{
+    CCompatiblePlaybackOPCtrl* ctrl = Controller();
+    // Another view's window, or one closed meanwhile.
+    const int index = ctrl ? ctrl->GetIndexByStreamID(stream) : -1;
+    if (index < 0)
+        return;
+    CAppPlaybackStreamCtrl::GetInstance()->SetStreamSuccess(stream, false);
+    const QString why = reason == 0 ? Text("IDCS_NO_RECORDING_AFTER_START")
+                                    : CErrorCodeString::GetErrorCodeString(reason);
+    AlertMessageBox::message(Text("IDCS_OPEN_VIDEO_FAIL_S").arg(why));
+    SetWindowText(index, why);
+    CVideoDisplayWndManager* grid = ctrl->GetVideoDisplayWndManager();
+    if (grid->GetCurSel() == index)
         grid->SetCurSel(index);
 }
 

@@ -56,6 +56,9 @@ private:
     bool IsFullScreen() const;
     // The state text over a window's picture; nothing without a player there.
     void SetWindowText(int window, const QString& text);
+    // A stream of this view opened with its search's answer could not be (reason: the SDK's
+    // code, 0 when its start lay after every recording): the window and a notice say why.
+    void OpenFailed(tuint32 stream, tuint32 reason);
 
     Vyre_VideoBorderUI* m_pVideoFrame;
     PlaybackVideo* m_pVideo;

@@ -102,6 +102,20 @@ public:
         return recv(m_fd, &c, 1, 0) == 0;
     }
 
+    // The close, after whatever was already on its way (a stream's frames).
+    bool SeesCloseAfterPending()
+    {
+        char buffer[4096];
+        for (;;) {
+            pollfd p = {m_fd, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0)
+                return false;
+            const ssize_t got = recv(m_fd, buffer, sizeof(buffer), 0);
+            if (got <= 0)
+                return got == 0;
+        }
+    }
+
     void Write(const std::vector<unsigned char>& bytes)
     {
         ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
@@ -153,6 +167,23 @@ std::vector<unsigned char> LoginRequest(const char* user, const char* password)
     request[136] = 0x34;
     request[137] = 0x12;
     return request;
+}
+
+// Opens the live stream of channel 77 on a connection past its head, and reads up to the
+// stream's first frame: its payload; false when none came.
+bool FirstLiveFrame(RawClient& client, std::vector<unsigned char>& payload)
+{
+    std::vector<unsigned char> value(8, 0);
+    PutLe32(value, 0, 77);
+    value[4] = 1;
+    client.Write(Packet(0x501, 1, value));
+    uint32_t command = 0, sequence = 0;
+    uint8_t kind = 0;
+    do {
+        if (!client.ReadPacket(command, sequence, kind, payload))
+            return false;
+    } while (command != 0x10001);
+    return true;
 }
 
 class DevSimTest : public ::testing::Test
@@ -303,6 +334,44 @@ TEST_F(DevSimTest, DropKeepsListeningAndRestartKeepsThePort)
     RawClient back(port);
     EXPECT_EQ(64u, back.Read(64).size());
     EXPECT_EQ(3, m_device->GetStats().connections);
+}
+
+// As a process stopped and continued: nothing is answered, sent or accepted while suspended,
+// the connections stay open, and everything goes on afterwards; a suspended device still stops.
+TEST_F(DevSimTest, ASuspendedDeviceIsSilentUntilItContinues)
+{
+    Start(CSimDeviceConfig());
+    const uint16_t port = m_device->GetPort();
+    RawClient client(port);
+    ASSERT_EQ(64u, client.Read(64).size());
+    std::vector<unsigned char> payload;
+    ASSERT_TRUE(FirstLiveFrame(client, payload));
+    uint32_t command = 0, sequence = 0;
+    uint8_t kind = 0;
+
+    m_device->Suspend();
+    EXPECT_TRUE(m_device->IsSuspended());
+    // What was under way when it stopped may still come; then nothing.
+    while (!client.Read(16, 300).empty()) {
+    }
+    client.Write(Packet(0x101, 2, LoginRequest("admin", "123456")));
+    EXPECT_TRUE(client.Read(16, 500).empty()) << "no answer, no frame";
+    RawClient late(port);
+    EXPECT_TRUE(late.Connected()) << "the kernel still takes the connection";
+    EXPECT_TRUE(late.Read(64, 300).empty()) << "but it gets no head";
+
+    m_device->Continue();
+    EXPECT_FALSE(m_device->IsSuspended());
+    bool answered = false;
+    while (!answered && client.ReadPacket(command, sequence, kind, payload))
+        answered = command == 0x101 && sequence == 2;
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(64u, late.Read(64).size());
+
+    m_device->Suspend();
+    m_device->Stop();
+    EXPECT_TRUE(client.SeesCloseAfterPending());
+    EXPECT_FALSE(m_device->IsSuspended());
 }
 
 TEST_F(DevSimTest, ReportsItselfAndLogsInWithoutCredentials)
@@ -611,16 +680,8 @@ TEST_F(DevSimTest, LiveFramesCarryTheDevicesClock)
     RawClient client(m_device->GetPort());
     ASSERT_EQ(64u, client.Read(64).size());
     const uint64_t before = FileTimeNow();
-    std::vector<unsigned char> value(8, 0);
-    PutLe32(value, 0, 77);
-    value[4] = 1;
-    client.Write(Packet(0x501, 1, value));
-    uint32_t command = 0, sequence = 0;
-    uint8_t kind = 0;
     std::vector<unsigned char> payload;
-    do {
-        ASSERT_TRUE(client.ReadPacket(command, sequence, kind, payload));
-    } while (command != 0x10001);
+    ASSERT_TRUE(FirstLiveFrame(client, payload));
     ASSERT_GE(payload.size(), 24u);
     const uint64_t stamped = Le32(&payload[16]) | static_cast<uint64_t>(Le32(&payload[20])) << 32;
     // Stamped with the wall clock, not counted from zero.

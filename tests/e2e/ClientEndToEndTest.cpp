@@ -10,7 +10,8 @@
 // schedule and its attachment to a channel's recording, two channel groups and a scheme that
 // dwells over the live view, playback (a day searched and read back from the time scale, a
 // handle dragged, 4x, the window alone paused and stepped picture by picture), two channels
-// backed up to AVI files, the four channels in synchronised playback, the local log searched
+// backed up to AVI files, the four channels in synchronised playback (also across the recorder
+// stopped and continued: the windows say why, and Play opens them again), the local log searched
 // by time and kind and exported, the screen lock and its unlock, the configuration exported,
 // the device deleted and the export imported with the restart, the close that logs the
 // operator out, and a live view kept over a later start whose login is cancelled.
@@ -112,6 +113,10 @@
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
 #include "CSimDevice.h"
+#include "CSingleton.h"
+#include "Courier.h"
+#include "config/CAppBasicConfig.h"
+#include "device/CErrorCodeString.h"
 #include "DatabaseRecords.h"
 #include "Ledger.h"
 #include "Lexa.h"
@@ -154,6 +159,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -1634,6 +1640,52 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_LE(widest, 10000000ULL) << "the windows drift " << widest / 10000 << " ms apart";
     for (int window = 0; window < 4; ++window)
         CPlayerManager::GetInstance()->DeleteObserver(syncPorts[window], &syncClocks[window]);
+
+    // ---- synchronised playback: the recorder stopped (its connection open and silent), then
+    // continued: the windows say why over their last pictures, and Play opens their stream again
+    // at their time ----
+    COURIER_SetSilenceLimits(200, 1500);
+    syncGrid->SetCurSel(0);
+    const size_t syncOpens = m_pSim->GetRequests(0x803).size();
+    const int syncLogins = m_pSim->GetStats().loginsAccepted;
+    m_pSim->Suspend();
+    const bool syncLost = WaitForUI([&] {
+        for (int window = 0; window < 4; ++window)
+            if (!syncCtrl->IsStreamLost(window))
+                return false;
+        return true;
+    }, 30000);
+    m_Shots.Take("sync_playback_recorder_lost");
+    m_pSim->Continue();
+    ASSERT_TRUE(syncLost) << "a synchronised window did not notice the recorder's silence";
+    const unsigned long long syncLostAt = syncInfo(0).ullCurTime;
+    for (int window = 0; window < 4; ++window)
+        EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000013),
+                  CPlayerManager::GetInstance()->GetStateText(syncInfo(window).nPort)) << window;
+    EXPECT_TRUE(syncPage->GetVideo()->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PLAY));
+    ASSERT_TRUE(m_pSim->WaitUntil([&](const devsim::CSimStats& s) { return s.loginsAccepted > syncLogins; },
+                                  std::chrono::seconds(30)));
+    QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY), Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x803).size() > syncOpens; }, 10000));
+    {
+        const std::vector<devsim::CSimRequest> opens = m_pSim->GetRequests(0x803);
+        unsigned long long start = 0;
+        ASSERT_GE(opens.back().payload.size(), 8u);
+        std::memcpy(&start, opens.back().payload.data(), 8);
+        EXPECT_EQ(syncLostAt, start) << "Play opens the stream again at the windows' time";
+    }
+    EXPECT_TRUE(WaitForUI([&] {
+        for (int window = 0; window < 4; ++window)
+            if (syncCtrl->IsStreamLost(window) || syncInfo(window).dwState != CDevSynPlaybackOPCtrl::STATE_PLAYING)
+                return false;
+        return true;
+    }, 30000)) << "the windows do not play again";
+    m_Shots.Take("sync_playback_recorder_back");
+    {
+        unsigned int connectMs = 0, keepAliveMs = 0, silenceMs = 0;
+        CSingleton<CAppBasicConfig>::GetInstance()->GetDeviceConnectionLimits(connectMs, keepAliveMs, silenceMs);
+        COURIER_SetSilenceLimits(keepAliveMs ? keepAliveMs : 4000, silenceMs ? silenceMs : 10000);
+    }
     QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_CLOSE_ALL), Qt::LeftButton);
     EXPECT_EQ(QStringList(), boxes.Take());
 

@@ -544,6 +544,41 @@ TEST_F(BackupPanelTest, OnlyABackupSearchWithoutRecordsEndsTheChannelsDownloads)
     EXPECT_TRUE(Downloads().empty());
 }
 
+// A download whose stream never opened still releases what its start made: its stream's
+// entry, its search's entry and the search's task record at the device source.
+TEST_F(BackupPanelTest, ADownloadThatNeverOpenedLeavesNothingBehind)
+{
+    LogInAdministrator();
+    CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    const struct {
+        const char* what;
+        bool recordings;
+        bool stopAtOnce; // else the panel stops it when the search finds nothing
+    } cases[] = {
+        {"a range without recordings", false, false},
+        {"stopped before its search was answered", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.recordings)
+            Recordings().Reset(0);
+        else
+            Recordings().Set(0, {});
+        m_events.Clear();
+        ASSERT_TRUE(m_panel->StartDownload(Folder(), Channel(0), kDay, kDay + 60, -1, 0xFFFF, 3077));
+        ASSERT_EQ(Downloads().size(), 1u);
+        EXPECT_EQ(streams->EntryCount(), 2u);
+        if (c.stopAtOnce) {
+            EXPECT_TRUE(m_panel->StopDownload(Downloads().back()));
+        }
+        ASSERT_TRUE(m_events.WaitCount(788, 1));
+        ASSERT_TRUE(PumpUntil([&] { return Downloads().empty(); }));
+        Pump(50);
+        EXPECT_EQ(streams->EntryCount(), 0u);
+        EXPECT_EQ(streams->SourceTaskCount(), 0u);
+    }
+}
+
 TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
 {
     LogInAdministrator();

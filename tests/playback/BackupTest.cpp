@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -78,6 +81,54 @@ FRAME_TYPE Written(bool written, int length = 100, bool audio = false)
 tuint64 FileTime(tuint64 unixSeconds) { return (unixSeconds + 11644473600ULL) * 10000000ULL; }
 
 tuint32 RecorderType() { return CTypeCheck::CPUTypeCheck::GetObelDVRTypeValue(); }
+
+// A backup stream whose writer takes frames only while it is open; it keeps their times and
+// sees the end marker.
+class CGatedBackup : public CQlu_BackupStream
+{
+public:
+    // Also when a test ends early: the feeder is stopped while this writer still exists.
+    ~CGatedBackup() override
+    {
+        if (Port() != -1) {
+            Detach();
+            Quit();
+        }
+    }
+    std::atomic<bool> open{true};
+    std::vector<tuint64> Taken()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_taken;
+    }
+    bool Ended()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_ended;
+    }
+
+protected:
+    bool InputToPort(const unsigned char* data, int length) override
+    {
+        if (!open)
+            return false;
+        const std::vector<unsigned char> marker = EndMarker();
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (length == static_cast<int>(marker.size()) && std::equal(marker.begin(), marker.end(), data)) {
+            m_ended = true;
+        } else if (length >= 56) {
+            tuint64 time = 0;
+            std::memcpy(&time, data + 32 + 8, 8);
+            m_taken.push_back(time / 10000000ULL - 11644473600ULL);
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<tuint64> m_taken;
+    bool m_ended = false;
+};
 
 } // namespace
 
@@ -293,6 +344,84 @@ TEST_F(BackupTest, ADownloadWritesFilesThatPlayToTheirEnd)
                         .hasMatch());
         ExpectAviPlays(QDir(Folder()).filePath(name));
     }
+}
+
+// A writer slower than the device: the frames it cannot take yet pile up only to a bound, the
+// device holding the download meanwhile; once the writer catches up the device goes on, and
+// every picture reaches the writer in order before the end.
+TEST_F(BackupTest, ADownloadFasterThanItsWriterIsHeldAtTheDeviceWithBoundedMemory)
+{
+    const tuint64 end = kDay + 3600;
+    Recordings().Set(0, {{kDay, end, devsim::RECORD_MANUAL}});
+    CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    const tuint32 search = streams->CreateFindBackupEventInfo(Channel(0), kDay, end, -1, 0xFFFF, 3077);
+    ASSERT_NE(search, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !streams->GetMainStreamInfo(search)->bPending; }));
+    const tuint32 stream = streams->BackupStreamStart(Channel(0), kDay, end, -1, 0xFFFF, search);
+    ASSERT_NE(stream, 0u);
+    CGatedBackup backup;
+    backup.open = false;
+    ASSERT_EQ(backup.Initial(Folder()), 0);
+    backup.Attach(stream, kDay, end);
+    ASSERT_TRUE(streams->ExecuteTask(stream));
+
+    ASSERT_TRUE(m_sim->WaitForRequests(devsim::CMD_PLAYBACK_PAUSE, 1, std::chrono::seconds(60)));
+    // What was under way when the device paused still comes, then nothing more.
+    size_t kept = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        const size_t now = backup.PendingBytes();
+        const bool still = now == kept;
+        kept = now;
+        Pump(300);
+        return still && backup.PendingBytes() == kept;
+    }));
+    EXPECT_TRUE(backup.IsHeld());
+    EXPECT_GT(kept, CQlu_BackupStream::HOLD_BYTES);
+    EXPECT_LT(kept, CQlu_BackupStream::HOLD_BYTES + 16u * 1024 * 1024);
+    EXPECT_LT(backup.Taken().size(), 90000u);
+
+    backup.open = true;
+    ASSERT_TRUE(m_sim->WaitForRequests(devsim::CMD_PLAYBACK_RESUME, 1, std::chrono::seconds(60)));
+    ASSERT_TRUE(PumpUntil([&] { return backup.Ended(); }, std::chrono::seconds(120)));
+    const std::vector<tuint64> taken = backup.Taken();
+    EXPECT_EQ(taken.size(), 90000u) << "every picture, one per 40 ms";
+    EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end()));
+    EXPECT_EQ(backup.PendingBytes(), 0u);
+    EXPECT_FALSE(backup.IsHeld());
+    EXPECT_EQ(m_sim->GetRequests(devsim::CMD_PLAYBACK_PAUSE).size(), 1u);
+    backup.Detach();
+    backup.Quit();
+    EXPECT_TRUE(streams->BackupStreamStop(stream, false));
+}
+
+// The end of a download relayed while its writer still has frames to take: the relay returns at
+// once (the device's reader and the relay's lock are not held), and the end reaches the writer
+// after the last of them.
+TEST_F(BackupTest, TheEndWaitsForTheKeptFramesOnTheBackupsOwnThread)
+{
+    CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    const tuint32 stream = 650;
+    CGatedBackup backup;
+    ASSERT_EQ(backup.Initial(Folder()), 0);
+    backup.Attach(stream, kDay, kDay + 60);
+    backup.open = false;
+    for (int picture = 0; picture < 10; ++picture) {
+        const std::vector<char> frame = MakeFrame(Channel(0), kDay + 1, picture);
+        backup.StreamCapture(stream, frame.data(), frame.size(), 0);
+    }
+    EXPECT_EQ(backup.PendingFrames(), 10u);
+    backup.StreamCapture(stream, nullptr, 0, 0);
+    EXPECT_FALSE(backup.Ended());
+    // Another receiver comes and goes meanwhile: nothing holds the relay.
+    CFrameLog other;
+    streams->AddOutStreamObsever(&other);
+    streams->DelOutStreamObsever(&other);
+    backup.open = true;
+    ASSERT_TRUE(PumpUntil([&] { return backup.Ended(); }));
+    EXPECT_EQ(backup.Taken().size(), 10u);
+    EXPECT_EQ(backup.PendingFrames(), 0u);
+    backup.Detach();
+    backup.Quit();
 }
 
 TEST(DownloadList, PercentAndTimeSpent)

@@ -59,6 +59,31 @@ void ExpectAviPlays(const QString& file)
     EXPECT_TRUE(decode.readAllStandardError().isEmpty());
 }
 
+const CPlaybackFixture::Outage CPlaybackFixture::kOutages[2] = {
+    {"stopped and continued", false}, {"killed and started again", true}};
+
+void CPlaybackFixture::LoseRecorder(const Outage& outage)
+{
+    COURIER_SetSilenceLimits(200, 1000);
+    if (outage.killed)
+        m_sim->Stop();
+    else
+        m_sim->Suspend();
+}
+
+bool CPlaybackFixture::BringRecorderBack(const Outage& outage)
+{
+    if (outage.killed) {
+        if (!m_sim->Start(m_sim->GetPort()))
+            return false;
+    } else {
+        m_sim->Continue();
+    }
+    const bool back = live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; });
+    COURIER_SetSilenceLimits(4000, 10000);
+    return back;
+}
+
 void CPlaybackFixture::LogInAdministrator()
 {
     playback_test::LogInAdministrator();

@@ -37,6 +37,18 @@ protected:
     // A super administrator is the logged-in user until the test ends.
     void LogInAdministrator();
 
+    // The recorder lost while the client is connected: stopped as a process with SIGSTOP (its
+    // connections open and silent) or killed; the transport gives a silent connection up after
+    // one second here. Back continues it or starts it again on its port, and waits until the
+    // client has logged in to it again.
+    struct Outage {
+        const char* what;
+        bool killed;
+    };
+    static const Outage kOutages[2];
+    void LoseRecorder(const Outage& outage);
+    bool BringRecorderBack(const Outage& outage);
+
     std::unique_ptr<devsim::CSimDevice> m_sim;
     live_test::CLiveRig m_rig;
     CStreamCtrlConcreteFactory m_factory;

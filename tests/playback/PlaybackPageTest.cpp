@@ -3,7 +3,9 @@
 // channel double-clicked into the selected window at its row's cursor, the buttons that follow
 // the players' play states and the next-frame rule, drops, the volume pop-up's slider, the record
 // list and a snapshot without its folder setting.
+#include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
+#include "playback/CPlaybackViewWnd.h"
 #include "playback/PBRecordEventList.h"
 #include "playback/PlaybackControlBar.h"
 #include "playback/PlaybackTXBar.h"
@@ -20,6 +22,8 @@
 #include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "live/VolumeSlider.h"
 #include "config/CAppBasicConfig.h"
+#include "device/CErrorCodeString.h"
+#include "widgets/AlertMessageBox.h"
 #include "widgets/QluCalendarWidget.h"
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluVideoSpeedSlider.h"
@@ -495,4 +499,82 @@ TEST_F(PlaybackPageTest, ASnapshotWithoutThePathSettingIsRefused)
         << seen.toStdString();
     PlaybackVideo::SnapInfo info;
     EXPECT_FALSE(Pane()->GetSnapInfo(0, info));
+}
+
+// The recorder stopped (its connections open and silent) or killed while a window plays: once
+// the transport gives the connection up, the window says so over its last picture, as a live
+// cell does, and offers Play; Play after the recorder is back opens the stream again at the
+// window's time.
+TEST_F(PlaybackPageTest, ALostRecorderIsNamedOverTheWindowAndPlayOpensItAgainAtItsTime)
+{
+    LogInAdministrator();
+    AlertMessageBox::setTiming(600000, 1);
+    CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    for (const Outage& c : kOutages) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(OpenPlaying(0));
+        m_pCtrl->GetVideoDisplayWndManager()->SetCurSel(0);
+        const unsigned int stream = m_pCtrl->GetStreamIDByIndex(0);
+        ASSERT_TRUE(PumpUntil([&] { return m_frames.Count(stream) > 30; }));
+        // The page reports every shown picture's time; the last one here.
+        const unsigned long long shown = m_frames.Of(stream).back().seconds;
+        m_pCtrl->UpdateSynPlaybackInfo(0, shown);
+        AlertMessageBox::clear();
+
+        LoseRecorder(c);
+        ASSERT_TRUE(PumpUntil([&] { return m_pCtrl->IsStreamLost(0); }));
+        Pump(20);
+        EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000013),
+                  CPlayerManager::GetInstance()->GetStateText(Port(0)));
+        EXPECT_TRUE(AlertMessageBox::instance()->text().contains(
+            LANGUAGE_SRC_GetResourceString("IDCS_VIDEO_ABNORMAL_TERMINATION")));
+        EXPECT_FALSE(m_pCtrl->IsStreamNormalEnd(0)) << "not the recording's end";
+        EXPECT_TRUE(Enabled(PlaybackVideo::BTN_PLAY));
+        EXPECT_FALSE(Enabled(PlaybackVideo::BTN_PAUSE));
+        EXPECT_TRUE(Enabled(PlaybackVideo::BTN_STOP));
+
+        ASSERT_TRUE(BringRecorderBack(c));
+        const size_t opens = PlaybackStarts().size();
+        Pane()->slot_clicked(Pane()->ToolBar()->itemAt(PlaybackVideo::BTN_PLAY));
+        ASSERT_TRUE(PumpUntil([&] { return PlaybackStarts().size() > opens; }));
+        EXPECT_EQ(shown, PlaybackStarts().back().first);
+        const unsigned int again = m_pCtrl->GetStreamIDByIndex(0);
+        EXPECT_NE(stream, again);
+        ASSERT_TRUE(PumpUntil([&] { return m_frames.Count(again) > 0; }));
+        EXPECT_FALSE(m_pCtrl->IsStreamLost(0));
+        EXPECT_TRUE(CPlayerManager::GetInstance()->GetStateText(Port(0)).isEmpty());
+        m_pCtrl->CloseStream(0);
+        EXPECT_EQ(nullptr, streams->GetMainStreamInfo(again));
+    }
+}
+
+// Play pressed on a searched window before the search's answer, at a time after the day's last
+// recording: the window and a notice say that no recording follows, instead of a player that
+// never shows anything.
+TEST_F(PlaybackPageTest, APlayAfterEveryRecordingSaysSoOverItsWindow)
+{
+    LogInAdministrator();
+    AlertMessageBox::setTiming(600000, 1);
+    AlertMessageBox::clear();
+    Recordings().Set(1, {{kDay + 3600, kDay + 7200, devsim::RECORD_MANUAL}});
+    // The view window relays the stream controller's results to the page, as in the program.
+    struct CViewWindow : CPlaybackViewWnd {
+        explicit CViewWindow(PlaybackViewTopWnd* page) : CPlaybackViewWnd(kViewID)
+        {
+            QObject::connect(this, &CPlaybackViewWnd::sig_ProcessRequestResult, page,
+                             &PlaybackViewTopWnd::slot_ProcessRequestResult, Qt::QueuedConnection);
+            CAppPlaybackStreamCtrl::GetInstance()->AddObserver(this);
+        }
+        ~CViewWindow() override { CAppPlaybackStreamCtrl::GetInstance()->DeleteObserver(this); }
+    } window(m_pPage.get());
+    ASSERT_TRUE(m_pCtrl->FindRecEventInfo(Channel(1), kDay, kDay + 86399, 0xFFFF, 2));
+    ASSERT_TRUE(m_pCtrl->Play(kDay + 10 * 3600, 2));
+    ASSERT_GT(Port(2), 0);
+    const QString why = LANGUAGE_SRC_GetResourceString("IDCS_NO_RECORDING_AFTER_START");
+    ASSERT_FALSE(why.isEmpty());
+    ASSERT_TRUE(PumpUntil([&] { return m_events.Count(789) > 0; })) << "the stream controller said nothing";
+    ASSERT_TRUE(PumpUntil([&] { return CPlayerManager::GetInstance()->GetStateText(Port(2)) == why; }))
+        << CPlayerManager::GetInstance()->GetStateText(Port(2)).toStdString();
+    EXPECT_TRUE(AlertMessageBox::instance()->text().contains(why));
+    EXPECT_TRUE(PlaybackStarts().empty());
 }

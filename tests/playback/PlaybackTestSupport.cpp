@@ -224,8 +224,15 @@ void CPageStandIn::Update(event_notify_param event, CObservable<event_notify_par
                     syncStreams->SetStreamSuccess(first, true);
                 break;
             case 776:
-                if (!fromPlayback && !fromSync && first == 0xD01 && m_pCtrl)
-                    m_pCtrl->NotifyStreamNormalEnd(static_cast<int>(event.ullParam2));
+                // An end with a reason is the stream lost, not the recording's end.
+                if (!fromPlayback && !fromSync && first == 0xD01 && m_pCtrl) {
+                    const int window = static_cast<int>(event.ullParam2);
+                    const tuint32 reason = static_cast<tuint32>(event.ullParam3);
+                    if (reason != 0)
+                        m_pCtrl->NotifyStreamLost(window, reason);
+                    else
+                        m_pCtrl->NotifyStreamNormalEnd(window);
+                }
                 break;
             default:
                 break;

@@ -80,7 +80,7 @@ private:
 // What the playback pages do with the controllers (they come with the next widgets): 788 →
 // DeviceEventDataReach and 772 → the stream marked successful, on the user-interface thread;
 // the players' displayed frame indexes acknowledged to the device; a player's end (776 with
-// 0xD01) marked on the view controller given.
+// 0xD01) marked on the view controller given: a normal end, or with a reason the stream lost.
 class CPageStandIn : public QObject, public CObserver<MV_INTERACTION_DEF::event_notify_param>
 {
 public:

@@ -405,3 +405,68 @@ TEST_F(StreamCtrlTest, DeletingASearchSends777AndOnlySearchesAreDeletedSo)
     EXPECT_EQ(1u, m_events.Count(999));
     m_ctrl->DestroyStream(stream);
 }
+
+// The connection to the device lost mid-recording (the SDK ends the stream with 0x20000013):
+// no next segment is asked of a device that is gone; the receivers learn of the end and why.
+TEST_F(StreamCtrlTest, AnEndWithAReasonIsRelayedAndAsksForNoFurtherSegment)
+{
+    Recordings().Set(0, {{kDay + 100, kDay + 200, 1}, {kDay + 300, kDay + 400, 1}});
+    const unsigned int search = Search();
+    const unsigned int stream = RefusedStream(search, kDay + 100);
+    Deliver(stream, kDay + 120);
+    m_ctrl->StreamCapture(SourceOf(stream), nullptr, 0, 0x20000013);
+    ASSERT_TRUE(m_frames.Ended(stream));
+    EXPECT_EQ(0x20000013u, m_frames.Of(stream).back().flag);
+    Pump(100);
+    EXPECT_EQ(1u, PlaybackStarts().size()) << "no second segment was opened";
+    int segment = -2;
+    EXPECT_TRUE(m_ctrl->GetSegmentIndex(stream, segment));
+    EXPECT_EQ(0, segment);
+    m_ctrl->DestroyStream(stream);
+}
+
+// A playback over a pending search whose answer leaves nothing to open says so (789), instead of
+// leaving its window with a player and no stream.
+TEST_F(StreamCtrlTest, APlaybackThatCannotOpenWithItsSearchsAnswerSays789)
+{
+    Recordings().Set(0, {{kDay + 100, kDay + 200, 1}});
+    const struct {
+        const char* what;
+        unsigned long long start;
+        bool channelGone; // the channel left the node tree before the answer was handled
+        unsigned int reason;
+    } cases[] = {
+        {"the start lies after every recording", kDay + 300, false, 0},
+        {"the SDK refuses the open at once", kDay + 100, true, 0x2000000B},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_events.Clear();
+        const unsigned int search =
+            m_ctrl->CreateFindRecEventInfo(Channel(0), kDay, kDay + 86399, 2, kAllTypes, 0xC05);
+        const unsigned int stream =
+            m_ctrl->CreateFileStream(Channel(0), c.start, kDay + 86399, 2, kAllTypes, search);
+        ASSERT_NE(0u, stream);
+        // The answer is in; the stand-in handles it once the event loop runs.
+        ASSERT_TRUE(m_events.WaitCount(788, 1));
+        if (c.channelGone) {
+            live_test::Recorder recorder;
+            recorder.nodeID = kRecorder;
+            recorder.channels = kChannels;
+            m_rig.DeleteChannel(recorder, 0);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return m_events.Count(789) > 0; }));
+        const auto failed = m_events.Of(789);
+        ASSERT_EQ(1u, failed.size());
+        EXPECT_EQ(stream, failed[0].ullParam1);
+        EXPECT_EQ(2u, failed[0].ullParam2);
+        EXPECT_EQ(Channel(0), failed[0].ullParam3);
+        EXPECT_EQ(c.reason, failed[0].ullParam4);
+        EXPECT_EQ(0u, SourceOf(stream));
+        EXPECT_TRUE(PlaybackStarts().empty());
+        m_ctrl->DestroyStream(stream);
+        m_ctrl->DeleteEventStream(search);
+    }
+    EXPECT_EQ(0u, m_ctrl->EntryCount());
+    EXPECT_EQ(0u, m_ctrl->SourceTaskCount());
+}

@@ -16,6 +16,7 @@
 #include "CPlaybackFixture.h"
 #include "config/CAppBasicConfig.h"
 #include "config/CAppHelper.h"
+#include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
 #include "live/CDecodeFrameData.h"
 #include "live/CPictureDisplayStatic.h"
@@ -681,4 +682,54 @@ TEST_F(SyncPlaybackPageTest, APaintOfThePaneRedrawsEveryPlayingWindow)
     m_page->GetVideo()->repaint();
     EXPECT_EQ(2u, counting.m_count.Players()) << "the two windows with a player";
     restore();
+}
+
+// The recorder stopped or killed under two windows of its one multi-channel stream: both say why
+// over their last pictures and hold nobody back; Play after the recorder is back opens one
+// stream for both again, at the windows' time.
+TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemAgainAtTheirTime)
+{
+    DevSynPBVideoDisplay* pane = m_page->GetVideo();
+    for (const Outage& c : kOutages) {
+        SCOPED_TRACE(c.what);
+        OpenTwoPlaying();
+        if (HasFatalFailure())
+            return;
+        const unsigned int stream = Info(0).dwStreamID;
+        ASSERT_EQ(stream, Info(1).dwStreamID);
+        // The pictures the windows showed, as the view window reports them.
+        const unsigned long long shown = Info(0).ullStart + 20;
+        for (int window : {0, 1})
+            m_page->slot_UpdateTimeByFrame(window, FrameRecord(stream, shown));
+        m_ctrl->GetVideoDisplayWndManager()->SetCurSel(0);
+
+        LoseRecorder(c);
+        ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsStreamLost(0) && m_ctrl->IsStreamLost(1); }));
+        Pump(20);
+        for (int window : {0, 1}) {
+            EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000013),
+                      CPlayerManager::GetInstance()->GetStateText(Info(window).nPort));
+            EXPECT_EQ(static_cast<unsigned int>(Ctrl::STATE_ENDED), Info(window).dwState);
+        }
+        EXPECT_FALSE(m_ctrl->IsStreamNormalEnd(0));
+        EXPECT_TRUE(pane->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PLAY));
+        EXPECT_FALSE(pane->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PAUSE));
+
+        ASSERT_TRUE(BringRecorderBack(c));
+        const size_t opens = PlaybackStarts().size();
+        pane->slot_clicked(pane->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY));
+        ASSERT_TRUE(PumpUntil([&] { return PlaybackStarts().size() > opens; }));
+        Pump(50);
+        EXPECT_EQ(opens + 1, PlaybackStarts().size()) << "one stream for both windows";
+        EXPECT_EQ(shown, PlaybackStarts().back().first);
+        const unsigned int again = Info(0).dwStreamID;
+        EXPECT_NE(stream, again);
+        EXPECT_EQ(again, Info(1).dwStreamID);
+        for (int window : {0, 1}) {
+            EXPECT_FALSE(m_ctrl->IsStreamLost(window));
+            EXPECT_TRUE(CPlayerManager::GetInstance()->GetStateText(Info(window).nPort).isEmpty());
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Playing(0) && Playing(1); }));
+        m_ctrl->CloseAllStream();
+    }
 }

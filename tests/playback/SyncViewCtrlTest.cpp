@@ -361,6 +361,34 @@ TEST_F(SyncViewCtrlTest, AFreshStreamAndATarnRecorderHoldNobodyBack)
     EXPECT_EQ(Ctrl::STATE_PLAYING, State(0)) << "one stream is never held";
 }
 
+// A recorder without multi-channel streams gives each window a stream of its own: Play on a
+// searched window opens its stream alone and leaves the others running, so every stream the
+// recorder sends belongs to a window.
+TEST_F(SyncViewCtrlTest, PlayOnARecorderWithoutSharedStreamsOpensOnlyItsOwnStream)
+{
+    AddOther(live_test::kTarnNVR);
+    const unsigned long long end = kDay + 86399;
+    ASSERT_TRUE(m_ctrl->OpenRecStream(0, OtherChannel(0), kTen, end, kAllTypes));
+    ASSERT_TRUE(m_ctrl->OpenRecStream(1, OtherChannel(1), kTen, end, kAllTypes));
+    ASSERT_TRUE(m_ctrl->FindRecEventInfo(2, OtherChannel(2), kTen, end, kAllTypes));
+    const unsigned int first = Info(0).dwStreamID;
+    const unsigned int second = Info(1).dwStreamID;
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(m_ctrl->Play(kTen + 60, 2));
+    EXPECT_EQ(first, Info(0).dwStreamID);
+    EXPECT_EQ(second, Info(1).dwStreamID);
+    const unsigned int third = Info(2).dwStreamID;
+    EXPECT_NE(0u, third);
+    EXPECT_NE(first, third);
+    EXPECT_NE(second, third);
+    for (int window : {0, 1, 2})
+        EXPECT_EQ(1u, Stream(Info(window).dwStreamID).Channels.size()) << window;
+    // The recorder's open streams: one per window, none left over.
+    EXPECT_TRUE(live_test::WaitFor([&] { return m_other->RunningTasks() == 3; }));
+    Pump(200);
+    EXPECT_EQ(3u, m_other->RunningTasks());
+}
+
 TEST_F(SyncViewCtrlTest, PauseAndPlayActOnEveryWindow)
 {
     AddOther(live_test::kObelDVR);

@@ -85,6 +85,11 @@ bool CSimDevice::IsRunning() const
 
 void CSimDevice::Stop()
 {
+    // A suspended device is ended as a stopped process is killed: nothing more goes out.
+    if (IsSuspended()) {
+        DropConnections();
+        Continue();
+    }
     StopTasks(nullptr);
     if (m_AcceptThread.joinable()) {
         char c = 1;
@@ -111,6 +116,33 @@ void CSimDevice::DropConnections()
     std::lock_guard<std::mutex> guard(m_Lock);
     for (auto& session : m_Sessions)
         session->Shutdown();
+}
+
+void CSimDevice::Suspend()
+{
+    std::lock_guard<std::mutex> guard(m_SuspendLock);
+    m_bSuspended = true;
+}
+
+void CSimDevice::Continue()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_SuspendLock);
+        m_bSuspended = false;
+    }
+    m_Continued.notify_all();
+}
+
+bool CSimDevice::IsSuspended() const
+{
+    std::lock_guard<std::mutex> guard(m_SuspendLock);
+    return m_bSuspended;
+}
+
+void CSimDevice::WaitWhileSuspended() const
+{
+    std::unique_lock<std::mutex> guard(m_SuspendLock);
+    m_Continued.wait(guard, [this] { return !m_bSuspended; });
 }
 
 void CSimDevice::SendKeptHeads()
@@ -147,6 +179,7 @@ void CSimDevice::AcceptLoop()
             continue;
         if (n < 0 || (p[1].revents & POLLIN))
             return;
+        WaitWhileSuspended();
         int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0)
             AddSession(fd, false);

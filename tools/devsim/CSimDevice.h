@@ -76,6 +76,15 @@ public:
 
     // Drops every open connection; the listener stays.
     void DropConnections();
+    // As a process stopped with SIGSTOP and continued: while suspended nothing is read,
+    // answered, sent or accepted, and the connections stay open (the kernel still takes the
+    // peer's bytes); Continue lets everything go on where it stood.
+    void Suspend();
+    void Continue();
+    bool IsSuspended() const;
+    // Sessions and stream threads call it before they read a packet or send: returns at once
+    // unless the device is suspended.
+    void WaitWhileSuspended() const;
     // Clears silentHead: the connections that opened meanwhile get their head now.
     void SendKeptHeads();
     // Automatic report: connects to address:port, sends the head with the report id and
@@ -168,6 +177,10 @@ private:
     std::unique_ptr<CSimCommandSet> m_Commands;
     std::unique_ptr<CSimPlaybackCommands> m_Playback;
     std::unique_ptr<CSimConfigCommands> m_ConfigCommands;
+
+    mutable std::mutex m_SuspendLock; // taken alone
+    mutable std::condition_variable m_Continued;
+    bool m_bSuspended = false;
 
     uint16_t m_wPort;
     int m_ListenFd;

@@ -45,6 +45,7 @@ uint16_t CSimSession::GetPeerPort() const
 
 bool CSimSession::WriteAll(const unsigned char* data, size_t length)
 {
+    m_Device.WaitWhileSuspended();
     std::lock_guard<std::mutex> guard(m_SendLock);
     size_t sent = 0;
     while (sent < length) {
@@ -147,6 +148,8 @@ void CSimSession::Run()
         unsigned char chunk[16384];
         for (;;) {
             ssize_t n = recv(m_fd, chunk, sizeof(chunk), 0);
+            // A suspended device sees neither the bytes nor the end before it goes on.
+            m_Device.WaitWhileSuspended();
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
