@@ -111,15 +111,16 @@ function(qv_library name kind)
   qv_warnings(${name})
 endfunction()
 
-# qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...] [SERIAL])
+# qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...] [SERIAL] [TIMEOUT s])
 # One GoogleTest executable per module; tests are listed when ctest runs, so building
 # never starts a test binary. SERIAL tests read back what reached the X screen, which windows of
 # other tests could cover: each runs on an X server of its own (scripts/with-own-display, put
 # before the test's command as the target's emulator), so they need not run alone; the tests of
 # one SERIAL program run one at a time (they share its output folders), and they start first
-# (their cost), so that those chains end before the rest rather than after it.
+# (their cost), so that those chains end before the rest rather than after it. TIMEOUT (600 s
+# by default) is a guard against a hung test, not a measure.
 function(qv_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main
@@ -133,6 +134,9 @@ function(qv_test name)
   # GoogleTest's macros take three times as long to compile with optimisation.
   target_compile_options(${name} PRIVATE -O0)
   set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
   set(own_screen "")
   if(ARG_SERIAL)
     set_target_properties(${name} PROPERTIES
@@ -142,7 +146,7 @@ function(qv_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT 600 ${own_screen})
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ${own_screen})
 endfunction()
 
 # qv_fuzz(<name> SOURCES ... DEPENDS ... [SEEDS <dir>]): a libFuzzer program in
