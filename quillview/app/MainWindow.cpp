@@ -102,7 +102,8 @@ void MainWindow::Step(const char* name)
 
 MainWindow::MainWindow(QWidget* parent)
     : CustomFrame(parent, Qt::WindowFlags()), m_bAlarmListVisible(false), m_pViewManager(nullptr),
-      m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_ptNormalPos(0, 0),
+      m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_bFullScreenForView(false),
+      m_ptNormalPos(0, 0),
       m_szNormalSize(-1, -1), m_pTranslator(nullptr), m_bReady(false), m_bStarted(false),
       m_bQuitDone(false), m_bClosing(false), m_bNoQuestions(false)
 {

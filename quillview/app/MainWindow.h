@@ -147,6 +147,10 @@ private:
     CStreamCtrlConcreteFactory m_StreamCtrlFactory;
     CAlarmServerFactory m_AlarmServerFactory;
     bool m_bViewFullScreen;
+    // The window went full screen for the view (it was not full screen before): leaving gives
+    // back m_ptNormalPos and m_szNormalSize. The window's own state cannot tell, it holds the
+    // full screen just set.
+    bool m_bFullScreenForView;
     QPoint m_ptNormalPos;
     QSize m_szNormalSize;
     CDecodeFactory_Soft m_DecodeFactory;

@@ -378,18 +378,21 @@ void MainWindow::Update(MV_INTERACTION_DEF::event_notify_param event,
         m_pStatusBar->hide();
         m_pAlarmInfoWnd->hide();
         m_bViewFullScreen = true;
-        if (!isMacWindowFullScreen(window)) {
+        if (!m_bFullScreenForView && !isMacWindowFullScreen(window)) {
             m_ptNormalPos = pos();
             m_szNormalSize = size();
+            m_bFullScreenForView = true;
             showFullScreen();
             enableMacWindowFullScreen(window);
         }
         m_pSplitter->setGeometry(0, 0, width(), height());
     } else if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bViewFullScreen) {
         m_bViewFullScreen = false;
-        if (isMacWindowFullScreen(window)) {
+        if (!m_bFullScreenForView) {
+            // Full screen before the view was: it stays, with the frame laid out again.
             QApplication::postEvent(this, new QResizeEvent(size(), size()));
         } else {
+            m_bFullScreenForView = false;
             showNormal();
             move(m_ptNormalPos);
             resize(m_szNormalSize);

@@ -10,6 +10,7 @@
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
 #include "app/MainMenuBar.h"
+#include "app/CFrameStatusBar.h"
 #include "app/MainWindow.h"
 #include "widgets/ModifyNameDlg.h"
 #include "app/OrganizeViewDlg.h"
@@ -275,6 +276,48 @@ TEST(Frame, AFloatingWindowGoesFullScreenOnlyForItsOwnView)
     EXPECT_TRUE(popupOf(a)->isViewFullScreen()) << "another view shown leaves it";
     views->ShowView(a);
     EXPECT_FALSE(popupOf(a)->isViewFullScreen());
+}
+
+// A tabbed view going full screen takes the main window with it; shown again, it gives the window
+// back its place and size, and the frame its bars. A window that was full screen before stays so.
+TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    window->showNormal();
+    window->move(40, 30);
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QPoint place = window->pos();
+    const QSize size = window->size();
+    unsigned int view = 0;
+    ASSERT_TRUE(views->GetTabShowViewID(view));
+    ASSERT_TRUE(views->GetViewContentByID(view)->IsTabbedMode());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        views->FullScreenView(view);
+        EXPECT_TRUE(window->IsViewFullScreen());
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_FALSE(window->tabCtrl()->isVisible());
+        EXPECT_FALSE(window->frameStatusBar()->isVisible());
+        views->ShowView(view);
+        EXPECT_FALSE(window->IsViewFullScreen());
+        EXPECT_FALSE(window->isFullScreen()) << "the window stayed full screen";
+        EXPECT_EQ(place, window->pos());
+        EXPECT_EQ(size, window->size());
+        EXPECT_TRUE(window->tabCtrl()->isVisible());
+        EXPECT_TRUE(window->frameStatusBar()->isVisible());
+    }
+
+    window->showFullScreen();
+    views->FullScreenView(view);
+    views->ShowView(view);
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_TRUE(window->tabCtrl()->isVisible());
+    window->showNormal();
 }
 
 TEST(Frame, TheOrganiserAddsRenamesAndDeletesSavedLiveViews)
