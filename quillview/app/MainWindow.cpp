@@ -29,6 +29,7 @@
 #include "live/CAudioDeviceManager.h"
 #include "live/CDecodeProc.h"
 #include "live/CEncodeProc.h"
+#include "live/CLiveProgramServices.h"
 #include "live/CPlayerManager.h"
 #include "live/CStreamLocalStorageManager.h"
 #include "playback/CAppDevSynPlaybackStreamCtrl.h"
@@ -118,6 +119,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_pTabCtrl = new CFrameTabCtrl(this);
     m_pClientViewWidget = new CClientViewWidget(this);
     m_pBroadcastDlg = new BroadcastDlg(this);
+    m_pBroadcastDlg->SetServices(CLiveProgramServices::Instance());
     m_pMenuBar = new MainMenuBar(m_pBroadcastDlg, this);
     setMenuBar(m_pMenuBar);
     enableMacWindowFullScreen(static_cast<long>(winId()));
@@ -243,7 +245,7 @@ bool MainWindow::Initial()
     Step("CAppDevSynPlaybackStreamCtrl::Initial");
     CAppDevSynPlaybackStreamCtrl::GetInstance()->Initial();
     Step("CAppConfigCtrl::Initial");
-    CAppConfigCtrl::GetInstance()->Initial(&m_ConfigHelper);
+    CAppConfigCtrl::GetInstance()->Initial(CAppLogCtrl::GetInstance());
     Step("CPlayerManager::Initial");
     CPlayerManager::GetInstance()->Initial(0, &m_StreamCtrlFactory);
     Step("CDecodeProc::InitialDecode");
@@ -253,6 +255,8 @@ bool MainWindow::Initial()
     Step("CAppPTZCtrl::SetHelper");
     CAppPTZCtrl::GetInstance()->SetHelper(CAppLogCtrl::GetInstance());
     CCompatiblePlaybackOPCtrl::SetLogHooks(CAppLogCtrl::GetInstance());
+    // The talk and broadcast windows write their records through the program's services.
+    CLiveProgramServices::Instance()->SetLogHooks(CAppLogCtrl::GetInstance());
     return ok;
 }
 
@@ -596,6 +600,7 @@ void MainWindow::Quit()
     CAppLogCtrl::GetInstance()->AddLogSysShutdown();
     CAppLogCtrl::GetInstance()->Quit();
     CFuncPageWorkLayerWidget::SetLogHelper(nullptr);
+    CLiveProgramServices::Instance()->SetLogHooks(nullptr);
     CAppLogCtrl::ReleaseInstance();
     SCHE_Quit();
     WARDEN_Quit();

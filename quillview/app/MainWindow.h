@@ -154,8 +154,6 @@ private:
     QPoint m_ptNormalPos;
     QSize m_szNormalSize;
     CDecodeFactory_Soft m_DecodeFactory;
-    // The device configuration controller's helper, whose hooks log nothing.
-    CHelperBase m_ConfigHelper;
     QTranslator* m_pTranslator;
     bool m_bReady;
     bool m_bStarted;

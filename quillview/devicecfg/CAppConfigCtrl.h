@@ -109,7 +109,9 @@ public:
 
     ~CAppConfigCtrl() override;
 
-    // Lifecycle (GUI thread). Initial takes the listener's port from the settings.
+    // Lifecycle (GUI thread). Initial takes the listener's port from the settings, and the log
+    // hooks that record device restores and device log searches (the program's log; a save is
+    // recorded by its page).
     bool Initial(CHelperBase* hooks);
     bool Ready();
     bool Start();
