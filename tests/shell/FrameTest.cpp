@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewRecordPack.h"
@@ -28,6 +29,8 @@
 #include "Lexa.h"
 #include "Tessel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -295,6 +298,12 @@ TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
     unsigned int view = 0;
     ASSERT_TRUE(views->GetTabShowViewID(view));
     ASSERT_TRUE(views->GetViewContentByID(view)->IsTabbedMode());
+    // The bars shown and the view area below the tab bar, once the posted layouts have run.
+    auto frameLaidOut = [&] {
+        QCoreApplication::sendPostedEvents();
+        return window->tabCtrl()->isVisible() && window->frameStatusBar()->isVisible() &&
+               window->clientView()->mapTo(window, QPoint(0, 0)).y() >= window->tabCtrl()->geometry().bottom();
+    };
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -308,15 +317,23 @@ TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
         EXPECT_FALSE(window->isFullScreen()) << "the window stayed full screen";
         EXPECT_EQ(place, window->pos());
         EXPECT_EQ(size, window->size());
-        EXPECT_TRUE(window->tabCtrl()->isVisible());
-        EXPECT_TRUE(window->frameStatusBar()->isVisible());
+        EXPECT_TRUE(frameLaidOut());
     }
+
+    // A full screen that gives the window no other size (as a window system without a window
+    // manager does): the frame comes back all the same.
+    window->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    QCoreApplication::sendPostedEvents();
+    views->FullScreenView(view);
+    views->ShowView(view);
+    EXPECT_TRUE(frameLaidOut());
+    window->showNormal();
 
     window->showFullScreen();
     views->FullScreenView(view);
     views->ShowView(view);
-    EXPECT_TRUE(window->isFullScreen());
-    EXPECT_TRUE(window->tabCtrl()->isVisible());
+    EXPECT_TRUE(window->isFullScreen()) << "full screen before the view: it stays";
+    EXPECT_TRUE(frameLaidOut());
     window->showNormal();
 }
 
