@@ -29,10 +29,12 @@ void CLivePreview::Open(unsigned int nodeId, QWidget* surface)
         !CSingleton<CPlayerManager>::HasInstance())
         return;
     if (!m_pLive) {
+        // The surface, then its cell, get native windows without making the page's frames
+        // native over them; the cell's window sits in the surface's, which moves with the page.
+        NativeSurface::window(surface);
         m_pLive.reset(new CLiveVideoOPCtrl(nullptr));
         m_pLive->Initial(surface, QColor(20, 25, 30), 1, 0);
         m_pLive->SetDivideMode(1);
-        // The cell gets its native window without making the page's frames native over it.
         if (QWidget* cell = m_pLive->GetVideoDisplayWndManager()->GetCellWidget(0))
             NativeSurface::window(cell);
     }
