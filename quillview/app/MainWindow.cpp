@@ -88,6 +88,23 @@ QByteArray AppDirUtf8() { return CAppHelper::GetApplicationDir().toUtf8(); }
 CDatabaseManager* Database() { return CDatabaseManager::GetInstance(); }
 CLocalOtherDataManager* LocalData() { return CSingleton<CLocalOtherDataManager>::GetInstance(); }
 
+// The configuration controller's hooks: restores and device log searches reach the program's
+// log; a save is recorded by its page, which also records one refused before it was sent.
+class ConfigLogHooks : public CHelperBase
+{
+public:
+    void AddLogDeviceCfgRestore(unsigned int node, signed char ok) override
+    {
+        CAppLogCtrl::GetInstance()->AddLogDeviceCfgRestore(node, ok);
+    }
+    void AddLogSearchDevLog(unsigned int node, signed char ok) override
+    {
+        CAppLogCtrl::GetInstance()->AddLogSearchDevLog(node, ok);
+    }
+};
+
+ConfigLogHooks g_configLogHooks;
+
 } // namespace
 
 void MainWindow::SetStepObserver(const std::function<void(const char*)>& observer)
@@ -245,7 +262,7 @@ bool MainWindow::Initial()
     Step("CAppDevSynPlaybackStreamCtrl::Initial");
     CAppDevSynPlaybackStreamCtrl::GetInstance()->Initial();
     Step("CAppConfigCtrl::Initial");
-    CAppConfigCtrl::GetInstance()->Initial(CAppLogCtrl::GetInstance());
+    CAppConfigCtrl::GetInstance()->Initial(&g_configLogHooks);
     Step("CPlayerManager::Initial");
     CPlayerManager::GetInstance()->Initial(0, &m_StreamCtrlFactory);
     Step("CDecodeProc::InitialDecode");

@@ -358,11 +358,11 @@ void CAppConfigCtrl::OnWaitForResult(unsigned int task, unsigned int node, signe
         it->second.reply = CMarkupSTL(reinterpret_cast<const char*>(reply->GetBufferData()),
                                       length > 0 ? static_cast<unsigned int>(length) : 0u);
     }
-    // A save's record is the page's (DeviceBaseDlg, DeviceMonitorSpotConfigBaseDlg): it also
-    // records a save refused before it was sent, which never reaches this controller.
     if (m_pHelper) {
         const signed char flag = success ? 1 : 0;
-        if (kind == KIND_RESTORE)
+        if (kind == KIND_SAVE_CONFIG)
+            m_pHelper->AddLogDeviceCfgSave(node, flag);
+        else if (kind == KIND_RESTORE)
             m_pHelper->AddLogDeviceCfgRestore(node, flag);
         else if (kind == KIND_SEARCH_LOG)
             m_pHelper->AddLogSearchDevLog(node, flag);

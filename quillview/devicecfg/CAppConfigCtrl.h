@@ -110,8 +110,7 @@ public:
     ~CAppConfigCtrl() override;
 
     // Lifecycle (GUI thread). Initial takes the listener's port from the settings, and the log
-    // hooks that record device restores and device log searches (the program's log; a save is
-    // recorded by its page).
+    // hooks of saves, restores and device log searches.
     bool Initial(CHelperBase* hooks);
     bool Ready();
     bool Start();
