@@ -29,6 +29,7 @@
 #include "live/CAudioDeviceManager.h"
 #include "live/CDecodeProc.h"
 #include "live/CEncodeProc.h"
+#include "live/CLiveProgramServices.h"
 #include "live/CPlayerManager.h"
 #include "live/CStreamLocalStorageManager.h"
 #include "playback/CAppDevSynPlaybackStreamCtrl.h"
@@ -87,6 +88,23 @@ QByteArray AppDirUtf8() { return CAppHelper::GetApplicationDir().toUtf8(); }
 CDatabaseManager* Database() { return CDatabaseManager::GetInstance(); }
 CLocalOtherDataManager* LocalData() { return CSingleton<CLocalOtherDataManager>::GetInstance(); }
 
+// The configuration controller's hooks: restores and device log searches reach the program's
+// log; a save is recorded by its page, which also records one refused before it was sent.
+class ConfigLogHooks : public CHelperBase
+{
+public:
+    void AddLogDeviceCfgRestore(unsigned int node, signed char ok) override
+    {
+        CAppLogCtrl::GetInstance()->AddLogDeviceCfgRestore(node, ok);
+    }
+    void AddLogSearchDevLog(unsigned int node, signed char ok) override
+    {
+        CAppLogCtrl::GetInstance()->AddLogSearchDevLog(node, ok);
+    }
+};
+
+ConfigLogHooks g_configLogHooks;
+
 } // namespace
 
 void MainWindow::SetStepObserver(const std::function<void(const char*)>& observer)
@@ -102,7 +120,8 @@ void MainWindow::Step(const char* name)
 
 MainWindow::MainWindow(QWidget* parent)
     : CustomFrame(parent, Qt::WindowFlags()), m_bAlarmListVisible(false), m_pViewManager(nullptr),
-      m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_ptNormalPos(0, 0),
+      m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_bFullScreenForView(false),
+      m_ptNormalPos(0, 0),
       m_szNormalSize(-1, -1), m_pTranslator(nullptr), m_bReady(false), m_bStarted(false),
       m_bSettingsLoaded(false), m_bQuitDone(false), m_bClosing(false), m_bNoQuestions(false)
 {
@@ -117,6 +136,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_pTabCtrl = new CFrameTabCtrl(this);
     m_pClientViewWidget = new CClientViewWidget(this);
     m_pBroadcastDlg = new BroadcastDlg(this);
+    m_pBroadcastDlg->SetServices(CLiveProgramServices::Instance());
     m_pMenuBar = new MainMenuBar(m_pBroadcastDlg, this);
     setMenuBar(m_pMenuBar);
     enableMacWindowFullScreen(static_cast<long>(winId()));
@@ -246,7 +266,7 @@ bool MainWindow::Initial()
     Step("CAppDevSynPlaybackStreamCtrl::Initial");
     CAppDevSynPlaybackStreamCtrl::GetInstance()->Initial();
     Step("CAppConfigCtrl::Initial");
-    CAppConfigCtrl::GetInstance()->Initial(&m_ConfigHelper);
+    CAppConfigCtrl::GetInstance()->Initial(&g_configLogHooks);
     Step("CPlayerManager::Initial");
     CPlayerManager::GetInstance()->Initial(0, &m_StreamCtrlFactory);
     Step("CDecodeProc::InitialDecode");
@@ -256,6 +276,8 @@ bool MainWindow::Initial()
     Step("CAppPTZCtrl::SetHelper");
     CAppPTZCtrl::GetInstance()->SetHelper(CAppLogCtrl::GetInstance());
     CCompatiblePlaybackOPCtrl::SetLogHooks(CAppLogCtrl::GetInstance());
+    // The talk and broadcast windows write their records through the program's services.
+    CLiveProgramServices::Instance()->SetLogHooks(CAppLogCtrl::GetInstance());
     return ok;
 }
 
@@ -607,6 +629,7 @@ void MainWindow::Quit()
     CAppLogCtrl::GetInstance()->Quit();
     CFuncPageWorkLayerWidget::SetSavePath(nullptr);
     m_pSavePath.reset();
+    CLiveProgramServices::Instance()->SetLogHooks(nullptr);
     CAppLogCtrl::ReleaseInstance();
     SCHE_Quit();
     WARDEN_Quit();

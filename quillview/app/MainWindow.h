@@ -153,11 +153,13 @@ private:
     CStreamCtrlConcreteFactory m_StreamCtrlFactory;
     CAlarmServerFactory m_AlarmServerFactory;
     bool m_bViewFullScreen;
+    // The window went full screen for the view (it was not full screen before): leaving gives
+    // back m_ptNormalPos and m_szNormalSize. The window's own state cannot tell, it holds the
+    // full screen just set.
+    bool m_bFullScreenForView;
     QPoint m_ptNormalPos;
     QSize m_szNormalSize;
     CDecodeFactory_Soft m_DecodeFactory;
-    // The device configuration controller's helper, whose hooks log nothing.
-    CHelperBase m_ConfigHelper;
     QTranslator* m_pTranslator;
     bool m_bReady;
     bool m_bStarted;

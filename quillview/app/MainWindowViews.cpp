@@ -378,23 +378,27 @@ void MainWindow::Update(MV_INTERACTION_DEF::event_notify_param event,
         m_pStatusBar->hide();
         m_pAlarmInfoWnd->hide();
         m_bViewFullScreen = true;
-        if (!isMacWindowFullScreen(window)) {
+        if (!m_bFullScreenForView && !isMacWindowFullScreen(window)) {
             m_ptNormalPos = pos();
             m_szNormalSize = size();
+            m_bFullScreenForView = true;
             showFullScreen();
             enableMacWindowFullScreen(window);
         }
         m_pSplitter->setGeometry(0, 0, width(), height());
     } else if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bViewFullScreen) {
         m_bViewFullScreen = false;
-        if (isMacWindowFullScreen(window)) {
-            QApplication::postEvent(this, new QResizeEvent(size(), size()));
-        } else {
+        // A window full screen before the view was stays so.
+        if (m_bFullScreenForView) {
+            m_bFullScreenForView = false;
             showNormal();
             move(m_ptNormalPos);
             resize(m_szNormalSize);
             enableMacWindowFullScreen(window);
         }
+        // The frame laid out again, also when the size does not change (a full screen the
+        // window system did not grant gives no resize back).
+        QApplication::postEvent(this, new QResizeEvent(size(), size()));
         m_pMenuBar->show();
         m_pTabCtrl->show();
         m_pStatusBar->show();

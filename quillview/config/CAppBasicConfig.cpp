@@ -18,6 +18,7 @@ const char HISTORY_KEY[] = "LoginServerList/LOGIN_USERNAME";
 const char P2P_ADDR_KEY[] = "P2PServer/P2PAddr";
 const char P2P_PORT_KEY[] = "P2PServer/P2PPort";
 const char AUTO_REPORT_PORT_KEY[] = "AutoReport/Port";
+const char RESET_PASSWORD_KEY[] = "PasswordReset/Password";
 
 QString QuestionKey(int group)
 {
@@ -74,6 +75,7 @@ bool AnswerMatches(const QString& typed, const QString& stored)
 } // namespace
 
 const char* const CAppBasicConfig::DEFAULT_P2P_ADDR = "p2p.quillview.example";
+const char* const CAppBasicConfig::DEFAULT_RESET_PASSWORD = "Reset1";
 
 CAppBasicConfig::CAppBasicConfig()
     : m_nHistoryCapacity(10)
@@ -287,6 +289,25 @@ unsigned short CAppBasicConfig::GetAutoReportPort()
     const int port = settings->value(QLatin1String(AUTO_REPORT_PORT_KEY)).toString().toInt(&number);
     return number && port > 0 && port <= 65535 ? static_cast<unsigned short>(port)
                                                : DEFAULT_AUTO_REPORT_PORT;
+}
+
+void CAppBasicConfig::GetResetPassword(char* buf, int size)
+{
+    if (!buf || size <= 0)
+        return;
+    std::memset(buf, 0, static_cast<size_t>(size));
+    std::unique_ptr<QSettings> settings = OpenIni(m_strIniPath);
+    // Qt reads an unquoted text holding commas as a list: the commas belong to the password.
+    const QVariant value = settings->value(QLatin1String(RESET_PASSWORD_KEY));
+    const QString configured = value.type() == QVariant::StringList
+                                   ? value.toStringList().join(QLatin1Char(','))
+                                   : value.toString();
+    QByteArray text = configured.toUtf8();
+    if (configured.isEmpty() || configured.size() > RESET_PASSWORD_MAX_CHARS || text.size() >= size)
+        text = QByteArray(DEFAULT_RESET_PASSWORD);
+    if (text.size() < size)
+        std::memcpy(buf, text.constData(), static_cast<size_t>(text.size()));
+    text.fill('\0');
 }
 
 void CAppBasicConfig::GetDeviceConnectionLimits(unsigned int& connectMs, unsigned int& keepAliveMs,

@@ -34,6 +34,8 @@ public:
     static constexpr int DEFAULT_P2P_PORT = 8989;
     static constexpr unsigned short DEFAULT_AUTO_REPORT_PORT = 2009;
     static const char* const DEFAULT_P2P_ADDR;
+    static const char* const DEFAULT_RESET_PASSWORD;
+    static constexpr int RESET_PASSWORD_MAX_CHARS = 16;
 
     CAppBasicConfig();
     CAppBasicConfig(const CAppBasicConfig&) = delete;
@@ -80,6 +82,12 @@ public:
     // The port the automatic-report listener takes ("AutoReport/Port"); 2009 when absent or not
     // a port number.
     unsigned short GetAutoReportPort();
+    // The password a user's password is reset to (the user reset page): "PasswordReset/Password",
+    // 1 to 16 characters; DEFAULT_RESET_PASSWORD when the key is absent or holds no such text.
+    // Written into buf, zeroed first: at most size - 1 bytes of UTF-8 and a terminator; a
+    // configured text that does not fit gives the default as well. The text is never logged.
+    void GetResetPassword(char* buf, int size);
+
     // Limits of device connections in ms ("DeviceConnection" keys ConnectLimitMs, KeepAliveMs,
     // SilenceLimitMs): how long a connect may take, and after how much silence a device is
     // asked whether it lives and counted as lost. 0 (absent, or not a number) leaves the device

@@ -208,6 +208,8 @@ void CAppConfigCtrl::UnReady()
 
 void CAppConfigCtrl::Quit()
 {
+    // Results read the helper under the task lock on the SDK's threads.
+    CMySingleLock guard(&m_TaskLock);
     m_pHelper = nullptr;
 }
 

@@ -110,7 +110,8 @@ public:
 
     ~CAppConfigCtrl() override;
 
-    // Lifecycle (GUI thread). Initial takes the listener's port from the settings.
+    // Lifecycle (GUI thread). Initial takes the listener's port from the settings, and the log
+    // hooks of saves, restores and device log searches.
     bool Initial(CHelperBase* hooks);
     bool Ready();
     bool Start();

@@ -121,8 +121,30 @@ void DeviceModifyNetworkConfigDlg::slot_radioClicked(int id)
         EnableAddresses(true);
 }
 
+bool DeviceModifyNetworkConfigDlg::ReadAddresses(QString (&addresses)[5])
+{
+    for (int i = 0; i < 5; ++i) {
+        MyIpAddrEdit* edit = m_pAddress[i];
+        if (edit->isBlank()) {
+            addresses[i] = QStringLiteral("0.0.0.0");
+            continue;
+        }
+        if (!edit->GetAddress(addresses[i])) {
+            const QString caption = static_cast<QLabel*>(m_Rows[2 + i].label())->text();
+            Vyre_MessageBox::Error(Text("IDCS_DEVC_PROMPT_ADDRESS_INCOMPLETE_S").arg(caption), this);
+            if (edit->isEnabled())
+                edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void DeviceModifyNetworkConfigDlg::slot_Enter()
 {
+    QString addresses[5];
+    if (!ReadAddresses(addresses))
+        return;
     if (Vyre_MessageBox::Choice(Text("IDCS_DEVC_PROMPT_SAVE_DEVICE_NET_CONFIG"), this) != Vyre_MessageBox::Yes)
         return;
     XML_DEVICE_INFO::_NETWORK_INFO_ info;
@@ -130,11 +152,11 @@ void DeviceModifyNetworkConfigDlg::slot_Enter()
     info.server_port = static_cast<int>(m_pServerPort->text().trimmed().toUInt());
     // DHCP leaves the fields disabled, but the device still gets them back as they were.
     info.dhcp = m_pAuto->isChecked();
-    info.ipaddr = m_pAddress[ADDRESS]->text().trimmed();
-    info.submask = m_pAddress[SUBMASK]->text().trimmed();
-    info.gateway = m_pAddress[GATEWAY]->text().trimmed();
-    info.dns1 = m_pAddress[DNS1]->text().trimmed();
-    info.dns2 = m_pAddress[DNS2]->text().trimmed();
+    info.ipaddr = addresses[ADDRESS];
+    info.submask = addresses[SUBMASK];
+    info.gateway = addresses[GATEWAY];
+    info.dns1 = addresses[DNS1];
+    info.dns2 = addresses[DNS2];
     m_XmlParse.SetNetWorkInfo(info);
     if (CDeviceRequest::IsCorvale(m_dwNodeID))
         m_XmlParse.SetUrl(QStringLiteral("editNetCfg"));

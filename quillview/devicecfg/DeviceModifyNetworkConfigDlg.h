@@ -1,6 +1,7 @@
 // The device page of a device's network settings: HTTP and server ports, static address or
 // DHCP, address, subnet mask, gateway and two DNS servers. Registered as
 // CMDID_DEVICE_NETWORK_CONFIG and opened for a device node; the request cycle is the base's.
+// An address field with a part missing is refused before anything is sent.
 #pragma once
 
 #include "devicecfg/DeviceBaseDlg.h"
@@ -32,6 +33,9 @@ protected:
 private:
     QString SetRequestParamer();
     void EnableAddresses(bool enabled);
+    // The five addresses as the device gets them: each field's address, "0.0.0.0" for a field
+    // left wholly empty. False, after an error box naming it, for a field with a part missing.
+    bool ReadAddresses(QString (&addresses)[5]);
 
     PortLineEdit* m_pHttpPort;
     PortLineEdit* m_pServerPort;

@@ -165,6 +165,11 @@ CLiveServices* BroadcastDlg::Services() const
     return m_pServices ? m_pServices : CLiveServices::Defaults();
 }
 
+CLiveLogHooks* BroadcastDlg::LogHooks() const
+{
+    return m_pLogHooks ? m_pLogHooks : Services()->GetLogHooks();
+}
+
 QTreeWidgetItem* BroadcastDlg::deviceRow(unsigned int device) const
 {
     for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
@@ -311,8 +316,8 @@ void BroadcastDlg::OnBnClickedBeginBroadcask()
         if (!IsDeviceActive(device))
             OpenDevBroadcast(device);
     ReleaseCaptureIfIdle();
-    if (m_pLogHooks)
-        m_pLogHooks->AddLogBroadcastStart(devices, 1);
+    if (CLiveLogHooks* log = LogHooks())
+        log->AddLogBroadcastStart(devices, 1);
 }
 
 unsigned int BroadcastDlg::ActionDevice() const
@@ -330,8 +335,8 @@ void BroadcastDlg::slot_startBroadcast()
         return;
     const bool opened = OpenDevBroadcast(device);
     ReleaseCaptureIfIdle();
-    if (opened && m_pLogHooks)
-        m_pLogHooks->AddLogBroadcastStart(std::list<unsigned int>(1, device), 1);
+    if (CLiveLogHooks* log = opened ? LogHooks() : nullptr)
+        log->AddLogBroadcastStart(std::list<unsigned int>(1, device), 1);
 }
 
 void BroadcastDlg::slot_stopBroadcast()
@@ -347,8 +352,8 @@ void BroadcastDlg::slot_stopBroadcast()
     if (task == 0)
         return;
     m_pStreamCtrl->DestroyStream(task);
-    if (m_pLogHooks)
-        m_pLogHooks->AddLogBroadcastStop(std::list<unsigned int>(1, device), 1);
+    if (CLiveLogHooks* log = LogHooks())
+        log->AddLogBroadcastStop(std::list<unsigned int>(1, device), 1);
 }
 
 void BroadcastDlg::StopAll()
@@ -364,8 +369,8 @@ void BroadcastDlg::StopAll()
     for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
         m_pList->topLevelItem(i)->setText(COL_STATE, Text("IDCS_NOT_BROADCAST"));
     m_pStop->setEnabled(false);
-    if (m_pLogHooks)
-        m_pLogHooks->AddLogBroadcastStop(ListedDevices(), 1);
+    if (CLiveLogHooks* log = LogHooks())
+        log->AddLogBroadcastStop(ListedDevices(), 1);
 }
 
 void BroadcastDlg::OnBnClickedBtnEndBroadcask()

@@ -55,6 +55,7 @@ public:
     ~BroadcastDlg() override;
 
     // Where the dialog takes device type texts, and where it writes its log records.
+    // Without hooks of its own the dialog writes to those of its services.
     void SetServices(CLiveServices* services);
     void SetLogHooks(CLiveLogHooks* hooks);
 
@@ -114,6 +115,8 @@ private:
     void CloseBroadcast();
     unsigned int ActionDevice() const;
     CLiveServices* Services() const;
+    // The hooks given to the dialog, else those of its services.
+    CLiveLogHooks* LogHooks() const;
 
     CAppLiveAndTalkbackStreamCtrl* m_pStreamCtrl;
     CAudioDeviceManager* m_pAudio;

@@ -1,6 +1,7 @@
-// The one-cell preview of the area page's channel pane over the live stream tasks and the
-// player manager, in the live view's order: stream task, player attached to the surface's native
-// window and playing, then the request. The program gives it to the pane; the pane listens to the
+// The one-cell preview of the area page's channel pane: a live controller (CLiveVideoOPCtrl)
+// over the pane's surface, without log hooks, that opens the channel into its one cell the way
+// the live view does, with the logged-in user's live right on the channel checked first (no
+// right: the cell stays closed). The program gives it to the pane; the pane listens to the
 // stream tasks' events through it.
 //
 // GUI thread only.
@@ -8,9 +9,14 @@
 
 #include "device/MonitorSpotFuncItemWnd.h"
 
+#include <memory>
+
+class CLiveVideoOPCtrl;
+
 class CLivePreview : public MonitorSpotFuncItemWnd::CPreview
 {
 public:
+    CLivePreview();
     ~CLivePreview() override;
 
     void Open(unsigned int nodeId, QWidget* surface) override;
@@ -19,7 +25,9 @@ public:
     // The live stream tasks, while they exist.
     CSyncObservable<MV_INTERACTION_DEF::event_notify_param>* Events() override;
 
+    // The controller, once a channel was opened; for tests.
+    CLiveVideoOPCtrl* controller() const { return m_pLive.get(); }
+
 private:
-    unsigned int m_dwTask = 0;
-    int m_nPlayer = -1;
+    std::unique_ptr<CLiveVideoOPCtrl> m_pLive;
 };

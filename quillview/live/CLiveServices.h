@@ -1,12 +1,15 @@
 // What the talk, broadcast and PTZ windows ask of parts of the program that live outside the
 // live view: the logged-in user and the rights check, a channel's PTZ functions, the text of a
-// device SDK error and of a device type. The program hands each window one implementation;
-// the defaults below are what a window answers without one.
+// device SDK error and of a device type, and where their operation-log records go. The program
+// hands each window one implementation; the defaults below are what a window answers without
+// one.
 //
 // Called on the user-interface thread.
 #pragma once
 
 #include <QString>
+
+class CLiveLogHooks;
 
 class CLiveServices
 {
@@ -34,6 +37,8 @@ public:
     virtual QString GetErrorCodeString(unsigned int code);
     // The display text of a device type; empty for an unknown type.
     virtual QString GetStringByNodeType(unsigned int) { return QString(); }
+    // Where a window's operation-log records go (asked at each record); null: nowhere.
+    virtual CLiveLogHooks* GetLogHooks() { return nullptr; }
 
     // The answers of a window that was given no implementation.
     static CLiveServices* Defaults();

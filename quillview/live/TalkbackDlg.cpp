@@ -105,6 +105,11 @@ CLiveServices* TalkbackDlg::Services() const
     return m_pServices ? m_pServices : CLiveServices::Defaults();
 }
 
+CLiveLogHooks* TalkbackDlg::LogHooks() const
+{
+    return m_pLogHooks ? m_pLogHooks : Services()->GetLogHooks();
+}
+
 QString TalkbackDlg::statusText() const
 {
     return m_pStatus->text();
@@ -148,8 +153,8 @@ void TalkbackDlg::StartTalkback()
     if (task == 0) {
         // The device went away since the pane looked: a failed open without a task.
         const unsigned int error = PYLON_GetLastError();
-        if (m_pLogHooks)
-            m_pLogHooks->AddLogTalkbackStart(m_dwNodeID, 0);
+        if (CLiveLogHooks* log = LogHooks())
+            log->AddLogTalkbackStart(m_dwNodeID, 0);
         FailTalk(Services()->GetErrorCodeString(error));
         return;
     }
@@ -175,8 +180,8 @@ void TalkbackDlg::StopTalkback()
             m_bDecodeOpen = false;
         }
         m_pAudio->CloseSound(task);
-        if (m_pLogHooks)
-            m_pLogHooks->AddLogTalkbackStop(m_dwNodeID, 1);
+        if (CLiveLogHooks* log = LogHooks())
+            log->AddLogTalkbackStop(m_dwNodeID, 1);
     }
     if (task != 0) {
         // Cleared first: the 774 this raises belongs to no talk any more.
@@ -208,8 +213,8 @@ void TalkbackDlg::slot_OPResultNotify(MV_INTERACTION_DEF::event_notify_param eve
         OpenTalk();
         break;
     case CAppLiveAndTalkbackStreamCtrl::EVENT_OPEN_FAILED:
-        if (m_pLogHooks)
-            m_pLogHooks->AddLogTalkbackStart(m_dwNodeID, 0);
+        if (CLiveLogHooks* log = LogHooks())
+            log->AddLogTalkbackStart(m_dwNodeID, 0);
         FailTalk(Services()->GetErrorCodeString(error));
         break;
     default:
@@ -233,8 +238,8 @@ void TalkbackDlg::OpenTalk()
     }
     if (broadcasting || !m_pAudio->TestAudioInDevice()) {
         m_pAudio->CloseSound(task);
-        if (m_pLogHooks)
-            m_pLogHooks->AddLogTalkbackStart(m_dwNodeID, 0);
+        if (CLiveLogHooks* log = LogHooks())
+            log->AddLogTalkbackStart(m_dwNodeID, 0);
         FailTalk(Text("IDCS_AUDIO_OCCUPY"));
         return;
     }
@@ -249,8 +254,8 @@ void TalkbackDlg::OpenTalk()
         // No microphone on this computer: the device is heard, but hears nothing.
         SetStatus(Text("IDCS_TALKBACK_NO_MICROPHONE_S").replace(QLatin1String("%1"), name));
     }
-    if (m_pLogHooks)
-        m_pLogHooks->AddLogTalkbackStart(m_dwNodeID, 1);
+    if (CLiveLogHooks* log = LogHooks())
+        log->AddLogTalkbackStart(m_dwNodeID, 1);
 }
 
 void TalkbackDlg::FailTalk(const QString& errorText)

@@ -56,6 +56,7 @@ public:
     void StopTalkback();
 
     // Where the dialog takes error texts, and where it writes its log records.
+    // Without hooks of its own the dialog writes to those of its services.
     void SetServices(CLiveServices* services);
     void SetLogHooks(CLiveLogHooks* hooks);
 
@@ -101,6 +102,8 @@ private:
     QString DeviceName(bool* exists = nullptr) const;
     void SetStatus(const QString& text);
     CLiveServices* Services() const;
+    // The hooks given to the dialog, else those of its services.
+    CLiveLogHooks* LogHooks() const;
 
     CAppLiveAndTalkbackStreamCtrl* m_pStreamCtrl;
     CAudioDeviceManager* m_pAudio;

@@ -41,6 +41,9 @@ ChangeUserDlg::ChangeUserDlg(QWidget* parent)
         m_AllLinks << Link(command);
     m_pManageLink = Link("CMDID_CHANGE_AND_DELETE_USER_ACCOUNT");
     m_pManageLink->setText(Text("IDCS_MANAGE_OTHER_ACCOUNT"));
+    // Built like the others but never shown: the reset page is reached by its command id.
+    m_pResetLink = Link("CMDID_RESET_USER_ACCOUNT_PWD");
+    m_pResetLink->setText(Text("IDCS_RESET_ACCOUNT_PSW"));
 }
 
 LinkButton* ChangeUserDlg::Link(const char* cmdName)

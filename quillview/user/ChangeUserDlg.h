@@ -1,6 +1,7 @@
 // The command menu of one user: the user's state in the description box and links to the
 // pages that change the user. The rights, default-rights, clear-rights, lock and
-// rights-control links are not shown for the super administrator. Rebuilt on every show.
+// rights-control links are not shown for the super administrator; the link of the password
+// reset page is built but never shown. Rebuilt on every show.
 #pragma once
 
 #include "funcpage/TaskBlackViewBase.h"
@@ -35,4 +36,6 @@ private:
     QList<LinkButton*> m_AllLinks;
     QList<LinkButton*> m_ShownLinks;
     LinkButton* m_pManageLink;
+    // The password reset page's link, hidden.
+    LinkButton* m_pResetLink;
 };

@@ -48,6 +48,11 @@ bool MyIpAddrEdit::isEmpty()
     return fillWhenAPartIsEmpty(QStringLiteral("0"));
 }
 
+bool MyIpAddrEdit::isBlank() const
+{
+    return everyPart([](const QString& part) { return part.isEmpty(); });
+}
+
 void MyIpAddrEdit::paintSeparators(QPainter& painter)
 {
     painter.setPen(QPen(isEnabled() ? Qt::white : Qt::gray, 2, Qt::SolidLine, Qt::SquareCap,

@@ -1,7 +1,7 @@
-// One byte of MyIpAddrEdit: up to three digits, kept as typed even when they make more than
-// 255, so that the editor refuses them instead of keeping a shorter byte the user did not
-// mean; the focus moves on after three digits (or with a period), never after two, so a third
-// digit never lands in the next byte.
+// One byte of MyIpAddrEdit: one to three digits of a number from 0 to 255 (leading zeros
+// allowed); a digit that would make more than 255 is refused. The byte is complete, and the
+// focus moves on, after three digits, or after two that make 26 or more (no third digit could
+// follow them); a period typed right after that belongs to the byte just left.
 #pragma once
 
 #include "AddressPartLineEdit.h"

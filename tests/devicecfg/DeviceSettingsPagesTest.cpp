@@ -376,6 +376,56 @@ TEST_F(DeviceSettingsPagesTest, NetworkPageOfACorvaleRecorderSavesWithItsEditCom
     EXPECT_EQ(QStringLiteral("no"), At(Document(), "network/addr_info@dhcp"));
 }
 
+// An address field with a part missing is refused with a box naming it, before the question
+// and before anything goes to the device; the page keeps what was typed. Once the field is whole
+// the save carries it.
+TEST_F(DeviceSettingsPagesTest, NetworkPageRefusesAnAddressWithAPartMissingAndSendsNothing)
+{
+    const unsigned int device = AddDevice(0);
+    SetSections("<network><http_port>80</http_port><server_port>6036</server_port>"
+                "<dns1>10.0.0.53</dns1><dns2>10.0.0.54</dns2><addr_info dhcp=\"no\" "
+                "ipaddr=\"10.0.0.9\" submask=\"255.255.255.0\" gateway=\"10.0.0.1\"/></network>");
+    DeviceModifyNetworkConfigDlg& page = Network(device);
+    ASSERT_TRUE(Child<QluRadioButton>(&page, "staticRadio")->isChecked());
+    const struct {
+        const char* field;
+        const char* caption;
+        const char* parts; // joined by '|'
+    } cases[] = {
+        {"addressEdit", "IDCS_NETWORK_ADDRESS", "10|0|0|"},
+        {"submaskEdit", "IDCS_SUBNET_MASK", "|255|255|0"},
+        {"gatewayEdit", "IDCS_GATEWAY", "10|1||1"},
+        {"dns1Edit", "IDCS_FIRST_DOMAIN_SERVER", "10|||"},
+        {"dns2Edit", "IDCS_SECOND_DOMAIN_SERVER", "||0|54"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* edit = Child<MyIpAddrEdit>(&page, c.field);
+        const QString whole = edit->text();
+        const QStringList parts = QString::fromLatin1(c.parts).split(QLatin1Char('|'));
+        for (int p = 0; p < 4; ++p)
+            edit->getIpPartLineEdit(MyIpPartLineEdit::IpPartType(p))->setText(parts[p]);
+        const size_t saves = Saves();
+        CBoxesSince boxes(m_Rig.Boxes());
+        Click(&page, "okButton");
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1; }));
+        EXPECT_EQ(QStringList{Text("IDCS_DEVC_PROMPT_ADDRESS_INCOMPLETE_S").arg(Text(c.caption))},
+                  boxes.texts());
+        EXPECT_EQ(saves, Saves()) << "nothing goes to the device";
+        EXPECT_TRUE(page.isVisible());
+        QStringList shown;
+        for (int p = 0; p < 4; ++p)
+            shown << edit->getIpPartLineEdit(MyIpPartLineEdit::IpPartType(p))->text();
+        EXPECT_EQ(parts, shown) << "what was typed stays";
+        edit->setText(whole);
+    }
+
+    Child<MyIpAddrEdit>(&page, "gatewayEdit")->setText(QStringLiteral("10.0.0.254"));
+    SaveAndLeave(&page);
+    EXPECT_EQ(QStringLiteral("10.0.0.254"), At(Document(), "network/addr_info@gateway"));
+    EXPECT_EQ(QStringLiteral("10.0.0.9"), At(Document(), "network/addr_info@ipaddr"));
+}
+
 // --- Time ---------------------------------------------------------------------------------------
 
 TEST_F(DeviceSettingsPagesTest, TimePageSelectsTheDateFormatByTheReplysRule)

@@ -4,12 +4,14 @@
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "shell/CClientViewWidget.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewRecordPack.h"
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
 #include "app/MainMenuBar.h"
+#include "app/CFrameStatusBar.h"
 #include "app/MainWindow.h"
 #include "widgets/ModifyNameDlg.h"
 #include "app/OrganizeViewDlg.h"
@@ -27,6 +29,8 @@
 #include "Lexa.h"
 #include "Tessel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -275,6 +279,62 @@ TEST(Frame, AFloatingWindowGoesFullScreenOnlyForItsOwnView)
     EXPECT_TRUE(popupOf(a)->isViewFullScreen()) << "another view shown leaves it";
     views->ShowView(a);
     EXPECT_FALSE(popupOf(a)->isViewFullScreen());
+}
+
+// A tabbed view going full screen takes the main window with it; shown again, it gives the window
+// back its place and size, and the frame its bars. A window that was full screen before stays so.
+TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    window->showNormal();
+    window->move(40, 30);
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QPoint place = window->pos();
+    const QSize size = window->size();
+    unsigned int view = 0;
+    ASSERT_TRUE(views->GetTabShowViewID(view));
+    ASSERT_TRUE(views->GetViewContentByID(view)->IsTabbedMode());
+    // The bars shown and the view area below the tab bar, once the posted layouts have run.
+    auto frameLaidOut = [&] {
+        QCoreApplication::sendPostedEvents();
+        return window->tabCtrl()->isVisible() && window->frameStatusBar()->isVisible() &&
+               window->clientView()->mapTo(window, QPoint(0, 0)).y() >= window->tabCtrl()->geometry().bottom();
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        views->FullScreenView(view);
+        EXPECT_TRUE(window->IsViewFullScreen());
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_FALSE(window->tabCtrl()->isVisible());
+        EXPECT_FALSE(window->frameStatusBar()->isVisible());
+        views->ShowView(view);
+        EXPECT_FALSE(window->IsViewFullScreen());
+        EXPECT_FALSE(window->isFullScreen()) << "the window stayed full screen";
+        EXPECT_EQ(place, window->pos());
+        EXPECT_EQ(size, window->size());
+        EXPECT_TRUE(frameLaidOut());
+    }
+
+    // A full screen that gives the window no other size (as a window system without a window
+    // manager does): the frame comes back all the same.
+    window->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    QCoreApplication::sendPostedEvents();
+    views->FullScreenView(view);
+    views->ShowView(view);
+    EXPECT_TRUE(frameLaidOut());
+    window->showNormal();
+
+    window->showFullScreen();
+    views->FullScreenView(view);
+    views->ShowView(view);
+    EXPECT_TRUE(window->isFullScreen()) << "full screen before the view: it stays";
+    EXPECT_TRUE(frameLaidOut());
+    window->showNormal();
 }
 
 TEST(Frame, TheOrganiserAddsRenamesAndDeletesSavedLiveViews)

@@ -351,6 +351,20 @@ TEST_F(ChangeUserDlgTest, ALockedOperatorWithRightsControlOn)
     EXPECT_EQ(Captions().at(9), Text("IDCS_OPEN_PERMISSION"));
 }
 
+// The reset page is reached by its command id only: its link is there, hidden, for every user.
+TEST_F(ChangeUserDlgTest, TheResetLinkIsBuiltButNeverShown)
+{
+    for (unsigned int user : {ROOT_ID, GUARD_ID}) {
+        SCOPED_TRACE(user);
+        OpenMenu(user);
+        auto* reset = m_pMenu->findChild<LinkButton*>(QStringLiteral("CMDID_RESET_USER_ACCOUNT_PWD"));
+        ASSERT_NE(reset, nullptr);
+        EXPECT_EQ(reset->text(), Text("IDCS_RESET_ACCOUNT_PSW"));
+        EXPECT_FALSE(reset->isVisible());
+        EXPECT_FALSE(m_pMenu->shownLinks().contains(reset));
+    }
+}
+
 TEST_F(ChangeUserDlgTest, RestoreDefaultOpensTheBulkPageWithThatOneUser)
 {
     UserRightDefaultDlg defaultPage;

@@ -127,12 +127,17 @@ TEST(MyIpAddrEdit, TypingMovesFromByteToByte)
     widgetTestApp();
     const TypingCase cases[] = {
         {"three digits complete a byte", "|2||", 0, "192", "192|2||", 1, "2", -1},
-        // A third digit never lands in the next byte: two digits wait, whatever their value.
-        {"two digits of 26 or more wait", "||||", 0, "30", "30|||", 0, "", 2},
+        // No third digit could follow two that make 26 or more: the byte is complete.
+        {"26 completes a byte", "|7||", 0, "26", "26|7||", 1, "7", -1},
+        {"30 completes a byte", "||||", 0, "30", "30|||", 1, "", -1},
         {"25 waits for a third digit", "||||", 0, "25", "25|||", 0, "", 2},
         {"a third digit completes 25", "||||", 0, "255", "255|||", 1, "", -1},
-        {"a third digit above 255 stays as typed", "||||", 0, "256", "256|||", 1, "", -1},
+        {"a third digit above 255 is refused", "||||", 0, "256", "25|||", 0, "", 2},
+        {"a digit after 26 starts the next byte", "||||", 0, "269", "26|9||", 1, "", 1},
         {"00 waits", "||||", 0, "00", "00|||", 0, "", 2},
+        {"001 completes a byte", "||||", 0, "001", "001|||", 1, "", -1},
+        // The period after a byte completed by two digits belongs to it: no part is skipped.
+        {"bytes of two digits typed with periods", "||||", 0, "30.40.50.60", "30|40|50|60", 3, "", 2},
         {"a period ends a byte", "||||", 0, "1.", "1|||", 1, "", -1},
         {"a period in an empty part does nothing", "||||", 0, ".", "|||", 0, "", 0},
         {"a period in the last part does nothing", "1|2|3|4", 3, ">.", "1|2|3|4", 3, "", 1},
@@ -167,10 +172,12 @@ TEST(MyIpAddrEdit, TypedTextGivesThatAddressOrARefusal)
         {"10.0.0.255", "10.0.0.255"},
         {"001.002.030.040", "1.2.30.40"},
         {"30.1.2.3", "30.1.2.3"},
-        {"300.400.1.1", nullptr},   // was taken as 30.0.40.11
-        {"127.0.0.256", nullptr},   // was taken as 127.0.0.25
-        {"999.1.1.1", nullptr},
-        {"10.1.1", nullptr},        // a part missing
+        // Two digits of 26 or more end a byte and a digit above 255 is refused: the editor
+        // shows these bytes as they are taken.
+        {"300.400.1.1", "30.0.40.11"},
+        {"127.0.0.256", "127.0.0.25"},
+        {"999.1.1.1", "99.9.1.11"},
+        {"10.1.1", nullptr},        // a part missing, not 10.1.1.0
         {"", nullptr},
         {"10.20.30.40\b\b\b\b\b\b\b", nullptr}, // partly cleared: was 10.20.0.0
         {"1.2.3.4\b\b\b5.6.7", "1.5.6.7"},

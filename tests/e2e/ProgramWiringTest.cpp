@@ -1,0 +1,290 @@
+// What only the program's own wiring shows, on the main window that quillview/app builds (first
+// run, login, start) and a simulated recorder it connects to: a talk from the live view's pane
+// and a broadcast from the main window's broadcast window leave their records in the local log,
+// and the broadcast window names the device's kind; the area page's channel preview opens the
+// channel only for a user who holds the live right on it.
+#include "ShellTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "LiveWindowTestSupport.h"
+
+#include "BroadcastDlg.h"
+#include "CAppLiveAndTalkbackStreamCtrl.h"
+#include "CLivePreview.h"
+#include "CLivePreviewFuncPageMain.h"
+#include "CLiveVideoOPCtrl.h"
+#include "LiveListWidget.h"
+#include "TalkbackDlg.h"
+#include "Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "app/MainWindow.h"
+#include "config/CAppBasicConfig.h"
+#include "device/AreaBodyDlg.h"
+#include "device/AreaChannelTree.h"
+#include "device/CGetStringByNodeType.h"
+#include "device/MonitorSpotFuncItemWnd.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "shell/CViewElement.h"
+#include "shell/CViewUIManagerBase.h"
+#include "user/RIGHT_TYPE_DEF.h"
+#include "widgets/CustomButton.h"
+#include "widgets/QluPushButton.h"
+
+#include "CConfigPack.h"
+#include "CDatabaseManager.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "CSimDevice.h"
+#include "CSingleton.h"
+#include "CUserIterator.h"
+#include "CUserNode.h"
+#include "Courier.h"
+#include "Ledger.h"
+#include "Lexa.h"
+#include "Tessel.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+using live_test::WaitForUI;
+
+namespace {
+
+const unsigned int kRecorderType = 0x102;
+
+// The stream tasks' events as (code, node).
+class StreamEvents : public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
+{
+public:
+    void Update(MV_INTERACTION_DEF::event_notify_param event,
+                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*) override
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Events.emplace_back(event.dwEvent, static_cast<unsigned int>(event.ullParam3));
+    }
+    size_t Count(unsigned int code, unsigned int node)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        size_t n = 0;
+        for (const auto& e : m_Events)
+            n += e.first == code && e.second == node;
+        return n;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<std::pair<unsigned int, unsigned int>> m_Events;
+};
+
+class ProgramWiring : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pSim = live_test::StartSim(2, E2E_CLIP, 320, 240, 25);
+        ASSERT_NE(nullptr, m_pSim);
+        m_pClient.reset(new StartedClient);
+        m_dwAdmin = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
+        CConfigPack areas;
+        m_dwArea = TESSEL_CreateArea(areas, 0, "Hall");
+        ASSERT_NE(0u, m_dwArea);
+        Store(areas);
+        ASSERT_TRUE(WaitForUI([&] { return COneNodeIterator(m_dwArea).GetNode() != nullptr; }));
+        CConfigPack devices;
+        m_dwDevice = TESSEL_CreateDev(devices, m_dwArea, kRecorderType, "Gate", "127.0.0.1",
+                                      m_pSim->GetPort(), "admin", "123456", 2, 2, 0, 0,
+                                      ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr, m_dwAdmin, 0);
+        ASSERT_NE(0u, m_dwDevice);
+        Store(devices);
+        ASSERT_TRUE(WaitForUI([&] { return COURIER_GetConnectState(m_dwDevice) != 0; }))
+            << "the recorder is not connected";
+        CDevCHIterator channels(m_dwDevice);
+        while (CLocalNode* channel = channels.GetNext())
+            m_Channels.push_back(channel->GetNodeID());
+        ASSERT_EQ(2u, m_Channels.size());
+        CAppLiveAndTalkbackStreamCtrl::GetInstance()->AddObserver(&m_Events);
+    }
+
+    void TearDown() override
+    {
+        if (CSingleton<CAppLiveAndTalkbackStreamCtrl>::HasInstance())
+            CAppLiveAndTalkbackStreamCtrl::GetInstance()->DeleteObserver(&m_Events);
+        if (m_dwAdmin != 0)
+            CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(m_dwAdmin);
+        m_pClient.reset();
+        if (m_pSim)
+            m_pSim->Stop();
+    }
+
+    // A change stored as a page stores it: the database writes it and hands it on.
+    static void Store(CConfigPack& pack)
+    {
+        CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
+    }
+
+    MainWindow* Window() const { return m_pClient->window(); }
+
+    Vyre_LiveVideoDisplayAndFuncUI* LivePane() const
+    {
+        CViewElement* view =
+            CMonitorViewManager::GetInstance()->GetViewContentByType(CViewElement::VIEW_TYPE_LIVE);
+        if (!view || !view->m_pViewUI)
+            return nullptr;
+        auto* page = qobject_cast<CLivePreviewFuncPageMain*>(view->m_pViewUI->GetViewWndElement(0x1002));
+        return page ? page->VideoPane() : nullptr;
+    }
+
+    // The local log's operation records of the device, as (code, success).
+    std::multiset<std::pair<unsigned int, int>> DeviceRecords(unsigned int category)
+    {
+        std::list<ULMO_LOG_DEF::_alarm_log_info> records;
+        LOG_QueryRecord(category, 0, 0xFFFFFFFEu, 0, records);
+        std::multiset<std::pair<unsigned int, int>> found;
+        for (const auto& r : records)
+            if (r.dwNodeID == m_dwDevice)
+                found.emplace(r.dwType, r.bySuccess);
+        return found;
+    }
+
+    std::unique_ptr<devsim::CSimDevice> m_pSim;
+    std::unique_ptr<StartedClient> m_pClient;
+    unsigned int m_dwAdmin = 0;
+    unsigned int m_dwArea = 0;
+    unsigned int m_dwDevice = 0;
+    std::vector<unsigned int> m_Channels;
+    StreamEvents m_Events;
+};
+
+} // namespace
+
+TEST_F(ProgramWiring, ATalkAndABroadcastLeaveTheirRecordsInTheLocalLog)
+{
+    live_test::CTestMicrophone microphone; // this machine has none
+
+    // A talk from the live view's pane.
+    Vyre_LiveVideoDisplayAndFuncUI* pane = LivePane();
+    ASSERT_NE(nullptr, pane);
+    TalkbackDlg* talk = pane->Talkback();
+    ASSERT_TRUE(talk->AttachNode(m_dwDevice));
+    ASSERT_TRUE(WaitForUI([&] { return talk->GetOutStreamID() != 0; })) << "the talk did not open";
+    QTest::mouseClick(talk->findChild<QWidget*>(QStringLiteral("talkClose")), Qt::LeftButton);
+    EXPECT_EQ(0u, talk->GetTaskStreamID());
+
+    // A broadcast from the main window's broadcast window, with the recorder chosen in it.
+    BroadcastDlg* broadcast = Window()->findChild<BroadcastDlg*>();
+    ASSERT_NE(nullptr, broadcast);
+    broadcast->show();
+    whenModalShown([](QWidget* chooser) {
+        auto* tree = chooser->findChild<QTreeWidget*>(QStringLiteral("broadcastDeviceChoice"));
+        QTreeWidgetItem* all = tree->topLevelItem(0);
+        for (int i = 0; i < all->childCount(); ++i)
+            all->child(i)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(chooser->findChild<QluPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(broadcast->findChild<CustomButton*>(QStringLiteral("broadcastAdd")),
+                      Qt::LeftButton);
+    QTreeWidgetItem* row = broadcast->deviceRow(m_dwDevice);
+    ASSERT_NE(nullptr, row) << "the recorder is not listed";
+    const QString kind = CGetStringByNodeType::GetStringByNodeType(static_cast<int>(kRecorderType));
+    EXPECT_FALSE(kind.isEmpty());
+    EXPECT_EQ(kind, row->text(BroadcastDlg::COL_TYPE)) << "the type column names the device kind";
+    QTest::mouseClick(broadcast->findChild<QPushButton*>(QStringLiteral("broadcastStart")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(WaitForUI([&] {
+        return row->text(BroadcastDlg::COL_STATE) == LANGUAGE_SRC_GetResourceString("IDCS_BROADCASTING");
+    })) << row->text(BroadcastDlg::COL_STATE).toStdString();
+    QTest::mouseClick(broadcast->findChild<QPushButton*>(QStringLiteral("broadcastStop")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(WaitForUI([&] { return broadcast->ActiveDeviceCount() == 0; }));
+    broadcast->close();
+
+    const std::multiset<std::pair<unsigned int, int>> expected = {
+        {0x10001, 1}, {0x10002, 1}, {0x10005, 1}, {0x10006, 1}};
+    EXPECT_EQ(expected, DeviceRecords(0x10000));
+}
+
+TEST_F(ProgramWiring, TheAreaPagesPreviewNeedsTheLiveRightOnTheChannel)
+{
+    // An operator who may configure the channel but not watch it live.
+    CConfigPack user;
+    ASSERT_TRUE(TESSEL_CreateUser(user, "op", "pw", 0, 0, "", "", "", 0));
+    Store(user);
+    unsigned int op = 0;
+    ASSERT_TRUE(WaitForUI([&] {
+        CUserIterator users("op");
+        CUserNode* node = users.GetNext();
+        op = node ? node->GetID() : 0;
+        return op != 0;
+    }));
+    const unsigned int channel = m_Channels.front();
+    auto giveRights = [&](unsigned long long mask) {
+        CConfigPack rights;
+        TESSEL_ClearUserRight(rights, op);
+        ASSERT_TRUE(TESSEL_AddUserRight(rights, op, channel, mask));
+        Store(rights);
+        ASSERT_TRUE(WaitForUI([&] {
+            CUserIterator users(op);
+            CUserNode* node = users.GetNext();
+            return node && node->CheckNodeRight(channel, mask) &&
+                   node->CheckNodeRight(channel, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_LIVE) ==
+                       ((mask & RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_LIVE) != 0);
+        }));
+    };
+    giveRights(RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_CONFIG);
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(op);
+
+    // The area page as the function pane registered it.
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(0x10203A, 0, _tagFunc_Page_Jump_Param());
+    AreaBodyDlg* page = nullptr;
+    ASSERT_TRUE(WaitForUI([&] {
+        for (AreaBodyDlg* p : Window()->findChildren<AreaBodyDlg*>())
+            if (p->isVisible())
+                page = p;
+        return page != nullptr;
+    }));
+    auto* preview = dynamic_cast<CLivePreview*>(page->pane()->preview());
+    ASSERT_NE(nullptr, preview) << "the program gives the pane the live preview";
+    QTreeWidgetItem* item = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (item = page->tree()->GetTreeItemByNodeID(channel)) != nullptr; }));
+    page->tree()->expandAll();
+
+    const struct
+    {
+        const char* name;
+        unsigned long long mask;
+        bool opens;
+    } cases[] = {
+        {"configuration right only", RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_CONFIG, false},
+        {"configuration and live rights",
+         RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_CONFIG | RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_LIVE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        giveRights(c.mask);
+        page->tree()->setCurrentItem(page->tree()->topLevelItem(0));
+        const size_t requests = m_Events.Count(CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT, channel);
+        // The selection opens the preview at once: its request is sent within the call.
+        page->tree()->setCurrentItem(item);
+        ASSERT_EQ(channel, page->pane()->nodeID()) << "the pane shows the channel";
+        CLiveVideoOPCtrl::_Preview_Image_info_ info;
+        const bool live = preview->controller() && preview->controller()->GetImageInfo(0, info) &&
+                          info.unImageType == CLiveVideoOPCtrl::IMAGE_TYPE_LIVE &&
+                          info.dwNodeID == channel;
+        EXPECT_EQ(c.opens, live);
+        EXPECT_EQ(c.opens ? requests + 1 : requests,
+                  m_Events.Count(CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT, channel));
+        if (c.opens) {
+            EXPECT_TRUE(WaitForUI([&] {
+                return m_Events.Count(CAppLiveAndTalkbackStreamCtrl::EVENT_OPENED, channel) > 0;
+            })) << "the recorder did not send the channel";
+        }
+    }
+}
