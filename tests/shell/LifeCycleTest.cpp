@@ -261,6 +261,73 @@ TEST(LifeCycle, SavedViewsTheProgramCannotBuildAreLeftOut)
     RestoreTestLanguage();
 }
 
+namespace {
+
+// Starts the client on an "AppBasicCfg.ini" of three saved views (function panel, live, alarm
+// preview) whose page types, when given, and cell counts are the texts given.
+void StartOnHugePageValues(const char* pageType, const char* cells)
+{
+    TempAppDir app;
+    {
+        QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+        const struct
+        {
+            int type;
+            unsigned int id;
+            int state;
+        } pages[] = {{8, 4400, 3}, {1, 4401, 2}, {4, 4402, 2}};
+        for (int i = 0; i < 3; ++i) {
+            ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
+            ini.setValue(QStringLiteral("PageType"), pageType ? QString::fromLatin1(pageType)
+                                                              : QString::number(pages[i].type));
+            ini.setValue(QStringLiteral("ItemID"), pages[i].id);
+            ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
+            ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
+            ini.setValue(QStringLiteral("ViewDisplayState"), 2);
+            ini.setValue(QStringLiteral("DivideCount"), QString::fromLatin1(cells));
+            ini.endGroup();
+        }
+        ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), QStringLiteral("2147483647"));
+    }
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    MainWindow* window = new MainWindow;
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    ASSERT_TRUE(window->Initial());
+    window->Ready();
+    ASSERT_TRUE(window->Start());
+    window->ShowHistoryView();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    EXPECT_GT(window->tabCtrl()->Count(), 0);
+    const CViewElement* pane = views->GetViewContentByType(CViewElement::VIEW_TYPE_FUNC_PANE);
+    ASSERT_NE(nullptr, pane) << "no function panel";
+    EXPECT_TRUE(pane->IsShowView());
+    const CViewElement* live = views->GetViewContentByType(CViewElement::VIEW_TYPE_LIVE);
+    ASSERT_NE(nullptr, live);
+    EXPECT_NE(nullptr, views->GetViewContentByType(CViewElement::VIEW_TYPE_ALARM_PREVIEW));
+    if (!pageType) {
+        EXPECT_EQ(4401u, live->m_dwViewID) << "the saved live view is kept";
+    }
+    delete window;
+    RestoreTestLanguage();
+}
+
+} // namespace
+
+// Fixed: with the page types and counts of "AppBasicCfg.ini" at 2147483647 the main window came
+// without a tab and without the function panel, and with the cell counts alone at 2147483647 the
+// live and alarm preview views were lost; the next start looked the same.
+TEST(LifeCycle, HugePageTypesAndCountsInTheSettingsFileGiveTheDefaultViews)
+{
+    StartOnHugePageValues("2147483647", "2147483647");
+}
+
+TEST(LifeCycle, HugeCellCountsInTheSettingsFileKeepTheSavedViews)
+{
+    StartOnHugePageValues(nullptr, "2147483647");
+}
+
 TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
 {
     TempAppDir app;
