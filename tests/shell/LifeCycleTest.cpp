@@ -22,6 +22,7 @@
 #include "Lexa.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -213,6 +215,124 @@ TEST(LifeCycle, ADamagedDatabaseEndsWithAMessage)
     window->ReportStartFailure();
     EXPECT_TRUE(message.contains(LANGUAGE_SRC_GetResourceString("IDCS_DATABASE_DAMAGED")));
     delete window;
+    RestoreTestLanguage();
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// A start that ends before the login: MainWindow::Initial with a login dialog, should one come,
+// rejected and noted, and the first message box's texts kept and the box answered.
+struct EndedStart
+{
+    bool initial = true;
+    bool loginShown = false;
+    QStringList message;
+
+    void Run()
+    {
+        whenDialogShown("LoginDlg", [this](QWidget* dialog) {
+            loginShown = true;
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        whenMessageBoxShown([this](QWidget* box) {
+            message = LabelTexts(box);
+            PressBoxButton(box, Vyre_MessageBox::Ok);
+        });
+        MainWindow* window = new MainWindow;
+        initial = window->Initial();
+        QCoreApplication::processEvents();
+        delete window;
+        MainWindow::SetStepObserver(nullptr);
+        DropPendingAnswers();
+    }
+};
+
+} // namespace
+
+// Fixed: a database cut short, overwritten with random bytes or emptied went unnoticed until the
+// login, where the right password met "wrong user name or password" and counted towards the
+// login wait; the emptied file was made a database without tables. It is said to be unreadable,
+// with its path, before the login (so no login is tried, and none counted), and left as it was.
+TEST(LifeCycle, ADatabaseThatCannotBeReadIsSaidSoBeforeTheLoginAndLeftAsItIs)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"cut to half", [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }},
+        {"random bytes",
+         [](QByteArray& bytes) {
+             for (int i = 0; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+         }},
+        {"empty", [](QByteArray& bytes) { bytes.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAppDir app;
+        widgetTestApp();
+        CAppEntry::RegisterMetaTypes();
+        const QString database = app.file(QStringLiteral("SystemDb.db3"));
+        CDatabaseManager::GetInstance()->Initial(4609, database);
+        ASSERT_TRUE(CDatabaseManager::GetInstance()->CreateDefaultInfo("admin", "Secret1"));
+        QByteArray bytes = FileBytes(database);
+        c.damage(bytes);
+        {
+            QFile file(database);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+
+        // Read before the window quits the language.
+        const QString expected = LANGUAGE_SRC_GetResourceString("IDCS_DATABASE_UNREADABLE")
+                                     .arg(QDir::toNativeSeparators(database));
+        RecordSteps();
+        EndedStart start;
+        start.Run();
+        EXPECT_FALSE(start.initial);
+        EXPECT_FALSE(start.loginShown);
+        EXPECT_FALSE(Ran("RegisterAdminUserDlg"));
+        EXPECT_FALSE(Ran("LoginSystem"));
+        EXPECT_TRUE(start.message.contains(expected))
+            << start.message.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(bytes, FileBytes(database)) << "the file was written";
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-shm")));
+        RestoreTestLanguage();
+    }
+}
+
+// Fixed: a first run whose defaults could not be written (here: no node id to be had) went on
+// to a login that no user could pass.
+TEST(LifeCycle, AFirstRunThatCannotWriteItsDefaultsSaysSo)
+{
+    TempAppDir app;
+    {
+        QFile counter(app.file(QStringLiteral("NodeIDValue.dat")));
+        ASSERT_TRUE(counter.open(QIODevice::WriteOnly));
+        counter.write("not a counter");
+    }
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    const QString expected =
+        LANGUAGE_SRC_GetResourceString("IDCS_FIRST_RUN_NOT_WRITTEN")
+            .arg(QDir::toNativeSeparators(app.file(QStringLiteral("SystemDb.db3"))));
+    RecordSteps();
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    EndedStart start;
+    start.Run();
+    EXPECT_FALSE(start.initial);
+    EXPECT_TRUE(Ran("RegisterAdminUserDlg"));
+    EXPECT_FALSE(start.loginShown);
+    EXPECT_TRUE(start.message.contains(expected))
+        << start.message.join(QLatin1Char('|')).toStdString();
     RestoreTestLanguage();
 }
 
