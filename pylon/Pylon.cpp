@@ -134,6 +134,7 @@ void PYLON_SetConnectionLimits(unsigned int connectMs, unsigned int keepAliveMs,
                                unsigned int silenceMs)
 {
     CONDUIT_SetWaitLimits(0, connectMs);
+    CPylonTiming::SetRefusedLoginWait(connectMs);
     COURIER_SetSilenceLimits(keepAliveMs, silenceMs);
 }
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <strings.h>
 
@@ -56,6 +57,19 @@ void ReadConnectData(const CLocalNode& node, ConnectData& data)
         node.GetUserName(data.user, sizeof(data.user));
         node.GetPassword(data.password, sizeof(data.password));
     }
+}
+
+// Tells whether a login would go with other connect data than before; the text it hashes is
+// wiped. Host names and addresses do not depend on letter case; credentials do.
+size_t ConnectDigest(const char* address, tuint16 port, const char* user, const char* password)
+{
+    std::string text(address);
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    text += '\n' + std::to_string(port) + '\n' + user + '\n' + password;
+    const size_t digest = std::hash<std::string>()(text);
+    std::fill(text.begin(), text.end(), '\0');
+    return digest;
 }
 
 } // namespace
@@ -127,7 +141,7 @@ void CLoginManager::LoginPass()
         controller->RefreshState();
         const int state = controller->GetState();
         if (state == STATE_CONNECT_FAILED || state == STATE_LOGIN_FAILED) {
-            NoteLoginEnd(controller->GetNodeID(), state, controller->GetErrorCode());
+            NoteLoginEnd(*controller, state, controller->GetErrorCode());
             if (controller->GetRestartFlag()) {
                 controller->Restart();
                 ++it;
@@ -150,7 +164,7 @@ void CLoginManager::LoginPass()
             continue;
         }
         if (state == STATE_LOGGED_IN) {
-            NoteLoginEnd(controller->GetNodeID(), state, 0);
+            NoteLoginEnd(*controller, state, 0);
             EraseFromList(it);
             // A change of the node stored meanwhile found no connection to drop: this one goes,
             // and the next connection pass logs in with what the tree holds now.
@@ -170,24 +184,50 @@ void CLoginManager::LoginPass()
     m_StopList.clear();
 }
 
-void CLoginManager::NoteLoginEnd(unsigned int nodeID, int state, unsigned int error)
+void CLoginManager::NoteLoginEnd(const CAppLoginCtrl& controller, int state, unsigned int error)
 {
     // The SDK's own codes say nothing the device decided; only the device's refusal is kept.
     const bool refused = state == STATE_LOGIN_FAILED && error != ERR_COMMAND_FAILED &&
                          error != ERR_NETWORK && error != ERR_NO_CONNECTION &&
                          error != ERR_LOGIN_TIMEOUT && error != ERR_TYPE_MISMATCH;
-    CMySingleLock guard(&m_RefusalLock);
-    if (refused)
-        m_Refusals[nodeID] = error;
-    else
+    const unsigned int nodeID = controller.GetNodeID();
+    if (!refused) {
+        CMySingleLock guard(&m_RefusalLock);
         m_Refusals.erase(nodeID);
+        return;
+    }
+    const CNetNodeInfo& used = controller.GetNodeInfo();
+    const Refusal refusal = {error, CPylonTiming::Now(),
+                             ConnectDigest(used.m_szAddress, used.m_wPort, used.m_szUserName,
+                                           used.m_szPassword)};
+    CMySingleLock guard(&m_RefusalLock);
+    m_Refusals[nodeID] = refusal;
 }
 
 unsigned int CLoginManager::GetNoConnectionCode(unsigned int nodeID)
 {
     CMySingleLock guard(&m_RefusalLock);
     auto it = m_Refusals.find(nodeID);
-    return it == m_Refusals.end() ? ERR_NO_CONNECTION : it->second;
+    return it == m_Refusals.end() ? ERR_NO_CONNECTION : it->second.error;
+}
+
+bool CLoginManager::WaitsAfterRefusal(const CLocalNode& node)
+{
+    Refusal refusal;
+    {
+        CMySingleLock guard(&m_RefusalLock);
+        auto it = m_Refusals.find(node.GetNodeID());
+        if (it == m_Refusals.end())
+            return false;
+        refusal = it->second;
+    }
+    ConnectData now;
+    ReadConnectData(node, now);
+    if (ConnectDigest(now.address, now.port, now.user, now.password) != refusal.connectDigest)
+        return false;
+    // Clock units of 100 ns.
+    const _file_time wait = static_cast<_file_time>(CPylonTiming::RefusedLoginWaitMs()) * 10000ULL;
+    return CPylonTiming::Now() - refusal.when < wait;
 }
 
 void CLoginManager::FinishLoggedIn(CAppLoginCtrl* controller)

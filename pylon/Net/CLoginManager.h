@@ -55,6 +55,10 @@ public:
     // Why the node has no connection: the device's refusal of its last login (a wrong
     // password, an unknown user), or 0x20000017 when it was not refused. Any thread.
     unsigned int GetNoConnectionCode(unsigned int nodeID);
+    // Whether a configured node is left alone for now: the device refused its last login less
+    // than CPylonTiming::RefusedLoginWaitMs ago, with the address, port and credentials the
+    // node still holds (changed ones are tried at once). Any thread.
+    bool WaitsAfterRefusal(const CLocalNode& node);
 
     bool StartAutoReport(unsigned short port);
     void StopAutoReport();
@@ -72,7 +76,7 @@ private:
     void LoginPass();
     void FinishLoggedIn(CAppLoginCtrl* controller);
     // Keeps or forgets the device's refusal of the node's login as the login ends.
-    void NoteLoginEnd(unsigned int nodeID, int state, unsigned int error);
+    void NoteLoginEnd(const CAppLoginCtrl& controller, int state, unsigned int error);
     // True when the tree now holds other connect data for the controller's node than the login
     // used (a change stored while the login was under way).
     static bool IsOutdated(const CAppLoginCtrl& controller);
@@ -96,7 +100,15 @@ private:
     std::list<CAutoReportDevObserver*> m_AutoReportObservers;
     CLock m_AutoReportLock;
     CMyEvent m_WakeEvent; // cuts the pause between passes short when stopping
-    // The device's refusal of each node's last login; the refusal lock stands alone.
-    std::map<unsigned int, unsigned int> m_Refusals;
+    // The device's refusal of each node's last login: its code, when it came, and a digest of
+    // the address, port and credentials it refused (no password is kept). The refusal lock
+    // stands alone.
+    struct Refusal
+    {
+        unsigned int error;
+        _file_time when;
+        size_t connectDigest;
+    };
+    std::map<unsigned int, Refusal> m_Refusals;
     CLock m_RefusalLock;
 };

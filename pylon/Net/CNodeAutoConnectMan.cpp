@@ -124,7 +124,9 @@ void CNodeAutoConnectMan::ConnectPass()
                 // its controller leaves the list, so a node seen in neither place, asked in this
                 // order, is really not connected. Asked the other way round, a login finishing
                 // between the two questions would be started a second time.
-                if (port != 0 && !logins->HasNode(static_cast<int>(id)) && !m_IsConnected(id)) {
+                // A device that refused the login waits as one that did not answer would.
+                if (port != 0 && !logins->HasNode(static_cast<int>(id)) && !m_IsConnected(id) &&
+                    !logins->WaitsAfterRefusal(*node)) {
                     logins->LoginNode(node);
                     CMySingleLock guard(&m_CountLock);
                     ++m_ConnectTimes[id];

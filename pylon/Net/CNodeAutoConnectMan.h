@@ -1,6 +1,7 @@
 // Keeps the configured nodes connected: once a second it starts a login for every device,
-// transfer server and storage server that has a port, no connection and no login under way,
-// counts the attempts per node, and tears down the connections of nodes that left the tree.
+// transfer server and storage server that has a port, no connection and no login under way
+// (and that did not just refuse the login: CLoginManager::WaitsAfterRefusal), counts the
+// attempts per node, and tears down the connections of nodes that left the tree.
 #pragma once
 
 #include "CListenSocketObserver.h"

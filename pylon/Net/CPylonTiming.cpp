@@ -8,6 +8,7 @@ std::atomic<unsigned int> g_loginPassMs(100);
 std::atomic<unsigned int> g_connectPassMs(1000);
 std::atomic<unsigned long long> g_loginReplyLimitUs(120000000ULL);
 std::atomic<unsigned int> g_headWaitMs(5000);
+std::atomic<unsigned int> g_refusedLoginWaitMs(10000);
 } // namespace
 
 unsigned int CPylonTiming::LoginPassMs()
@@ -28,6 +29,17 @@ unsigned long long CPylonTiming::LoginReplyLimitUs()
 unsigned int CPylonTiming::HeadWaitMs()
 {
     return g_headWaitMs;
+}
+
+unsigned int CPylonTiming::RefusedLoginWaitMs()
+{
+    return g_refusedLoginWaitMs;
+}
+
+void CPylonTiming::SetRefusedLoginWait(unsigned int ms)
+{
+    if (ms)
+        g_refusedLoginWaitMs = ms;
 }
 
 void CPylonTiming::Set(unsigned int loginPassMs, unsigned int connectPassMs,

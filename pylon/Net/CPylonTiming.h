@@ -11,6 +11,10 @@ public:
     static unsigned int ConnectPassMs();
     static unsigned long long LoginReplyLimitUs();
     static unsigned int HeadWaitMs();
+    // How long the automatic connection leaves a device that refused its login (the connect
+    // limit of PYLON_SetConnectionLimits, 10 s).
+    static unsigned int RefusedLoginWaitMs();
+    static void SetRefusedLoginWait(unsigned int ms);
     static void Set(unsigned int loginPassMs, unsigned int connectPassMs,
                     unsigned int loginReplyLimitMs, unsigned int headWaitMs);
     // 100-ns units of a monotonic clock, never 0.

@@ -248,6 +248,10 @@ CDatabaseManager::FIRST_RUN_STATE CDatabaseManager::GetFirstRunState()
     filter.m_dwMask = CUserInfoItem::MASK_USER_LEVEL;
     filter.m_byUserLevel = USER_LEVEL_SUPER_ADMIN;
     std::list<CUserInfoItem> rows;
+    // Every page first: a cut or overwritten file may still answer this one query. A missing
+    // file is the connection's to report.
+    if (QFileInfo::exists(m_Connect.GetPath()) && !m_Connect.CheckFile())
+        return FIRST_RUN_NO_DATABASE;
     const tuint32 failures = m_Connect.GetFailureCount();
     if (!InSection(__LINE__, [&] { CUserInfoTable(m_Connect).QueryRecord(filter, rows); }) ||
         m_Connect.GetFailureCount() != failures)

@@ -73,7 +73,9 @@ public:
 
     // True only when the database opens and holds no user of level 5.
     bool IsFirstRun();
-    // The same question, telling an unusable database apart from "not the first run".
+    // The same question, telling an unusable database apart from "not the first run": a file
+    // that is missing, empty, not a database or damaged anywhere (CSQLiteConnect::CheckFile)
+    // is FIRST_RUN_NO_DATABASE. Before Start.
     FIRST_RUN_STATE GetFirstRunState();
     // Writes the first-run content at once, all or nothing: the super administrator, the
     // system identification, the local node and its virtual storage server, the schedule

@@ -1,9 +1,13 @@
 #include "CSQLiteConnect.h"
 
+#include "CDebugLog.h"
 #include "DumpComError.h"
 #include "KompexSQLiteDatabase.h"
 #include "KompexSQLiteException.h"
 #include "KompexSQLiteStatement.h"
+
+#include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -78,6 +82,15 @@ void CSQLiteConnect::CloseConnect()
 
 bool CSQLiteConnect::TryOpenConnect()
 {
+    // SQLite takes an empty file for an empty database and writes its first page with the
+    // journal setting below: an emptied file stays as it is instead of becoming a database
+    // without tables.
+    const QFileInfo file(m_strPath);
+    if (file.exists() && file.size() == 0) {
+        const QByteArray line = ("TryOpen " + m_strPath + ": the file is empty\n").toUtf8();
+        CDebugLog::AbnormalLog(line.constData(), SOURCE, __LINE__);
+        return false;
+    }
     try {
         m_pDatabase->Open(m_strPath.toUtf8().toStdString(), SQLITE_OPEN_READWRITE, nullptr);
     } catch (const Kompex::SQLiteException& e) {
@@ -97,6 +110,39 @@ bool CSQLiteConnect::TryOpenConnect()
     } catch (const Kompex::SQLiteException&) {
     }
     return true;
+}
+
+bool CSQLiteConnect::CheckFile() const
+{
+    const QFileInfo file(m_strPath);
+    if (!file.exists() || file.size() == 0) {
+        const QString why = file.exists() ? QStringLiteral(": the file is empty\n")
+                                          : QStringLiteral(": no such file\n");
+        const QByteArray line = (QStringLiteral("Check ") + m_strPath + why).toUtf8();
+        CDebugLog::AbnormalLog(line.constData(), SOURCE, __LINE__);
+        return false;
+    }
+    const QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?immutable=1");
+    static const char sql[] = "PRAGMA quick_check";
+    Kompex::SQLiteDatabase database;
+    QString verdict;
+    try {
+        database.Open(uri.toUtf8().toStdString(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        Kompex::SQLiteStatement check(&database);
+        check.Prepare(sql);
+        if (check.FetchRow())
+            verdict = QString::fromStdString(check.GetColumnString(0));
+        check.FreeQuery();
+    } catch (const Kompex::SQLiteException& e) {
+        DumpComError(e, QStringLiteral("Check ") + m_strPath, SOURCE, __LINE__);
+        return false;
+    }
+    if (verdict == QLatin1String("ok"))
+        return true;
+    const QByteArray line = ("Check " + m_strPath + ": " + verdict + "\n").toUtf8();
+    CDebugLog::AbnormalLog(line.constData(), SOURCE, __LINE__);
+    return false;
 }
 
 void CSQLiteConnect::TryCloseConnect()

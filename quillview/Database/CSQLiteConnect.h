@@ -45,10 +45,16 @@ public:
     void CloseConnect();
 
     // Opens read-write without create, then sets the journal (WAL, synchronous NORMAL) and the
-    // busy timeout. Reports a failure with "TryOpen " and the path. Takes no lock.
+    // busy timeout. An empty file is refused, untouched. Reports a failure with "TryOpen " and
+    // the path. Takes no lock.
     bool TryOpenConnect();
     void TryCloseConnect();
     bool IsOpen() const;
+    // Whether the file is a whole database: SQLite's quick check of every page, on a read-only
+    // open that takes the file as unchanging, so nothing is written into or beside it whatever
+    // it holds. False (logged) for a missing, empty or damaged file. Takes no lock: for the
+    // start, before any writer runs.
+    bool CheckFile() const;
 
     Kompex::SQLiteDatabase* GetDatabase() { return m_pDatabase; }
 

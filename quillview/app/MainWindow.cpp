@@ -67,6 +67,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -245,15 +246,29 @@ bool MainWindow::Initial()
                                                                           silenceMs);
     PYLON_SetConnectionLimits(connectMs, keepAliveMs, silenceMs);
 
-    if (Database()->IsFirstRun()) {
+    // A database that cannot be read would meet the right password with "wrong user name or
+    // password": said before the login, and the file left for the operator to put right.
+    const QString databasePath = QDir::toNativeSeparators(Database()->GetDatabasePath());
+    const CDatabaseManager::FIRST_RUN_STATE firstRun = Database()->GetFirstRunState();
+    if (firstRun == CDatabaseManager::FIRST_RUN_NO_DATABASE) {
+        Step("DatabaseUnreadable");
+        Vyre_MessageBox::Error(Text("IDCS_DATABASE_UNREADABLE").arg(databasePath));
+        QCoreApplication::quit();
+        return false;
+    }
+    if (firstRun == CDatabaseManager::FIRST_RUN_YES) {
         Step("RegisterAdminUserDlg");
         RegisterAdminUserDlg registration;
         if (!registration.exec()) {
             QCoreApplication::quit();
             return false;
         }
-        Database()->CreateDefaultInfo(registration.GetUserName().toUtf8().constData(),
-                                      registration.GetPassword().toUtf8().constData());
+        if (!Database()->CreateDefaultInfo(registration.GetUserName().toUtf8().constData(),
+                                           registration.GetPassword().toUtf8().constData())) {
+            Vyre_MessageBox::Error(Text("IDCS_FIRST_RUN_NOT_WRITTEN").arg(databasePath));
+            QCoreApplication::quit();
+            return false;
+        }
     }
     Step("ImportSysData");
     _IMPORT_INFO_ info;

@@ -127,7 +127,11 @@ void MainWindow::slot_addTab()
         Vyre_MessageBox::Error(Text("IDCS_PROMPT_PREVIEW_REACH_MAX_NUM"));
         return;
     }
-    const unsigned int id = TESSEL_GetNodeIDValue() + CCfgItem_TabPage::ID_OFFSET_VALUE;
+    const unsigned int id = m_pViewManager->NewViewID();
+    if (id == 0) {
+        Vyre_MessageBox::Error(Text("IDCS_NO_NEW_VIEW_ID"));
+        return;
+    }
     QString name = Text("IDCS_LIVE_PREVIEW") + QStringLiteral(" *");
     CAppHelper::StringCutBytesByUTF8(name, 63);
     if (!m_pViewManager->CreateView(id, CViewElement::VIEW_TYPE_LIVE, name))

@@ -9,9 +9,7 @@
 #include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
-#include "CCfgItem_TabPage.h"
 #include "Lexa.h"
-#include "Tessel.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -113,9 +111,13 @@ void OrganizeViewDlg::slot_addView()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.getName();
-    const unsigned int viewID = TESSEL_GetNodeIDValue() + CCfgItem_TabPage::ID_OFFSET_VALUE;
     CMonitorViewManager* manager = CMonitorViewManager::GetInstance();
-    manager->CreateView(viewID, CViewElement::VIEW_TYPE_LIVE, name, 1);
+    const unsigned int viewID = manager->NewViewID();
+    // A saved view without its view would come back at every start as one no one can open.
+    if (viewID == 0 || !manager->CreateView(viewID, CViewElement::VIEW_TYPE_LIVE, name, 1)) {
+        Vyre_MessageBox::Error(Text("IDCS_NO_NEW_VIEW_ID"), this);
+        return;
+    }
     manager->SetItemText(viewID, name);
     CViewRecordPack::SaveNewLiveView(viewID, name, CViewElement::SHOW_STATE_MIN);
     AppendRow(viewID, name);

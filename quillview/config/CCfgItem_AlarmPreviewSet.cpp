@@ -3,6 +3,8 @@
 #include <QDomDocument>
 #include <QSettings>
 
+#include <limits>
+
 CCfgItem_AlarmPreviewSet::CCfgItem_AlarmPreviewSet()
     : m_byAutoPopPreview(1), m_byAutoFullScreen(0), m_nFullScreenMonitor(0),
       m_nImageDefaultCount(4), m_nDelayTime(5)
@@ -30,13 +32,14 @@ bool CCfgItem_AlarmPreviewSet::Load()
     if (!settings)
         return false;
     m_byAutoPopPreview = static_cast<tint8>(
-        settings->value(QStringLiteral("AlarmPreviewSet/AutoPopPreview"), 0).toInt());
+        ReadIntOf(*settings, QStringLiteral("AlarmPreviewSet/AutoPopPreview"), 0, {0, 1}));
     m_byAutoFullScreen = static_cast<tint8>(
-        settings->value(QStringLiteral("AlarmPreviewSet/AutoFullScreen"), 0).toInt());
-    m_nFullScreenMonitor =
-        settings->value(QStringLiteral("AlarmPreviewSet/FullScreenMonitor"), -1).toInt();
-    m_nImageDefaultCount =
-        settings->value(QStringLiteral("AlarmPreviewSet/ImageDefaultCount"), 4).toInt();
+        ReadIntOf(*settings, QStringLiteral("AlarmPreviewSet/AutoFullScreen"), 0, {0, 1}));
+    m_nFullScreenMonitor = ReadIntIn(*settings, QStringLiteral("AlarmPreviewSet/FullScreenMonitor"),
+                                     -1, -1, std::numeric_limits<int>::max());
+    // The grids the alarm preview can build.
+    m_nImageDefaultCount = ReadIntOf(*settings, QStringLiteral("AlarmPreviewSet/ImageDefaultCount"),
+                                     4, {1, 4, 9, 16});
     m_nDelayTime = settings->value(QStringLiteral("AlarmPreviewSet/DelayTime"), 5).toInt();
     return true;
 }

@@ -75,8 +75,18 @@ bool CCfgItem_CHStreamSet::Load()
                            .arg(count)
                            .arg(usable));
         CMySingleLock guard(&m_TableLock);
-        for (size_t i = 0; i < usable; ++i)
-            m_StreamMap.insert(std::make_pair(ids[i], static_cast<tint32>(states[i])));
+        for (size_t i = 0; i < usable; ++i) {
+            // Streams 1 to 3, or 0 for no restriction.
+            tint32 stream = static_cast<tint32>(states[i]);
+            if (stream < 0 || stream > 3) {
+                LogIniSkip(QStringLiteral("CH_STREAM_INFO: stream %1 of device %2 outside 0 to 3; "
+                                          "0 taken instead")
+                               .arg(stream)
+                               .arg(ids[i]));
+                stream = 0;
+            }
+            m_StreamMap.insert(std::make_pair(ids[i], stream));
+        }
     }
     settings->endGroup();
     return true;

@@ -151,7 +151,8 @@ void CCfgItem_DWellSolution::LoadGroups(QSettings& settings, int nType)
         info.m_nItemType = nType;
         info.m_strItemName =
             settings.value(QStringLiteral("ItemName"), QLatin1String(names.defaultName)).toString();
-        info.m_nDWellTime = settings.value(QStringLiteral("DWellTime"), 60).toInt();
+        // The dwell packs carry 16 bits; a dwell of 0 s would never turn.
+        info.m_nDWellTime = ReadIntIn(settings, QStringLiteral("DWellTime"), 60, 1, 65535);
         // The count only says whether members are stored; the byte length says how many.
         if (settings.value(QStringLiteral("ItemNumber"), 0).toInt() != 0) {
             const std::vector<tuint32> members = CCfgLE32Array::Unpack(

@@ -23,7 +23,9 @@ bool CCfgItem_LogMaintainInfo::Load()
     std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings)
         return false;
-    m_nLogLiveDays = settings->value(QStringLiteral("LOG_MAINTAIN_CONFIG/LogLiveDays"), 7).toInt();
+    // At least a day, at most ten years.
+    m_nLogLiveDays =
+        ReadIntIn(*settings, QStringLiteral("LOG_MAINTAIN_CONFIG/LogLiveDays"), 7, 1, 3650);
     return true;
 }
 

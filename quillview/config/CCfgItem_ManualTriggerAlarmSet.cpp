@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -40,8 +41,9 @@ bool CCfgItem_ManualTriggerAlarmSet::Load()
         return false;
     settings->beginGroup(QLatin1String(GROUP));
     m_dwDeviceID = settings->value(QStringLiteral("device_id"), 0).toUInt();
-    m_nAlarmOutIndex = settings->value(QStringLiteral("alarm_out_index"), -1).toInt();
-    m_byEnable = static_cast<tint8>(settings->value(QStringLiteral("alarm_enable"), 0).toInt());
+    m_nAlarmOutIndex = ReadIntIn(*settings, QStringLiteral("alarm_out_index"), -1, -1,
+                                 std::numeric_limits<int>::max());
+    m_byEnable = static_cast<tint8>(ReadIntOf(*settings, QStringLiteral("alarm_enable"), 0, {0, 1}));
     CFieldText::Write(m_szAlarmName, settings->value(QStringLiteral("alarm_name")).toString());
     settings->endGroup();
     return true;

@@ -32,7 +32,8 @@ bool CCfgItem_SnapFrameCount::Load()
     std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings)
         return false;
-    m_dwSnapNum = settings->value(QStringLiteral("SNAP_CONFIG/SnapNumber"), 5).toUInt();
+    m_dwSnapNum =
+        static_cast<tuint32>(ReadIntIn(*settings, QStringLiteral("SNAP_CONFIG/SnapNumber"), 5, 1, 10));
     return true;
 }
 

@@ -75,10 +75,12 @@ bool CCfgItem_SysMaintainSet::Load()
         return false;
     settings->beginGroup(QLatin1String(GROUP));
     m_byAutoLogin =
-        static_cast<tint8>(settings->value(QStringLiteral("auto_login_next"), 0).toInt());
-    m_byAutoStart = static_cast<tint8>(settings->value(QStringLiteral("auto_start"), 0).toInt());
-    m_byRestartPC = static_cast<tint8>(settings->value(QStringLiteral("restart_PC"), 0).toInt());
-    m_nIntervalDay = settings->value(QStringLiteral("lInterval_day"), 0).toInt();
+        static_cast<tint8>(ReadIntOf(*settings, QStringLiteral("auto_login_next"), 0, {0, 1}));
+    m_byAutoStart = static_cast<tint8>(ReadIntOf(*settings, QStringLiteral("auto_start"), 0, {0, 1}));
+    m_byRestartPC = static_cast<tint8>(ReadIntOf(*settings, QStringLiteral("restart_PC"), 0, {0, 1}));
+    // The intervals the start-up page offers, 0 for none chosen.
+    m_nIntervalDay =
+        ReadIntOf(*settings, QStringLiteral("lInterval_day"), 0, {0, 5, 7, 10, 15, 20, 25, 30});
     m_ullRebootTime = settings->value(QStringLiteral("reboot_time"), 0).toULongLong();
     CFieldText::Write(m_szUserName, settings->value(QStringLiteral("userName")).toString());
     // The password is not kept in the file; a stored one from an older save is not taken.

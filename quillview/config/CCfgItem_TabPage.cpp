@@ -8,12 +8,16 @@
 
 #include <QSettings>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace {
 
 const tuint32 ITEM_ID = 258;
+const int WINDOW_LIMIT = 32767;
 
 bool ValidDivideCount(int count)
 {
@@ -176,7 +180,15 @@ bool CCfgItem_TabPage::Load()
 CCfgItem_TabPage::CItemInfo* CCfgItem_TabPage::LoadPage(QSettings& settings,
                                                         const QString& group) const
 {
-    const int pageType = settings.value(QStringLiteral("PageType"), 0).toInt();
+    // A view of a kind the program has not could never be built: left out, and with no view
+    // left the default views come.
+    const int pageType = ReadIntOf(settings, QStringLiteral("PageType"), 0,
+                                   {PAGE_TYPE_LIVE, PAGE_TYPE_PLAYBACK, PAGE_TYPE_DEVSYN_PLAYBACK,
+                                    PAGE_TYPE_ALARM_PREVIEW, PAGE_TYPE_LOG, PAGE_TYPE_FUNCTION_PANE});
+    if (pageType == 0) {
+        LogIniSkip(QStringLiteral("group %1 skipped: no view of that kind").arg(group));
+        return nullptr;
+    }
     tuint32 id = 0;
     if (!ParseItemID(settings.value(QStringLiteral("ItemID")), id)) {
         LogIniSkip(QStringLiteral("group %1 skipped: ItemID missing, unreadable or 0").arg(group));
@@ -185,17 +197,11 @@ CCfgItem_TabPage::CItemInfo* CCfgItem_TabPage::LoadPage(QSettings& settings,
     std::unique_ptr<CItemInfo> pInfo;
     if (IsPreviewPageType(pageType)) {
         std::unique_ptr<CPreviewPageInfo> pPreview(new CPreviewPageInfo);
-        pPreview->m_nIsSolutionDWell = settings.value(QStringLiteral("IsSolutionDWell"), 0).toInt();
+        pPreview->m_nIsSolutionDWell = ReadIntOf(settings, QStringLiteral("IsSolutionDWell"), 0, {0, 1});
         pPreview->m_dwSolutionDWellID =
             settings.value(QStringLiteral("SolutionDWellID"), 0).toUInt();
-        pPreview->m_nDivideCount = settings.value(QStringLiteral("DivideCount"), 4).toInt();
-        if (!ValidDivideCount(pPreview->m_nDivideCount)) {
-            LogIniSkip(QStringLiteral("group %1 skipped: DivideCount %2 outside 1 to %3")
-                           .arg(group)
-                           .arg(pPreview->m_nDivideCount)
-                           .arg(_tagPage_Item_Info_Ext::MAX_CELLS));
-            return nullptr;
-        }
+        pPreview->m_nDivideCount = ReadIntIn(settings, QStringLiteral("DivideCount"), 4, 1,
+                                             _tagPage_Item_Info_Ext::MAX_CELLS);
         // Cells beyond the stored bytes get id 0 and state 0.
         const std::vector<tuint32> states = CCfgLE32Array::Unpack(
             settings.value(QStringLiteral("SubItemState"), QByteArray("0")).toByteArray());
@@ -216,13 +222,25 @@ CCfgItem_TabPage::CItemInfo* CCfgItem_TabPage::LoadPage(QSettings& settings,
     pInfo->m_nPageType = pageType;
     pInfo->m_strItemName =
         settings.value(QStringLiteral("ItemName"), QStringLiteral("PageName")).toString();
-    pInfo->m_nMonitorIndex = settings.value(QStringLiteral("MonitorIndex"), -1).toInt();
-    pInfo->m_nPageDisplayState = settings.value(QStringLiteral("PageDisplayState"), 0).toInt();
+    pInfo->m_nMonitorIndex =
+        ReadIntIn(settings, QStringLiteral("MonitorIndex"), -1, -1, std::numeric_limits<int>::max());
+    // 0 (not yet shown) or one of the five show states. A view mode the program has not leaves
+    // the view out where the views are built.
+    pInfo->m_nPageDisplayState = ReadIntIn(settings, QStringLiteral("PageDisplayState"), 0, 0, 5);
     pInfo->m_dwViewDisplayState = settings.value(QStringLiteral("ViewDisplayState"), 0).toUInt();
-    pInfo->m_nLeft = settings.value(QStringLiteral("rcViewTopWindow_Left"), 0).toInt();
-    pInfo->m_nTop = settings.value(QStringLiteral("rcViewTopWindow_Top"), 0).toInt();
-    pInfo->m_nRight = settings.value(QStringLiteral("rcViewTopWindow_Right"), 0).toInt();
-    pInfo->m_nBottom = settings.value(QStringLiteral("rcViewTopWindow_Bottom"), 0).toInt();
+    // The window system places windows within 16-bit coordinates, and a stored rectangle never
+    // ends before it starts: one that does is taken as a whole as the default one.
+    const char* const corners[] = {"rcViewTopWindow_Left", "rcViewTopWindow_Top",
+                                   "rcViewTopWindow_Right", "rcViewTopWindow_Bottom"};
+    int rect[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        rect[i] = ReadIntIn(settings, QLatin1String(corners[i]), 0, -WINDOW_LIMIT, WINDOW_LIMIT);
+    if (rect[2] < rect[0] || rect[3] < rect[1])
+        std::fill(std::begin(rect), std::end(rect), 0);
+    pInfo->m_nLeft = rect[0];
+    pInfo->m_nTop = rect[1];
+    pInfo->m_nRight = rect[2];
+    pInfo->m_nBottom = rect[3];
     return pInfo.release();
 }
 

@@ -39,10 +39,11 @@ bool CCfgItem_VideoParam::Load()
     std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings)
         return false;
+    // 3 fills the cell, 4 keeps the picture's proportion.
     m_nDisplayProportion =
-        settings->value(QStringLiteral("VIDEO_PARAMETER/Video_Display_Proportion"), 3).toInt();
-    m_nTitleFormat =
-        settings->value(QStringLiteral("VIDEO_PARAMETER/Video_Display_Title_Format"), 1).toInt();
+        ReadIntOf(*settings, QStringLiteral("VIDEO_PARAMETER/Video_Display_Proportion"), 3, {3, 4});
+    m_nTitleFormat = ReadInt(*settings, QStringLiteral("VIDEO_PARAMETER/Video_Display_Title_Format"),
+                             1, [](int) { return true; });
     return true;
 }
 

@@ -7,6 +7,9 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+#include <vector>
+
 const char* const CConfigItemBase::MODIFY_OPERATOR = "Modify";
 
 CConfigItemBase::CConfigItemBase() : m_bPerUser(false), m_dwUserID(0)
@@ -129,6 +132,39 @@ bool CConfigItemBase::ParseItemID(const QVariant& value, tuint32& id)
         return false;
     id = parsed;
     return true;
+}
+
+int CConfigItemBase::ReadInt(const QSettings& settings, const QString& key, int defaultValue,
+                             const std::function<bool(int)>& accepted)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int read = value.toString().trimmed().toInt(&ok, 10);
+    if (ok && accepted(read))
+        return read;
+    const QString group = settings.group();
+    LogIniSkip(QStringLiteral("%1%2 = %3 is outside what it may hold; %4 taken instead")
+                   .arg(group.isEmpty() ? QString() : group + QLatin1Char('/'), key,
+                        value.toString(), QString::number(defaultValue)));
+    return defaultValue;
+}
+
+int CConfigItemBase::ReadIntIn(const QSettings& settings, const QString& key, int defaultValue,
+                               int low, int high)
+{
+    return ReadInt(settings, key, defaultValue,
+                   [low, high](int v) { return v >= low && v <= high; });
+}
+
+int CConfigItemBase::ReadIntOf(const QSettings& settings, const QString& key, int defaultValue,
+                               std::initializer_list<int> allowed)
+{
+    const std::vector<int> values(allowed);
+    return ReadInt(settings, key, defaultValue, [&values](int v) {
+        return std::find(values.begin(), values.end(), v) != values.end();
+    });
 }
 
 int CConfigItemBase::ReadableGroupCount(const QSettings& settings, const QString& prefix, int count)

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QDomDocument;
@@ -67,6 +69,16 @@ protected:
     static bool ParseItemID(const QVariant& value, tuint32& id);
     // One diagnostic line for a damaged ini entry that was left out.
     static void LogIniSkip(const QString& what);
+    // The integer of a key (a path, or a name in the open group), or the default when the key
+    // is missing or holds no 32-bit integer or none that `accepted` takes (one line logged): a
+    // value the program cannot use never reaches it, and the next save writes the default.
+    static int ReadInt(const QSettings& settings, const QString& key, int defaultValue,
+                       const std::function<bool(int)>& accepted);
+    // The same for a value from low to high, or for one of the allowed values.
+    static int ReadIntIn(const QSettings& settings, const QString& key, int defaultValue, int low,
+                         int high);
+    static int ReadIntOf(const QSettings& settings, const QString& key, int defaultValue,
+                         std::initializer_list<int> allowed);
     // How many of the numbered groups prefix0, prefix1, ... to read for a stored count: the
     // count, but never beyond the last group the file holds (a damaged count logs one line).
     static int ReadableGroupCount(const QSettings& settings, const QString& prefix, int count);

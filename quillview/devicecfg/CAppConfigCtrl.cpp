@@ -419,8 +419,16 @@ void CAppConfigCtrl::NotityAutoReportDevInfo(unsigned int device, const char* te
 
     CConfigPack pack;
     if (!TESSEL_UpdateDev(pack, device, streams, channels, sensors, alarmOuts,
-                          static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(defaultStream)))
+                          static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(defaultStream))) {
+        // The device keeps what it had; the line says why its channels did not follow.
+        const std::string line = "automatic report of device " + std::to_string(device) +
+                                 " dropped: the device could not be updated (channels " +
+                                 std::to_string(channels) + ", sensors " + std::to_string(sensors) +
+                                 ", alarm outputs " + std::to_string(alarmOuts) + ", streams " +
+                                 std::to_string(streams) + ")\n";
+        DEBUG_ABNORMAL(line.c_str());
         return;
+    }
 
     CCfgItem_CHStreamSet::CIterator stored(device);
     if (stored.HasNext()) {

@@ -1,10 +1,19 @@
 #include "CMotionAreaGrid.h"
 
+#include <algorithm>
 #include <cstring>
 
 CMotionAreaGrid::CMotionAreaGrid()
 {
     Reset();
+}
+
+bool CMotionAreaGrid::Fits(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return true;
+    const long long words = (static_cast<long long>(width) + 31) / 32;
+    return words * height <= AREA_WORDS;
 }
 
 void CMotionAreaGrid::Reset()
@@ -20,7 +29,18 @@ void CMotionAreaGrid::SetSize(int width, int height)
 
 int CMotionAreaGrid::WordsPerRow() const
 {
-    return (Width() + 31) / 32;
+    return static_cast<int>((static_cast<long long>(Width()) + 31) / 32);
+}
+
+int CMotionAreaGrid::RowsInRecord() const
+{
+    const int words = WordsPerRow();
+    return words > 0 && words <= AREA_WORDS ? std::min(Height(), AREA_WORDS / words) : 0;
+}
+
+int CMotionAreaGrid::ColumnsInRecord() const
+{
+    return RowsInRecord() > 0 ? Width() : 0;
 }
 
 int CMotionAreaGrid::WordIndex(int row, int column) const
@@ -66,22 +86,25 @@ void CMotionAreaGrid::SetCell(int row, int column, bool on)
 
 void CMotionAreaGrid::SelectAll()
 {
-    for (int r = 0; r < Height(); ++r)
-        for (int c = 0; c < Width(); ++c)
+    const int rows = RowsInRecord(), columns = ColumnsInRecord();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
             SetCell(r, c, true);
 }
 
 void CMotionAreaGrid::Reverse()
 {
-    for (int r = 0; r < Height(); ++r)
-        for (int c = 0; c < Width(); ++c)
+    const int rows = RowsInRecord(), columns = ColumnsInRecord();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
             SetCell(r, c, !Cell(r, c));
 }
 
 void CMotionAreaGrid::Clear()
 {
-    for (int r = 0; r < Height(); ++r)
-        for (int c = 0; c < Width(); ++c)
+    const int rows = RowsInRecord(), columns = ColumnsInRecord();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
             SetCell(r, c, false);
 }
 
@@ -101,8 +124,9 @@ QRect CMotionAreaGrid::CellRect(const QPoint& topLeft, const QPoint& bottomRight
 bool CMotionAreaGrid::Paint(const QPoint& topLeft, const QPoint& bottomRight, const QRect& drag, bool add)
 {
     bool changed = false;
-    for (int r = 0; r < Height(); ++r) {
-        for (int c = 0; c < Width(); ++c) {
+    const int rows = RowsInRecord(), columns = ColumnsInRecord();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
             if (!CellRect(topLeft, bottomRight, r, c).intersects(drag) || Cell(r, c) == add)
                 continue;
             SetCell(r, c, add);

@@ -1,7 +1,8 @@
 // The motion detection grid of a channel as the page edits it: columns and rows, the cells
 // marked in the player's 128-word area record, and the cell rectangles over a picture.
 // Rows start on a new word each and take ceil(width / 32) words; nothing is read or written
-// past the record's 128 words.
+// past the record's 128 words, and the cell loops visit only the cells the record holds (a
+// device may announce any size).
 #pragma once
 
 #include "shell/MV_INTERACTION_DEF.h"
@@ -17,6 +18,10 @@ public:
     static constexpr int AREA_WORDS = 128;
 
     CMotionAreaGrid();
+
+    // Whether every cell of a grid of that many columns and rows has its bit in the record
+    // (an empty grid does).
+    static bool Fits(int width, int height);
 
     // Zeroes the whole record.
     void Reset();
@@ -49,6 +54,9 @@ public:
 
 private:
     int WordsPerRow() const;
+    // The rows, and the columns of each, whose cells lie within the record.
+    int RowsInRecord() const;
+    int ColumnsInRecord() const;
     // The word of a cell, -1 for a cell outside the grid or past the record.
     int WordIndex(int row, int column) const;
 

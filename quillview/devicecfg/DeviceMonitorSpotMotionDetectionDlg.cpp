@@ -12,6 +12,7 @@
 #include "widgets/QluRadioButton.h"
 #include "widgets/QluSlider.h"
 #include "widgets/UiText.h"
+#include "widgets/Vyre_MessageBox.h"
 
 
 #include <QFontMetrics>
@@ -156,6 +157,15 @@ bool DeviceMonitorSpotMotionDetectionDlg::InitialParamer()
 {
     XML_DEVICE_INFO::_MOTION_DETECTION_INFO_ info;
     m_XmlParse.GetMotionDetectionInfoByChNum(static_cast<int>(m_dwChannelIndex), info);
+    // The page edits the area in the player's record: a larger one could be neither shown
+    // nor saved whole.
+    if (!CMotionAreaGrid::Fits(info.width, info.height)) {
+        Vyre_MessageBox::Error(Text("IDCS_DEVC_REQUEST_CONFIG_FAIL_S")
+                                   .arg(Text("IDCS_DEVC_MOTION_AREA_TOO_LARGE")
+                                            .arg(info.width)
+                                            .arg(info.height)));
+        return false;
+    }
     m_Grid.SetSize(info.width, info.height);
     m_Grid.SetSensitivity(info.sensitivity);
     if (info.sensitivity_min <= info.sensitivity_max && info.sensitivity_max > 0)

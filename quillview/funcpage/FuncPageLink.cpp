@@ -7,9 +7,7 @@
 #include "shell/CViewUIManagerBase.h"
 #include "widgets/Vyre_MessageBox.h"
 
-#include "CCfgItem_TabPage.h"
 #include "Lexa.h"
-#include "Tessel.h"
 
 #include <QDebug>
 
@@ -63,11 +61,9 @@ void FuncPageLink::OpenPlaybackView()
 bool FuncPageLink::CreateTabbedView(unsigned int kind, const QString& caption)
 {
     CMonitorViewManager* manager = CMonitorViewManager::GetInstance();
-    const unsigned int nodeId = TESSEL_GetNodeIDValue();
-    const unsigned int viewId = nodeId + CCfgItem_TabPage::ID_OFFSET_VALUE;
-    // No id could be handed out (the id file is unusable), or it names an open view.
-    if (nodeId == 0 || manager->IsViewExist(viewId)) {
-        qWarning() << "no new view: no unused view id" << viewId;
+    const unsigned int viewId = manager->NewViewID();
+    if (viewId == 0) {
+        Vyre_MessageBox::Error(LANGUAGE_SRC_GetResourceString("IDCS_NO_NEW_VIEW_ID"));
         return false;
     }
     if (!manager->CreateView(viewId, kind, caption, 1))

@@ -5,10 +5,15 @@
 #include "CViewAbstractFactory.h"
 #include "CViewElement.h"
 #include "CViewOPCtrlBase.h"
+#include "CViewRecordPack.h"
 #include "CViewTopWidget.h"
 #include "CViewUIManagerBase.h"
 #include "PopupDialog.h"
 #include "QvAssert.h"
+
+#include "CCfgItem_TabPage.h"
+#include "CDebugLog.h"
+#include "Tessel.h"
 
 #include <QIcon>
 
@@ -302,6 +307,18 @@ CViewElement* CMonitorViewManager::GetViewContentByType(unsigned int viewType)
 }
 
 bool CMonitorViewManager::IsViewExist(unsigned int viewID) { return FindElement(viewID) != nullptr; }
+
+unsigned int CMonitorViewManager::NewViewID()
+{
+    const unsigned int nodeID = TESSEL_GetNodeIDValue();
+    const unsigned int viewID = nodeID + CCfgItem_TabPage::ID_OFFSET_VALUE;
+    if (nodeID == 0 || IsViewExist(viewID) || CViewRecordPack::IsSaved(viewID)) {
+        DEBUG_ABNORMAL(QStringLiteral("no new view: node id %1 gives no unused view id\n")
+                           .arg(nodeID).toUtf8().constData());
+        return 0;
+    }
+    return viewID;
+}
 
 bool CMonitorViewManager::GetTabShowViewID(unsigned int& viewID)
 {

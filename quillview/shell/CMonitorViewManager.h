@@ -77,6 +77,10 @@ public:
     // The first view of the kind in id order; null when there is none.
     CViewElement* GetViewContentByType(unsigned int viewType);
     bool IsViewExist(unsigned int viewID);
+    // The id for a new view: the next node id plus CCfgItem_TabPage::ID_OFFSET_VALUE. 0 when
+    // no node id can be had ("NodeIDValue.dat" lost its way: unreadable, unwritable or damaged)
+    // or the id is an open or saved view's (a counter that went back); the callers refuse then.
+    unsigned int NewViewID();
     // viewID must be 0 on entry.
     bool GetTabShowViewID(unsigned int& viewID);
     int GetCount();

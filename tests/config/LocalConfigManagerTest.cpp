@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <typeinfo>
 
 namespace {
@@ -200,6 +201,84 @@ TEST_F(LocalConfigManagerTest, DefaultsBeforeLoadingAndWithoutIniFile)
     EXPECT_FALSE(QFile::exists(IniPath())) << "loading creates no file";
     EXPECT_FALSE(CCfgItem_DWellSolution::CDWellIter(1).HasNext());
     EXPECT_FALSE(CCfgItem_CHStreamSet::CIterator(1).HasNext());
+}
+
+// Fixed: a value outside what its setting may hold was taken as it stood (an alarm preview grid
+// of 2147483647 cells, as many pictures a snapshot, a dwell that never turns) and written back
+// at every save. Each such value takes its default, one by one; the values beside it stay.
+TEST_F(LocalConfigManagerTest, ValuesOutsideTheirRangeTakeTheirDefaultsOneByOne)
+{
+    struct Case
+    {
+        const char* key;
+        const char* stored;
+        unsigned int item;
+        const char* element;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"AlarmPreviewSet/AutoPopPreview", "2147483647", 257, "AutoPopPreview", "0"},
+        {"AlarmPreviewSet/AutoFullScreen", "-3", 257, "AutoFullScreen", "0"},
+        {"AlarmPreviewSet/FullScreenMonitor", "-2", 257, "FullScreenMonitor", "-1"},
+        {"AlarmPreviewSet/ImageDefaultCount", "2147483647", 257, "ImageDefaultCount", "4"},
+        {"SNAP_CONFIG/SnapNumber", "2147483647", 264, "Snap_Frame_Count", "5"},
+        {"VIDEO_PARAMETER/Video_Display_Proportion", "99999999999", 265, "Video_Display_Proportion",
+         "3"},
+        {"VIDEO_PARAMETER/Video_Display_Title_Format", "x", 265, "Video_Display_Title_Format", "1"},
+        {"SYA_MAINTAIN_CONFIG/auto_login_next", "2", 267, "auto_login_next", "0"},
+        {"SYA_MAINTAIN_CONFIG/lInterval_day", "2147483647", 267, "Interval_day", "0"},
+        {"ALARM_MANUAL_TRIGGER/alarm_out_index", "-2147483648", 268, "alarm_out_index", "-1"},
+        {"ALARM_MANUAL_TRIGGER/alarm_enable", "7", 268, "alarm_enable", "0"},
+        {"LOG_MAINTAIN_CONFIG/LogLiveDays", "2147483647", 269, "LogLiveDays", "7"},
+        // Kept: within range, or a value the Parts leave free.
+        {"AlarmPreviewSet/DelayTime", "77", 257, "DelayTime", "77"},
+        {"SYA_MAINTAIN_CONFIG/auto_start", "1", 267, "auto_start", "1"},
+        {"SYA_MAINTAIN_CONFIG/userName", "operator", 267, "userName", "operator"},
+        {"ALARM_MANUAL_TRIGGER/device_id", "12", 268, "device_id", "12"},
+    };
+    std::map<std::string, std::string> groups;
+    for (const Case& c : cases) {
+        const std::string key = c.key;
+        const size_t slash = key.find('/');
+        groups[key.substr(0, slash)] += key.substr(slash + 1) + "=" + c.stored + "\n";
+    }
+    std::string ini = "[CH_GROUP_DWELL_INFO]\nItemNumber=2\n[CH_GROUP_DWELL_0]\nItemID=50\n"
+                      "ItemName=Gate\nDWellTime=0\n[CH_GROUP_DWELL_1]\nItemID=51\nDWellTime=300\n"
+                      "[CH_STREAM_INFO]\nItemNumber=2\n"
+                      "SubItemID=@ByteArray(\\x5\\0\\0\\0\\x6\\0\\0\\0)\n"
+                      "SubItemState=@ByteArray(\\xff\\xff\\xff\\x7f\\x3\\0\\0\\0)\n";
+    for (const auto& group : groups)
+        ini += "[" + group.first + "]\n" + group.second;
+    WriteIni(ini);
+    Manager()->LoadConfig();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(QLatin1String(c.loaded), ElementValue(ItemDoc(c.item), c.element));
+    }
+    CCfgItem_DWellSolution::CDWellCHGroupIter gate(50);
+    ASSERT_TRUE(gate.HasNext());
+    const CCfgItem_DWellSolution::CItemInfo gateInfo = gate.GetNext();
+    EXPECT_EQ(QStringLiteral("Gate"), gateInfo.m_strItemName);
+    EXPECT_EQ(60, gateInfo.m_nDWellTime) << "a dwell of 0 s would never turn";
+    CCfgItem_DWellSolution::CDWellCHGroupIter slow(51);
+    ASSERT_TRUE(slow.HasNext());
+    EXPECT_EQ(300, slow.GetNext().m_nDWellTime);
+    CCfgItem_CHStreamSet::CIterator five(5), six(6);
+    ASSERT_TRUE(five.HasNext());
+    EXPECT_EQ(0, five.GetNext().second) << "no such stream: no restriction";
+    ASSERT_TRUE(six.HasNext());
+    EXPECT_EQ(3, six.GetNext().second);
+
+    // What is saved is what the program took.
+    Manager()->SaveAllConfig();
+    const QMap<QString, QString> saved = ReadIniWithPython(IniPath());
+    const std::pair<const char*, const char*> written[] = {
+        {"AlarmPreviewSet/ImageDefaultCount", "4"}, {"SNAP_CONFIG/SnapNumber", "5"},
+        {"LOG_MAINTAIN_CONFIG/LogLiveDays", "7"},   {"ALARM_MANUAL_TRIGGER/alarm_out_index", "-1"},
+        {"AlarmPreviewSet/DelayTime", "77"},        {"CH_GROUP_DWELL_0/DWellTime", "60"},
+    };
+    for (const auto& w : written)
+        EXPECT_EQ(QLatin1String(w.second), saved.value(QLatin1String(w.first))) << w.first;
 }
 
 TEST_F(LocalConfigManagerTest, SaveAllConfigWritesEveryItemsGroups)

@@ -249,6 +249,52 @@ TEST_F(TabPageTest, AddModifyDeleteAndCellBlocks)
     EXPECT_EQ(1u, Views().size());
 }
 
+// Fixed: a file whose views all had kinds the program has not (2147483647) loaded them all; none
+// could be built, so the main window had no tab and no function panel, and the next save wrote
+// them back. They are left out, and with none left the five default views come.
+TEST_F(TabPageTest, HugePageValuesGiveTheDefaultViewsAndAreNotWrittenBack)
+{
+    std::string ini = "[PAGE_INFO]\nItemNumber=2147483647\n";
+    for (int i = 0; i < 3; ++i)
+        ini += "[PAGE_" + std::to_string(i) + "]\nPageType=2147483647\nItemID=" +
+               std::to_string(100 + i) + "\nDivideCount=2147483647\nPageDisplayState=2147483647\n"
+               "MonitorIndex=-2147483648\nrcViewTopWindow_Left=-2147483648\n"
+               "rcViewTopWindow_Right=2147483647\n";
+    WriteIni(ini);
+    Reload();
+    std::vector<int> types;
+    for (const Item::CItemInfo* v : Views())
+        types.push_back(v->m_nPageType);
+    EXPECT_EQ(std::vector<int>({8, 1, 3, 4, 5}), types);
+    Manager()->SaveAllConfig();
+    const QMap<QString, QString> saved = ReadIniWithPython(IniPath());
+    EXPECT_EQ(QStringLiteral("5"), saved.value("PAGE_INFO/ItemNumber"));
+    const char* const keys[][2] = {{"PAGE_0/PageType", "8"},     {"PAGE_1/PageType", "1"},
+                                   {"PAGE_1/DivideCount", "9"},  {"PAGE_1/MonitorIndex", "-1"},
+                                   {"PAGE_2/PageType", "3"},     {"PAGE_3/DivideCount", "1"},
+                                   {"PAGE_4/PageDisplayState", "2"}};
+    for (const auto& key : keys)
+        EXPECT_EQ(QLatin1String(key[1]), saved.value(QLatin1String(key[0]))) << key[0];
+
+    // One live view with every value out of range: it stays, each value at its default.
+    WriteIni("[PAGE_INFO]\nItemNumber=1\n[PAGE_0]\nPageType=1\nItemID=7\nItemName=Hall\n"
+             "DivideCount=2147483647\nIsSolutionDWell=9\nPageDisplayState=-4\n"
+             "ViewDisplayState=2\nMonitorIndex=-9\nrcViewTopWindow_Left=10\n"
+             "rcViewTopWindow_Top=20\nrcViewTopWindow_Right=99999\nrcViewTopWindow_Bottom=40\n");
+    Reload();
+    const Item::CItemInfo* hall = View(7);
+    ASSERT_NE(nullptr, hall);
+    EXPECT_EQ(QStringLiteral("Hall"), hall->m_strItemName);
+    EXPECT_EQ(4, CellCount(hall));
+    EXPECT_FALSE(hall->IsSolutionDWell());
+    EXPECT_EQ(0, hall->m_nPageDisplayState);
+    EXPECT_EQ(2u, hall->m_dwViewDisplayState);
+    EXPECT_EQ(-1, hall->m_nMonitorIndex);
+    EXPECT_EQ(std::vector<int>({0, 0, 0, 0}),
+              std::vector<int>({hall->m_nLeft, hall->m_nTop, hall->m_nRight, hall->m_nBottom}))
+        << "a window the window system cannot place takes the default rectangle";
+}
+
 TEST_F(TabPageTest, DamagedViewGroupsAreSkipped)
 {
     struct Case
@@ -264,12 +310,19 @@ TEST_F(TabPageTest, DamagedViewGroupsAreSkipped)
          "[PAGE_2]\nPageType=5\nItemID=x\n[PAGE_3]\nPageType=5\nItemID=12\n",
          {12},
          {-1}},
-        {"cell counts outside 1 to 128",
+        // Fixed: a cell count outside 1 to 128 left the whole view out (the live and alarm
+        // preview tabs vanished); the view stays, with the default count.
+        {"cell counts outside 1 to 128 take the default",
          "[PAGE_INFO]\nItemNumber=3\n[PAGE_0]\nPageType=1\nItemID=1\nDivideCount=0\n"
          "[PAGE_1]\nPageType=1\nItemID=2\nDivideCount=100000\n[PAGE_2]\nPageType=4\nItemID="
          "3\nDivideCount=2\n",
+         {1, 2, 3},
+         {4, 4, 2}},
+        {"a kind the program has not leaves the view out",
+         "[PAGE_INFO]\nItemNumber=3\n[PAGE_0]\nPageType=2147483647\nItemID=1\n"
+         "[PAGE_1]\nPageType=6\nItemID=2\n[PAGE_2]\nPageType=8\nItemID=3\n",
          {3},
-         {2}},
+         {-1}},
         {"count beyond the groups present",
          "[PAGE_INFO]\nItemNumber=2147483647\n[PAGE_0]\nPageType=8\nItemID=6\n",
          {6},

@@ -5,6 +5,10 @@
 #include "ZORM_MyGUID.h"
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 
@@ -38,6 +42,53 @@ TEST_F(DbTest, MissingFileIsReportedNotCreatedAndLeavesTheLockFree)
     struct stat st;
     EXPECT_NE(stat(missing.c_str(), &st), 0);
     EXPECT_TRUE(LockFreeForOtherThreads());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Fixed: an emptied file was opened as an empty database, and the journal setting made it one
+// without tables. An empty file is refused as it is; CheckFile tells a whole database from a
+// cut, overwritten or empty one, writing nothing into or beside it.
+TEST_F(DbTest, DamagedFilesAreToldApartAndLeftAsTheyAre)
+{
+    const std::string built = ReadFile(m_strDbPath);
+    ASSERT_GT(built.size(), 8192u);
+    std::string random = built;
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {{"as built", built, true},
+                 {"cut to half", built.substr(0, built.size() / 2), false},
+                 {"random bytes", random, false},
+                 {"empty", std::string(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_strDbPath, c.bytes);
+        EXPECT_EQ(c.whole, m_Connect.CheckFile());
+        if (c.bytes.empty()) {
+            EXPECT_FALSE(m_Connect.OpenConnect());
+            EXPECT_TRUE(LockFreeForOtherThreads());
+        }
+        EXPECT_EQ(c.bytes, ReadFile(m_strDbPath));
+        struct stat st;
+        EXPECT_NE(stat((m_strDbPath + "-wal").c_str(), &st), 0);
+        EXPECT_NE(stat((m_strDbPath + "-shm").c_str(), &st), 0);
+    }
+    std::remove(m_strDbPath.c_str());
+    EXPECT_FALSE(m_Connect.CheckFile()) << "missing";
 }
 
 TEST_F(DbTest, NestedSectionsOpenOnceAndHoldTheLock)

@@ -745,6 +745,30 @@ TEST(MotionAreaGrid, ButtonsReverseAndSaveOneItemPerRowWithinTheRecord)
     }
 }
 
+// A device may announce any size: a grid fits when its rows, each starting on a new word of
+// ceil(width / 32) words, stay within the 128 words of the record. Fixed: select all, reverse,
+// clear and painting looped over every announced cell, and 65535 x 65535 froze the client.
+TEST(MotionAreaGrid, OnlyTheCellsTheRecordHoldsAreVisited)
+{
+    const struct {
+        int width, height;
+        bool fits;
+    } sizes[] = {{22, 18, true}, {32, 128, true}, {33, 64, true},       {33, 65, false},
+                 {4096, 1, true}, {4097, 1, false}, {65535, 65535, false}, {0, 0, true},
+                 {-5, 7, true},   {32, 129, false}, {0x7FFFFFFF, 1, false}};
+    for (const auto& s : sizes)
+        EXPECT_EQ(s.fits, CMotionAreaGrid::Fits(s.width, s.height)) << s.width << " x " << s.height;
+
+    CMotionAreaGrid huge;
+    huge.SetSize(65535, 65535);
+    huge.SelectAll();
+    huge.Reverse();
+    EXPECT_FALSE(huge.Paint(QPoint(0, 0), QPoint(424, 299), QRect(0, 0, 425, 300), true));
+    huge.Clear();
+    for (quint32 word : huge.Info().dwArea)
+        EXPECT_EQ(0u, word);
+}
+
 TEST_F(AlarmPagesTest, TheMotionAreaIsPaintedWithCtrlHeldSavedAndReadBack)
 {
     const unsigned int device = AddDevice(0);
@@ -805,6 +829,51 @@ TEST_F(AlarmPagesTest, TheMotionAreaIsPaintedWithCtrlHeldSavedAndReadBack)
     EXPECT_EQ(painted, page.Grid().SaveItems());
     EXPECT_EQ(6, slider->value());
     QTest::mouseClick(Child<QluPushButton>(&page, "cancelButton"), Qt::LeftButton);
+}
+
+// Fixed: a reply announcing a motion area larger than the record was taken as it came, and the
+// page's buttons and painting then froze the client. Such a reply is refused with a message and
+// the page goes back; the largest areas the record holds open as usual.
+TEST_F(AlarmPagesTest, AMotionAreaTheRecordCannotHoldIsRefusedWithAMessage)
+{
+    const unsigned int device = AddDevice(0);
+    const unsigned int channel = Channels(device).front();
+    auto& page = AddPage<DeviceMonitorSpotMotionDetectionDlg>(0x1FEE25, "CMDID_TEST_MOTION_AREA");
+    const std::string own = Sim().ConfigCommands().Document().Text();
+    const std::string ownSize = "width=\"22\" height=\"18\"";
+    ASSERT_TRUE(Has(own, ownSize)) << own;
+    const struct {
+        int width, height;
+        bool opens;
+    } cases[] = {{65535, 65535, false}, {33, 65, false}, {32, 128, true}, {4096, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::string reply = own;
+        const std::string size = "width=\"" + std::to_string(c.width) + "\" height=\"" +
+                                 std::to_string(c.height) + "\"";
+        reply.replace(reply.find(ownSize), ownSize.size(), size);
+        AnswerWith(reply);
+        CBoxesSince boxes(m_Rig.Boxes());
+        m_Rig.Open(0x1FEE25, channel);
+        if (!c.opens) {
+            ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1; }));
+            const QString why = Text("IDCS_DEVC_MOTION_AREA_TOO_LARGE").arg(c.width).arg(c.height);
+            EXPECT_EQ(QStringList{Text("IDCS_DEVC_REQUEST_CONFIG_FAIL_S").arg(why)}, boxes.texts());
+            EXPECT_FALSE(page.Body()->isVisible());
+            EXPECT_EQ(static_cast<unsigned int>(DeviceMonitorSpotConfigBaseDlg::MANAGEMENT_PAGE_CMD),
+                      m_Rig.Executed().back());
+            continue;
+        }
+        ASSERT_TRUE(WaitLong([&] { return page.Body()->isVisible(); }));
+        EXPECT_EQ(c.width, page.Grid().Width());
+        EXPECT_EQ(c.height, page.Grid().Height());
+        page.slot_clear();
+        page.slot_allSelect();
+        EXPECT_TRUE(page.Grid().Cell(c.height - 1, c.width - 1));
+        EXPECT_EQ(0, boxes.boxes());
+        QTest::mouseClick(Child<QluPushButton>(&page, "cancelButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitLong([&] { return !page.Body()->isVisible() || !page.isVisible(); }));
+    }
 }
 
 TEST_F(AlarmPagesTest, APageOpenedForAChannelGoneFromTheTreeSaysSoAndReturns)

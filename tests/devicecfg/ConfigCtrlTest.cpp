@@ -584,6 +584,21 @@ TEST_F(ConfigCtrlTreeTest, AFirstReportGivesTheDeviceItsChannelsAndDefaultStream
     EXPECT_TRUE(Database().empty());
 }
 
+// Fixed: a report whose device update the configuration library refused (here: a device the
+// tree does not hold) was dropped without a word; the device then stayed without channels and
+// nothing told why.
+TEST_F(ConfigCtrlTreeTest, AReportWhoseUpdateIsRefusedLeavesALogLine)
+{
+    const std::string doc = "<CHANNEL_COUNT>1</CHANNEL_COUNT><STREAM_COUNT>3</STREAM_COUNT>";
+    m_Stores.database.clear();
+    testing::internal::CaptureStdout();
+    m_pCtrl->NotityAutoReportDevInfo(987654, doc.data(), static_cast<int>(doc.size()));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Database().empty());
+    EXPECT_NE(std::string::npos, out.find("automatic report of device 987654 dropped")) << out;
+    EXPECT_NE(std::string::npos, out.find("channels 1")) << out;
+}
+
 TEST_F(ConfigCtrlTreeTest, AStoredDefaultStreamFollowsTheReportUnlessItIsZero)
 {
     device_test::CLocalConfig local;

@@ -68,6 +68,20 @@ class AutoConnectTest : public pylontest::CSdkTest
 protected:
     void SetUp() override { PYLON_SetPeriods(10, 20, 120000, 5000); }
 
+    // A simulator whose password is not the one the node tree holds for it, as device 100.
+    DeviceSpec RefusingDevice(devsim::CSimDevice*& sim)
+    {
+        devsim::CSimDeviceConfig config;
+        config.password = "the device's";
+        sim = AddSimulator(config);
+        DeviceSpec device;
+        device.id = 100;
+        device.port = sim->GetPort();
+        device.password = "stored wrong";
+        pylontest::AddDevice(device);
+        return device;
+    }
+
     // A running simulator and the node tree entry that points at it.
     DeviceSpec Simulate(tuint32 id, int channelNodes = -1)
     {
@@ -174,14 +188,8 @@ TEST_F(AutoConnectTest, DeviceLeavingTheTreeLosesItsConnection)
 TEST_F(AutoConnectTest, RequestsForADeviceThatRefusedItsLoginCarryTheRefusal)
 {
     ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
-    devsim::CSimDeviceConfig config;
-    config.password = "the device's";
-    devsim::CSimDevice* sim = AddSimulator(config);
-    DeviceSpec device;
-    device.id = 100;
-    device.port = sim->GetPort();
-    device.password = "stored wrong";
-    pylontest::AddDevice(device);
+    devsim::CSimDevice* sim = nullptr;
+    DeviceSpec device = RefusingDevice(sim);
     ASSERT_TRUE(PYLON_Start());
     ASSERT_TRUE(WaitFor([&] { return sim->GetStats().loginsRefused >= 1; }));
     const auto lastError = [&] {
@@ -203,6 +211,54 @@ TEST_F(AutoConnectTest, RequestsForADeviceThatRefusedItsLoginCarryTheRefusal)
     sim->Stop();
     ASSERT_TRUE(WaitFor([&] { return !COURIER_HasNetNode(device.id); }));
     ASSERT_TRUE(WaitFor([&] { return lastError() == PYLON_ERR_NO_CONNECTION; }));
+}
+
+// Fixed: a device refusing the stored password was logged in again at every pass, some 44 times
+// a second with these short passes (1,324 refused logins in 30 s). A refused login now waits the
+// connect limit (10 s in the program), as a connect that found no one does; meanwhile requests
+// carry the refusal, and connect data changed on the device's page are tried at once.
+TEST_F(AutoConnectTest, ADeviceRefusingTheLoginIsAskedAgainOnlyAfterTheConnectLimit)
+{
+    struct Limits {
+        Limits() { PYLON_SetConnectionLimits(3600000, 0, 0); } // no second try within the test
+        ~Limits() { PYLON_SetConnectionLimits(10000, 0, 0); }
+    } limits;
+    ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
+    devsim::CSimDevice* sim = nullptr;
+    DeviceSpec device = RefusingDevice(sim);
+    ASSERT_TRUE(PYLON_Start());
+    ASSERT_TRUE(WaitFor([&] { return PYLON_GetNodeConnectTimes(device.id) >= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return sim->GetStats().loginsRefused == 1; }));
+
+    // As many passes as the program makes in 30 s.
+    CNodeAutoConnectMan* connector = CNodeAutoConnectMan::Instance();
+    const unsigned int passes = connector->GetPassCount();
+    ASSERT_TRUE(WaitFor([&] { return connector->GetPassCount() >= passes + 30; }));
+    EXPECT_EQ(1, sim->GetStats().logins);
+    EXPECT_EQ(1, PYLON_GetNodeConnectTimes(device.id));
+    CBufferData* reply = nullptr;
+    const char doc[] = "<request url=\"queryNetCfg\"/>";
+    EXPECT_FALSE(PYLON_RequestDeviceCfg(device.id, doc, sizeof(doc), reply));
+    EXPECT_EQ(devsim::ERR_WRONG_PASSWORD, PYLON_GetLastError()) << "what the cells show";
+
+    // The wait over, it is asked again.
+    PYLON_SetConnectionLimits(500, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return sim->GetStats().loginsRefused >= 2; }));
+    PYLON_SetConnectionLimits(3600000, 0, 0);
+    // Two passes on, every pass has seen the long wait; a login one started before has ended.
+    const unsigned int grown = connector->GetPassCount();
+    ASSERT_TRUE(WaitFor([&] {
+        return connector->GetPassCount() >= grown + 2 &&
+               !CLoginManager::GetInstance()->HasNode(static_cast<int>(device.id));
+    }));
+    const int refused = sim->GetStats().loginsRefused;
+
+    // The stored password put right on the device's page: tried at once, whatever the wait.
+    device.password = "the device's";
+    pylontest::ModifyDevice(device);
+    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device.id) != 0; }));
+    EXPECT_EQ(refused, sim->GetStats().loginsRefused);
+    EXPECT_EQ(1, sim->GetStats().loginsAccepted);
 }
 
 // A change stored while a login with the old data is under way finds no connection to drop

@@ -23,12 +23,15 @@
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
+#include "CCfgItem_TabPage.h"
 #include "CDatabaseManager.h"
 #include "CUserIterator.h"
 #include "CUserNode.h"
 #include "Lexa.h"
 #include "Tessel.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QJsonDocument>
@@ -38,6 +41,13 @@
 #include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +384,130 @@ TEST(Frame, TheOrganiserAddsRenamesAndDeletesSavedLiveViews)
     EXPECT_FALSE(CViewRecordPack::IsSaved(north));
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         EXPECT_EQ(QString::number(i + 1), list->topLevelItem(i)->text(0)) << "numbered again";
+}
+
+namespace {
+
+// Makes the file one the program cannot open for writing: read-only, and immutable as well when
+// the test may write to read-only files (root); a folder of that name where neither holds.
+// Returns what undoes it.
+std::function<void()> LockFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QFile::setPermissions(path, QFile::ReadOwner);
+    if (::access(name.constData(), W_OK) == 0) {
+        const int fd = ::open(name.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int probe = ::open(name.constData(), O_RDWR);
+    if (probe >= 0) {
+        ::close(probe);
+        QFile::remove(path);
+        QDir().mkdir(path);
+    }
+    return [path, name] {
+        const int fd = ::open(name.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QDir().rmdir(path);
+    };
+}
+
+} // namespace
+
+// Fixed: with "NodeIDValue.dat" unusable the new view's id was 0 + 4321 each time (or, with a
+// counter that went back, an open view's id), and the second view added asked for an id in use,
+// which aborts the program; the organiser wrote a saved view whatever became of the view. Both
+// ways of adding a live view now refuse with a message and create and save nothing.
+TEST(Frame, NewViewsWithoutAUsableIdAreRefusedWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        bool refused;
+    } cases[] = {{"garbage", true}, {"locked", true}, {"went back", true}, {"missing", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedClient client;
+        MainWindow* window = client.window();
+        const QString counter = client.app().file(QStringLiteral("NodeIDValue.dat"));
+        std::function<void()> unlock = [] {};
+        const std::string kind = c.name;
+        if (kind == "garbage") {
+            QFile file(counter);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("\x01\xfe not a counter");
+        } else if (kind == "locked") {
+            unlock = LockFile(counter);
+        } else if (kind == "went back") {
+            // The next id drawn is the one the first live view was made with.
+            QFile file(counter);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray::number(FirstViewOf(CViewElement::VIEW_TYPE_LIVE) -
+                                          CCfgItem_TabPage::ID_OFFSET_VALUE - 1));
+        } else {
+            ASSERT_TRUE(QFile::remove(counter));
+        }
+        std::vector<unsigned int> before;
+        for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews())
+            before.push_back(element->m_dwViewID);
+
+        QStringList boxes;
+        const auto answerBox = [&boxes] {
+            whenMessageBoxShown([&boxes](QWidget* box) {
+                boxes << LabelTexts(box).join(QLatin1Char('|'));
+                PressBoxButton(box, Vyre_MessageBox::Ok);
+            });
+        };
+        for (int i = 0; i < 2; ++i) {
+            answerBox();
+            window->slot_addTab();
+        }
+        OrganizeViewDlg organiser(window);
+        organiser.show();
+        const int rows = organiser.list()->topLevelItemCount();
+        const auto savedViews = [] {
+            int count = 0;
+            for (CCfgItem_TabPage::CIterator views; views.HasNext(); views.GetNext())
+                ++count;
+            return count;
+        };
+        const int saved = savedViews();
+        for (const char* name : {"North", "South"}) {
+            AnswerName(QString::fromLatin1(name));
+            answerBox();
+            organiser.addButton()->click();
+        }
+        DropPendingAnswers();
+        unlock();
+
+        std::vector<unsigned int> after;
+        for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews())
+            after.push_back(element->m_dwViewID);
+        if (c.refused) {
+            ASSERT_EQ(4, boxes.size()) << boxes.join(QLatin1Char('\n')).toStdString();
+            for (const QString& box : boxes)
+                EXPECT_TRUE(box.contains(Text("IDCS_NO_NEW_VIEW_ID"))) << box.toStdString();
+            EXPECT_EQ(before, after);
+            EXPECT_EQ(rows, organiser.list()->topLevelItemCount());
+            EXPECT_EQ(saved, savedViews()) << "no saved view without its view";
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(before.size() + 4, after.size()) << "ids counted again from 1 are all free";
+        }
+    }
 }
 
 TEST(Frame, TheMenuBarChecksRightsAndListsLiveViews)

@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -295,6 +296,124 @@ TEST(LifeCycle, ADamagedDatabaseEndsWithAMessage)
     RestoreTestLanguage();
 }
 
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// A start that ends before the login: MainWindow::Initial with a login dialog, should one come,
+// rejected and noted, and the first message box's texts kept and the box answered.
+struct EndedStart
+{
+    bool initial = true;
+    bool loginShown = false;
+    QStringList message;
+
+    void Run()
+    {
+        whenDialogShown("LoginDlg", [this](QWidget* dialog) {
+            loginShown = true;
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        whenMessageBoxShown([this](QWidget* box) {
+            message = LabelTexts(box);
+            PressBoxButton(box, Vyre_MessageBox::Ok);
+        });
+        MainWindow* window = new MainWindow;
+        initial = window->Initial();
+        QCoreApplication::processEvents();
+        delete window;
+        MainWindow::SetStepObserver(nullptr);
+        DropPendingAnswers();
+    }
+};
+
+} // namespace
+
+// Fixed: a database cut short, overwritten with random bytes or emptied went unnoticed until the
+// login, where the right password met "wrong user name or password" and counted towards the
+// login wait; the emptied file was made a database without tables. It is said to be unreadable,
+// with its path, before the login (so no login is tried, and none counted), and left as it was.
+TEST(LifeCycle, ADatabaseThatCannotBeReadIsSaidSoBeforeTheLoginAndLeftAsItIs)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"cut to half", [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }},
+        {"random bytes",
+         [](QByteArray& bytes) {
+             for (int i = 0; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+         }},
+        {"empty", [](QByteArray& bytes) { bytes.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAppDir app;
+        widgetTestApp();
+        CAppEntry::RegisterMetaTypes();
+        const QString database = app.file(QStringLiteral("SystemDb.db3"));
+        CDatabaseManager::GetInstance()->Initial(4609, database);
+        ASSERT_TRUE(CDatabaseManager::GetInstance()->CreateDefaultInfo("admin", "Secret1"));
+        QByteArray bytes = FileBytes(database);
+        c.damage(bytes);
+        {
+            QFile file(database);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+
+        // Read before the window quits the language.
+        const QString expected = LANGUAGE_SRC_GetResourceString("IDCS_DATABASE_UNREADABLE")
+                                     .arg(QDir::toNativeSeparators(database));
+        RecordSteps();
+        EndedStart start;
+        start.Run();
+        EXPECT_FALSE(start.initial);
+        EXPECT_FALSE(start.loginShown);
+        EXPECT_FALSE(Ran("RegisterAdminUserDlg"));
+        EXPECT_FALSE(Ran("LoginSystem"));
+        EXPECT_TRUE(start.message.contains(expected))
+            << start.message.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(bytes, FileBytes(database)) << "the file was written";
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-shm")));
+        RestoreTestLanguage();
+    }
+}
+
+// Fixed: a first run whose defaults could not be written (here: no node id to be had) went on
+// to a login that no user could pass.
+TEST(LifeCycle, AFirstRunThatCannotWriteItsDefaultsSaysSo)
+{
+    TempAppDir app;
+    {
+        QFile counter(app.file(QStringLiteral("NodeIDValue.dat")));
+        ASSERT_TRUE(counter.open(QIODevice::WriteOnly));
+        counter.write("not a counter");
+    }
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    const QString expected =
+        LANGUAGE_SRC_GetResourceString("IDCS_FIRST_RUN_NOT_WRITTEN")
+            .arg(QDir::toNativeSeparators(app.file(QStringLiteral("SystemDb.db3"))));
+    RecordSteps();
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    EndedStart start;
+    start.Run();
+    EXPECT_FALSE(start.initial);
+    EXPECT_TRUE(Ran("RegisterAdminUserDlg"));
+    EXPECT_FALSE(start.loginShown);
+    EXPECT_TRUE(start.message.contains(expected))
+        << start.message.join(QLatin1Char('|')).toStdString();
+    RestoreTestLanguage();
+}
+
 TEST(LifeCycle, SavedViewsTheProgramCannotBuildAreLeftOut)
 {
     TempAppDir app;
@@ -333,6 +452,73 @@ TEST(LifeCycle, SavedViewsTheProgramCannotBuildAreLeftOut)
     EXPECT_TRUE(views->GetViewContentByID(4400)->IsShowView());
     delete window;
     RestoreTestLanguage();
+}
+
+namespace {
+
+// Starts the client on an "AppBasicCfg.ini" of three saved views (function panel, live, alarm
+// preview) whose page types, when given, and cell counts are the texts given.
+void StartOnHugePageValues(const char* pageType, const char* cells)
+{
+    TempAppDir app;
+    {
+        QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+        const struct
+        {
+            int type;
+            unsigned int id;
+            int state;
+        } pages[] = {{8, 4400, 3}, {1, 4401, 2}, {4, 4402, 2}};
+        for (int i = 0; i < 3; ++i) {
+            ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
+            ini.setValue(QStringLiteral("PageType"), pageType ? QString::fromLatin1(pageType)
+                                                              : QString::number(pages[i].type));
+            ini.setValue(QStringLiteral("ItemID"), pages[i].id);
+            ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
+            ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
+            ini.setValue(QStringLiteral("ViewDisplayState"), 2);
+            ini.setValue(QStringLiteral("DivideCount"), QString::fromLatin1(cells));
+            ini.endGroup();
+        }
+        ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), QStringLiteral("2147483647"));
+    }
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    MainWindow* window = new MainWindow;
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    ASSERT_TRUE(window->Initial());
+    window->Ready();
+    ASSERT_TRUE(window->Start());
+    window->ShowHistoryView();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    EXPECT_GT(window->tabCtrl()->Count(), 0);
+    const CViewElement* pane = views->GetViewContentByType(CViewElement::VIEW_TYPE_FUNC_PANE);
+    ASSERT_NE(nullptr, pane) << "no function panel";
+    EXPECT_TRUE(pane->IsShowView());
+    const CViewElement* live = views->GetViewContentByType(CViewElement::VIEW_TYPE_LIVE);
+    ASSERT_NE(nullptr, live);
+    EXPECT_NE(nullptr, views->GetViewContentByType(CViewElement::VIEW_TYPE_ALARM_PREVIEW));
+    if (!pageType) {
+        EXPECT_EQ(4401u, live->m_dwViewID) << "the saved live view is kept";
+    }
+    delete window;
+    RestoreTestLanguage();
+}
+
+} // namespace
+
+// Fixed: with the page types and counts of "AppBasicCfg.ini" at 2147483647 the main window came
+// without a tab and without the function panel, and with the cell counts alone at 2147483647 the
+// live and alarm preview views were lost; the next start looked the same.
+TEST(LifeCycle, HugePageTypesAndCountsInTheSettingsFileGiveTheDefaultViews)
+{
+    StartOnHugePageValues("2147483647", "2147483647");
+}
+
+TEST(LifeCycle, HugeCellCountsInTheSettingsFileKeepTheSavedViews)
+{
+    StartOnHugePageValues(nullptr, "2147483647");
 }
 
 TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)

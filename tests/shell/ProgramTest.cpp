@@ -352,3 +352,48 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
     const QString report = copy.AsanReport();
     EXPECT_FALSE(report.contains(QStringLiteral("ERROR:"))) << report.toStdString();
 }
+
+// The program as it starts on a database cut to half (a disk that filled up, a copy stopped
+// midway): an error window before any login, Return ends the program, and the file is as it
+// was. Fixed: the login came, and the right password was "wrong".
+TEST(Program, ADatabaseCutToHalfIsSaidUnreadableBeforeTheLogin)
+{
+    XDriver x;
+    ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
+    ProgramCopy copy;
+    const QString& app = copy.app;
+    ASSERT_TRUE(FillDatabase(app, FreePort()));
+    const QString database = QDir(app).filePath(QStringLiteral("SystemDb.db3"));
+    QByteArray bytes;
+    {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        bytes = file.readAll();
+        bytes.truncate(bytes.size() / 2);
+        ASSERT_TRUE(file.resize(bytes.size()));
+    }
+
+    QProcess program;
+    ASSERT_TRUE(copy.Start(program));
+    const long pid = static_cast<long>(program.processId());
+    XTopWindow window;
+    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width < 1280; }, window))
+        << "the message";
+    QProcess::execute(QStringLiteral("ffmpeg"),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                       QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-video_size"),
+                       QStringLiteral("1920x1080"), QStringLiteral("-i"),
+                       QString::fromLocal8Bit(qgetenv("DISPLAY")), QStringLiteral("-frames:v"),
+                       QStringLiteral("1"),
+                       QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_database_unreadable.png")});
+    x.Focus(window.id);
+    x.Press("Return");
+    ASSERT_TRUE(program.waitForFinished(60000)) << "a login came after the message";
+    EXPECT_EQ(QProcess::NormalExit, program.exitStatus());
+    QFile after(database);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, after.readAll()) << "the damaged file was written";
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
+    const QString report = copy.AsanReport();
+    EXPECT_FALSE(report.contains(QStringLiteral("ERROR:"))) << report.toStdString();
+}
