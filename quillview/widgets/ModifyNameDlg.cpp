@@ -15,7 +15,7 @@ ModifyNameDlg::ModifyNameDlg(const QString& title, QWidget* parent)
     m_pCaption->setAlignment(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter);
     m_pName = new QluLineEdit(this);
     m_pName->setObjectName(QStringLiteral("nameEdit"));
-    m_pName->setMaxBytes(MaxNameBytes);
+    m_pName->setMaxLength(MaxNameBytes);
     m_pOk = new QluPushButton(LANGUAGE_SRC_GetResourceString("IDCS_OK"), this);
     m_pOk->setObjectName(QStringLiteral("okButton"));
     m_pOk->setDefault(true);

@@ -227,9 +227,9 @@ TEST(AlarmRoadTest, RecorderAlarmsReachTheEngineAndTheList)
     VistaTreeWidget* table = list.findChild<VistaTreeWidget*>(QStringLiteral("alarmListTable"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->topLevelItemCount(), 3);
-    EXPECT_EQ(table->topLevelItem(0)->text(1), QStringLiteral("gate_CH1Motion Detection"));
+    EXPECT_EQ(table->topLevelItem(0)->text(1), QStringLiteral("gate_CH1 Motion Detection"));
     EXPECT_EQ(table->topLevelItem(1)->text(1), QStringLiteral("gate_Sensor2"));
-    EXPECT_EQ(table->topLevelItem(2)->text(1), QStringLiteral("gate_CH3Video Loss"));
+    EXPECT_EQ(table->topLevelItem(2)->text(1), QStringLiteral("gate_CH3 Video Loss"));
 
     COURIER_DelAlarmStateObserver(&counter);
     engine.UnReady();
