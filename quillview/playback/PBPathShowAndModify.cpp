@@ -1,6 +1,6 @@
 #include "PBPathShowAndModify.h"
 
-#include "CCfgItem_PathSet.h"
+#include "config/CCfgItem_PathSet.h"
 #include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
 #include "live/LivePaneSnapshots.h"
