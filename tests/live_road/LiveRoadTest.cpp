@@ -383,12 +383,17 @@ TEST_F(LiveRoadTest, EveryCellShowsItsChannelsPicturesUntilClosed)
             }
         return count;
     };
-    QImage outlined;
-    ASSERT_TRUE(WaitFor([&] {
-        outlined = Read(*cell.window);
-        return greenIn(outlined, QRect(40, 32, 50, 42)) > 60;
-    })) << "no outline around the marked cell";
-    EXPECT_LT(greenIn(outlined, QRect(100, 80, 70, 60)), 10) << "unmarked cells stay clear";
+    // One picture that shows both: a read taken while the window is still being drawn may hold
+    // a frame of the picture that is not yet the outlined one.
+    long marked = 0, unmarked = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage outlined = Read(*cell.window);
+        marked = greenIn(outlined, QRect(40, 32, 50, 42));
+        unmarked = greenIn(outlined, QRect(100, 80, 70, 60));
+        return marked > 60 && unmarked < 10;
+    }));
+    EXPECT_GT(marked, 60) << "no outline around the marked cell";
+    EXPECT_LT(unmarked, 10) << "unmarked cells stay clear";
 
     // Closing a cell stops its task on the recorder.
     for (auto& c : m_cells)
