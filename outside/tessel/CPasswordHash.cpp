@@ -14,6 +14,11 @@ const char EMPTY_TAG[] = "$pbe$";
 const size_t TAG_LEN = sizeof(TAG) - 1;
 const int MAX_ITERATIONS = 10000000;
 
+// libcrypto frees a thread's state when the thread ends, through a hook its exit handler
+// removes; a worker that ends after that handler (a pool thread joined at exit) would leave
+// its state behind. Without the handler the hook stays for the life of the process.
+const bool g_cryptoReady = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+
 std::string Base64(const unsigned char* data, int len)
 {
     // Lengths here are multiples of 3: no padding.

@@ -2,6 +2,11 @@
 // the empty-password flag; no getter hands out a secret.
 #include "WardenTestSupport.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace warden_test
 {
 namespace
@@ -17,6 +22,21 @@ std::string Stored(const char* password)
 class PasswordTest : public WardenTest
 {
 };
+
+// A worker that is joined only by the program's exit, after the exit handlers that ran
+// before it, as a pool thread still alive at the end of the program is.
+struct LateWorker
+{
+    std::thread thread;
+    std::atomic<bool> release{false};
+    ~LateWorker()
+    {
+        release = true;
+        if (thread.joinable())
+            thread.join();
+    }
+};
+LateWorker g_lateWorker;
 
 TEST_F(PasswordTest, VerifyAcceptsOnlyTheUsersOwnPassword)
 {
@@ -77,6 +97,22 @@ TEST_F(PasswordTest, ChangedPasswordTakesOverAtOnce)
     EXPECT_TRUE(WARDEN_VerifyPassword(5, "new"));
     ApplyUsers({user}, OPERATOR_DELETE);
     EXPECT_FALSE(WARDEN_VerifyPassword(5, "new"));
+}
+
+// The check is the leak report at the end of the process: the worker's crypto state must be
+// freed when it ends, even after the program's exit handlers ran.
+TEST_F(PasswordTest, AWorkerThatHashedAndEndsAtExitLeavesNothingBehind)
+{
+    std::promise<bool> checked;
+    std::future<bool> result = checked.get_future();
+    g_lateWorker.thread = std::thread([&checked] {
+        char stored[64] = {0};
+        checked.set_value(TESSEL_HashUserPassword("late", stored, sizeof(stored)) &&
+                          TESSEL_VerifyUserPassword("late", stored));
+        while (!g_lateWorker.release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_TRUE(result.get());
 }
 
 } // namespace
