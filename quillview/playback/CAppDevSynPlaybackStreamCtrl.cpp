@@ -38,6 +38,7 @@ void CAppDevSynPlaybackStreamCtrl::UnReady()
 
 void CAppDevSynPlaybackStreamCtrl::Quit()
 {
+    m_FrameAcks.Stop();
     CMySingleLock guard(&m_StreamLock);
     for (auto& entry : m_StreamInfoMap)
         delete entry.second;
@@ -225,10 +226,14 @@ bool CAppDevSynPlaybackStreamCtrl::SetStreamNormalEnd(tuint32 id)
 
 void CAppDevSynPlaybackStreamCtrl::RefreshPlay(tuint32 id, tuint32 frameIndex)
 {
-    CMySingleLock guard(&m_StreamLock);
-    const StreamInfo* record = Find(id);
-    if (record && record->dwType == FILE_STREAM)
-        PYLON_PlaybackControlSendFrameIndex(id, frameIndex);
+    bool file = false;
+    {
+        CMySingleLock guard(&m_StreamLock);
+        const StreamInfo* record = Find(id);
+        file = record && record->dwType == FILE_STREAM;
+    }
+    if (file)
+        m_FrameAcks.Send(id, frameIndex);
 }
 
 bool CAppDevSynPlaybackStreamCtrl::GetEventInfo(tuint32 id, CMarkupSTL& out)

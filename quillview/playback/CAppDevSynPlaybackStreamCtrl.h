@@ -17,6 +17,7 @@
 // relay releases the stream-record lock before it takes the out-stream lock.
 #pragma once
 
+#include "CFrameAckSender.h"
 #include "CLockedObservable.h"
 #include "shell/MV_INTERACTION_DEF.h"
 
@@ -95,6 +96,7 @@ public:
     bool IsStreamNormalEnd(tuint32 id);
     bool SetStreamSuccess(tuint32 id, bool success);
     bool SetStreamNormalEnd(tuint32 id);
+    // Sent from the acknowledgement thread, outside the stream-record lock.
     void RefreshPlay(tuint32 id, tuint32 frameIndex);
     // Builds a finished search's record list and sends 786 or 787.
     void DeviceEventDataReach(tuint32 id);
@@ -125,4 +127,5 @@ private:
     CLock m_OutStreamLock;
     std::map<tuint32, CMarkupSTL> m_EventDocMap;
     CLock m_DocLock;
+    CFrameAckSender m_FrameAcks;
 };

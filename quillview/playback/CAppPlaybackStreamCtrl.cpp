@@ -61,6 +61,7 @@ void CAppPlaybackStreamCtrl::UnReady()
 
 void CAppPlaybackStreamCtrl::Quit()
 {
+    m_FrameAcks.Stop();
     CMySingleLock guard(&m_StreamLock);
     for (auto& entry : m_MainStreamInfoMap)
         delete entry.second;
@@ -467,10 +468,10 @@ void CAppPlaybackStreamCtrl::RefreshPlay(tuint32 id, tuint32 frameIndex)
             stream->dwDataSource == DATA_SOURCE_DEVICE)
             source = stream->dwSourceStream;
     }
-    // Sent outside the stream lock, which the relay of every frame waits for. The SDK does not
-    // reuse stream ids, so an acknowledgement that meets a stream stopped meanwhile is refused.
+    // The SDK does not reuse stream ids, so an acknowledgement that meets a stream stopped
+    // meanwhile is refused.
     if (source != 0)
-        PYLON_PlaybackControlSendFrameIndex(source, frameIndex);
+        m_FrameAcks.Send(source, frameIndex);
 }
 
 bool CAppPlaybackStreamCtrl::StartupKeyframeStream(tuint32 id)

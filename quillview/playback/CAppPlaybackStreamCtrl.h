@@ -29,6 +29,7 @@
 // inside a call, nor receivers for one that adds or removes receivers.
 #pragma once
 
+#include "CFrameAckSender.h"
 #include "CLockedObservable.h"
 #include "shell/MV_INTERACTION_DEF.h"
 
@@ -150,7 +151,8 @@ public:
     // yet: the device sends again, no further ahead of the shown picture than the frame
     // acknowledgements let it.
     void NextFrame(tuint32 id) { Resume(id); }
-    // Tells the device which frame index was shown, so that it keeps sending.
+    // Tells the device which frame index was shown, so that it keeps sending; the message goes
+    // from the acknowledgement thread, the caller never waits for the connection.
     void RefreshPlay(tuint32 id, tuint32 frameIndex);
     bool StartupKeyframeStream(tuint32 id);
     bool ResetKeyframeStream(tuint32 id);
@@ -264,4 +266,5 @@ private:
     std::list<CStreamCaptureObserver*> m_OutStreamPlayList;
     CLock m_OutStreamLock;
     CPB_DeviceStreamCtrl* m_pDeviceSource;
+    CFrameAckSender m_FrameAcks;
 };
