@@ -56,6 +56,34 @@ std::vector<std::string> StepsBetween(const std::string& from, const std::string
     return std::vector<std::string>(begin, end);
 }
 
+// One saved view of "AppBasicCfg.ini": its page type as the file has it, id, page state and
+// the further keys of its group.
+struct SavedPage
+{
+    QString type;
+    unsigned int id;
+    int state;
+    QVariantMap more;
+};
+
+// Writes the saved views, named "View <n>" with view state 2, and the view count as given.
+void WriteSavedPages(const TempAppDir& app, const QList<SavedPage>& pages, const QString& count)
+{
+    QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+    for (int i = 0; i < pages.size(); ++i) {
+        ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
+        ini.setValue(QStringLiteral("PageType"), pages[i].type);
+        ini.setValue(QStringLiteral("ItemID"), pages[i].id);
+        ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
+        ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
+        ini.setValue(QStringLiteral("ViewDisplayState"), 2);
+        for (auto key = pages[i].more.constBegin(); key != pages[i].more.constEnd(); ++key)
+            ini.setValue(key.key(), key.value());
+        ini.endGroup();
+    }
+    ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), count);
+}
+
 bool Ran(const std::string& step)
 {
     return std::find(g_steps.begin(), g_steps.end(), step) != g_steps.end();
@@ -417,29 +445,14 @@ TEST(LifeCycle, AFirstRunThatCannotWriteItsDefaultsSaysSo)
 TEST(LifeCycle, SavedViewsTheProgramCannotBuildAreLeftOut)
 {
     TempAppDir app;
-    {
-        QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
-        const struct
-        {
-            int type;
-            unsigned int id;
-            int state;
-        } pages[] = {{8, 4400, 3}, {1, 4401, 2}, {6, 4402, 3}, {1, 4403, 2}};
-        for (int i = 0; i < 4; ++i) {
-            ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
-            ini.setValue(QStringLiteral("PageType"), pages[i].type);
-            ini.setValue(QStringLiteral("ItemID"), pages[i].id);
-            ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
-            ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
-            ini.setValue(QStringLiteral("ViewDisplayState"), 2);
-            ini.setValue(QStringLiteral("MonitorIndex"), -1);
-            ini.endGroup();
-        }
-        ini.beginGroup(QStringLiteral("PAGE_3"));
-        ini.setValue(QStringLiteral("ViewDisplayState"), 7); // no such mode
-        ini.endGroup();
-        ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), 4);
-    }
+    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
+    QVariantMap noMode = noMonitor;
+    noMode[QStringLiteral("ViewDisplayState")] = 7; // no such mode
+    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 3, noMonitor},
+                          {QStringLiteral("1"), 4401, 2, noMonitor},
+                          {QStringLiteral("6"), 4402, 3, noMonitor},
+                          {QStringLiteral("1"), 4403, 2, noMode}},
+                    QStringLiteral("4"));
     widgetTestApp();
     CAppEntry::RegisterMetaTypes();
     MainWindow* window = new MainWindow;
@@ -461,27 +474,13 @@ namespace {
 void StartOnHugePageValues(const char* pageType, const char* cells)
 {
     TempAppDir app;
-    {
-        QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
-        const struct
-        {
-            int type;
-            unsigned int id;
-            int state;
-        } pages[] = {{8, 4400, 3}, {1, 4401, 2}, {4, 4402, 2}};
-        for (int i = 0; i < 3; ++i) {
-            ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
-            ini.setValue(QStringLiteral("PageType"), pageType ? QString::fromLatin1(pageType)
-                                                              : QString::number(pages[i].type));
-            ini.setValue(QStringLiteral("ItemID"), pages[i].id);
-            ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
-            ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
-            ini.setValue(QStringLiteral("ViewDisplayState"), 2);
-            ini.setValue(QStringLiteral("DivideCount"), QString::fromLatin1(cells));
-            ini.endGroup();
-        }
-        ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), QStringLiteral("2147483647"));
-    }
+    const QVariantMap divide = {{QStringLiteral("DivideCount"), QString::fromLatin1(cells)}};
+    auto type = [pageType](const char* saved) {
+        return QString::fromLatin1(pageType ? pageType : saved);
+    };
+    WriteSavedPages(app, {{type("8"), 4400, 3, divide}, {type("1"), 4401, 2, divide},
+                          {type("4"), 4402, 2, divide}},
+                    QStringLiteral("2147483647"));
     widgetTestApp();
     CAppEntry::RegisterMetaTypes();
     MainWindow* window = new MainWindow;

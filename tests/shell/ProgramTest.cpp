@@ -80,6 +80,17 @@ QString ReadAll(const QString& dir, const QString& prefix)
     return text;
 }
 
+// Writes the screen as the X server shows it, GL windows included, into a PNG file.
+void ShotTo(const QString& file)
+{
+    QProcess::execute(QStringLiteral("ffmpeg"),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                       QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-video_size"),
+                       QStringLiteral("1920x1080"), QStringLiteral("-i"),
+                       QString::fromLocal8Bit(qgetenv("DISPLAY")), QStringLiteral("-frames:v"),
+                       QStringLiteral("1"), file});
+}
+
 // A copy of the application directory with a runtime directory of its own, from which the
 // program starts as a user starts it: on the test's X display, leaks reported into files.
 struct ProgramCopy
@@ -153,13 +164,7 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
     ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width >= 1280; }, window))
         << "the main window";
     EXPECT_EQ("Quillview", window.title);
-    QProcess::execute(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                       QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-video_size"),
-                       QStringLiteral("1920x1080"), QStringLiteral("-i"),
-                       QString::fromLocal8Bit(qgetenv("DISPLAY")), QStringLiteral("-frames:v"),
-                       QStringLiteral("1"),
-                       QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_main_window.png")});
+    ShotTo(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_main_window.png"));
 
     const unsigned long main = window.id;
     x.Close(main);
@@ -229,12 +234,7 @@ QStringList Query(const QString& database, const QString& sql)
 QImage Screen()
 {
     const QString shot = QDir::temp().filePath(QStringLiteral("quit_signal_shot_%1.png").arg(getpid()));
-    QProcess::execute(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                       QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-video_size"),
-                       QStringLiteral("1920x1080"), QStringLiteral("-i"),
-                       QString::fromLocal8Bit(qgetenv("DISPLAY")), QStringLiteral("-frames:v"),
-                       QStringLiteral("1"), shot});
+    ShotTo(shot);
     const QImage image(shot);
     QFile::remove(shot);
     return image;
@@ -379,13 +379,7 @@ TEST(Program, ADatabaseCutToHalfIsSaidUnreadableBeforeTheLogin)
     XTopWindow window;
     ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width < 1280; }, window))
         << "the message";
-    QProcess::execute(QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                       QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-video_size"),
-                       QStringLiteral("1920x1080"), QStringLiteral("-i"),
-                       QString::fromLocal8Bit(qgetenv("DISPLAY")), QStringLiteral("-frames:v"),
-                       QStringLiteral("1"),
-                       QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_database_unreadable.png")});
+    ShotTo(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_database_unreadable.png"));
     x.Focus(window.id);
     x.Press("Return");
     ASSERT_TRUE(program.waitForFinished(60000)) << "a login came after the message";
