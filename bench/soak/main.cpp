@@ -15,7 +15,8 @@
 // transport's silence limit, 10 s, after a keep-alive at 4 s); the GUI thread's event latency
 // (p99, max; goal p99 < 50 ms), over the run and after its first minute; the longest GUI stall
 // (goal under 500 ms); the slope of resident memory after the first minute, least squares over
-// the 10 s samples (goal under 0.1 MB a minute); resident memory,
+// the 10 s samples (goal under 0.1 MB a minute), and the slopes of resident memory and of the
+// heap handed out once the alarm list is at its cap; resident memory,
 // threads, file descriptors and the allocator's heap (handed out, and free but kept; the
 // sanitizer's allocator in an ASan build) at the start, after the first minute and at the end;
 // the alarm list's entries at the start and the end (the list keeps up to its cap, about 1.2 KB
@@ -437,6 +438,26 @@ template <class T> T* Shown(QWidget* parent)
 }
 
 // Runs the event loop until the test holds or the time is up.
+// Least squares slope of (minutes, MB) samples, MB a minute.
+double Slope(const std::vector<std::pair<double, double>>& samples)
+{
+    if (samples.size() < 2)
+        return 0;
+    double mt = 0, mr = 0;
+    for (const auto& r : samples) {
+        mt += r.first;
+        mr += r.second;
+    }
+    mt /= static_cast<double>(samples.size());
+    mr /= static_cast<double>(samples.size());
+    double num = 0, den = 0;
+    for (const auto& r : samples) {
+        num += (r.first - mt) * (r.second - mr);
+        den += (r.first - mt) * (r.first - mt);
+    }
+    return den > 0 ? num / den : 0;
+}
+
 bool WaitFor(const std::function<bool()>& test, int ms)
 {
     QElapsedTimer timer;
@@ -502,10 +523,14 @@ private:
     // alarms, a part of the heap's growth that ends there.
     size_t m_nAlarmRowsStart = 0;
     size_t m_nAlarmRowsEnd = 0;
+    // Read on the GUI thread every second, for the driver's samples.
+    std::atomic<size_t> m_nAlarmRowsNow{0};
     Clock::time_point m_Start;
     ProcessFigures m_AtStart, m_AtMinute, m_AtEnd, m_Trimmed;
     // Resident memory every 10 s after the first minute: minutes since the start, MB.
     std::vector<std::pair<double, double>> m_Resident;
+    // Resident memory and heap handed out, the same way, once the alarm list is at its cap.
+    std::vector<std::pair<double, double>> m_ResidentFull, m_HeapFull;
     std::vector<std::string> m_Timeline;
 };
 
@@ -824,8 +849,13 @@ void Soak::Drive()
             for (const CellPictures& p : m_Pictures)
                 decoding += p.Last() > recent ? 1 : 0;
             const ProcessFigures process = ReadProcess();
+            const double minutes = Seconds(now - m_Start) / 60;
             if (now - m_Start >= std::chrono::seconds(60))
-                m_Resident.emplace_back(Seconds(now - m_Start) / 60, process.rssMB);
+                m_Resident.emplace_back(minutes, process.rssMB);
+            if (m_nAlarmRowsNow >= CInfoRealOutputViewTopWnd::MAX_HISTORY) {
+                m_ResidentFull.emplace_back(minutes, process.rssMB);
+                m_HeapFull.emplace_back(minutes, process.heapUsedMB);
+            }
             char text[200];
             std::snprintf(text, sizeof(text), "%6.0f s %10d %10d %10d %10d %9.1f %9.1f %9.1f",
                           Seconds(now - m_Start), pictures, CCellReader::Moving(first, second),
@@ -969,26 +999,18 @@ void Soak::Report()
                 later.second);
     std::printf("%-44s %7.0f ms   < %d ms: %s\n", "longest GUI stall, whole run", whole.second,
                 kStallMs, whole.second < kStallMs ? "met" : "NOT met");
-    // Least squares over the samples after the first minute.
-    double slope = 0;
-    if (m_Resident.size() >= 2) {
-        double mt = 0, mr = 0;
-        for (const auto& r : m_Resident) {
-            mt += r.first;
-            mr += r.second;
-        }
-        mt /= static_cast<double>(m_Resident.size());
-        mr /= static_cast<double>(m_Resident.size());
-        double num = 0, den = 0;
-        for (const auto& r : m_Resident) {
-            num += (r.first - mt) * (r.second - mr);
-            den += (r.first - mt) * (r.first - mt);
-        }
-        slope = den > 0 ? num / den : 0;
-    }
+    const double slope = Slope(m_Resident);
     std::printf("%-44s %+7.3f MB/min over %zu samples   < %.1f MB/min: %s\n",
                 "resident memory slope after the first minute", slope, m_Resident.size(),
                 kSlopeGoalMBPerMin, slope < kSlopeGoalMBPerMin ? "met" : "NOT met");
+    if (m_ResidentFull.size() >= 2) {
+        std::printf("%-44s %+7.3f MB/min over %zu samples\n", "  after the alarm list is full",
+                    Slope(m_ResidentFull), m_ResidentFull.size());
+        std::printf("%-44s %+7.3f MB/min\n", "  heap handed out, after the list is full",
+                    Slope(m_HeapFull));
+    } else {
+        std::printf("  the alarm list was not full for two samples\n");
+    }
     std::printf("\n%-22s %12s %12s %12s   goal: flat after the first minute\n", "", "start",
                 "1 minute", "end");
     std::printf("%-22s %9.1f MB %9.1f MB %9.1f MB\n", "resident memory", m_AtStart.rssMB,
@@ -1119,6 +1141,9 @@ int Soak::Run(QApplication& app)
                 "decoding", "out", "RSS MB", "heap MB", "free MB");
     m_Start = Clock::now();
     m_nAlarmRowsStart = AlarmRows();
+    QTimer alarmRows;
+    QObject::connect(&alarmRows, &QTimer::timeout, [this] { m_nAlarmRowsNow = AlarmRows(); });
+    alarmRows.start(1000);
     m_AtStart = ReadProcess();
     m_Latency.Start();
     m_Stalls.Start(m_Start);
