@@ -516,6 +516,8 @@ TEST_F(PTZPanelTest, PresetsAndCruisesGoToThePanelsChannelNotToTheListedNode)
     };
     ASSERT_TRUE(WaitFor([&] { return Commands().size() >= expected.size(); }));
     EXPECT_EQ(expected, Commands());
+    // Each record is written once its command's answer is back on the GUI thread.
+    ASSERT_TRUE(WaitForUI([&] { return m_log.Records().size() >= expected.size(); }));
     std::vector<std::string> hooks;
     for (const CLogRecorder::Record& r : m_log.Records())
         hooks.push_back(r.hook + " " + std::to_string(r.node));
