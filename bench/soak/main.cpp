@@ -382,12 +382,17 @@ public:
             stalls.Beat();
             const Clock::time_point now = Clock::now();
             std::lock_guard<std::mutex> guard(m_Lock);
-            m_Samples.emplace_back(now, std::max(0.0, Seconds(now - m_Expected) * 1000));
+            if (m_nSamples < m_Samples.size())
+                m_Samples[m_nSamples++] = {now, std::max(0.0, Seconds(now - m_Expected) * 1000)};
             m_Expected = now + std::chrono::milliseconds(10);
         });
     }
-    void Start()
+    // Room for the run's ticks is taken and written now, so that the probe's own memory does not
+    // grow with the run it measures.
+    void Start(int seconds)
     {
+        m_Samples.assign(static_cast<size_t>(seconds + 120) * 100, {});
+        m_nSamples = 0;
         m_Expected = Clock::now() + std::chrono::milliseconds(10);
         m_Timer.start(10);
     }
@@ -397,9 +402,9 @@ public:
         std::vector<double> late;
         {
             std::lock_guard<std::mutex> guard(m_Lock);
-            for (const auto& s : m_Samples)
-                if (s.first >= since)
-                    late.push_back(s.second);
+            for (size_t i = 0; i < m_nSamples; ++i)
+                if (m_Samples[i].first >= since)
+                    late.push_back(m_Samples[i].second);
         }
         if (late.empty())
             return {0, 0};
@@ -412,6 +417,7 @@ private:
     Clock::time_point m_Expected;
     std::mutex m_Lock;
     std::vector<std::pair<Clock::time_point, double>> m_Samples;
+    size_t m_nSamples = 0;
 };
 
 // One absence of a recorder.
@@ -1145,7 +1151,7 @@ int Soak::Run(QApplication& app)
     QObject::connect(&alarmRows, &QTimer::timeout, [this] { m_nAlarmRowsNow = AlarmRows(); });
     alarmRows.start(1000);
     m_AtStart = ReadProcess();
-    m_Latency.Start();
+    m_Latency.Start(m_nSeconds);
     m_Stalls.Start(m_Start);
     std::thread driver([this, &app] {
         Drive();
