@@ -1,5 +1,7 @@
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 
+#include "CHeapTrim.h"
+
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CMySingleLock.h"
@@ -265,6 +267,9 @@ void CAppLiveAndTalkbackStreamCtrl::StreamCapture(unsigned int streamId, const c
             AppendRetry(streamId, 0);
     }
     NotifyObserver(MakeEvent(EVENT_BROKEN, copy, streamId, flag));
+    // The lost stream's buffers were freed on the threads that filled them, into arenas that
+    // keep the pages; the cell keeps its player, so no close trims them.
+    CHeapTrim::Request();
 }
 
 int CAppLiveAndTalkbackStreamCtrl::RetryPass()
