@@ -1,7 +1,8 @@
-// Gives the heap's free pages back to the system once players have closed. A player's decoder
-// and picture buffers are freed by many threads into many allocator arenas, which otherwise keep
-// them: resident memory would stay at the most windows ever open. The trim runs on a pool thread,
-// at most one queued at a time, so closing a grid of windows costs the caller nothing.
+// Gives the heap's free pages back to the system once players have closed or a live stream was
+// lost. A player's decoder and picture buffers are freed by many threads into many allocator
+// arenas, which otherwise keep them: resident memory would stay at the most windows ever open.
+// The trim runs on a pool thread, at most one queued at a time, so closing a grid of windows
+// costs the caller nothing.
 #pragma once
 
 class CHeapTrim
