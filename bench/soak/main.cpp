@@ -443,7 +443,6 @@ template <class T> T* Shown(QWidget* parent)
     return nullptr;
 }
 
-// Runs the event loop until the test holds or the time is up.
 // Least squares slope of (minutes, MB) samples, MB a minute.
 double Slope(const std::vector<std::pair<double, double>>& samples)
 {
@@ -464,6 +463,7 @@ double Slope(const std::vector<std::pair<double, double>>& samples)
     return den > 0 ? num / den : 0;
 }
 
+// Runs the event loop until the test holds or the time is up.
 bool WaitFor(const std::function<bool()>& test, int ms)
 {
     QElapsedTimer timer;

@@ -57,12 +57,23 @@ private:
     size_t m_Released = 0;
 };
 
-TEST(FrameAckSender, AHeldConnectionNeverHoldsTheCallerAndOnlyTheNewestOfAStreamWaits)
+// A sender over a held connection whose first send is under way and held.
+class FrameAckSender : public ::testing::Test
 {
+protected:
+    void HoldFirst(tuint32 stream, tuint32 frameIndex)
+    {
+        sender.Send(stream, frameIndex);
+        connection.WaitForSends(1);
+    }
+
     HeldConnection connection;
-    CFrameAckSender sender([&](tuint32 s, tuint32 i) { connection.Send(s, i); });
-    sender.Send(7, 10);
-    connection.WaitForSends(1);
+    CFrameAckSender sender{[this](tuint32 s, tuint32 i) { connection.Send(s, i); }};
+};
+
+TEST_F(FrameAckSender, AHeldConnectionNeverHoldsTheCallerAndOnlyTheNewestOfAStreamWaits)
+{
+    HoldFirst(7, 10);
     // The first send hangs on the connection; the caller goes on.
     sender.Send(7, 20);
     sender.Send(9, 5);
@@ -82,12 +93,9 @@ TEST(FrameAckSender, AHeldConnectionNeverHoldsTheCallerAndOnlyTheNewestOfAStream
     EXPECT_EQ(std::make_pair(tuint32(9), tuint32(6)), connection.Sent().back());
 }
 
-TEST(FrameAckSender, StopDropsTheUnsentAndWaitsForTheSendUnderWay)
+TEST_F(FrameAckSender, StopDropsTheUnsentAndWaitsForTheSendUnderWay)
 {
-    HeldConnection connection;
-    CFrameAckSender sender([&](tuint32 s, tuint32 i) { connection.Send(s, i); });
-    sender.Send(3, 1);
-    connection.WaitForSends(1);
+    HoldFirst(3, 1);
     sender.Send(3, 2);
 
     std::atomic<bool> released{false};
