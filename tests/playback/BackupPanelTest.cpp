@@ -499,8 +499,9 @@ TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // The download's own data only flows once the event loop runs, so these are the only
-        // events it gets here.
+        // The recorder's answer and the download's own data only come in while the event loop
+        // runs, so these are the only events it gets here: a download still running is looked
+        // at before the loop runs again.
         ASSERT_TRUE(m_panel->StartDownload(Folder(), Channel(0), kDay, kDay + 60, -1, 0xFFFF, 3077));
         const tuint32 stream = Downloads().back();
         DownLoadTaskDlg::GetInstance()->AddDownloadTask(stream, kDay, kDay + 60);
@@ -508,7 +509,8 @@ TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
         for (const auto& e : c.events)
             m_panel->slot_ProcessBackupResult(e.first, stream, e.second);
         // Messages that name the files written look into the folder on a worker first.
-        ASSERT_TRUE(PumpUntil([] { return CWorkerCall::Pending() == 0; }));
+        if (CWorkerCall::Pending() > 0)
+            ASSERT_TRUE(PumpUntil([] { return CWorkerCall::Pending() == 0; }));
         const bool running = CBackupOpHelper::CBackupIterator(m_panel->Helper(), stream).HasNext();
         EXPECT_EQ(!running, c.stopped);
         EXPECT_EQ(DownLoadTaskDlg::GetInstance()->TaskCount(), c.stopped ? 0 : 1);
