@@ -1,8 +1,9 @@
 // soak_bench: the whole client against misbehaving devices. The program's main window runs in
-// this process from a fresh application directory whose database holds 16 recorders of 4
-// channels, each played by a devsim program of its own on loopback. After the login, a 16-cell
-// live view shows the first channel of every recorder, four playback windows play the first
-// recorder's channels, and alarms go to the running recorders at 10 a second. Meanwhile, every
+// this process, set up as the program's main sets up its process, from a fresh application
+// directory whose database holds 16 recorders of 4 channels, each played by a devsim program of
+// its own on loopback. After the login, a 16-cell live view shows the first channel of every
+// recorder, four playback windows play the first recorder's channels, and alarms go to the
+// running recorders at 10 a second. Meanwhile, every
 // few seconds, a recorder program (never the first, which carries the playback) is killed and
 // started again after 3-10 s, or stopped with SIGSTOP (its connections stay open and silent) for
 // 20-60 s and continued; at most four are out at once.
@@ -1199,7 +1200,8 @@ int main(int argc, char** argv)
         else
             Fail("usage: soak_bench [--seconds S] [--seed N] [--stopped-at-login S]");
     }
-    std::signal(SIGPIPE, SIG_IGN);
+    // The process is set up as the program's main sets it up: its heap, its drawing, its signals.
+    CAppEntry::PrepareProcess();
     QCoreApplication::setApplicationName(QString::fromLatin1(CAppEntry::APP_NAME));
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

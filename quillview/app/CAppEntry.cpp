@@ -1,4 +1,6 @@
 #include "CAppEntry.h"
+#include "HeapArenas.h"
+#include "HugePageHeap.h"
 
 #include "shell/CSingleInstanceGuard.h"
 #include "widgets/SkinStyleSheet.h"
@@ -18,7 +20,27 @@
 #include <QStyleFactory>
 #include <QTextCodec>
 
+#include <csignal>
+
 const char* const CAppEntry::APP_NAME = "Quillview";
+
+namespace {
+
+// About what the start-up with thousands of channels puts on the heap.
+const std::size_t HEAP_RESERVE = 64u << 20;
+
+} // namespace
+
+void CAppEntry::PrepareProcess()
+{
+    HeapArenas::Limit();
+    HugePageHeap::Reserve(HEAP_RESERVE);
+    // Qt's GL integration loaded the GL driver with the first window, before the login window:
+    // the better part of a second and 50 MB on a software renderer.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 void CAppEntry::ApplyGlobalSetup(QApplication& app)
 {

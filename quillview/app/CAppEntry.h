@@ -13,6 +13,11 @@ class CAppEntry
 public:
     static const char* const APP_NAME;
 
+    // First thing in main, before the application object: the allocator's arenas capped, the
+    // main heap's reserve on huge pages, Qt's own OpenGL integration off (video is drawn through
+    // GLX on the cells' own X windows; QT_XCB_GL_INTEGRATION still chooses), and a write to a
+    // closed socket or pipe failing with an error instead of ending the process.
+    static void PrepareProcess();
     // The skin style sheet, "Lucida Grande" at 13 pixels, quitting with the last window, UTF-8
     // for the locale, the Windows widget style under the style sheet, and the "plugins"
     // directory beside the application directory.

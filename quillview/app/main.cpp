@@ -1,7 +1,6 @@
 // The client program: one instance per user; the global look; the main window's start-up steps
 // around the start-up screen; the event loop; the tear-down (and, when asked, the restart).
 #include "CAppEntry.h"
-#include "HugePageHeap.h"
 #include "shell/CQuitSignals.h"
 #include "MainWindow.h"
 #include "shell/QtSingleApplication.h"
@@ -11,7 +10,6 @@
 
 #include <QSessionManager>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -19,22 +17,13 @@ namespace {
 // A quit the system asked for ends within this many seconds, even when a step of the quit road
 // hangs (SIGALRM's default action ends the process).
 const unsigned int QUIT_LIMIT_S = 10;
-// About what the start-up with thousands of channels puts on the heap.
-const std::size_t HEAP_RESERVE = 64u << 20;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    HugePageHeap::Reserve(HEAP_RESERVE);
-    // Video is drawn through GLX on the cells' own X windows (vesko), never through Qt's OpenGL.
-    // Qt's GL integration loaded the GL driver with the first window, before the login window:
-    // the better part of a second and 50 MB on a software renderer.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    CAppEntry::PrepareProcess();
     QCoreApplication::setApplicationName(QString::fromLatin1(CAppEntry::APP_NAME));
-    // A write to a closed socket or pipe fails with an error instead of ending the process.
-    std::signal(SIGPIPE, SIG_IGN);
     QtSingleApplication app(QString::fromLatin1(CAppEntry::APP_NAME), argc, argv);
     if (app.isRunning()) {
         // The box wears the program's skin.
