@@ -3,10 +3,10 @@
 // directory whose database holds 16 recorders of 4 channels, each played by a devsim program of
 // its own on loopback. After the login, a 16-cell live view shows the first channel of every
 // recorder, four playback windows play the first recorder's channels, and alarms go to the
-// running recorders at 10 a second. Meanwhile, every
-// few seconds, a recorder program (never the first, which carries the playback) is killed and
-// started again after 3-10 s, or stopped with SIGSTOP (its connections stay open and silent) for
-// 20-60 s and continued; at most four are out at once.
+// running recorders at 10 a second. Meanwhile, every few seconds, a recorder program (never the
+// first, which carries the playback) is killed and started again after 3-10 s, or stopped with
+// SIGSTOP (its connections stay open and silent) for 20-60 s and continued; at most four are out
+// at once.
 //
 // Printed: every 10 s the cells that show a picture as the X server has them, those whose picture
 // changed within 1 s (a cell keeps the last picture of a lost stream), the cells that decoded
