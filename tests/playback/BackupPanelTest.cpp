@@ -509,8 +509,9 @@ TEST_F(BackupPanelTest, BackupEventsEndDownloadsWithTheRightMessage)
         for (const auto& e : c.events)
             m_panel->slot_ProcessBackupResult(e.first, stream, e.second);
         // Messages that name the files written look into the folder on a worker first.
-        if (CWorkerCall::Pending() > 0)
+        if (CWorkerCall::Pending() > 0) {
             ASSERT_TRUE(PumpUntil([] { return CWorkerCall::Pending() == 0; }));
+        }
         const bool running = CBackupOpHelper::CBackupIterator(m_panel->Helper(), stream).HasNext();
         EXPECT_EQ(!running, c.stopped);
         EXPECT_EQ(DownLoadTaskDlg::GetInstance()->TaskCount(), c.stopped ? 0 : 1);
