@@ -779,7 +779,8 @@ void CCompatiblePlaybackOPCtrl::UpdateSynPlaybackInfo(int window, tuint64 frameT
         info->nSynState = SYN_RUN;
         PlayToSpecialSpeed(window, m_nSynRate);
     }
-    if (info->nSynState != SYN_WAIT)
+    // A lost stream's player still shows the pictures it held: the reason stays over them.
+    if (info->nSynState != SYN_WAIT && info->dwLostReason == 0)
         SetStateText(info, QString());
     info->ullCurFrameTime = frameTime;
 }

@@ -935,7 +935,8 @@ void CDevSynPlaybackOPCtrl::UpdateSynPlaybackInfo(int nIndex, tuint64 frameTime)
         return;
     if (info->dwState == STATE_OPENED)
         info->dwState = STATE_PLAYING;
-    if (info->dwState != STATE_WAITING)
+    // A lost stream's player still shows the pictures it held: the reason stays over them.
+    if (info->dwState != STATE_WAITING && info->dwLostReason == 0)
         SetStateText(info, QString());
     info->ullCurTime = frameTime;
 }

@@ -685,8 +685,9 @@ TEST_F(SyncPlaybackPageTest, APaintOfThePaneRedrawsEveryPlayingWindow)
 }
 
 // The recorder stopped or killed under two windows of its one multi-channel stream: both say why
-// over their last pictures and hold nobody back; Play after the recorder is back opens one
-// stream for both again, at the windows' time.
+// over their last pictures and hold nobody back, also while the pictures their players still held
+// are shown after the loss; Play after the recorder is back opens one stream for both again, at
+// the windows' time.
 TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemAgainAtTheirTime)
 {
     DevSynPBVideoDisplay* pane = m_page->GetVideo();
@@ -706,6 +707,10 @@ TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemA
         LoseRecorder(c);
         ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsStreamLost(0) && m_ctrl->IsStreamLost(1); }));
         Pump(20);
+        // A killed recorder leaves pictures in the players: their times come after the loss.
+        const unsigned long long last = shown + 1;
+        for (int window : {0, 1})
+            m_page->slot_UpdateTimeByFrame(window, FrameRecord(stream, last));
         for (int window : {0, 1}) {
             EXPECT_EQ(CErrorCodeString::GetErrorCodeString(0x20000013),
                       CPlayerManager::GetInstance()->GetStateText(Info(window).nPort));
@@ -721,7 +726,7 @@ TEST_F(SyncPlaybackPageTest, ALostRecorderIsNamedOverItsWindowsAndPlayOpensThemA
         ASSERT_TRUE(PumpUntil([&] { return PlaybackStarts().size() > opens; }));
         Pump(50);
         EXPECT_EQ(opens + 1, PlaybackStarts().size()) << "one stream for both windows";
-        EXPECT_EQ(shown, PlaybackStarts().back().first);
+        EXPECT_EQ(last, PlaybackStarts().back().first);
         const unsigned int again = Info(0).dwStreamID;
         EXPECT_NE(stream, again);
         EXPECT_EQ(again, Info(1).dwStreamID);

@@ -8,6 +8,7 @@
 #include "CSinglePlay.h"
 #include "CVideoDisplayWndManager.h"
 #include "CPlaybackFixture.h"
+#include "device/CErrorCodeString.h"
 
 #include <QWidget>
 
@@ -423,6 +424,34 @@ TEST_F(ViewCtrlTest, TheSynchronousModeHoldsWindowsThatRunAhead)
     EXPECT_FALSE(m_ctrl->IsSynPlay());
     for (int window = 0; window < 3; ++window)
         EXPECT_EQ(Ctrl::SYN_READY, m_ctrl->GetSynState(window));
+}
+
+// A lost stream's player still shows the pictures it held; their times reach the controller
+// after the loss. The window keeps saying why, in either mode, and Play opens it again at the
+// last of them.
+TEST_F(ViewCtrlTest, ALostWindowKeepsItsReasonWhileItsLastPicturesAreShown)
+{
+    const unsigned int lost = 0x20000013;
+    for (bool synchronous : {false, true}) {
+        SCOPED_TRACE(synchronous ? "synchronous" : "alone");
+        ASSERT_TRUE(Open(0));
+        ASSERT_TRUE(Accepted(0));
+        // With one window in use the mode changes nothing but the flag.
+        m_ctrl->SwitchSynPlayback(synchronous);
+        m_ctrl->UpdateSynPlaybackInfo(0, kDay + 100);
+        m_ctrl->NotifyStreamLost(0, lost);
+        m_ctrl->UpdateSynPlaybackInfo(0, kDay + 101);
+        EXPECT_TRUE(m_ctrl->IsStreamLost(0));
+        EXPECT_EQ(CErrorCodeString::GetErrorCodeString(lost).toStdString(),
+                  CPlayerManager::GetInstance()->GetStateText(Port(0)).toStdString());
+        m_ctrl->SwitchSynPlayback(false);
+        const size_t opens = PlaybackStarts().size();
+        ASSERT_TRUE(m_ctrl->Play(kDay, 0));
+        ASSERT_TRUE(PumpUntil([&] { return PlaybackStarts().size() > opens; }));
+        EXPECT_EQ(kDay + 101, PlaybackStarts().back().first);
+        EXPECT_FALSE(m_ctrl->IsStreamLost(0));
+        m_ctrl->CloseStream(0);
+    }
 }
 
 TEST_F(ViewCtrlTest, TheSynchronousModeReopensEveryWindowAtOneTime)
