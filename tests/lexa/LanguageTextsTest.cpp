@@ -134,3 +134,96 @@ TEST(LanguageTexts, BothFilesHoldTheSameIdsOnceEachInOrder)
     }
     EXPECT_EQ(english, chinese) << "the two files name different ids";
 }
+
+namespace {
+
+const char* const kChineseFile = "Chinese (PRC).ini";
+
+QByteArray LanguageFile(const char* name)
+{
+    QFile file(QStringLiteral(LEXA_TEST_LANGUAGE_DIR "/") + QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// Where a text meets one the code joins to it, nothing is missing between them: a space, or
+// a character that needs none (full-width punctuation and CJK, or closing punctuation after).
+bool EndsApart(const QString& text)
+{
+    return !text.isEmpty() && (text.back().isSpace() || text.back().unicode() > 0x7F);
+}
+
+bool StartsApart(const QString& text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.front().unicode() > 0x7F ||
+                               QStringLiteral(".,;:!?)").contains(text.front()));
+}
+
+QString IdOf(const QString& use)
+{
+    return use.section(QLatin1Char(' '), 0, 0);
+}
+
+} // namespace
+
+// The reader trims a text without double quotes: a space written at either end is lost.
+TEST(LanguageTexts, NoTextLosesASpaceAtItsEdges)
+{
+    // Ids are split so that the scan of the real tree does not see them.
+    const QByteArray sample = "[text]\n"
+                              "IDCS" "_A=Kept\n"
+                              "IDCS" "_B=Lost at the end: \n"
+                              "IDCS" "_C=\" Kept at both ends \"\n"
+                              "IDCS" "_D= lost at the start\r\n"
+                              "; IDCS" "_E= a comment\n";
+    const QStringList lostInSample = {QStringLiteral("IDCS" "_B"), QStringLiteral("IDCS" "_D")};
+    EXPECT_EQ(lostInSample, UnquotedEdgeSpaces(sample));
+    for (const char* file : {kEnglishFile, kChineseFile}) {
+        SCOPED_TRACE(file);
+        const QStringList lost = UnquotedEdgeSpaces(LanguageFile(file));
+        EXPECT_TRUE(lost.isEmpty())
+            << "quote these texts:\n  " << lost.join(QStringLiteral("\n  ")).toStdString();
+    }
+}
+
+// Fixed: "The video stopped unexpectedly:" and the reason after it ran together, its space
+// lost without quotes. A text the code puts before another keeps the space at its end, one it
+// puts after another the space at its start, in both files.
+TEST(LanguageTexts, TextsJoinedToAnotherKeepTheSpaceBetween)
+{
+    const JoinedTexts joined =
+        JoinedStringIds(QStringLiteral(LEXA_TEST_SOURCE_ROOT), QStringLiteral(QV_TEST_BINARY_DIR));
+    QStringList leadIns;
+    for (const QString& use : joined.leadIns)
+        leadIns << IdOf(use);
+    ASSERT_TRUE(leadIns.contains(QStringLiteral("IDCS_VIDEO_ABNORMAL_TERMINATION")))
+        << joined.leadIns.join(QStringLiteral(", ")).toStdString();
+    ASSERT_FALSE(joined.tails.isEmpty());
+    const struct {
+        const char* file;
+        unsigned long language;
+        const char* locale;
+    } files[] = {{kEnglishFile, 1033, "en_US"}, {kChineseFile, 2052, "zh_CN"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        CLanguageFixtureDir dir;
+        dir.WriteLanguageFile(QString::fromLatin1(f.file), LanguageFile(f.file));
+        CLanguageSrc src;
+        ASSERT_TRUE(
+            src.Initial(dir.AppDir().constData(), f.language, QString::fromLatin1(f.locale)));
+        QStringList runTogether;
+        for (const QString& use : joined.leadIns) {
+            const QString text = src.GetResourceString(IdOf(use).toUtf8().constData());
+            if (!EndsApart(text))
+                runTogether << use + QStringLiteral(": \"") + text + QLatin1Char('"');
+        }
+        for (const QString& use : joined.tails) {
+            const QString text = src.GetResourceString(IdOf(use).toUtf8().constData());
+            if (!StartsApart(text))
+                runTogether << use + QStringLiteral(": \"") + text + QLatin1Char('"');
+        }
+        EXPECT_TRUE(runTogether.isEmpty())
+            << "texts joined to another without a space (quote them with it):\n  "
+            << runTogether.join(QStringLiteral("\n  ")).toStdString();
+    }
+}

@@ -34,3 +34,16 @@ private:
 // left out.
 QStringList UnknownStringIds(const QString& root, const QString& skipDir,
                              const std::function<bool(const QString&)>& hasText);
+
+// The "IDCS_..." ids whose text the sources (as UnknownStringIds scans them) join with + to a
+// text they do not write themselves: leadIns go before such a text, tails after one. Each as
+// "<id> (<relative path of its first such use>)", sorted by id.
+struct JoinedTexts {
+    QStringList leadIns;
+    QStringList tails;
+};
+JoinedTexts JoinedStringIds(const QString& root, const QString& skipDir);
+
+// The ids under [text] of a language file whose text has a space or tab at its start or end
+// without double quotes: the reader drops it.
+QStringList UnquotedEdgeSpaces(const QByteArray& file);
