@@ -121,6 +121,40 @@ TEST_F(SyncPlayTest, StartTogetherRestartsAtAnEarlierLateJoiner)
     EXPECT_EQ(State(kStartTogether).llElapsed, 0);
 }
 
+// The clock's thread was still busy (drawing) at some expiries: a start-together group's time
+// moves on by every period that passed, as the wall clock did, so that its windows keep to real
+// time; a stall of more than a second moves it one second. A lock-step group, which waits for
+// its slowest member anyway, moves one period per wake-up.
+TEST_F(SyncPlayTest, AStartTogetherGroupFollowsThePeriodsTheClockMissed)
+{
+    ASSERT_TRUE(m_manager.OpenSyncStartCtrl(1, VESKO_STREAM_FILE, kStartTogether));
+    ASSERT_TRUE(m_manager.OpenSyncStartCtrl(2, VESKO_STREAM_FILE, kStartTogether));
+    ASSERT_TRUE(m_manager.OpenSyncCtrl(3, VESKO_STREAM_FILE, kLockStep));
+    ASSERT_TRUE(m_manager.PlayCtrlPause(kLockStep));
+    for (tuint64 ms = 0; ms < 240; ms += 40)
+        for (int port : {1, 2, 3})
+            ASSERT_TRUE(Push(port, ms));
+    m_manager.OnTicks(1, kTick, 1);
+    const struct {
+        unsigned periods;
+        long long startTogether; // group time gained, microseconds
+        long long lockStep;
+    } cases[] = {{1, 8000, 8000}, {10, 80000, 8000}, {1000, 1000000, 8000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.periods);
+        const long long together = State(kStartTogether).llElapsed;
+        const long long lockStep = State(kLockStep).llElapsed;
+        m_manager.OnTicks(1, kTick, c.periods);
+        EXPECT_EQ(State(kStartTogether).llElapsed - together, c.startTogether);
+        EXPECT_EQ(State(kLockStep).llElapsed - lockStep, c.lockStep);
+        if (c.periods == 10) {
+            // 96 ms of group time: every picture due by then is played, in both members.
+            EXPECT_EQ(Shown(1), std::vector<tuint64>({0, 0, 40, 80}));
+            EXPECT_EQ(Shown(2), std::vector<tuint64>({0, 0, 40, 80}));
+        }
+    }
+}
+
 TEST_F(SyncPlayTest, SpeedAndPauseOfGroups)
 {
     ASSERT_TRUE(m_manager.OpenSyncCtrl(1, VESKO_STREAM_FILE, kLockStep));

@@ -251,8 +251,8 @@ void CPlayCtrlManager::OnTimer(unsigned id, unsigned period)
 void CPlayCtrlManager::OnTicks(unsigned id, unsigned period, unsigned count)
 {
     m_asyncPlay.OnTicks(id, period, count);
-    m_syncPlay.OnTimer(id, period);
-    m_syncStartPlay.OnTimer(id, period);
+    m_syncPlay.OnTicks(id, period, count);
+    m_syncStartPlay.OnTicks(id, period, count);
     // The display draws what this tick gave it, on this thread only.
     m_video.OnClockTick();
 }

@@ -101,11 +101,11 @@ bool CSyncGroupManager::DelPlayCtrl(CPlayCtrlBase* ctrl)
     return true;
 }
 
-void CSyncGroupManager::OnTimer(unsigned, unsigned period)
+void CSyncGroupManager::OnTicks(unsigned, unsigned period, unsigned count)
 {
     CMySingleLock guard(&m_lock);
     for (auto& entry : m_groups)
-        OnGroupTimer(period, *entry.second);
+        OnGroupTimer(period, count, *entry.second);
 }
 
 bool CSyncGroupManager::GetGroupState(int handle, _tag_sync_play_ctrl_info& state)
@@ -168,14 +168,15 @@ bool CSyncGroupManager::TryStartPlay(Group& group)
     return true;
 }
 
-bool CSyncGroupManager::AdvanceGroup(unsigned period, Group& group, unsigned& tick)
+bool CSyncGroupManager::AdvanceGroup(unsigned period, unsigned periods, Group& group,
+                                     unsigned& tick)
 {
     if (group.bPause)
         return false;
     tick = CPlayCtrlBase::ScaleTick(period, group.iSpeed);
     if (!group.bStarted)
         return false;
-    group.llElapsed += tick;
+    group.llElapsed += static_cast<long long>(tick) * periods;
     return true;
 }
 

@@ -39,7 +39,10 @@ public:
     bool AddPlayCtrl(int handle, CPlayCtrlBase* ctrl);
     // False when the controller is not a member of the group its handle names.
     bool DelPlayCtrl(CPlayCtrlBase* ctrl);
-    void OnTimer(unsigned id, unsigned period);
+    // One wake-up of the play clock after count periods (more than one when its thread was still
+    // busy at the expiries before).
+    void OnTicks(unsigned id, unsigned period, unsigned count);
+    void OnTimer(unsigned id, unsigned period) { OnTicks(id, period, 1); }
 
     // A copy of the group's state without its members; false when the group is unknown.
     bool GetGroupState(int handle, _tag_sync_play_ctrl_info& state);
@@ -61,11 +64,12 @@ protected:
     // the manager's lock.
     bool TryStartPlay(Group& group);
     // The common head of a group tick: false while the group is paused or not started;
-    // otherwise the scaled tick is added to the elapsed time.
-    bool AdvanceGroup(unsigned period, Group& group, unsigned& tick);
+    // otherwise tick is the scaled period and the group time moves on by periods of them.
+    bool AdvanceGroup(unsigned period, unsigned periods, Group& group, unsigned& tick);
     // A member queued its first picture.
     virtual void OnFirstPicture(Group& group) = 0;
-    virtual void OnGroupTimer(unsigned period, Group& group) = 0;
+    // count: the periods that passed since the last wake-up.
+    virtual void OnGroupTimer(unsigned period, unsigned count, Group& group) = 0;
     virtual void OnResume(Group&) {}
     // A member left and others remain.
     virtual void OnMemberLeft(Group&) {}

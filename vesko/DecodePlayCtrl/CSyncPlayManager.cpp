@@ -16,10 +16,10 @@ void CSyncPlayManager::OnMemberLeft(Group& group)
         TryStartPlay(group);
 }
 
-void CSyncPlayManager::OnGroupTimer(unsigned period, Group& group)
+void CSyncPlayManager::OnGroupTimer(unsigned period, unsigned, Group& group)
 {
     unsigned tick;
-    if (!AdvanceGroup(period, group, tick))
+    if (!AdvanceGroup(period, 1, group, tick))
         return;
     const tuint64 target = group.ullStartTime + static_cast<tuint64>(group.llElapsed) * 10;
     tuint64 limit = target + static_cast<tuint64>(tick / 2) * 10;

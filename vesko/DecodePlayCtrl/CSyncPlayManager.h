@@ -1,6 +1,7 @@
 // Lock-step groups: created paused; start when every member holds a picture, at the earliest
 // of their first pictures; the group time never passes the latest picture queued in any
-// member and stands still while any member's queue is empty.
+// member and stands still while any member's queue is empty. It moves on by one period per
+// wake-up of the clock.
 #pragma once
 
 #include "CSyncGroupManager.h"
@@ -21,6 +22,6 @@ public:
 
 protected:
     void OnFirstPicture(Group& group) override;
-    void OnGroupTimer(unsigned period, Group& group) override;
+    void OnGroupTimer(unsigned period, unsigned count, Group& group) override;
     void OnMemberLeft(Group& group) override;
 };

@@ -2,6 +2,13 @@
 
 #include "CSyncPlayCtrl.h"
 
+#include <algorithm>
+
+namespace {
+// The most group time a wake-up adds, microseconds of normal speed.
+const unsigned kMaxCatchUp = 1000000;
+} // namespace
+
 CSyncStartPlayManager::CSyncStartPlayManager() : CSyncGroupManager(false, false) {}
 
 void CSyncStartPlayManager::OnFirstPicture(Group& group)
@@ -11,10 +18,12 @@ void CSyncStartPlayManager::OnFirstPicture(Group& group)
         TryStartPlay(group);
 }
 
-void CSyncStartPlayManager::OnGroupTimer(unsigned period, Group& group)
+void CSyncStartPlayManager::OnGroupTimer(unsigned period, unsigned count, Group& group)
 {
+    // The windows of a group keep to the wall clock however long the drawing of a tick took.
+    const unsigned periods = period == 0 ? 1 : std::max(1u, std::min(count, kMaxCatchUp / period));
     unsigned tick;
-    if (!AdvanceGroup(period, group, tick))
+    if (!AdvanceGroup(period, periods, group, tick))
         return;
     bool anyQueued = false;
     for (CSyncPlayCtrl* member : group.members) {
@@ -24,7 +33,7 @@ void CSyncStartPlayManager::OnGroupTimer(unsigned period, Group& group)
         }
     }
     if (!anyQueued) {
-        group.llElapsed -= tick;
+        group.llElapsed -= static_cast<long long>(tick) * periods;
         return;
     }
     const tuint64 now = group.ullStartTime + static_cast<tuint64>(tick / 2) * 10 +

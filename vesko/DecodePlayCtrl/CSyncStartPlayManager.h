@@ -1,6 +1,8 @@
 // Start-together groups: created running; start (and restart on each member's first picture)
-// at the earliest first picture of the members that have one, then run freely, standing still
-// only while every member's queue is empty.
+// at the earliest first picture of the members that have one, then run freely with the wall
+// clock, standing still only while every member's queue is empty. Periods the clock missed while
+// its thread was busy (drawing) count, up to a second per wake-up: a longer stall (the process
+// stopped) leaves the group where it was.
 #pragma once
 
 #include "CSyncGroupManager.h"
@@ -21,7 +23,7 @@ public:
 
 protected:
     void OnFirstPicture(Group& group) override;
-    void OnGroupTimer(unsigned period, Group& group) override;
+    void OnGroupTimer(unsigned period, unsigned count, Group& group) override;
     // Resuming returns the group to normal speed.
     void OnResume(Group& group) override { group.iSpeed = 0; }
 };
