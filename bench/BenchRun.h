@@ -1,12 +1,17 @@
-// What the benches that play video into windows share at their start: the measured span from
-// the command line and the platform their windows use.
+// What the benches that play video into windows share: the measured span from the command line,
+// the platform their windows use, and running the event loop while they play.
 #pragma once
 
 #include <QByteArray>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace bench {
 
@@ -37,6 +42,27 @@ inline bool ChoosePlatform()
     qputenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen");
     setenv("TZ", "UTC", 1);
     return x11;
+}
+
+// Runs the event loop for the time given, sleeping between events (the bench shares its cores
+// with the players' threads).
+inline void Run(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the condition holds, checked every 5 ms; false after the limit.
+inline bool RunUntil(const std::function<bool()>& condition, int limitMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        Run(5);
+    }
+    return true;
 }
 
 } // namespace bench

@@ -38,7 +38,6 @@
 #include "Vesko.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
@@ -86,26 +85,8 @@ double ThreadCpuMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Runs the event loop for the time given, sleeping between events (the bench shares its cores
-// with the players' threads).
-void Run(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Runs the event loop until the condition holds, checked every 5 ms; false after the limit.
-bool RunUntil(const std::function<bool()>& condition, int limitMs)
-{
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!condition()) {
-        if (Clock::now() > until)
-            return false;
-        Run(5);
-    }
-    return true;
-}
+using bench::Run;
+using bench::RunUntil;
 
 // What the page does with the players' decoded pictures: the frame time goes to the view
 // controller on the user-interface thread (copied into a record first). Every picture shown
