@@ -109,6 +109,8 @@
 #include "widgets/VideoToolbar.h"
 #include "PlaybackSteps.h"
 
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
 #include "CSimAlarmScript.h"
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
@@ -1665,6 +1667,13 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_TRUE(syncPage->GetVideo()->IsButtonEnabled(DevSynPBVideoDisplay::BTN_PLAY));
     ASSERT_TRUE(m_pSim->WaitUntil([&](const devsim::CSimStats& s) { return s.loginsAccepted > syncLogins; },
                                   std::chrono::seconds(30)));
+    // The client refuses Play until it has taken the login's answer too.
+    const unsigned int syncDevice = [&] {
+        COneNodeIterator nodes(syncInfo(0).dwChannel);
+        CLocalNode* channel = nodes.GetNode();
+        return channel ? channel->GetDevID() : 0u;
+    }();
+    ASSERT_TRUE(WaitForUI([&] { return COURIER_GetConnectState(syncDevice) != 0; }, 30000));
     QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY), Qt::LeftButton);
     ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x803).size() > syncOpens; }, 10000));
     {
