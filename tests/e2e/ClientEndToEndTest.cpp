@@ -365,14 +365,17 @@ template <class T> T* Shown(QWidget* parent)
 }
 
 // Picks the entry of a combo box through its pop-up list.
-void ChooseOnce(QComboBox* box, int index)
+void Choose(QComboBox* box, int index)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* list = box->view();
     ASSERT_TRUE(WaitForUI([&] { return list->isVisible(); }, kShowLimit));
-    // A release sooner than a double-click after the pop-up opened is taken for the opening
-    // click's own.
+    // A release sooner than a double-click after the opening press is taken for the opening
+    // click's own: the pop-up takes releases again once the timer it started at that press has
+    // been delivered. The wait lets that time pass; a wait that a loaded machine stretches can
+    // end before it delivered the timer, which the events processed afterwards deliver.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QCoreApplication::processEvents();
     // The pop-up shows only part of a long list, scrolled to the current entry.
     const QModelIndex entry = box->model()->index(index, 0);
     list->scrollTo(entry);
@@ -380,19 +383,8 @@ void ChooseOnce(QComboBox* box, int index)
     const QRect item = list->visualRect(entry);
     ASSERT_TRUE(list->viewport()->rect().contains(item.center()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    WaitForUI([&] { return !list->isVisible(); }, 5000);
-}
-
-void Choose(QComboBox* box, int index)
-{
-    ChooseOnce(box, index);
-    // On a loaded machine the pop-up's guard against the opening click's release can outlast
-    // the wait; the pop-up then stays open or closes unchanged. Such a click is made again.
-    for (int again = 0; again < 3 && box->currentIndex() != index; ++again) {
-        if (box->view()->isVisible())
-            box->hidePopup();
-        ChooseOnce(box, index);
-    }
+    EXPECT_TRUE(WaitForUI([&] { return !list->isVisible(); }, kShowLimit)) << "the pop-up stays open";
+    EXPECT_EQ(index, box->currentIndex()) << "the pop-up did not take the click";
 }
 
 // Clicks the menu entry with the text once a pop-up menu shows; *found turns true when the
