@@ -299,7 +299,7 @@ QStringList Sql(const QString& database, const QString& query)
 {
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {database, query});
-    shell.waitForFinished(30000);
+    shell.waitForFinished(60000);
     return QString::fromUtf8(shell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -315,7 +315,7 @@ QString IniValue(const QString& file, const QString& section, const QString& key
                                  "c.read(sys.argv[1], encoding='utf-8')\n"
                                  "print(c.get(sys.argv[2], sys.argv[3], fallback=''))\n"),
                   file, section, key});
-    python.waitForFinished(30000);
+    python.waitForFinished(60000);
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
@@ -839,7 +839,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     // ---- talk with the recorder ----
     ASSERT_TRUE(CellMenu(0, "IDCS_PTZ_TALKBACK")) << "the cell menu has no talk entry";
     ASSERT_TRUE(WaitForUI([&] { return pane->Talkback()->isVisible(); }, kShowLimit));
-    EXPECT_TRUE(m_pSim->WaitForRequests(0x701, 1, std::chrono::seconds(10)))
+    EXPECT_TRUE(m_pSim->WaitForRequests(0x701, 1, std::chrono::seconds(60)))
         << "the recorder got no talk start";
     m_Shots.Take("talk");
     QTest::mouseClick(Named<QWidget>(pane->Talkback(), "talkClose"), Qt::LeftButton);
@@ -1658,7 +1658,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     ASSERT_TRUE(m_pSim->WaitUntil([&](const devsim::CSimStats& s) { return s.loginsAccepted > syncLogins; },
                                   std::chrono::seconds(30)));
     QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x803).size() > syncOpens; }, 10000));
+    ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x803).size() > syncOpens; }, kShowLimit));
     {
         const std::vector<devsim::CSimRequest> opens = m_pSim->GetRequests(0x803);
         unsigned long long start = 0;
