@@ -6,14 +6,33 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+
+namespace
+{
+
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 Vyre_StartupScreen* Vyre_StartupScreen::m_startupScreen = nullptr;
 QString Vyre_StartupScreen::m_strProgramPath;
 int Vyre_StartupScreen::m_nLinePauseMs = 500;
 int Vyre_StartupScreen::m_nWaitLimitMs = DEFAULT_WAIT_LIMIT_MS;
+std::function<qint64()> Vyre_StartupScreen::m_Clock = SteadyMs;
 
 void Vyre_StartupScreen::setProgramPath(const QString& path) { m_strProgramPath = path; }
 void Vyre_StartupScreen::setLinePause(int ms) { m_nLinePauseMs = ms; }
 void Vyre_StartupScreen::setWaitLimit(int ms) { m_nWaitLimitMs = ms; }
+void Vyre_StartupScreen::setClock(const std::function<qint64()>& clock)
+{
+    m_Clock = clock ? clock : std::function<qint64()>(SteadyMs);
+}
 
 void Vyre_StartupScreen::startStartup(const QString& text)
 {
@@ -38,7 +57,7 @@ void Vyre_StartupScreen::endStartup()
 }
 
 Vyre_StartupScreen::Vyre_StartupScreen(const QString& text, QObject* parent)
-    : QObject(parent), m_pProcess(new QProcess(this))
+    : QObject(parent), m_pProcess(new QProcess(this)), m_llLineShownMs(-1)
 {
     connect(m_pProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &Vyre_StartupScreen::slot_finish);
@@ -65,15 +84,15 @@ void Vyre_StartupScreen::setMessage(const QString& text)
         return;
     WaitForLinePause();
     m_pProcess->write(text.toUtf8() + '\n');
-    m_LineShown.start();
+    m_llLineShownMs = m_Clock();
     m_pProcess->waitForBytesWritten(m_nWaitLimitMs);
 }
 
 void Vyre_StartupScreen::WaitForLinePause()
 {
-    if (!m_LineShown.isValid())
+    if (m_llLineShownMs < 0)
         return;
-    const qint64 left = m_nLinePauseMs - m_LineShown.elapsed();
+    const qint64 left = m_nLinePauseMs - (m_Clock() - m_llLineShownMs);
     if (left <= 0)
         return;
     // The start-up work since the last line counts towards its time on screen; what is left

@@ -6,9 +6,10 @@
 // program only writes a warning; its lines are dropped. GUI thread only.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
+
+#include <functional>
 
 class Vyre_StartupScreen : public QObject
 {
@@ -22,10 +23,13 @@ public:
     static Vyre_StartupScreen* current() { return m_startupScreen; }
 
     // For tests: another program path, the least time a line stays before the next one or
-    // "quit" (500 ms by default) and the limit of each wait for the program (30 s by default).
+    // "quit" (500 ms by default), the limit of each wait for the program (30 s by default) and
+    // the clock (ms) that tells how long a line has been shown (the steady clock; null
+    // restores it). The rest of a pause is waited in real time.
     static void setProgramPath(const QString& path);
     static void setLinePause(int ms);
     static void setWaitLimit(int ms);
+    static void setClock(const std::function<qint64()>& clock);
 
     Vyre_StartupScreen(const QString& text, QObject* parent = nullptr);
     ~Vyre_StartupScreen() override;
@@ -43,9 +47,10 @@ private:
     void WaitForLinePause();
 
     QProcess* m_pProcess;
-    QElapsedTimer m_LineShown;
+    qint64 m_llLineShownMs; // < 0: no line shown yet
     static Vyre_StartupScreen* m_startupScreen;
     static QString m_strProgramPath;
     static int m_nLinePauseMs;
     static int m_nWaitLimitMs;
+    static std::function<qint64()> m_Clock;
 };

@@ -190,7 +190,7 @@ TEST(AlarmPreviewShot, SensorAlarmPopsUpThePreviewWithTheChannelLive)
         WaitFor([&] {
             colours = Colours(QGuiApplication::primaryScreen()->grabWindow(cell->winId()).toImage());
             return colours > 50;
-        }, 15000);
+        });
         EXPECT_GT(colours, 50);
         QTest::qWait(300);
         const QString shots = QStringLiteral(QV_TEST_BINARY_DIR "/alarm_preview_shots");

@@ -151,7 +151,11 @@ TEST(NotifierTest, DeleteObserverWaitsForTheDeliveryUnderWay)
 {
     CAppNetTriggerCtrl notifier;
     CSlowObserver slow;
+    // Hears every notice: once it has the second one, the pass that would wrongly have reached
+    // the slow observer with it is under way.
+    CPaceLog witness;
     notifier.AddObserver(&slow);
+    notifier.AddObserver(&witness);
     notifier.SetSleep([](unsigned long) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     notifier.SetAlarmTrigger(Info(1, 1), 2, kChannel1, 0, 1);
     ASSERT_TRUE(notifier.Start());
@@ -173,8 +177,8 @@ TEST(NotifierTest, DeleteObserverWaitsForTheDeliveryUnderWay)
     }
     leaving.join();
     notifier.SetAlarmTrigger(Info(2, 1), 2, kChannel1, 0, 1);
-    for (int i = 0; i < 1000 && notifier.GetQueueSize() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(witness.WaitFor(2));
+    // Ends the pass under way before the count is read.
     notifier.Stop();
     std::lock_guard<std::mutex> guard(slow.mutex);
     EXPECT_FALSE(slow.returnedWhileInside);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::chrono::seconds kLimit(10);
+const std::chrono::seconds kLimit(60);
 
 // A port nobody listens on: bound once to find it, then released.
 unsigned short FreePort()

@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::chrono::seconds kLimit(10);
+const std::chrono::seconds kLimit(60);
 const unsigned int kDeviceID = 300;
 const unsigned int kChannels[] = {301, 302};
 
@@ -298,7 +298,7 @@ protected:
         std::strcpy(request.szPassword, password);
         CCmdProcParameter* holder = NewHolder();
         EXPECT_TRUE(node->Login(request, holder));
-        EXPECT_EQ(0u, holder->m_pEvent->WaitEvent(10000));
+        EXPECT_EQ(0u, holder->m_pEvent->WaitEvent(60000));
         return holder;
     }
 

@@ -6,6 +6,7 @@
 #include "KompexSQLiteException.h"
 #include "KompexSQLiteStatement.h"
 
+#include <chrono>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -83,12 +84,11 @@ TEST_F(DbTest, KilledWriterLeavesTheOldOrTheNewState)
         // holds the write lock, that is in the middle of the pack's transaction.
         ASSERT_EQ(read(ready[0], &byte, 1), 1);
         ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        // Looked for until found (a minute at most, against hanging).
         bool inside = false;
-        for (int i = 0; i < 100000 && !inside; ++i) {
-            inside = WriterInsideAPack(m_strDbPath);
-            if (!inside)
-                usleep(100);
-        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(inside = WriterInsideAPack(m_strDbPath)) && std::chrono::steady_clock::now() < deadline)
+            usleep(100);
         kill(child, SIGKILL);
         EXPECT_TRUE(inside);
         int status = 0;

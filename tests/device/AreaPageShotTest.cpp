@@ -209,29 +209,37 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
                 EXPECT_TRUE(ClicksReach(board, centre)) << "a link board covered at " << centre.x() << "," << centre.y();
             }
         }
-        QTest::qWait(300);
-        const QImage shot =
-            QGuiApplication::primaryScreen()->grabWindow(0, page.x(), page.y(), page.width(), page.height()).toImage();
+        // The page's own part, right of the task panel on the left fifth, as the screen shows it
+        // once the X server has drawn it.
+        QImage shot;
+        int colours = 0;
+        double dark = 0, light = 0;
+        waitFor([&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(0, page.x(), page.y(), page.width(), page.height()).toImage();
+            const int panel = page.width() / 5;
+            const QImage image = shot.copy(panel, 0, shot.width() - panel, shot.height()).convertToFormat(QImage::Format_RGB32);
+            QSet<QRgb> seen;
+            long darkCount = 0, lightCount = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    seen.insert(p);
+                    darkCount += qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 90;
+                    lightCount += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+                }
+            }
+            const double n = double(image.width()) * image.height();
+            colours = seen.size();
+            dark = darkCount / n;
+            light = lightCount / n;
+            return colours > 60 && dark > 0.5 && light < 0.1;
+        });
         const QString folder = QStringLiteral(QV_TEST_BINARY_DIR "/device_shots");
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/area_page.png"));
-        // The page's own part, right of the task panel on the left fifth.
-        const int panel = page.width() / 5;
-        const QImage image = shot.copy(panel, 0, shot.width() - panel, shot.height()).convertToFormat(QImage::Format_RGB32);
-        QSet<QRgb> colours;
-        long dark = 0, light = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                colours.insert(p);
-                dark += qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 90;
-                light += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
-            }
-        }
-        const double n = double(image.width()) * image.height();
-        EXPECT_GT(colours.size(), 60) << "blank or flat";
-        EXPECT_GT(dark / n, 0.5) << "the skin's dark body";
-        EXPECT_LT(light / n, 0.1) << "plain toolkit faces";
+        EXPECT_GT(colours, 60) << "blank or flat";
+        EXPECT_GT(dark, 0.5) << "the skin's dark body";
+        EXPECT_LT(light, 0.1) << "plain toolkit faces";
     }
     streams->DeleteObserver(&opened);
     streams->Stop();

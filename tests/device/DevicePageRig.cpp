@@ -262,7 +262,7 @@ QStringList CPageRig::Sql(const QString& query) const
 {
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {DatabasePath(), query});
-    shell.waitForFinished(10000);
+    shell.waitForFinished(60000);
     const QString out = QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
     return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
 }

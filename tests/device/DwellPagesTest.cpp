@@ -313,7 +313,7 @@ protected:
         python.start(QStringLiteral("python3"),
                      {QStringLiteral(QV_INI_DUMP),
                       QDir(m_Rig.Dir()).filePath(QStringLiteral("AppBasicCfg.ini"))});
-        EXPECT_TRUE(python.waitForFinished(30000));
+        EXPECT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(0, python.exitCode()) << python.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
     }

@@ -32,14 +32,14 @@ public:
         close(m_read);
     }
     std::FILE* Writer() const { return m_write; }
-    // The next line, or "<none>" when none comes within ten seconds.
+    // The next line, or "<none>" when none comes within a minute (only against hanging).
     std::string Line()
     {
         std::string line;
         char c;
         while (true) {
             pollfd ready = {m_read, POLLIN, 0};
-            if (poll(&ready, 1, 10000) <= 0 || read(m_read, &c, 1) != 1)
+            if (poll(&ready, 1, 60000) <= 0 || read(m_read, &c, 1) != 1)
                 return "<none>";
             if (c == '\n')
                 return line;

@@ -132,7 +132,7 @@ public:
     }
 
     // The next packet; false when none comes within the limit.
-    bool Next(Packet& packet, int limitMs = 10000)
+    bool Next(Packet& packet, int limitMs = 60000)
     {
         std::vector<unsigned char> head;
         if (!Read(16, head, limitMs))
@@ -167,7 +167,7 @@ public:
     }
 
 private:
-    bool Read(size_t n, std::vector<unsigned char>& out, int limitMs = 10000)
+    bool Read(size_t n, std::vector<unsigned char>& out, int limitMs = 60000)
     {
         out.clear();
         while (out.size() < n) {

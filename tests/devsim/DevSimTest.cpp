@@ -26,7 +26,7 @@ using namespace devsim;
 
 namespace {
 
-const std::chrono::seconds kLimit(10);
+const std::chrono::seconds kLimit(60);
 
 uint32_t Le32(const unsigned char* p)
 {
@@ -76,7 +76,7 @@ public:
     bool Connected() const { return m_connected; }
 
     // Reads exactly n bytes; fewer when the peer closes or the limit passes.
-    std::vector<unsigned char> Read(size_t n, int limitMs = 10000)
+    std::vector<unsigned char> Read(size_t n, int limitMs = 60000)
     {
         std::vector<unsigned char> out;
         while (out.size() < n) {
@@ -96,7 +96,7 @@ public:
     bool SeesClose()
     {
         pollfd p = {m_fd, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0)
+        if (poll(&p, 1, 60000) <= 0)
             return false;
         char c;
         return recv(m_fd, &c, 1, 0) == 0;
@@ -108,7 +108,7 @@ public:
         char buffer[4096];
         for (;;) {
             pollfd p = {m_fd, POLLIN, 0};
-            if (poll(&p, 1, 10000) <= 0)
+            if (poll(&p, 1, 60000) <= 0)
                 return false;
             const ssize_t got = recv(m_fd, buffer, sizeof(buffer), 0);
             if (got <= 0)

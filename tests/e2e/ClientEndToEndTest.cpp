@@ -301,7 +301,7 @@ QStringList Sql(const QString& database, const QString& query)
 {
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {database, query});
-    shell.waitForFinished(30000);
+    shell.waitForFinished(60000);
     return QString::fromUtf8(shell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -317,7 +317,7 @@ QString IniValue(const QString& file, const QString& section, const QString& key
                                  "c.read(sys.argv[1], encoding='utf-8')\n"
                                  "print(c.get(sys.argv[2], sys.argv[3], fallback=''))\n"),
                   file, section, key});
-    python.waitForFinished(30000);
+    python.waitForFinished(60000);
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
@@ -367,14 +367,17 @@ template <class T> T* Shown(QWidget* parent)
 }
 
 // Picks the entry of a combo box through its pop-up list.
-void ChooseOnce(QComboBox* box, int index)
+void Choose(QComboBox* box, int index)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* list = box->view();
     ASSERT_TRUE(WaitForUI([&] { return list->isVisible(); }, kShowLimit));
-    // A release sooner than a double-click after the pop-up opened is taken for the opening
-    // click's own.
+    // A release sooner than a double-click after the opening press is taken for the opening
+    // click's own: the pop-up takes releases again once the timer it started at that press has
+    // been delivered. The wait lets that time pass; a wait that a loaded machine stretches can
+    // end before it delivered the timer, which the events processed afterwards deliver.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QCoreApplication::processEvents();
     // The pop-up shows only part of a long list, scrolled to the current entry.
     const QModelIndex entry = box->model()->index(index, 0);
     list->scrollTo(entry);
@@ -382,19 +385,8 @@ void ChooseOnce(QComboBox* box, int index)
     const QRect item = list->visualRect(entry);
     ASSERT_TRUE(list->viewport()->rect().contains(item.center()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    WaitForUI([&] { return !list->isVisible(); }, 5000);
-}
-
-void Choose(QComboBox* box, int index)
-{
-    ChooseOnce(box, index);
-    // On a loaded machine the pop-up's guard against the opening click's release can outlast
-    // the wait; the pop-up then stays open or closes unchanged. Such a click is made again.
-    for (int again = 0; again < 3 && box->currentIndex() != index; ++again) {
-        if (box->view()->isVisible())
-            box->hidePopup();
-        ChooseOnce(box, index);
-    }
+    EXPECT_TRUE(WaitForUI([&] { return !list->isVisible(); }, kShowLimit)) << "the pop-up stays open";
+    EXPECT_EQ(index, box->currentIndex()) << "the pop-up did not take the click";
 }
 
 // Clicks the menu entry with the text once a pop-up menu shows; *found turns true when the
@@ -849,7 +841,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     // ---- talk with the recorder ----
     ASSERT_TRUE(CellMenu(0, "IDCS_PTZ_TALKBACK")) << "the cell menu has no talk entry";
     ASSERT_TRUE(WaitForUI([&] { return pane->Talkback()->isVisible(); }, kShowLimit));
-    EXPECT_TRUE(m_pSim->WaitForRequests(0x701, 1, std::chrono::seconds(10)))
+    EXPECT_TRUE(m_pSim->WaitForRequests(0x701, 1, std::chrono::seconds(60)))
         << "the recorder got no talk start";
     m_Shots.Take("talk");
     QTest::mouseClick(Named<QWidget>(pane->Talkback(), "talkClose"), Qt::LeftButton);
@@ -1675,7 +1667,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     }();
     ASSERT_TRUE(WaitForUI([&] { return COURIER_GetConnectState(syncDevice) != 0; }, 30000));
     QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_PLAY), Qt::LeftButton);
-    ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x803).size() > syncOpens; }, 10000));
+    ASSERT_TRUE(WaitForUI([&] { return m_pSim->GetRequests(0x803).size() > syncOpens; }, kShowLimit));
     {
         const std::vector<devsim::CSimRequest> opens = m_pSim->GetRequests(0x803);
         unsigned long long start = 0;

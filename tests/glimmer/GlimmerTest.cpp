@@ -25,6 +25,10 @@
 namespace
 {
 
+// How long a start, an end or a line may take on a loaded machine running the sanitizers (a
+// program's start took over 30 s there); every wait ends as soon as its condition holds.
+const int kLimitMs = 120000;
+
 QApplication* App()
 {
     static int argc = 1;
@@ -40,13 +44,13 @@ protected:
     void SetUp() override { ASSERT_NE(App(), nullptr); }
 };
 
-// Runs the event loop until the condition holds; false when it does not within ten seconds.
+// Runs the event loop until the condition holds; false when it does not within the limit.
 bool WaitUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > 10000)
+        if (clock.elapsed() > kLimitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
@@ -119,7 +123,7 @@ public:
     bool WaitForClient()
     {
         pollfd waiting = {m_Listener, POLLIN, 0};
-        if (poll(&waiting, 1, 30000) != 1)
+        if (poll(&waiting, 1, kLimitMs) != 1)
             return false;
         m_Client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
         return m_Client >= 0;
@@ -256,14 +260,14 @@ TEST_F(GlimmerTest, ProgramEndsOnQuitAndWhenItsInputEnds)
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
         glimmer.setProcessEnvironment(env);
         glimmer.start(GLIMMER_PROGRAM, QStringList());
-        ASSERT_TRUE(glimmer.waitForStarted(30000));
+        ASSERT_TRUE(glimmer.waitForStarted(kLimitMs));
         glimmer.write(QString::fromUtf8("正在登录系统\n").toUtf8());
         glimmer.write("Importing data\n");
         if (sendQuit)
             glimmer.write("quit\n");
         else
             glimmer.closeWriteChannel();
-        ASSERT_TRUE(glimmer.waitForFinished(30000));
+        ASSERT_TRUE(glimmer.waitForFinished(kLimitMs));
         EXPECT_EQ(glimmer.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(glimmer.exitCode(), 0);
     }
@@ -283,14 +287,14 @@ TEST_F(GlimmerTest, ProgramEndsAtOnceWhileItsWindowIsStillComingUp)
         env.insert("DISPLAY", display.Name());
         glimmer.setProcessEnvironment(env);
         glimmer.start(GLIMMER_PROGRAM, QStringList());
-        ASSERT_TRUE(glimmer.waitForStarted(30000));
+        ASSERT_TRUE(glimmer.waitForStarted(kLimitMs));
         glimmer.write("Logging in\n");
         ASSERT_TRUE(display.WaitForClient()) << "the program never connected to its display";
         if (sendQuit)
             glimmer.write("quit\n");
         else
             glimmer.closeWriteChannel();
-        const bool ended = glimmer.waitForFinished(30000);
+        const bool ended = glimmer.waitForFinished(kLimitMs);
         if (!ended)
             glimmer.kill();
         ASSERT_TRUE(ended) << "the program waited for its display";

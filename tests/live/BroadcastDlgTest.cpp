@@ -204,8 +204,8 @@ TEST_F(BroadcastDlgTest, ThreeDevicesOneOfThemOfflineTheOthersHearTheMicrophone)
     EXPECT_EQ(0u, dialog->EncoderCount());
     EXPECT_EQ(0u, dialog->ActiveDeviceCount());
     EXPECT_TRUE(Audio()->TestAudioInDevice());
-    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_BROADCAST_STOP, 1, std::chrono::seconds(10)));
-    EXPECT_TRUE(Sim(1).WaitForRequests(devsim::CMD_BROADCAST_STOP, 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_BROADCAST_STOP, 1, std::chrono::seconds(60)));
+    EXPECT_TRUE(Sim(1).WaitForRequests(devsim::CMD_BROADCAST_STOP, 1, std::chrono::seconds(60)));
 }
 
 TEST_F(BroadcastDlgTest, WhenEveryDeviceFailsTheMicrophoneIsLetGo)
@@ -358,7 +358,7 @@ TEST_F(BroadcastDlgTest, RemovingABroadcastingDeviceClosesItsStreamOnly)
     EXPECT_TRUE(Child<QPushButton>("broadcastStop")->isEnabled());
     EXPECT_FALSE(Audio()->TestAudioInDevice());
     EXPECT_TRUE(m_log.Lines().empty());
-    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_BROADCAST_STOP, 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_BROADCAST_STOP, 1, std::chrono::seconds(60)));
 }
 
 TEST_F(BroadcastDlgTest, PressingStartAgainOpensOnlyTheDevicesThatAreNotActive)

@@ -58,7 +58,7 @@ protected:
         return item && item->parent() ? item->parent()->data(0, Qt::UserRole).toUInt() : 0;
     }
     // Waits until the queued batch reached the tree.
-    bool Until(const std::function<bool()>& done) { return WaitForUI(done, 10000); }
+    bool Until(const std::function<bool()>& done) { return WaitForUI(done); }
 
     Recorder m_recorder;
     Vyre_LiveChannelUI* m_panel = nullptr;

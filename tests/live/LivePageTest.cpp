@@ -350,8 +350,8 @@ TEST_F(LivePageTest, CloseAllEndsTheSchemeDwellAndEveryCell)
 {
     ASSERT_TRUE(Ctrl()->OpenCHStream(1001, ZORM_DEFINE::ULMO_STREAM_MAIN, 1));
     ASSERT_EQ(0, Ctrl()->OpenCHGroupSchemeDwell(60));
-    Pump(20);
-    EXPECT_TRUE(m_pane->CloseAllButton()->isEnabled()); // the view enables it during the dwell
+    // The view enables it during the dwell.
+    EXPECT_TRUE(WaitForUI([this] { return m_pane->CloseAllButton()->isEnabled(); }));
     QTest::mouseClick(m_pane->CloseAllButton(), Qt::LeftButton);
     EXPECT_FALSE(Ctrl()->IsCHGroupSchemeDwell());
     EXPECT_EQ(0, Ctrl()->GetAttachedCount());

@@ -206,7 +206,7 @@ TEST_F(LiveViewShotTest, ASplitChangeLeavesOnlyTheSelectedCellsNewFrame)
             grid->SetCurSel(0);
         int left = -1;
         // The screen shows the new frame once the window system has drawn it.
-        WaitForUI([&] { return (left = GreenOutside(pane, frame())) == 0; }, 3000);
+        WaitForUI([&] { return (left = GreenOutside(pane, frame())) == 0; });
         KeepShot(Window(), (QStringLiteral("split_%1.png").arg(split.cells)).toLatin1().constData());
         EXPECT_EQ(0, left) << "green pixels of an old frame";
     }

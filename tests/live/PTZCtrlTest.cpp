@@ -216,7 +216,7 @@ TEST_F(PTZCtrlTest, EveryOperationSendsItsCodeAndRecordToTheChannelsDevice)
         SCOPED_TRACE(k.name);
         m_sim->ClearRequests();
         k.call();
-        ASSERT_TRUE(m_sim->WaitForRequests(k.protocol, 1, std::chrono::seconds(10)));
+        ASSERT_TRUE(m_sim->WaitForRequests(k.protocol, 1, std::chrono::seconds(60)));
         // Logged with the device's answer.
         if (k.hook) {
             ASSERT_TRUE(WaitFor([&] { return !m_log.Records().empty(); }));
@@ -342,7 +342,7 @@ TEST_F(PTZCtrlTest, AChannelsCommandsGoOutOneAfterAnotherEachOnceTheOneBeforeIsA
     m_ctrl->AddObserver(&failures);
 
     m_ctrl->PTZControlLeft(ch, 5);
-    ASSERT_TRUE(m_sim->WaitForRequests(0xB01, 1, std::chrono::seconds(10)));
+    ASSERT_TRUE(m_sim->WaitForRequests(0xB01, 1, std::chrono::seconds(60)));
     // The device has not answered the move: the stop is taken all the same, and waits.
     EXPECT_TRUE(m_ctrl->PTZControlStop(ch));
     EXPECT_TRUE(m_log.Records().empty()) << "the move is logged with its answer";
@@ -386,7 +386,7 @@ TEST_F(PTZCtrlTest, CommandsWaitingBehindAnUnansweredOneAreBounded)
     CEventLog failures;
     m_ctrl->AddObserver(&failures);
     m_ctrl->PTZControlTop(ch, 1);
-    ASSERT_TRUE(m_sim->WaitForRequests(0xB01, 1, std::chrono::seconds(10)));
+    ASSERT_TRUE(m_sim->WaitForRequests(0xB01, 1, std::chrono::seconds(60)));
     const size_t extra = 7;
     for (size_t i = 0; i < CAppPTZCtrl::MAX_QUEUED_COMMANDS + extra; ++i)
         EXPECT_TRUE(m_ctrl->PTZControlAutoScanStart(ch, static_cast<int>(1 + i % 8)));

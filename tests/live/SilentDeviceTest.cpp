@@ -80,10 +80,10 @@ TEST_F(SilentDeviceTest, NothingAskedOfADeviceThatNeverAnswersHoldsTheGuiThread)
     ASSERT_TRUE(WaitForUI([&served] { return served; }));
 
     // The devices have the requests and have answered none of them.
-    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_PTZ_MOVE, 1, std::chrono::seconds(10)));
-    EXPECT_TRUE(Sim(1).WaitForRequests(devsim::CMD_TALK_START, 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_PTZ_MOVE, 1, std::chrono::seconds(60)));
+    EXPECT_TRUE(Sim(1).WaitForRequests(devsim::CMD_TALK_START, 1, std::chrono::seconds(60)));
     EXPECT_TRUE(m_quiet->WaitUntil([](const devsim::CSimStats& s) { return s.logins >= 1; },
-                                   std::chrono::seconds(10)));
+                                   std::chrono::seconds(60)));
     EXPECT_TRUE(m_log.Records().empty()) << "no answer yet, so nothing is logged";
     EXPECT_EQ(Tr("IDCS_REQUESTING_TALKBACK_DEVICE_S", Name(Online(1))), talk->statusText());
     EXPECT_FALSE(m_login.answered);

@@ -119,7 +119,7 @@ TEST_F(StreamTaskTest, AnOpenedLiveTaskReportsEachStepUnderItsIdAndOwner)
     EXPECT_TRUE(m_ctrl->IsSuccessOpend(id));
     Destroy(id);
     EXPECT_FALSE(m_ctrl->IsSuccessOpend(id));
-    EXPECT_TRUE(m_sims[0]->WaitForRequests(devsim::CMD_LIVE_STOP, 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(m_sims[0]->WaitForRequests(devsim::CMD_LIVE_STOP, 1, std::chrono::seconds(60)));
 
     const std::vector<CEventLog::Event> events = m_log.Events();
     ASSERT_EQ(3u, events.size());
@@ -149,7 +149,7 @@ TEST_F(StreamTaskTest, ARequestUnderWayIsNotOpenedYet)
     ASSERT_TRUE(WaitConnected(r.nodeID));
     const unsigned int id = Create(r.Channel(0), kMain);
     ASSERT_TRUE(m_ctrl->ExecuteTask(id));
-    ASSERT_TRUE(m_sims[0]->WaitForRequests(devsim::CMD_LIVE_START, 1, std::chrono::seconds(10)));
+    ASSERT_TRUE(m_sims[0]->WaitForRequests(devsim::CMD_LIVE_START, 1, std::chrono::seconds(60)));
     EXPECT_FALSE(m_ctrl->IsSuccessOpend(id));
     EXPECT_EQ(1u, m_log.Count(Ctrl::EVENT_REQUEST_SENT, id));
     EXPECT_EQ(0u, m_log.Count(Ctrl::EVENT_OPENED) + m_log.Count(Ctrl::EVENT_OPEN_FAILED));

@@ -98,7 +98,7 @@ TEST_F(TalkbackDlgTest, TheDeviceHearsTheMicrophoneAndThisComputerPlaysTheDevice
     EXPECT_TRUE(Audio()->TestAudioInDevice());
     EXPECT_TRUE(Audio()->TestAudioOutDevice());
     EXPECT_EQ(Lines({"talk start 1000 1", "talk stop 1000 1"}), m_log.Lines());
-    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_STOP, 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_STOP, 1, std::chrono::seconds(60)));
     // The close's own 774 belongs to no talk any more.
     ASSERT_TRUE(WaitEventHandled(CAppLiveAndTalkbackStreamCtrl::EVENT_CLOSED, 1));
     EXPECT_EQ(talking, dialog->statusText());
@@ -198,7 +198,7 @@ TEST_F(TalkbackDlgTest, AMicrophoneHeldByABroadcastRefusesTheTalk)
     EXPECT_FALSE(Audio()->TestAudioInDevice());
     EXPECT_TRUE(Audio()->TestAudioOutDevice());
     Audio()->DestoryOutStreamID(broadcastOut);
-    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_STOP, 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_STOP, 1, std::chrono::seconds(60)));
     EXPECT_TRUE(Sim(0).GetRequests(devsim::CMD_TALK_DATA).empty());
 }
 
@@ -231,7 +231,7 @@ TEST_F(TalkbackDlgTest, AttachingAnotherDeviceEndsTheFirstTalkAndTheSameDeviceCh
     EXPECT_NE(first, dialog->GetTaskStreamID());
     unsigned int node = 0;
     EXPECT_FALSE(Streams()->GetTaskNodeID(first, node)) << "the first talk's task is closed";
-    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_STOP, 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_STOP, 1, std::chrono::seconds(60)));
     EXPECT_EQ(Lines({"talk start 1000 1", "talk stop 1000 1", "talk start 1100 1"}), m_log.Lines());
 }
 
@@ -266,7 +266,7 @@ TEST_F(TalkbackDlgTest, EscapeWhileRequestingClosesTheTaskWithoutALogRecord)
     ASSERT_TRUE(dialog->AttachNode(Online(0)));
     dialog->show();
     const unsigned int task = dialog->GetTaskStreamID();
-    ASSERT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_START, 1, std::chrono::seconds(10)));
+    ASSERT_TRUE(Sim(0).WaitForRequests(devsim::CMD_TALK_START, 1, std::chrono::seconds(60)));
     ASSERT_TRUE(WaitEventHandled(CAppLiveAndTalkbackStreamCtrl::EVENT_REQUEST_SENT, 1));
     EXPECT_EQ(Tr("IDCS_REQUESTING_TALKBACK_DEVICE_S", Name(Online(0))), dialog->statusText());
     typeKey(dialog, Qt::Key_Escape);

@@ -282,7 +282,7 @@ protected:
             // The SDK left every recorder it talked to.
             EXPECT_TRUE(
                 sim->WaitUntil([](const devsim::CSimStats& s) { return s.openSessions == 0; },
-                               std::chrono::seconds(10)));
+                               std::chrono::seconds(60)));
             sim->Stop();
         }
         m_cells.clear();
@@ -400,7 +400,7 @@ TEST_F(LiveRoadTest, EveryCellShowsItsChannelsPicturesUntilClosed)
         Close(*c);
     for (auto& sim : m_sims) {
         EXPECT_TRUE(sim->WaitForRequests(devsim::CMD_LIVE_STOP, kChannelsPerRecorder,
-                                         std::chrono::seconds(10)));
+                                         std::chrono::seconds(60)));
         EXPECT_TRUE(WaitFor([&] { return sim->RunningTasks() == 0; }));
     }
     for (auto& c : m_cells)

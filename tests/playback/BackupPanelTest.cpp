@@ -576,7 +576,9 @@ TEST_F(BackupPanelTest, ADownloadThatNeverOpenedLeavesNothingBehind)
         }
         ASSERT_TRUE(m_events.WaitCount(788, 1));
         ASSERT_TRUE(PumpUntil([&] { return Downloads().empty(); }));
-        Pump(50);
+        // The search's task record goes when its answer or its end comes in, on the device
+        // SDK's threads.
+        EXPECT_TRUE(PumpUntil([&] { return streams->EntryCount() == 0 && streams->SourceTaskCount() == 0; }));
         EXPECT_EQ(streams->EntryCount(), 0u);
         EXPECT_EQ(streams->SourceTaskCount(), 0u);
     }

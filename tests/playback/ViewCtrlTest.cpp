@@ -307,8 +307,7 @@ TEST_F(ViewCtrlTest, AStepAfterAPauseShowsExactlyTheNextPicture)
             SCOPED_TRACE(step);
             const unsigned long long paused = stepped.lastTime;
             ASSERT_TRUE(m_ctrl->OneByOneForward(-1));
-            ASSERT_TRUE(PumpUntil([&] { return stepped.pictures > shown; },
-                                  std::chrono::seconds(10)));
+            ASSERT_TRUE(PumpUntil([&] { return stepped.pictures > shown; }));
             Pump(200);
             EXPECT_EQ(shown + 1, stepped.pictures);
             EXPECT_EQ(paused + kPictureTicks, stepped.lastTime.load());

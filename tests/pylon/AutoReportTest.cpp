@@ -129,7 +129,7 @@ TEST_F(AutoReportTest, FirstConnectionWithAbsurdCountsIsNotPassedOn)
     devsim::CSimDevice* device =
         Report(devsim::KIND_DVR, 88, "<CHANNEL_COUNT>100000</CHANNEL_COUNT>\r\n");
     ASSERT_TRUE(device->WaitUntil([](const devsim::CSimStats& s) { return s.loginsAccepted == 1; },
-                                  std::chrono::seconds(10)));
+                                  std::chrono::seconds(60)));
     EXPECT_TRUE(SessionsClosed(device));
     EXPECT_EQ(0u, m_first.Count());
     EXPECT_FALSE(COURIER_HasNetNode(kFirstTimeID));

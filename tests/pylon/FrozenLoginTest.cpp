@@ -135,7 +135,7 @@ TEST_F(FrozenLoginTest, DeviceFrozenDuringItsFirstLoginIsLoggedInOnceItRunsAgain
         EXPECT_TRUE(m_frames.WaitFrames(stream, 25));
         // Every connection the SDK gave up was closed: only the logged-in one is left.
         EXPECT_TRUE(device->WaitUntil([](const devsim::CSimStats& s) { return s.openSessions == 1; },
-                                      std::chrono::seconds(10)));
+                                      std::chrono::seconds(60)));
         PYLON_RequestCloseLiveStream(stream, 0);
         pylontest::DeleteDevice(spec);
         m_freeze = CFreeze();

@@ -251,7 +251,7 @@ TEST_F(LoginCtrlTest, SilentPeerHoldsUpNoOtherLogin)
     LoginRecorder waiting;
     Login(258, "127.0.0.1", quiet->GetPort(), "123456", waiting);
     ASSERT_TRUE(quiet->WaitUntil([](const devsim::CSimStats& s) { return s.connections == 1; },
-                                 std::chrono::seconds(10)));
+                                 std::chrono::seconds(60)));
     CNetNodeInfo record;
     record.m_dwNodeID = kNodeID + 1;
     record.m_dwNodeType = 258;

@@ -186,7 +186,7 @@ devsim::CSimDevice* CSdkTest::AddSimulator(const devsim::CSimDeviceConfig& confi
 bool CSdkTest::SessionsClosed(devsim::CSimDevice* device)
 {
     return device->WaitUntil([](const devsim::CSimStats& s) { return s.openSessions == 0; },
-                             std::chrono::seconds(10));
+                             std::chrono::seconds(60));
 }
 
 } // namespace pylontest

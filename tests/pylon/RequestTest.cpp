@@ -48,7 +48,7 @@ protected:
     // The last request of the command the simulator received.
     std::string LastPayload(tuint32 command, size_t count = 1)
     {
-        if (!m_sim->WaitForRequests(command, count, std::chrono::seconds(10)))
+        if (!m_sim->WaitForRequests(command, count, std::chrono::seconds(60)))
             return "<none>";
         const std::vector<devsim::CSimRequest> all = m_sim->GetRequests(command);
         return std::string(all.back().payload.begin(), all.back().payload.end());
@@ -126,7 +126,7 @@ TEST_F(RequestTest, AConnectionStillLoggingInCarriesNoRequest)
     m_spec.port = quiet->GetPort();
     AddDevice(m_spec);
     ASSERT_TRUE(quiet->WaitUntil([](const devsim::CSimStats& s) { return s.logins >= 1; },
-                                 std::chrono::seconds(10)));
+                                 std::chrono::seconds(60)));
 
     CBufferData* reply = nullptr;
     EXPECT_FALSE(PYLON_RequestDeviceDiskInfo(kDevice, reply));
@@ -403,7 +403,7 @@ TEST_F(RequestTest, AWithdrawnObserverHearsNothingOfItsTestLogin)
     EXPECT_EQ(0u, PYLON_TestLoginDev(258, address, quiet->GetPort(), user, password, nullptr,
                                      &withdrawn));
     ASSERT_TRUE(quiet->WaitUntil([](const devsim::CSimStats& s) { return s.logins >= 1; },
-                                 std::chrono::seconds(10)));
+                                 std::chrono::seconds(60)));
     PYLON_DeleteWaitForResultObserver(&withdrawn);
     quiet->Stop(); // the login fails now
 
@@ -478,7 +478,7 @@ TEST_F(RequestTest, AsyncFormsReachTheDevice)
         ASSERT_TRUE(observer.Take(id, result));
         EXPECT_EQ(1, result.ok);
         EXPECT_EQ(c.node, result.nodeID);
-        EXPECT_TRUE(m_sim->WaitForRequests(c.command, 1, std::chrono::seconds(10)));
+        EXPECT_TRUE(m_sim->WaitForRequests(c.command, 1, std::chrono::seconds(60)));
     }
     EXPECT_NE(std::string::npos, LastPayload(0x904).find("queryMotion"));
 }

@@ -156,7 +156,7 @@ TEST_F(StreamTest, StreamTypesAndReRunsKeepTheirOwnFrames)
     ASSERT_TRUE(m_live.WaitEnd(main, reason));
     EXPECT_EQ(0x1234u, reason);
     PYLON_Run(main);
-    ASSERT_TRUE(m_sim->WaitForRequests(0x501, 3, std::chrono::seconds(10)));
+    ASSERT_TRUE(m_sim->WaitForRequests(0x501, 3, std::chrono::seconds(60)));
     const std::vector<devsim::CSimRequest> opens = m_sim->GetRequests(0x501);
     EXPECT_NE(firstTask, GuidOf(opens[2]));
     EXPECT_EQ(opens[0].payload, opens[2].payload);
@@ -182,7 +182,7 @@ TEST_F(StreamTest, TalkAudioGoesBothWays)
     EXPECT_TRUE(
         PYLON_SendTalkStreamData(kDevice, block.data(), static_cast<unsigned int>(block.size())));
     EXPECT_TRUE(PYLON_SendTalkStreamData(kDevice, nullptr, 0));
-    ASSERT_TRUE(m_sim->WaitForRequests(0x30001, 2, std::chrono::seconds(10)));
+    ASSERT_TRUE(m_sim->WaitForRequests(0x30001, 2, std::chrono::seconds(60)));
     const std::vector<devsim::CSimRequest> audio = m_sim->GetRequests(0x30001);
     EXPECT_EQ(block, std::string(audio[0].payload.begin(), audio[0].payload.end()));
     EXPECT_EQ(kDevice, audio[0].target);
@@ -263,7 +263,7 @@ TEST_F(StreamTest, PlaybackOfATimeRangeAndItsControls)
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.call());
-        ASSERT_TRUE(m_sim->WaitForRequests(c.command, 1, std::chrono::seconds(10)));
+        ASSERT_TRUE(m_sim->WaitForRequests(c.command, 1, std::chrono::seconds(60)));
         const devsim::CSimRequest request = m_sim->GetRequests(c.command).back();
         EXPECT_EQ(c.payload, Payload(request));
         EXPECT_EQ(GuidOf(start), GuidOf(request));
@@ -282,7 +282,7 @@ TEST_F(StreamTest, BackupAcknowledgesEveryTenthFrame)
     ASSERT_NE(0u, id);
     unsigned int reason = 1;
     ASSERT_TRUE(m_playback.WaitEnd(id, reason));
-    ASSERT_TRUE(m_sim->WaitForRequests(0x808, 3, std::chrono::seconds(10)));
+    ASSERT_TRUE(m_sim->WaitForRequests(0x808, 3, std::chrono::seconds(60)));
     std::vector<tuint32> acknowledged;
     for (const devsim::CSimRequest& r : m_sim->GetRequests(0x808))
         acknowledged.push_back(Word(Payload(r), 0));

@@ -189,7 +189,7 @@ TEST(Frame, SavedViewRecordsReadBackFromTheIniFile)
     dump.start(QStringLiteral("python3"),
                {QStringLiteral(QV_SOURCE_ROOT "/tests/config/ini_dump.py"),
                 client.app().file(QStringLiteral("AppBasicCfg.ini"))});
-    ASSERT_TRUE(dump.waitForFinished(30000));
+    ASSERT_TRUE(dump.waitForFinished(60000));
     const QJsonObject ini = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
     ASSERT_FALSE(ini.isEmpty());
     QJsonObject gate;

@@ -14,7 +14,7 @@ int ArenasOfProbe(const char* mode)
 {
     QProcess probe;
     probe.start(QStringLiteral(QV_HEAP_ARENAS_PROBE), {QString::fromLatin1(mode)});
-    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return -1;
     bool ok = false;
     const int arenas = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toInt(&ok);

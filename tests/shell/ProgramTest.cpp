@@ -117,7 +117,7 @@ struct ProgramCopy
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(app);
         program.start(QDir(app).filePath(QStringLiteral("Quillview")), QStringList());
-        return program.waitForStarted(30000);
+        return program.waitForStarted(120000);
     }
 
     QString AsanReport() const { return ReadAll(dir.path(), QStringLiteral("asan")); }
@@ -226,7 +226,7 @@ QStringList Query(const QString& database, const QString& sql)
 {
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {database, sql});
-    sqlite.waitForFinished(30000);
+    sqlite.waitForFinished(60000);
     return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -276,7 +276,7 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
     sim.start(QDir(QStringLiteral(QV_APP_DIR)).filePath(QStringLiteral("devsim")),
               {QStringLiteral("--port"), QString::number(port), QStringLiteral("--devices"),
                QStringLiteral("1"), QStringLiteral("--channels"), QStringLiteral("4")});
-    ASSERT_TRUE(sim.waitForReadyRead(30000)) << "the simulator";
+    ASSERT_TRUE(sim.waitForReadyRead(120000)) << "the simulator";
     const QString database = QDir(app).filePath(QStringLiteral("SystemDb.db3"));
     const QStringList channels =
         Query(database, QStringLiteral("SELECT NODE_ID FROM T_DEVICE_CHLS_INFO ORDER BY CHL_NUMBER;"));

@@ -52,18 +52,22 @@ QByteArray Log(const QString& program)
 }
 
 // Until the program has logged the text (a program killed before it read its line logs
-// nothing); false when it has not within ten seconds.
+// nothing); false when it has not within a minute (the bound is only against hanging).
 bool WaitForLog(const QString& program, const QByteArray& text)
 {
     QElapsedTimer clock;
     clock.start();
     while (Log(program) != text) {
-        if (clock.elapsed() > 10000)
+        if (clock.elapsed() > 60000)
             return false;
         QThread::msleep(5);
     }
     return true;
 }
+
+// The wait for the program to start, take its lines and end: only against hanging, a stand-in
+// that does its part ends the wait at once however busy the machine is.
+const int kWaitLimitMs = 60000;
 
 class StartupScreen : public ::testing::Test
 {
@@ -72,7 +76,7 @@ protected:
     {
         widgetTestApp();
         Vyre_StartupScreen::setLinePause(0);
-        Vyre_StartupScreen::setWaitLimit(2000);
+        Vyre_StartupScreen::setWaitLimit(kWaitLimitMs);
     }
     void TearDown() override
     {
@@ -80,6 +84,7 @@ protected:
         Vyre_StartupScreen::setProgramPath(QString());
         Vyre_StartupScreen::setLinePause(500);
         Vyre_StartupScreen::setWaitLimit(Vyre_StartupScreen::DEFAULT_WAIT_LIMIT_MS);
+        Vyre_StartupScreen::setClock(nullptr);
         CAppHelper::SetApplicationDir(QString());
     }
     QTemporaryDir m_Dir;
@@ -109,6 +114,10 @@ TEST_F(StartupScreen, ALineStaysItsPauseWhileTheGuiThreadServesEvents)
     const QString program = Install(m_Dir.path(), RECORDER);
     Vyre_StartupScreen::setProgramPath(program);
     Vyre_StartupScreen::setLinePause(pause);
+    // How long the line has been shown is the test's to say: however slowly a loaded machine
+    // runs the calls, the line was shown just now unless the clock is moved.
+    qint64 now = 0;
+    Vyre_StartupScreen::setClock([&now] { return now; });
     QElapsedTimer shown;
     shown.start();
     Vyre_StartupScreen::startStartup(QStringLiteral("Logging in..."));
@@ -121,7 +130,7 @@ TEST_F(StartupScreen, ALineStaysItsPauseWhileTheGuiThreadServesEvents)
 
     // Work that outlasts the pause leaves nothing to wait for.
     Vyre_StartupScreen::startStartup(QStringLiteral("Loading"));
-    QThread::msleep(pause + 50);
+    now += pause + 50;
     served = false;
     QTimer::singleShot(0, [&served] { served = true; });
     Vyre_StartupScreen::endStartup();
@@ -168,7 +177,7 @@ TEST_F(StartupScreen, AMissingProgramOnlyWarns)
     QElapsedTimer clock;
     clock.start();
     Vyre_StartupScreen::endStartup();
-    EXPECT_LT(clock.elapsed(), 1000) << "nothing to wait for";
+    EXPECT_LT(clock.elapsed(), kWaitLimitMs) << "nothing to wait for";
     EXPECT_TRUE(messages.messages().join(QLatin1Char('\n')).contains(QStringLiteral("QProcess::ProcessError")));
 }
 

@@ -79,9 +79,7 @@ protected:
 
     static void WaitExport(Page& page)
     {
-        for (int i = 0; i < 2000 && page.exportRunning(); ++i)
-            QTest::qWait(5);
-        ASSERT_FALSE(page.exportRunning());
+        ASSERT_TRUE(waitFor([&page] { return !page.exportRunning(); }));
     }
 
     static QStringList ReadLines(const QString& path)

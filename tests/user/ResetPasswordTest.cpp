@@ -5,6 +5,7 @@
 #include "UserPageTestSupport.h"
 
 #include "config/CAppBasicConfig.h"
+#include "config/CAppHelper.h"
 #include "funcpage/WaitingDlg.h"
 #include "user/COnlineUserManager.h"
 #include "user/UserResetPasswordDlg.h"
@@ -14,6 +15,7 @@
 #include <Tessel.h>
 #include <Warden.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -30,10 +32,17 @@ namespace
 class ResetPasswordTest : public UserTest
 {
 protected:
-    // Writes the ini file as an operator's editor leaves it.
+    // Writes the ini file as an operator's editor leaves it, each text in an application
+    // directory of its own: Qt keeps a parsed ini file per path and parses it again only when
+    // its size or modification time (in milliseconds) changed, and the texts here follow one
+    // another faster than that, some of them of the same length.
     void WriteIni(const QByteArray& text)
     {
-        QFile file(IniPath());
+        const QString dir = QDir(AppDir()).filePath(QString::number(++m_nTexts));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        CAppHelper::SetApplicationDir(dir);
+        CSingleton<CAppBasicConfig>::ReleaseInstance();
+        QFile file(CSingleton<CAppBasicConfig>::GetInstance()->GetIniPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
@@ -48,6 +57,9 @@ protected:
             EXPECT_EQ(buf[i], '\0') << "zeroed at " << i;
         return text;
     }
+
+private:
+    int m_nTexts = 0;
 };
 
 TEST_F(ResetPasswordTest, TheSettingGivesTheResetPasswordOrTheBuiltInOne)

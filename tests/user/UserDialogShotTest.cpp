@@ -104,7 +104,8 @@ TEST_F(UserDialogShotTest, EveryDialogIsSkinned)
         std::unique_ptr<QDialog> dlg(d.make());
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        QTest::qWait(100);
+        // Exposed is not yet drawn: the X server shows the picture when it has it.
+        ASSERT_TRUE(waitFor([&dlg] { return shownOnScreen(dlg.get()); }));
         const QImage shot = QGuiApplication::primaryScreen()
                                 ->grabWindow(0, dlg->x(), dlg->y(), dlg->width(), dlg->height())
                                 .toImage();
@@ -112,7 +113,10 @@ TEST_F(UserDialogShotTest, EveryDialogIsSkinned)
         shots.emplace_back(QLatin1String(d.name), shot);
         if (auto* change = qobject_cast<UserModifyPwdDlg*>(dlg.get())) {
             change->ShowWaitWnd(Text("IDCS_UPDATING_PSW"));
-            QTest::qWait(100);
+            auto* wait = change->findChild<QWidget*>(QStringLiteral("waitBox"));
+            ASSERT_NE(wait, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(wait));
+            ASSERT_TRUE(waitFor([wait] { return shownOnScreen(wait); }));
             shots.emplace_back(QStringLiteral("change_password_wait"),
                                QGuiApplication::primaryScreen()
                                    ->grabWindow(0, dlg->x(), dlg->y(), dlg->width(), dlg->height())

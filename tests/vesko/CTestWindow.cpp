@@ -107,8 +107,10 @@ bool CTestWindow::Read()
 
 bool CTestWindow::WaitDrawn()
 {
-    // The picture travels on another connection: wait for its arrival, not for a time.
-    for (int attempt = 0; attempt < 2000; ++attempt) {
+    // The picture travels on another connection: wait for its arrival, not for a time (a
+    // minute at most, against hanging).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() <= deadline) {
         if (!Read())
             return false;
         // A picture may hold the colour here and there; a frame on its way leaves whole bands.

@@ -111,16 +111,18 @@ protected:
     }
 
     // Ticks until the display knows whether the port's window is viewable; false when it
-    // never learns.
+    // does not learn it within a minute (the bound is only against hanging).
     bool TickUntilVisible(bool visible)
     {
-        for (int attempt = 0; attempt < 2000; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
             m_display.OnClockTick();
             if (m_display.IsPortVisible(kPort) == visible)
                 return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return false;
     }
     unsigned long long Shown()
     {
@@ -609,7 +611,7 @@ void SetTextWhileDrawing(int port, void*, void* user)
     // A bound only so that a waiting call fails the test instead of hanging it.
     std::unique_lock<std::mutex> guard(t->lock);
     t->returnedWhileDrawing =
-        t->changed.wait_for(guard, std::chrono::seconds(10), [t] { return t->returned; });
+        t->changed.wait_for(guard, std::chrono::seconds(60), [t] { return t->returned; });
 }
 } // namespace
 

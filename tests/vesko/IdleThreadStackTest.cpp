@@ -8,15 +8,17 @@
 
 namespace {
 
-// Polls until `idle` threads wait on the stack; false when that does not come about at all.
+// Polls until `idle` threads wait on the stack; false when that does not come about within a
+// minute (the bound is only against hanging).
 bool WaitForIdle(CIdleThreadStack& stack, int idle)
 {
-    for (int i = 0; i < 10000; ++i) {
-        if (stack.Idle() == idle)
-            return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (stack.Idle() != idle) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 // A thread that waits on the stack once, without a timeout.

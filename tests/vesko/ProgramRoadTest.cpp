@@ -166,10 +166,12 @@ TEST(ProgramChild, PlaysRecordsAndSnapshots)
     // The last picture on the screen, scaled to the window: its average colour.
     const Rgb8 want = AverageShown(ReferencePicture(n - 1));
     Rgb8 got = {};
-    for (int i = 0; i < 500; ++i) {
+    // Until the last picture is the one shown (a minute at most, against hanging).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
         ASSERT_TRUE(window.WaitDrawn());
         got = AverageOf(window);
-        if (Near(got, want, 4))
+        if (Near(got, want, 4) || std::chrono::steady_clock::now() > deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

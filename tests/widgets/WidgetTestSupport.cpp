@@ -79,9 +79,11 @@ QApplication* widgetTestApp()
 
 bool waitFor(const std::function<bool()>& done)
 {
+    // The bound is only against hanging: a loaded machine running the sanitizers takes seconds
+    // where an idle one takes milliseconds.
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < 60000)
         QTest::qWait(5);
     return done();
 }

@@ -17,7 +17,7 @@ class QWidget;
 // application directory, the skin style sheet.
 QApplication* widgetTestApp();
 
-// Processes events until `done` holds or about five seconds have passed; returns `done()`.
+// Processes events until `done` holds (a minute at most, against hanging); returns `done()`.
 bool waitFor(const std::function<bool()>& done);
 
 // Runs `act` on the active modal widget once the event loop has shown it (the calls that open
