@@ -489,6 +489,14 @@ bool FuncPageRegistration::IsCmdName(const QString& name)
     return false;
 }
 
+unsigned long long FuncPageRegistration::MainPageRight(unsigned int viewKind)
+{
+    for (const PageRow& row : Rows())
+        if (row.dwViewType == viewKind)
+            return row.ullMask;
+    return 0;
+}
+
 bool CViewFuncPaneFactory::CreateAndRegisterFuncPage(unsigned int viewID,
                                                      CViewUIManagerBase* uiManager,
                                                      QWidget* parent)

@@ -12,4 +12,7 @@ class FuncPageRegistration
 public:
     // Whether the name is the CMDID name of a row of the table (registered now or not).
     static bool IsCmdName(const QString& name);
+    // The right mask of the view kind's main page (its first row; the function pane's home
+    // page): what a user needs to open a view of the kind. 0 for a kind without rows.
+    static unsigned long long MainPageRight(unsigned int viewKind);
 };

@@ -4,6 +4,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
+#include "FuncPageRegistration.h"
 #include "OrganizeViewDlg.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
@@ -125,7 +126,7 @@ void MainMenuBar::slot_triggered(QAction* action)
     CFunPageShortcutManager::GetInstance()->ExecuteShortcut(viewID);
 }
 
-bool MainMenuBar::UserHasRight(unsigned long long rightMask) const
+bool MainMenuBar::UserHasRight(unsigned long long rightMask)
 {
     const unsigned int userID = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     CUserIterator users(userID);
@@ -133,9 +134,14 @@ bool MainMenuBar::UserHasRight(unsigned long long rightMask) const
     return user && user->CheckNodeRight(userID, rightMask);
 }
 
-void MainMenuBar::showView(unsigned int viewKind, unsigned long long rightMask, const QString& name)
+bool MainMenuBar::MayOpenView(unsigned int viewKind)
 {
-    if (!UserHasRight(rightMask)) {
+    return UserHasRight(FuncPageRegistration::MainPageRight(viewKind));
+}
+
+void MainMenuBar::showView(unsigned int viewKind, const QString& name)
+{
+    if (!MayOpenView(viewKind)) {
         Vyre_MessageBox::Error(Text("IDCS_NO_PERMISSION_S").arg(name));
         return;
     }
@@ -161,21 +167,20 @@ void MainMenuBar::slot_importConfig() { openFunctionPage(CMDID_IMPORT_SYSTEM_CON
 
 void MainMenuBar::slot_recordReplay()
 {
-    showView(CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK, 0, QString());
+    showView(CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK, QString());
 }
 
 void MainMenuBar::slot_alarmPreview()
 {
-    showView(CViewElement::VIEW_TYPE_ALARM_PREVIEW, 0, QString());
+    showView(CViewElement::VIEW_TYPE_ALARM_PREVIEW, QString());
 }
 
 void MainMenuBar::slot_localLog()
 {
-    showView(CViewElement::VIEW_TYPE_LOG, RIGHT_TYPE_DEF::SYSTEM_RIGHT_LOG,
-             Text("IDCS_VIEW_AND_EXPORT_LOCAL_LOG"));
+    showView(CViewElement::VIEW_TYPE_LOG, Text("IDCS_VIEW_AND_EXPORT_LOCAL_LOG"));
 }
 
-void MainMenuBar::slot_emap() { showView(6, 0, QString()); }
+void MainMenuBar::slot_emap() { showView(6, QString()); }
 
 void MainMenuBar::slot_organizeView()
 {

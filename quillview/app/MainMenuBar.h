@@ -21,6 +21,10 @@ public:
     QMenu* systemMenu() const { return m_pSystemMenu; }
     QMenu* helpMenu() const { return m_pHelpMenu; }
     void SetBroadcastDlg(BroadcastDlg* broadcast) { m_pBroadcastDlg = broadcast; }
+    // Whether the logged-in user may open a standing view of the kind: the user holds the right
+    // of the kind's main page (only the local log asks for one). The saved views restored at
+    // login pass the same check.
+    static bool MayOpenView(unsigned int viewKind);
 
 private slots:
     void slot_aboutToShow();
@@ -45,11 +49,12 @@ private slots:
     void slot_about();
 
 private:
-    // The first view of the kind, shown when the logged-in user holds the right.
-    void showView(unsigned int viewKind, unsigned long long rightMask, const QString& name);
+    // The first view of the kind, shown when the logged-in user may open it (MayOpenView);
+    // otherwise the refusal names the entry.
+    void showView(unsigned int viewKind, const QString& name);
     // A function page, when the function pages are registered.
     void openFunctionPage(unsigned int cmdId);
-    bool UserHasRight(unsigned long long rightMask) const;
+    static bool UserHasRight(unsigned long long rightMask);
     QMenu* AddLivePreviewMenu(QMenu* menu);
 
     QMenu* m_pStartMenu;

@@ -323,6 +323,12 @@ bool MainWindow::CreateHistoryView()
             LogSkippedView("no such mode", id, kind);
             continue;
         }
+        // A view the logged-in user may not open from the menu is not shown either; it stays in
+        // the saved views, untouched, for the users who may.
+        if (!MainMenuBar::MayOpenView(static_cast<unsigned int>(kind))) {
+            LogSkippedView("the logged-in user may not open it", id, kind);
+            continue;
+        }
         if (!m_pViewManager->CreateView(id, static_cast<unsigned int>(kind), view->m_strItemName))
             continue;
         m_pViewManager->SwitchViewMode(id, mode);

@@ -133,10 +133,9 @@ bool CCfgItem_DWellSolution::Load()
 void CCfgItem_DWellSolution::LoadGroups(QSettings& settings, int nType)
 {
     const DWellIniNames& names = IniNames(nType);
-    const int count = ReadableGroupCount(
-        settings, QLatin1String(names.groupPrefix),
-        settings.value(QStringLiteral("%1/ItemNumber").arg(QLatin1String(names.infoGroup)), 0)
-            .toInt());
+    const int count =
+        ReadableGroupCount(settings, QLatin1String(names.groupPrefix),
+                           QStringLiteral("%1/ItemNumber").arg(QLatin1String(names.infoGroup)));
     for (int i = 0; i < count; ++i) {
         const QString group = QLatin1String(names.groupPrefix) + QString::number(i);
         settings.beginGroup(group);

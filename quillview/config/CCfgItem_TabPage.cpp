@@ -161,9 +161,8 @@ bool CCfgItem_TabPage::Load()
     std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings)
         return false;
-    const int count =
-        ReadableGroupCount(*settings, QStringLiteral("PAGE_"),
-                           settings->value(QStringLiteral("PAGE_INFO/ItemNumber"), 0).toInt());
+    const int count = ReadableGroupCount(*settings, QStringLiteral("PAGE_"),
+                                         QStringLiteral("PAGE_INFO/ItemNumber"));
     for (int i = 0; i < count; ++i) {
         const QString group = QStringLiteral("PAGE_%1").arg(i);
         settings->beginGroup(group);

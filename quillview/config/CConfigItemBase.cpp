@@ -167,20 +167,34 @@ int CConfigItemBase::ReadIntOf(const QSettings& settings, const QString& key, in
     });
 }
 
-int CConfigItemBase::ReadableGroupCount(const QSettings& settings, const QString& prefix, int count)
+int CConfigItemBase::ReadableGroupCount(const QSettings& settings, const QString& prefix,
+                                        const QString& countKey)
 {
-    if (count <= 0)
+    const QVariant value = settings.value(countKey);
+    if (!value.isValid())
+        return 0;
+    bool ok = false;
+    const int count = value.toString().trimmed().toInt(&ok, 10);
+    const bool damaged = !ok || count < 0;
+    if (!damaged && count == 0)
         return 0;
     int last = -1;
     for (const QString& group : settings.childGroups()) {
         if (!group.startsWith(prefix))
             continue;
-        bool ok = false;
-        const int index = group.mid(prefix.size()).toInt(&ok, 10);
-        if (ok && index > last && index < count)
+        bool isNumber = false;
+        const int index = group.mid(prefix.size()).toInt(&isNumber, 10);
+        if (isNumber && index > last && (damaged || index < count))
             last = index;
     }
-    if (last + 1 < count)
+    if (damaged)
+        LogIniSkip(QStringLiteral("%1 = %2 is no count; %3")
+                       .arg(countKey, value.toString(),
+                            last < 0 ? QStringLiteral("no %1 group is present").arg(prefix)
+                                     : QStringLiteral("the groups present, %1 to %2, are read")
+                                           .arg(prefix + QLatin1Char('0'),
+                                                prefix + QString::number(last))));
+    else if (last + 1 < count)
         LogIniSkip(QStringLiteral("%1 groups counted %2, present up to %3; the rest skipped")
                        .arg(prefix)
                        .arg(count)

@@ -79,9 +79,12 @@ protected:
                          int high);
     static int ReadIntOf(const QSettings& settings, const QString& key, int defaultValue,
                          std::initializer_list<int> allowed);
-    // How many of the numbered groups prefix0, prefix1, ... to read for a stored count: the
-    // count, but never beyond the last group the file holds (a damaged count logs one line).
-    static int ReadableGroupCount(const QSettings& settings, const QString& prefix, int count);
+    // How many of the numbered groups prefix0, prefix1, ... to read for the count stored under
+    // countKey (a path): the count, but never beyond the last group the file holds. A count that
+    // is negative or no number reads every group present, so that the next save does not lose
+    // them. A missing key counts 0; a damaged count logs one line.
+    static int ReadableGroupCount(const QSettings& settings, const QString& prefix,
+                                  const QString& countKey);
 
     // Calls fn(record, operation) for every record of the block. A block that does not hold T
     // records is a caller error: refused and read no further.

@@ -258,6 +258,7 @@ CLivePreviewOPCtrl::_CHGroup_DWell_Image_Info* CLivePreviewOPCtrl::MakeGroupDwel
 
 int CLivePreviewOPCtrl::LoadInfo()
 {
+    m_RefusedCells.clear();
     CCfgItem_TabPage::CIterator pages(m_dwViewID);
     CCfgItem_TabPage::CItemInfo* page = pages.HasNext() ? pages.GetNext() : nullptr;
     if (!page) {
@@ -320,9 +321,14 @@ int CLivePreviewOPCtrl::SaveInfo()
         if (k < 0 || k >= _tagPage_Item_Info_Ext::MAX_CELLS)
             continue;
         auto group = groups.find(k);
+        auto refused = m_RefusedCells.find(k);
         if (group != groups.end()) {
             record.nSubItemState[k] = CELL_TYPE_GROUP_DWELL;
             record.dwSubItemID[k] = group->second->dwCHGroupID;
+        } else if (cell.second.unImageType == IMAGE_TYPE_NONE && cell.second.dwNodeID != 0 &&
+                   refused != m_RefusedCells.end() && refused->second == cell.second.dwNodeID) {
+            record.nSubItemState[k] = IMAGE_TYPE_LIVE;
+            record.dwSubItemID[k] = cell.second.dwNodeID;
         } else {
             record.nSubItemState[k] = static_cast<tint32>(cell.second.unImageType);
             record.dwSubItemID[k] = cell.second.dwNodeID;
@@ -352,6 +358,9 @@ int CLivePreviewOPCtrl::Resume()
         if (saved.second.dwNodeID != 0) {
             CLiveVideoOPCtrl::OpenStream(saved.second.dwNodeID, k);
             _Preview_Image_info_& info = ImageInfo(k);
+            // Refused to this user: the page record keeps the channel for the others.
+            if (info.unImageType != IMAGE_TYPE_LIVE && !LoginUserHasLiveRight(saved.second.dwNodeID))
+                m_RefusedCells[k] = saved.second.dwNodeID;
             if (saved.second.hOpenManualRecord != 0)
                 info.hOpenManualRecord = saved.second.hOpenManualRecord;
             // The cell stays one of the split, so a later group dwell in it still steps.
@@ -425,6 +434,21 @@ void CLivePreviewOPCtrl::SwapFrame(int from, int to)
     if (b)
         m_CHGroupDWellInfo[from] = b;
     std::swap(ImageInfo(from), ImageInfo(to));
+    // A refused channel moves with its cell.
+    const auto take = [this](int cell) {
+        auto found = m_RefusedCells.find(cell);
+        if (found == m_RefusedCells.end())
+            return tuint32(0);
+        const tuint32 channel = found->second;
+        m_RefusedCells.erase(found);
+        return channel;
+    };
+    const tuint32 refusedFrom = take(from);
+    const tuint32 refusedTo = take(to);
+    if (refusedTo != 0)
+        m_RefusedCells[from] = refusedTo;
+    if (refusedFrom != 0)
+        m_RefusedCells[to] = refusedFrom;
 }
 
 bool CLivePreviewOPCtrl::CloseStream(int cell)

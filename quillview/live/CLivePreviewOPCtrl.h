@@ -159,5 +159,9 @@ private:
     std::map<int, _CHGroup_DWell_Image_Info*> m_SavedCHGroupDWellInfo;
     _Solution_DWell_Info m_SolutionDWellInfo;
     _Solution_DWell_Info m_SavedSolutionDWellInfo;
+    // Cells whose saved channel the logged-in user may not watch (cell -> channel): while such a
+    // cell still holds the refused channel and nothing else, the page record keeps it as a
+    // channel, so another user's view is not emptied by this session.
+    std::map<int, tuint32> m_RefusedCells;
     tuint8 m_bSuspended;
 };

@@ -261,9 +261,11 @@ bool CLiveVideoOPCtrl::OpenStream(unsigned int nodeId, int startCell)
         QRect rect;
         m_pVideoDisplayWndManager->GetRegionCellRect(cell, rect);
         const int type = ChooseStreamType(channel, rect.width(), rect.height());
-        const bool ok = OpenCHStream(channel, static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(type), cell);
-        if (m_pHelper)
-            m_pHelper->AddLogLiveChannelStart(channel, ok ? 1 : 0);
+        // The request record carries no result: only a channel asked of its device has one.
+        // Every refusal (no live right, no player, no task) comes before the device is asked.
+        if (OpenCHStream(channel, static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(type), cell) &&
+            m_pHelper)
+            m_pHelper->AddLogLiveChannelStart(channel, 1);
         ++cell;
     }
     return true;

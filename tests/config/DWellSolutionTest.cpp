@@ -339,6 +339,14 @@ TEST_F(DWellSolutionTest, DamagedGroupsAreSkippedAndTheRestLoads)
         {"negative count and broken counts",
          "[SCHEME_DWELL__INFO]\nItemNumber=-3\n[CH_GROUP_DWELL_INFO]\nItemNumber=x\n",
          {}},
+        // Fixed: such counts read no group, and the next save dropped them all.
+        {"negative and broken counts read the groups present",
+         "[SCHEME_DWELL__INFO]\nItemNumber=-3\n[SCHEME_DWELL_0]\nItemID=7\n"
+         "[CH_GROUP_DWELL_INFO]\nItemNumber=x\n[CH_GROUP_DWELL_0]\nItemID=8\n"
+         "[CH_GROUP_DWELL_1]\nItemID=9\n",
+         {{7, 1, "DWellSolution", 60, {}},
+          {8, 2, "DWellCHGroup", 60, {}},
+          {9, 2, "DWellCHGroup", 60, {}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

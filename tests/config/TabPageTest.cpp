@@ -295,6 +295,63 @@ TEST_F(TabPageTest, HugePageValuesGiveTheDefaultViewsAndAreNotWrittenBack)
         << "a window the window system cannot place takes the default rectangle";
 }
 
+// Fixed: a view count that was negative or no number read no group: the five default views came
+// with new ids and the next save wrote them over the saved views. Such a count reads the groups
+// present, with a log line; a count of 0 still reads none (the groups of a longer earlier save).
+TEST_F(TabPageTest, ADamagedViewCountReadsTheGroupsPresent)
+{
+    const std::string groups = "[PAGE_0]\nPageType=8\nItemID=40\n[PAGE_1]\nPageType=1\nItemID=41\n"
+                               "[PAGE_2]\nPageType=5\nItemID=42\n";
+    const std::vector<tuint32> saved = {40, 41, 42};
+    struct Case
+    {
+        const char* count; // nullptr: no count in the file
+        bool savedViews;   // else the default views
+        bool logged;
+    };
+    const Case cases[] = {
+        {"-5", true, true},
+        {"-1", true, true},
+        {"-2147483648", true, true},
+        {"zz%@", true, true},
+        {"3.5", true, true},
+        {"", true, true},
+        {"99999999999", true, true},
+        {"3", true, false},
+        {" 3 ", true, false},
+        {"2147483647", true, true},
+        {"0", false, false},
+        {nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count ? c.count : "(none)");
+        std::string ini = groups;
+        if (c.count)
+            ini += std::string("[PAGE_INFO]\nItemNumber=") + c.count + "\n";
+        WriteIni(ini);
+        testing::internal::CaptureStdout();
+        Reload();
+        const std::string log = testing::internal::GetCapturedStdout();
+        std::vector<tuint32> ids;
+        std::vector<int> types;
+        for (const Item::CItemInfo* v : Views()) {
+            ids.push_back(v->m_dwItemID);
+            types.push_back(v->m_nPageType);
+        }
+        if (c.savedViews)
+            EXPECT_EQ(saved, ids);
+        else
+            EXPECT_EQ(std::vector<int>({8, 1, 3, 4, 5}), types) << "the default views";
+        EXPECT_EQ(c.logged, log.find("PAGE_") != std::string::npos) << log;
+        if (c.savedViews) {
+            Manager()->SaveAllConfig();
+            const QMap<QString, QString> written = ReadIniWithPython(IniPath());
+            EXPECT_EQ(QStringLiteral("3"), written.value("PAGE_INFO/ItemNumber"));
+            EXPECT_EQ(QStringLiteral("41"), written.value("PAGE_1/ItemID"));
+        }
+    }
+}
+
 TEST_F(TabPageTest, DamagedViewGroupsAreSkipped)
 {
     struct Case

@@ -7,6 +7,7 @@
 #include "WidgetTestSupport.h"
 
 #include "LiveWindowTestSupport.h"
+#include "StreamEvents.h"
 
 #include "BroadcastDlg.h"
 #include "CAppLiveAndTalkbackStreamCtrl.h"
@@ -48,7 +49,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -58,30 +58,6 @@ using live_test::WaitForUI;
 namespace {
 
 const unsigned int kRecorderType = 0x102;
-
-// The stream tasks' events as (code, node).
-class StreamEvents : public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
-{
-public:
-    void Update(MV_INTERACTION_DEF::event_notify_param event,
-                CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*) override
-    {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        m_Events.emplace_back(event.dwEvent, static_cast<unsigned int>(event.ullParam3));
-    }
-    size_t Count(unsigned int code, unsigned int node)
-    {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        size_t n = 0;
-        for (const auto& e : m_Events)
-            n += e.first == code && e.second == node;
-        return n;
-    }
-
-private:
-    std::mutex m_Lock;
-    std::vector<std::pair<unsigned int, unsigned int>> m_Events;
-};
 
 class ProgramWiring : public ::testing::Test
 {
@@ -159,7 +135,7 @@ protected:
     unsigned int m_dwArea = 0;
     unsigned int m_dwDevice = 0;
     std::vector<unsigned int> m_Channels;
-    StreamEvents m_Events;
+    e2e::StreamEvents m_Events;
 };
 
 } // namespace

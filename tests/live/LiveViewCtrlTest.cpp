@@ -288,3 +288,89 @@ TEST_F(LiveViewCtrlTest, SavedPageRecordsCellsAndReloadsThem)
     EXPECT_EQ(Channel(4), id);
     EXPECT_EQ(1, type);
 }
+
+// Fixed: the cells of a saved view whose channels the logged-in user may not watch were saved
+// empty when he quit, so the view lost them for every other user, and each refused channel left
+// an "Opened live view" record. They keep their channel in the page record until the user puts
+// something else in the cell; only the channels asked of their device are recorded.
+TEST_F(LiveViewCtrlTest, SavedChannelsTheUserMayNotWatchStaySavedAndAreNotRecorded)
+{
+    const unsigned int view = 9001; // the controller's own view
+    _tagPage_Item_Info page;
+    std::memset(&page, 0, sizeof(page));
+    page.dwItemID = view;
+    page.nPageType = CCfgItem_TabPage::PAGE_TYPE_LIVE;
+    _tagPage_Item_Info_Ext cells;
+    std::memset(&cells, 0, sizeof(cells));
+    cells.dwItemID = view;
+    cells.nDivideCount = 4;
+    for (int k = 0; k < 4; ++k) {
+        cells.nSubItemState[k] = 1;
+        cells.dwSubItemID[k] = Channel(k);
+    }
+    CConfigPack pack;
+    pack.AddListItemInfo(std::list<_tagPage_Item_Info>{page}, 0x20008, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+    pack.AddListItemInfo(std::list<_tagPage_Item_Info_Ext>{cells}, 0x20009,
+                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+    CLocalConfigManager::GetInstance()->Update(&pack);
+    // The cells as the page record holds them after a save: (state, channel) per cell.
+    auto saved = [&] {
+        EXPECT_EQ(1, m_ctrl->SaveInfo());
+        CCfgItem_TabPage::CIterator pages(view);
+        std::vector<std::pair<int, unsigned int>> record;
+        CCfgItem_TabPage::CItemInfo* info = pages.HasNext() ? pages.GetNext() : nullptr;
+        for (int k = 0; info && k < 4; ++k) {
+            unsigned int id = 0;
+            int state = 0;
+            info->GetItemInfo(k, id, state);
+            record.emplace_back(state, id);
+        }
+        return record;
+    };
+    // The channel a cell shows, 0 for none.
+    auto shown = [&](int cell) {
+        CLiveVideoOPCtrl::_Preview_Image_info_ info;
+        return m_ctrl->GetImageInfo(cell, info) && info.unImageType == CLiveVideoOPCtrl::IMAGE_TYPE_LIVE
+                   ? info.dwNodeID
+                   : 0u;
+    };
+    const std::vector<std::pair<int, unsigned int>> all = {
+        {1, Channel(0)}, {1, Channel(1)}, {1, Channel(2)}, {1, Channel(3)}};
+
+    // The view loaded and shown for a user with the live right on the second channel alone of
+    // the recorder's.
+    LoginAsGuard({{Channel(1), 0x2}, {kForeign + 1, 0x2}});
+    m_ctrl->Suspend();
+    m_ctrl->LoadInfo();
+    m_hooks.lines.clear();
+    m_streamEvents.Clear();
+    m_ctrlEvents.Clear();
+    m_ctrl->Resume();
+    EXPECT_EQ(std::vector<unsigned int>({0, Channel(1), 0, 0}),
+              std::vector<unsigned int>({shown(0), shown(1), shown(2), shown(3)}));
+    EXPECT_EQ(3u, m_ctrlEvents.Count(785)) << "each refusal is said";
+    EXPECT_EQ(1u, m_streamEvents.Count(771)) << "only the second channel is asked for";
+    EXPECT_EQ(std::vector<std::string>{"start " + std::to_string(Channel(1)) + " 1"}, m_hooks.lines);
+    EXPECT_EQ(all, saved()) << "shown";
+    m_ctrl->Suspend();
+    EXPECT_EQ(all, saved()) << "hidden";
+    m_ctrl->Resume();
+    EXPECT_EQ(all, saved()) << "shown again";
+
+    // A refused channel moves with its cell; the user's own change of a cell is saved.
+    m_ctrl->SwapFrame(1, 0);
+    EXPECT_EQ(Channel(1), shown(0));
+    std::vector<std::pair<int, unsigned int>> moved = {
+        {1, Channel(1)}, {1, Channel(0)}, {1, Channel(2)}, {1, Channel(3)}};
+    EXPECT_EQ(moved, saved()) << "swapped";
+    ASSERT_TRUE(m_ctrl->OpenCHStream(Channel(1), ZORM_DEFINE::ULMO_STREAM_MAIN, 2));
+    m_ctrl->CloseStream(3);
+    moved[2] = {1, Channel(1)};
+    moved[3] = {0, 0u};
+    EXPECT_EQ(moved, saved()) << "a cell filled and a cell closed by the user";
+
+    // A channel the user may watch whose player cannot be made is not asked of its device either.
+    m_hooks.lines.clear();
+    EXPECT_TRUE(m_ctrl->OpenStream(kForeign + 1, 3));
+    EXPECT_EQ(std::vector<std::string>(), m_hooks.lines);
+}
