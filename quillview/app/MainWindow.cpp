@@ -451,6 +451,15 @@ void MainWindow::ReportStartFailure()
     Vyre_MessageBox::Error(Text("IDCS_DATABASE_DAMAGED"));
 }
 
+void MainWindow::ReportUnwrittenSettings(const QStringList& files)
+{
+    // A quit the system asked for must end within its limit, with nobody to answer a box: the
+    // save's diagnostic line names the file there.
+    if (m_bNoQuestions)
+        return;
+    Vyre_MessageBox::Error(Text("IDCS_SETTINGS_NOT_WRITTEN_S").arg(CAppHelper::ShownFiles(files)));
+}
+
 void MainWindow::QuitWithoutQuestions()
 {
     m_bNoQuestions = true;
@@ -633,7 +642,9 @@ void MainWindow::Quit()
     CLocalConfigManager::GetInstance()->DeleteObserver(this);
     if (m_bSettingsLoaded) {
         Step("CLocalConfigManager::SaveAllConfig");
-        CLocalConfigManager::GetInstance()->SaveAllConfig();
+        QStringList unwritten;
+        if (!CLocalConfigManager::GetInstance()->SaveAllConfig(&unwritten))
+            ReportUnwrittenSettings(unwritten);
     }
     Step("CLocalOtherDataManager::Quit");
     LocalData()->Quit();

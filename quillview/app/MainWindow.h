@@ -8,7 +8,9 @@
 // While it runs it hosts the tabbed views: it answers the tab bar (add, switch, close, drag
 // out), offers each tab's menu, saves live views under a name, writes every view's state at
 // shut-down and re-creates and shows the saved views at start-up, and follows a tabbed view
-// into and out of full screen. GUI thread only.
+// into and out of full screen. A settings file the shut-down cannot write is said once, naming
+// it, before the program ends (not in a quit the system asked for, which waits for nobody).
+// GUI thread only.
 #pragma once
 
 #include "funcpage/CSavePath.h"
@@ -27,6 +29,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -128,6 +131,8 @@ protected:
 
 private:
     void DestroyBroadcastDlg();
+    // The settings files the quit could not write, said before the program ends.
+    void ReportUnwrittenSettings(const QStringList& files);
     static void Step(const char* name);
     unsigned int CurrentViewID() const;
     int CountLiveViews() const;

@@ -97,6 +97,33 @@ bool CAppHelper::SyncSettingsOwnerOnly(QSettings& settings)
     return settings.status() == QSettings::NoError;
 }
 
+bool CAppHelper::CanSyncSettings(const QString& path)
+{
+    const QFileInfo file(path);
+    // The save locks, writes a temporary file and renames it over the file, all in its folder.
+    QString folder = file.absolutePath();
+    while (!QFileInfo::exists(folder)) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    const QFileInfo where(folder);
+    if (!where.isDir() || !where.isWritable())
+        return false;
+    // An existing file of the owner's gets its write bit back before the save.
+    return !file.exists()
+           || (file.isFile() && (file.isWritable() || file.ownerId() == ::geteuid()));
+}
+
+QString CAppHelper::ShownFiles(const QStringList& files)
+{
+    QStringList shown;
+    for (const QString& file : files)
+        shown << QDir::toNativeSeparators(file);
+    return shown.join(QStringLiteral(", "));
+}
+
 QString CAppHelper::FitFileName(const QString& folder, QString stem, const QString& suffix)
 {
     long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -25,6 +26,12 @@ public:
     // save keeps the permissions of the file it replaces); the save's lock file is owner-only
     // too. True when the file was written.
     static bool SyncSettingsOwnerOnly(QSettings& settings);
+    // Whether SyncSettingsOwnerOnly could write the settings file at path now, judged without
+    // writing: its folder (or, when missing, the nearest folder there that it would be made
+    // in) takes new files, and the file, when there, is a file its owner may write.
+    static bool CanSyncSettings(const QString& path);
+    // Files as a message names them: native separators, ", " between them.
+    static QString ShownFiles(const QStringList& files);
     // Shortens text until its UTF-8 form has at most limit bytes, never inside a character.
     static int StringCutBytesByUTF8(QString& text, int limit);
     // stem, shortened as little as needed, then suffix: a file name that the file system of

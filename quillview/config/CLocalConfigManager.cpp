@@ -1,5 +1,6 @@
 #include "CLocalConfigManager.h"
 
+#include "CAppHelper.h"
 #include "CCfgItem_AbstractFactoryBase.h"
 #include "CConfigItemBase.h"
 #include "CConfigPack.h"
@@ -50,7 +51,7 @@ int CLocalConfigManager::LoadUserDataConfig()
     return 1;
 }
 
-int CLocalConfigManager::SaveAllConfig()
+int CLocalConfigManager::SaveAllConfig(QStringList* unwritten)
 {
     // Items sharing an ini file set their groups in one settings object, written once.
     std::map<QString, std::unique_ptr<QSettings>> files;
@@ -64,9 +65,28 @@ int CLocalConfigManager::SaveAllConfig()
     }
     int written = 1;
     for (auto& file : files)
-        if (!file.second || !CConfigItemBase::CloseSettings(file.second))
+        if (!file.second || !CConfigItemBase::CloseSettings(file.second)) {
             written = 0;
+            if (unwritten)
+                unwritten->append(file.first);
+        }
     return written;
+}
+
+QStringList CLocalConfigManager::UnwritableFiles() const
+{
+    // Items sharing a file are judged once, as SaveAllConfig writes it once.
+    QStringList judged;
+    QStringList files;
+    for (const auto& entry : m_CfgItemMap) {
+        const QString file = entry.second->GetCfgFile();
+        if (judged.contains(file))
+            continue;
+        judged.append(file);
+        if (file.isEmpty() || !CAppHelper::CanSyncSettings(file))
+            files.append(file);
+    }
+    return files;
 }
 
 int CLocalConfigManager::SetUserID(unsigned int dwUserID)

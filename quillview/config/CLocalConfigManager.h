@@ -5,6 +5,8 @@
 #include "CSingleton.h"
 #include "Observer.h"
 
+#include <QStringList>
+
 #include <map>
 
 class CConfigItemBase;
@@ -28,8 +30,11 @@ public:
 
     int LoadConfig();
     int LoadUserDataConfig();
-    // 1 when every file was written; 0 when one could not be (the items keep their values).
-    int SaveAllConfig();
+    // 1 when every file was written; 0 when one could not be (the items keep their values),
+    // with the files that were not written in unwritten when it is given.
+    int SaveAllConfig(QStringList* unwritten = nullptr);
+    // The files a save of all items could not write now, judged without writing.
+    QStringList UnwritableFiles() const;
     int SetUserID(unsigned int dwUserID);
     // Applies the pack to every item; neither copies nor frees it. On a thread other than the
     // user-interface thread a copy is applied there instead, when its event loop next runs.

@@ -8,6 +8,7 @@
 #include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/UiText.h"
+#include "widgets/Vyre_MessageBox.h"
 
 #include "CConfigPack.h"
 #include "CIteratorBase.h"
@@ -85,11 +86,19 @@ void AddAreaDlg::slot_Enter()
         return;
     const QStandardItem* parent = m_pParentBox->currentItem();
     const unsigned int parentID = parent ? parent->data(AREA_ID_ROLE).toUInt() : 0;
-    // A parent gone meanwhile appends nothing: the page goes back.
     const QByteArray utf8 = name.toUtf8();
     Commit("IDCS_SAVING_DATA", [&](CConfigPack& pack) {
-        TESSEL_CreateArea(pack, parentID, utf8.constData());
-        return true;
+        if (TESSEL_CreateArea(pack, parentID, utf8.constData()) != 0)
+            return true;
+        // A parent gone meanwhile appends nothing: the page goes back. With the parent there,
+        // no node id could be had (its file damaged or not writable): said, the name kept.
+        if (parentID != 0) {
+            COneNodeIterator parentNode(parentID);
+            if (!parentNode.GetNode() || !parentNode.GetNode()->IsArea())
+                return true;
+        }
+        Vyre_MessageBox::Error(Text("IDCS_DEVC_SAVE_DATA_FAIL"), this);
+        return false;
     });
 }
 

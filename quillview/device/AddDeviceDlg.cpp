@@ -121,7 +121,7 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     : TitleLineViewBase(parent, true), m_bReturnFromArea(false), m_dwTypeBeforeArea(0),
       m_dwNodeId(0), m_dwDeviceType(0), m_dwPort(0), m_dwDeviceNumber(0), m_nChannelCount(0),
       m_nSensorCount(0), m_nAlarmOutCount(0), m_nStreamCount(0), m_dwAreaId(0),
-      m_nAnswersDue(0), m_nAnswersGivenUp(0), m_bDropQueuedAnswer(false)
+      m_nAnswersDue(0), m_nAnswersGivenUp(0), m_bDropQueuedAnswer(false), m_nPendingStream(-1)
 {
     setMainTitle(Text("IDCS_ADD_DEVICE"));
     setChildTitle(Text("IDCS_ADD_DEVICE_ILLUSTRATE"));
@@ -194,6 +194,7 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     connect(m_pAddAreaLink, &QPushButton::clicked, this, &AddDeviceDlg::slot_createArea);
     connect(this, &AddDeviceDlg::sig_ProcessNormalAddDevice, this,
             &AddDeviceDlg::slot_ProcessNormalAddDevice, Qt::QueuedConnection);
+    connect(this, &CFuncPageWorkLayerWidget::SaveResult, this, &AddDeviceDlg::slot_DeviceSaved);
 
     PYLON_AddWaitForResultObserver(this);
     m_pAddressMode->setCurrentIndex(MODE_IP);
@@ -707,6 +708,7 @@ void AddDeviceDlg::addDevice()
     m_ReplyLock.Unlock();
     const QByteArray name = m_strName.toUtf8();
     const QByteArray address = m_strAddress.toUtf8();
+    m_nPendingStream = -1;
     Commit("IDCS_UPDATA_DATA", [&](CConfigPack& pack) {
         if (m_dwPort != 0) {
             QByteArray user = m_strUser.toUtf8();
@@ -727,19 +729,26 @@ void AddDeviceDlg::addDevice()
             Vyre_MessageBox::Error(Text("IDCS_CREATE_DEVICE_FAIL"), this);
             return false;
         }
-        setDevDefaultStream(m_dwNodeId);
+        m_nPendingStream = m_pBandwidth->isChecked() ? 0 : (streams < 3 ? 2 : 3);
         return true;
     });
 }
 
-void AddDeviceDlg::setDevDefaultStream(unsigned int deviceId)
+void AddDeviceDlg::slot_DeviceSaved(unsigned long, long stored)
 {
-    m_ReplyLock.Lock();
-    const int streams = m_nStreamCount;
-    m_ReplyLock.Unlock();
+    // The entry follows the device into the stores: a save that failed leaves none behind for
+    // a device that was never stored.
+    const int stream = m_nPendingStream;
+    m_nPendingStream = -1;
+    if (stored == 1 && stream >= 0)
+        setDevDefaultStream(m_dwNodeId, stream);
+}
+
+void AddDeviceDlg::setDevDefaultStream(unsigned int deviceId, int stream)
+{
     _tagDevice_Stream_Info info;
     info.dwDeviceID = deviceId;
-    info.nStream = m_pBandwidth->isChecked() ? 0 : (streams < 3 ? 2 : 3);
+    info.nStream = stream;
     CConfigPack pack;
     pack.AddListItemInfo(std::list<_tagDevice_Stream_Info>{info}, kDefaultStreamItem,
                          CONFIGPACK_STRUCT::OPERATOR_ADD, 0u);

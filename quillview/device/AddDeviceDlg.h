@@ -2,7 +2,7 @@
 // device (whose answer gives the channel, sensor, alarm-output and stream counts and the actual
 // device type), or by device number for a device that reports itself, created at once. The
 // device goes into the page's pack through libTessel and is stored with the page save cycle;
-// its default live stream goes to the local configuration.
+// once the database has stored it, its default live stream goes to the local configuration.
 //
 // The search button fills address, port and type from the LAN search dialog; the add-area link
 // leaves for the add-area page and, on the way back, keeps what was typed and selects the area
@@ -65,6 +65,8 @@ public slots:
     void slot_ProcessNormalAddDevice(unsigned long success, unsigned long errorCode);
     // Gives up the test login being waited for.
     void slot_CancelTestLogin();
+    // The database's answer to the device's save.
+    void slot_DeviceSaved(unsigned long saveNumber, long stored);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,7 +91,7 @@ private:
     bool checkDuplicates();
     void convertDataToStruct();
     void addDevice();
-    void setDevDefaultStream(unsigned int deviceId);
+    void setDevDefaultStream(unsigned int deviceId, int stream);
     static unsigned char defaultRightFlag();
     bool isAutoReport() const;
     void layoutRows();
@@ -147,4 +149,6 @@ private:
     int m_nAnswersGivenUp;
     // An answer that came just before its login was given up: its queued result is dropped.
     bool m_bDropQueuedAnswer;
+    // The default stream of the device being saved, for its entry once it is stored; -1: none.
+    int m_nPendingStream;
 };

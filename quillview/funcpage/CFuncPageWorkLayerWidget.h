@@ -73,9 +73,10 @@ public:
     bool CommitToDatabase(const std::function<bool(CConfigPack&)>& fill,
                           const std::function<void()>& leave);
     // The local settings: the pack is applied at once and, with writeFile, every item written
-    // to its ini file; then the page rolls back. A file that could not be written is said first
-    // (the change is in force all the same); a refused save is said and the page stays. An
-    // empty pack: the page rolls back.
+    // to its ini file; then the page rolls back. A file that could not be written (without
+    // writeFile: that the next write could not write now) is said first (the change is in force
+    // all the same); a refused save is said and the page stays. An empty pack: the page rolls
+    // back.
     bool CommitSettings(const CConfigPack& pack, bool writeFile);
 
     void CreateConfigPack();

@@ -12,6 +12,8 @@ bool CSettingsTarget::Save(const CConfigPack& pack, bool writeFile, const CSaveA
         const std::unique_ptr<CConfigPack> copy(pack.GetSelfCopy());
         settings->Update(copy.get());
     }
-    answer.Give(!writeFile || settings->SaveAllConfig() != 0);
+    // Without a write the change reaches the file with the next one: a file that one could
+    // not write now would lose it.
+    answer.Give(writeFile ? settings->SaveAllConfig() != 0 : settings->UnwritableFiles().isEmpty());
     return true;
 }

@@ -1,7 +1,7 @@
 #include "PBPathShowAndModify.h"
 
 #include "config/CCfgItem_PathSet.h"
-#include "config/CLocalConfigManager.h"
+#include "funcpage/CSavePath.h"
 #include "config/LocalCfgStruct.h"
 #include "live/LivePaneSnapshots.h"
 #include "widgets/QluLineEdit.h"
@@ -71,23 +71,31 @@ bool PBPathShowAndModify::AskFolder(QWidget* parent, QString& folder)
     return IsAcceptedFolder(folder);
 }
 
+bool PBPathShowAndModify::FitsSetting(const QString& folder)
+{
+    return ShownFolder(folder).toUtf8().size() < static_cast<int>(sizeof(_tagPath_Info::szRecordPath));
+}
+
 bool PBPathShowAndModify::KeepFolder(const QString& folder)
 {
     _tagPath_Info paths;
     if (!LivePaneSnapshots::ReadPathRecord(paths))
-        return false;
+        return true; // no setting to keep it in
     const QString kept = ShownFolder(folder);
     if (QDir::cleanPath(CFieldText::Read(paths.szRecordPath)) == QDir::cleanPath(kept))
         return true;
-    if (kept.toUtf8().size() >= static_cast<int>(sizeof(paths.szRecordPath)))
+    if (!FitsSetting(folder))
         return false;
     CFieldText::Write(paths.szRecordPath, kept);
     CConfigPack pack;
     pack.AddArrayItemInfo(&paths, 1, CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_PATH_INFO,
                           CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-    CLocalConfigManager* settings = CLocalConfigManager::GetInstance();
-    settings->Update(&pack);
-    return settings->SaveAllConfig() == 1;
+    // As the folder settings page stores it: through the save path's local settings, every item
+    // written to its file; the settings answer at once.
+    bool written = false;
+    CSavePath::Current().Settings().Save(
+        pack, true, CSaveAnswer([&written](const CSaveOutcome& outcome) { written = outcome.Stored(); }));
+    return written;
 }
 
 QString PBPathShowAndModify::selectPath() const
@@ -115,6 +123,12 @@ void PBPathShowAndModify::slot_enter()
         Vyre_MessageBox::Error(Text("IDCS_SELECT_PATH_ERROR"), nullptr);
         return;
     }
+    // The folder taken becomes the setting: one it cannot hold is refused, as the folder
+    // settings page refuses it, before anything is made.
+    if (!FitsSetting(folder)) {
+        Vyre_MessageBox::Error(Text("IDCS_PROMPT_PATH_TOO_LONG"), nullptr);
+        return;
+    }
     // Downloads into a missing folder would write nothing: it is made, or another is chosen.
     if (!QFileInfo(folder).isDir()) {
         if (Vyre_MessageBox::Choice(Text("IDCS_CREATE_FOLDER_S").arg(folder), nullptr) != Vyre_MessageBox::Yes)
@@ -124,6 +138,8 @@ void PBPathShowAndModify::slot_enter()
             return;
         }
     }
-    KeepFolder(folder);
+    // Not written, the folder is the setting in force all the same until the program ends.
+    if (!KeepFolder(folder))
+        Vyre_MessageBox::Error(Text("IDCS_DEVC_SAVE_DATA_FAIL"), nullptr);
     accept();
 }

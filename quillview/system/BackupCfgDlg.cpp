@@ -2,6 +2,7 @@
 
 #include "CExImportDataManager.h"
 
+#include "config/CAppHelper.h"
 #include "config/CLocalConfigManager.h"
 #include "widgets/AlertMessageBox.h"
 #include "widgets/QluLineEdit.h"
@@ -35,11 +36,16 @@ void BackupCfgDlg::slot_Enter()
         return;
     }
     ShowWaitWnd(Text("IDCS_EXPORTING_DATA"));
-    // The settings on disk must be the current ones before they are copied.
-    CLocalConfigManager::GetInstance()->SaveAllConfig();
-    const int result = CExImportDataManager().ExportData(path);
+    // The settings on disk must be the current ones before they are copied: an export of the
+    // ones last written would pass for the current configuration, so none is made.
+    QStringList unwritten;
+    QString note;
+    if (CLocalConfigManager::GetInstance()->SaveAllConfig(&unwritten))
+        note = CExImportDataManager::GetResultMsgByErrorCode(CExImportDataManager().ExportData(path));
+    else
+        note = Text("IDCS_EXPORT_SETTINGS_NOT_WRITTEN_S").arg(CAppHelper::ShownFiles(unwritten));
     HiddenWaitWnd();
-    showResult(CExImportDataManager::GetResultMsgByErrorCode(result));
+    showResult(note);
     m_pOKBtn->setEnabled(false);
     m_pPathEdit->clear();
     TitleViewBase::slot_Enter();

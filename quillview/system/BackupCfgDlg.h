@@ -1,4 +1,5 @@
-// Writes the client's configuration into an export file at once (CExImportDataManager).
+// Writes the client's configuration into an export file at once (CExImportDataManager), the
+// settings written to their ini files first; when they cannot be, nothing is exported.
 #pragma once
 
 #include "PathChoicePage.h"

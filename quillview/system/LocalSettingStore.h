@@ -2,7 +2,8 @@
 // and a pack with one "modify" block that the page stores in the local settings through the
 // save path (CFuncPageWorkLayerWidget::CommitSettings): applied on the GUI thread, followed
 // (for all but the log page) by a write of every item to "AppBasicCfg.ini", a write that fails
-// being said; then the page returns to its group.
+// being said (for the log page: a file that write could not take now); then the page returns
+// to its group.
 #pragma once
 
 #include "funcpage/CFuncPageWorkLayerWidget.h"

@@ -1,5 +1,6 @@
 // How many days the local logs are kept (item 269). OK changes the item in memory only: the
-// value reaches "AppBasicCfg.ini" with the next save of all items.
+// value reaches "AppBasicCfg.ini" with the next save of all items. A file that save could not
+// write now is said at OK (the value is in force all the same).
 #pragma once
 
 #include "funcpage/TitleViewBase.h"

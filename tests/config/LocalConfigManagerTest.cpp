@@ -18,12 +18,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <typeinfo>
 
@@ -340,6 +342,70 @@ TEST_F(LocalConfigManagerTest, SaveAllConfigWritesTheFileOnce)
     }
     ::close(watch);
     EXPECT_EQ(QStringLiteral("5"), ReadIniWithPython(IniPath()).value("PAGE_INFO/ItemNumber"));
+}
+
+// What a save of all items would meet, judged without writing, agrees with what the save met,
+// and a file the save could not write is named.
+TEST_F(LocalConfigManagerTest, TheFilesASaveCannotWriteAreNamedBeforeAndByTheSave)
+{
+    Manager()->LoadConfig();
+    const QString root = m_pAppDir->path();
+    const struct
+    {
+        const char* name;
+        QString appDir;
+        std::function<void(const QString& ini)> prepare;
+        bool writable;
+        bool needsOwnRights;
+    } cases[] = {
+        {"no file yet", root + "/fresh", [](const QString& ini) { QDir().mkpath(QFileInfo(ini).path()); }, true,
+         false},
+        {"a file of the owner's without its write bit", root + "/readonly",
+         [](const QString& ini) {
+             QDir().mkpath(QFileInfo(ini).path());
+             QFile file(ini);
+             file.open(QIODevice::WriteOnly);
+             file.close();
+             QFile::setPermissions(ini, QFile::ReadOwner);
+         },
+         true, false},
+        {"its folder missing, made by the save", root + "/made/here", [](const QString&) {}, true, false},
+        {"a folder where the file should be", root + "/blocked", [](const QString& ini) { QDir().mkpath(ini); },
+         false, false},
+        {"a file where its folder should be", root + "/file/inside",
+         [root](const QString&) {
+             QFile file(root + "/file");
+             file.open(QIODevice::WriteOnly);
+         },
+         false, false},
+        {"a folder that takes no new files, the file in it writable", root + "/closed",
+         [](const QString& ini) {
+             QDir().mkpath(QFileInfo(ini).path());
+             QFile file(ini);
+             file.open(QIODevice::WriteOnly);
+             file.close();
+             QFile::setPermissions(QFileInfo(ini).path(), QFile::ReadOwner | QFile::ExeOwner);
+         },
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOwnRights && ::geteuid() == 0)
+            continue; // the super-user writes into any folder
+        CAppHelper::SetApplicationDir(c.appDir);
+        const QString ini = c.appDir + QStringLiteral("/AppBasicCfg.ini");
+        c.prepare(ini);
+        const QStringList expected = c.writable ? QStringList() : QStringList{ini};
+        EXPECT_EQ(expected, Manager()->UnwritableFiles());
+        QStringList unwritten;
+        EXPECT_EQ(c.writable ? 1 : 0, Manager()->SaveAllConfig(&unwritten));
+        EXPECT_EQ(expected, unwritten);
+        if (c.writable) {
+            EXPECT_TRUE(QFileInfo(ini).isFile());
+        }
+    }
+    CAppHelper::SetApplicationDir(root);
+    QFile::setPermissions(root + "/closed", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(LocalConfigManagerTest, IniFileIsReadableByItsOwnerOnly)

@@ -15,11 +15,14 @@
 #include "CLocalNode.h"
 #include "Courier.h"
 #include "Pylon.h"
+#include "Tessel.h"
 #include "PylonTiming.h"
 #include "config/CCfgItem_CHStreamSet.h"
 #include "device/AddDeviceDlg.h"
 #include "device/CErrorCodeString.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/CFuncPageWorkLayerWidget.h"
+#include "funcpage/CSavePath.h"
 #include "funcpage/LinkButton.h"
 #include "funcpage/TitleLineViewBase.h"
 #include "funcpage/WaitingDlg.h"
@@ -306,6 +309,54 @@ TEST_F(AddDeviceTest, ADeviceThatReportsItselfIsCreatedAtOnceUnderItsNumber)
     ASSERT_NE(0u, id);
     EXPECT_EQ(0, StoredStream(id)) << "the bandwidth box starts checked";
     (void)yard;
+}
+
+// Fixed: the device's default-stream entry went into the local settings before the database
+// save, so a save that failed, was refused or was never answered left an entry for a device
+// that was never stored. The entry follows the stored device only.
+TEST_F(AddDeviceTest, ADeviceTheDatabaseDidNotStoreLeavesNoStreamEntry)
+{
+    // The database as the save path's store, answering at once as told, or never.
+    struct Database : CStoreTarget
+    {
+        CSaveOutcome::Result result = CSaveOutcome::FAILED;
+        bool Save(const CConfigPack&, Stores, const CSaveAnswer& answer) override
+        {
+            if (result == CSaveOutcome::REFUSED)
+                return false;
+            if (result == CSaveOutcome::FAILED)
+                answer.Give(false);
+            return true;
+        }
+    };
+    const CSaveOutcome::Result cases[] = {CSaveOutcome::FAILED, CSaveOutcome::REFUSED,
+                                          CSaveOutcome::NO_ANSWER};
+    m_Rig.AddArea("Yard");
+    Database stores;
+    CSettingsTarget settings;
+    CSavePath path(stores, settings, nullptr, nullptr);
+    CFuncPageWorkLayerWidget::SetSavePath(&path);
+    CFuncPageWorkLayerWidget::SetAnswerLimit(200);
+    for (const CSaveOutcome::Result result : cases) {
+        SCOPED_TRACE(static_cast<int>(result));
+        stores.result = result;
+        OpenPage();
+        Child<QluCheckBox>(m_pPage.get(), "autoReportBox")->setChecked(true);
+        Edit("deviceNumberEdit")->clear();
+        QTest::keyClicks(Edit("deviceNumberEdit"), QStringLiteral("42"));
+        const unsigned int before = TESSEL_GetNodeIDValue();
+        const CBoxesSince boxes(m_Rig.Boxes());
+        QTest::mouseClick(Child<QluPushButton>(m_pPage.get(), "okButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitLong([&] { return !m_pPage->IsSaving() && boxes.boxes() > 0; }));
+        EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")}, boxes.texts());
+        EXPECT_TRUE(m_pPage->isVisible());
+        const unsigned int after = TESSEL_GetNodeIDValue();
+        ASSERT_LT(before, after);
+        for (unsigned int id = before + 1; id < after; ++id)
+            EXPECT_EQ(-1, StoredStream(id)) << id;
+    }
+    CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
+    CFuncPageWorkLayerWidget::SetSavePath(nullptr);
 }
 
 TEST_F(AddDeviceTest, TheDeviceNumberFieldNeverHoldsMoreThan32Bits)

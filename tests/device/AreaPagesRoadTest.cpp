@@ -257,6 +257,53 @@ TEST_F(AreaPagesRoad, RefusedNamesStoreNothingAndKeepTheInput)
     EXPECT_EQ(m_Hall, AreaNamed("Hall"));
 }
 
+// Fixed: with the node id file damaged, OK went back to the function panel without a word and
+// no area was stored. An area that gets no id is said, as the other pages that make a node say
+// it, and the page keeps the name; a parent deleted while the page was open still sends the
+// page back without a message.
+TEST_F(AreaPagesRoad, AnAreaThatGetsNoIdIsSaidAndItsNameKept)
+{
+    const QString ids = m_Tree.Dir() + QStringLiteral("/NodeIDValue.dat");
+    QFile counter(ids);
+    ASSERT_TRUE(counter.open(QIODevice::ReadOnly));
+    const QByteArray kept = counter.readAll();
+    counter.close();
+    const struct
+    {
+        const char* name;
+        bool damageIds;
+        bool deleteParent;
+        const char* box; // null: none
+    } cases[] = {
+        {"the id file damaged", true, false, "IDCS_DEVC_SAVE_DATA_FAIL"},
+        {"the parent deleted meanwhile", false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = Open<AddAreaDlg>(m_Office);
+        page->nameEdit()->setText("Yard");
+        if (c.damageIds) {
+            ASSERT_TRUE(counter.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            counter.write("\x01garbage\xff");
+            counter.close();
+        }
+        if (c.deleteParent)
+            Store([this](CConfigPack& p) { return TESSEL_DeleteArea(p, m_Office) ? 1u : 0u; });
+        m_Boxes.clear();
+        PressOk(page.get());
+        if (c.box)
+            EXPECT_TRUE(m_Boxes.contains(Text(c.box))) << m_Boxes.join('|').toStdString();
+        else
+            EXPECT_TRUE(m_Boxes.isEmpty()) << m_Boxes.join('|').toStdString();
+        EXPECT_EQ("Yard", page->nameEdit()->text());
+        EXPECT_FALSE(page->IsSaving());
+        EXPECT_EQ(0u, AreaNamed("Yard"));
+        ASSERT_TRUE(counter.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        counter.write(kept);
+        counter.close();
+    }
+}
+
 TEST_F(AreaPagesRoad, RenamingStoresTheNameCutToSixtyBytes)
 {
     auto page = Open<DeviceModifyAreaNameDlg>(m_Office);

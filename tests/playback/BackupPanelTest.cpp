@@ -140,6 +140,32 @@ event_notify_param Event(tuint32 code, tuint64 p1, tuint64 p2 = 0, tuint64 p3 = 
     return e;
 }
 
+// The path settings of the program, in a home and an application directory of their own, while
+// it lives.
+struct CPathSettings
+{
+    CPathSettings() : oldHome(qgetenv("HOME"))
+    {
+        qputenv("HOME", home.path().toUtf8());
+        CAppHelper::SetApplicationDir(app.path());
+        initialised = home.isValid() && app.isValid() && CLocalConfigManager::GetInstance()->Initial(&items) == 0;
+    }
+    ~CPathSettings()
+    {
+        CLocalConfigManager::GetInstance()->Quit();
+        CSingleton<CLocalConfigManager>::ReleaseInstance();
+        CAppHelper::SetApplicationDir(QString());
+        qputenv("HOME", oldHome);
+    }
+    QString Ini() const { return QDir(app.path()).filePath(QStringLiteral("AppBasicCfg.ini")); }
+
+    QTemporaryDir home;
+    QTemporaryDir app;
+    QByteArray oldHome;
+    CCfgItemFactory_MC items;
+    bool initialised = false;
+};
+
 } // namespace
 
 TEST(BackupPanelRules, TheInputIsCheckedInOrder)
@@ -297,14 +323,9 @@ TEST_F(BackupPanelTest, TheFolderDialogTakesOnlyAFolderThatExists)
 // folder taken becomes the setting, so the next download offers it, also after a restart.
 TEST_F(BackupPanelTest, TheFolderDialogOffersTheStoredFolderAndKeepsTheOneTaken)
 {
-    QTemporaryDir home;
-    QTemporaryDir app;
-    ASSERT_TRUE(home.isValid() && app.isValid());
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    CAppHelper::SetApplicationDir(app.path());
-    CCfgItemFactory_MC items;
-    ASSERT_EQ(CLocalConfigManager::GetInstance()->Initial(&items), 0);
+    CPathSettings settings;
+    ASSERT_TRUE(settings.initialised);
+    const QTemporaryDir& home = settings.home;
     const auto store = [](const QString& folder) {
         _tagPath_Info paths;
         std::memset(&paths, 0, sizeof(paths));
@@ -355,13 +376,62 @@ TEST_F(BackupPanelTest, TheFolderDialogOffersTheStoredFolderAndKeepsTheOneTaken)
     }
     PBPathShowAndModify next;
     EXPECT_EQ(next.selectPath(), there);
-    QSettings file(QDir(app.path()).filePath(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+    QSettings file(settings.Ini(), QSettings::IniFormat);
     EXPECT_EQ(file.value(QStringLiteral("PATH_CONFIG/record_Path")).toString(), there);
+}
 
-    CLocalConfigManager::GetInstance()->Quit();
-    CSingleton<CLocalConfigManager>::ReleaseInstance();
-    CAppHelper::SetApplicationDir(QString());
-    qputenv("HOME", oldHome);
+// Fixed: a folder the setting could not keep (too long for its field, or a settings file that
+// could not be written) was taken without a word. Too long: refused as the folder settings page
+// refuses it, the dialog stays open and nothing is made. Not written: said, and the folder is
+// taken and kept in force for this run.
+TEST_F(BackupPanelTest, AFolderTheSettingCannotKeepIsSaid)
+{
+    CPathSettings settings;
+    ASSERT_TRUE(settings.initialised);
+    const QTemporaryDir& home = settings.home;
+    CLocalConfigManager::GetInstance()->LoadConfig(); // the default folder, ~/Movies/
+    const QString ini = settings.Ini();
+    const QString stored = QDir(home.path()).filePath(QStringLiteral("Movies")) + QLatin1Char('/');
+    // 254 bytes and the slash fit the setting's field with its end; this one has 255.
+    QString deep = home.path() + QLatin1Char('/');
+    deep += QString(255 - deep.toUtf8().size(), QLatin1Char('d'));
+    const struct
+    {
+        const char* what;
+        QString folder;
+        bool iniBlocked;
+        QString message;
+        bool accepted;
+        QString kept; // the folder the next dialog offers
+    } cases[] = {
+        {"too long for the setting", deep, false, Text("IDCS_PROMPT_PATH_TOO_LONG"), false, stored},
+        {"the settings file not writable", home.path() + QStringLiteral("/here"), true,
+         Text("IDCS_DEVC_SAVE_DATA_FAIL"), true, home.path() + QStringLiteral("/here/")},
+    };
+    CModalAnswer answer;
+    answer.AnswerYes(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.iniBlocked) {
+            QFile::remove(ini);
+            ASSERT_TRUE(QDir().mkpath(ini)); // a folder where the file should be
+        }
+        PBPathShowAndModify dialog;
+        dialog.show();
+        answer.Clear();
+        dialog.setResult(QDialog::Rejected);
+        dialog.setPath(c.folder);
+        dialog.OkButton()->click();
+        EXPECT_EQ(c.accepted, dialog.result() == QDialog::Accepted);
+        EXPECT_TRUE(answer.Texts().contains(c.message)) << answer.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(c.accepted, QFileInfo(c.folder).isDir());
+        dialog.hide();
+        PBPathShowAndModify next;
+        EXPECT_EQ(c.kept.toStdString(), next.selectPath().toStdString());
+        if (c.iniBlocked) {
+            ASSERT_TRUE(QDir().rmdir(ini));
+        }
+    }
 }
 
 TEST_F(BackupPanelTest, TheRecordTypeBoxesMakeTheMask)

@@ -14,6 +14,8 @@
 #include "app/MainWindow.h"
 #include "shell/UserInfoLabel.h"
 #include "system/CExImportDataManager.h"
+#include "system/LogMaintainDlg.h"
+#include "widgets/QluComboBox.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CDatabaseManager.h"
@@ -21,6 +23,7 @@
 #include "CLocalNode.h"
 #include "Lexa.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -570,4 +574,75 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
         EXPECT_EQ(c.keptAfterStart, imports.GetResumeCfg(after));
     }
     RestoreTestLanguage();
+}
+
+namespace {
+
+// While started, answers every message box that shows with its default button and keeps its
+// texts, one list per box.
+class BoxRecorder
+{
+public:
+    BoxRecorder()
+    {
+        m_Timer.setInterval(5);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxes << LabelTexts(box).join(QLatin1Char('|'));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    }
+    void Start() { m_Timer.start(); }
+    QStringList boxes;
+
+private:
+    QTimer m_Timer;
+};
+
+} // namespace
+
+// Fixed: with "AppBasicCfg.ini" unwritable, the log page's OK and the quit said nothing, and the
+// log page's change (and the views' layout, written at the quit) were lost without a word. The
+// program's own log page says it at OK, and the quit says it once, naming the file, before the
+// program ends.
+TEST(LifeCycle, SettingsTheFileCannotTakeAreSaidAtOkAndOnceAtTheQuit)
+{
+    BoxRecorder quitBoxes;
+    QString atQuit;
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        const QString ini = client.app().file(QStringLiteral("AppBasicCfg.ini"));
+        atQuit = LANGUAGE_SRC_GetResourceString("IDCS_SETTINGS_NOT_WRITTEN_S").arg(QDir::toNativeSeparators(ini));
+        QFile::remove(ini);
+        ASSERT_TRUE(QDir().mkpath(ini)); // a folder where the file should be
+
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(0x10207F, 0, _tagFunc_Page_Jump_Param());
+        LogMaintainDlg* page = nullptr;
+        for (LogMaintainDlg* shown : window->findChildren<LogMaintainDlg*>())
+            if (shown->isVisible())
+                page = shown;
+        ASSERT_NE(nullptr, page) << "the log page did not open";
+        page->daysList()->setCurrentIndex(page->daysList()->findData(30));
+        QStringList atOk;
+        whenMessageBoxShown([&](QWidget* box) {
+            atOk = LabelTexts(box);
+            PressBoxButton(box, Vyre_MessageBox::Ok);
+        });
+        QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("okButton")), Qt::LeftButton);
+        EXPECT_TRUE(atOk.contains(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVE_DATA_FAIL")))
+            << atOk.join(QLatin1Char('|')).toStdString();
+        DropPendingAnswers(); // one that found no box would answer the exit question
+
+        ASSERT_TRUE(client.Close());
+        DropPendingAnswers();
+        // The application's loop ends, as main()'s does before the window is deleted.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        quitBoxes.Start();
+    }
+    ASSERT_EQ(1, quitBoxes.boxes.size()) << quitBoxes.boxes.join(QLatin1String(" / ")).toStdString();
+    EXPECT_TRUE(quitBoxes.boxes.front().contains(atQuit)) << quitBoxes.boxes.front().toStdString();
 }

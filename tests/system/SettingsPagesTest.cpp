@@ -234,23 +234,23 @@ TEST_F(SettingsPagesTest, ASettingsFileThatCannotBeWrittenIsSaidAndTheChangeStay
     capture.answer = QStringLiteral("/pictures");
     capture.slot_browse();
     log.daysList()->setCurrentIndex(log.daysList()->findData(15));
+    // The log page writes nothing, but the file that would take its change later cannot: said
+    // the same way (fixed: it was not).
     const struct
     {
         const char* name;
         std::function<void()> ok;
-        bool writes;
     } pages[] = {
-        {"snapshot count", [&] { QMetaObject::invokeMethod(&snaps, "slot_Enter"); }, true},
-        {"snapshot folder", [&] { capture.slot_Enter(); }, true},
-        {"log days: no write asked", [&] { QMetaObject::invokeMethod(&log, "slot_Enter"); }, false},
+        {"snapshot count", [&] { QMetaObject::invokeMethod(&snaps, "slot_Enter"); }},
+        {"snapshot folder", [&] { capture.slot_Enter(); }},
+        {"log days: no write asked", [&] { QMetaObject::invokeMethod(&log, "slot_Enter"); }},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.name);
         BoxWatcher box;
         p.ok();
-        EXPECT_EQ(p.writes, box.texts.contains(Text("IDCS_DEVC_SAVE_DATA_FAIL")))
+        EXPECT_TRUE(box.texts.contains(Text("IDCS_DEVC_SAVE_DATA_FAIL")))
             << box.texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(p.writes, !box.texts.isEmpty());
     }
     // In force all the same, and written by the next write of all items.
     QDomDocument doc;
@@ -259,9 +259,14 @@ TEST_F(SettingsPagesTest, ASettingsFileThatCannotBeWrittenIsSaidAndTheChangeStay
     ASSERT_TRUE(LocalSettingStore::ElementText(doc, "Snap_Frame_Count", count));
     EXPECT_EQ(QStringLiteral("3"), count);
     EXPECT_EQ(QStringLiteral("/pictures/"), CFieldText::Read(Paths().szCapturePath));
+    QString days;
+    ASSERT_TRUE(LocalSettingStore::ReadItem(269, doc));
+    ASSERT_TRUE(LocalSettingStore::ElementText(doc, "LogLiveDays", days));
+    EXPECT_EQ(QStringLiteral("15"), days);
     ASSERT_TRUE(QDir().rmdir(Ini()));
     EXPECT_EQ(1, CLocalConfigManager::GetInstance()->SaveAllConfig());
     EXPECT_TRUE(IniText().contains("/pictures/"));
+    EXPECT_TRUE(IniText().contains("LogLiveDays=15"));
 }
 
 TEST_F(SettingsPagesTest, AStoredValueOutsideItsListIsKept)
@@ -520,6 +525,32 @@ TEST_F(SettingsPagesTest, ExportAndImportPages)
             EXPECT_EQ(QStringLiteral("adam"), info.strUserName);
         }
     }
+}
+
+// Fixed: an export whose settings could not be written first copied the settings as they were
+// last written and was called done. Nothing is exported, and the note names the file.
+TEST_F(SettingsPagesTest, AnExportWhoseSettingsCannotBeWrittenFirstIsNotMade)
+{
+    QFile app(CAppHelper::GetAppBasicConfigFile());
+    ASSERT_TRUE(app.open(QIODevice::WriteOnly));
+    app.write("[history]\n");
+    app.close();
+    QFile::remove(Ini());
+    ASSERT_TRUE(QDir().mkpath(Ini())); // a folder where the file should be
+    ExportPage exporter;
+    Show(exporter);
+    const QString file = m_App.filePath(QStringLiteral("out.dat"));
+    exporter.answer = file;
+    exporter.slot_browse();
+    BoxWatcher box;
+    exporter.slot_Enter();
+    EXPECT_EQ(Text("IDCS_EXPORT_SETTINGS_NOT_WRITTEN_S").arg(QDir::toNativeSeparators(Ini())).toStdString(),
+              exporter.notes.join(QLatin1Char('|')).toStdString());
+    EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(exporter.pathEdit()->text().isEmpty());
+    EXPECT_FALSE(exporter.okButton()->isEnabled());
+    ASSERT_TRUE(QDir().rmdir(Ini()));
 }
 
 TEST_F(SettingsPagesTest, TheIndexReadsItsTilesFromTheSystemManagerSections)
