@@ -52,21 +52,23 @@ void CopyApplication(const QString& target)
     }
 }
 
-// Waits for a viewable window of the process that satisfies the test.
-bool WaitForWindow(XDriver& x, long pid, const std::function<bool(const XTopWindow&)>& test,
-                   XTopWindow& found, int seconds = 60)
+// Waits for a viewable window of the program that satisfies the test; false once the program
+// has ended without one. There is no time limit of its own: how long a start takes depends on
+// the processors the machine lends it (a loaded two-processor run under the sanitizers took
+// minutes), and the test run's own limit ends a program that hangs.
+bool WaitForWindow(XDriver& x, QProcess& program,
+                   const std::function<bool(const XTopWindow&)>& test, XTopWindow& found)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000) {
+    const long pid = static_cast<long>(program.processId());
+    for (;;) {
         for (const XTopWindow& w : x.WindowsOf(pid))
             if (w.viewable && test(w)) {
                 found = w;
                 return true;
             }
-        QThread::msleep(100);
+        if (program.state() == QProcess::NotRunning || program.waitForFinished(100))
+            return false;
     }
-    return false;
 }
 
 QString ReadAll(const QString& dir, const QString& prefix)
@@ -142,10 +144,9 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
     ProgramCopy copy;
     QProcess program;
     ASSERT_TRUE(copy.Start(program));
-    const long pid = static_cast<long>(program.processId());
 
     XTopWindow window;
-    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width < 800; }, window))
+    ASSERT_TRUE(WaitForWindow(x, program, [](const XTopWindow& w) { return w.width < 800; }, window))
         << "the registration";
     x.Focus(window.id);
     x.Type("admin");
@@ -157,11 +158,13 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
 
     const unsigned long registration = window.id;
     ASSERT_TRUE(WaitForWindow(
-        x, pid, [&](const XTopWindow& w) { return w.width < 800 && w.id != registration; }, window))
+        x, program, [&](const XTopWindow& w) { return w.width < 800 && w.id != registration; },
+        window))
         << "the login";
     LogIn(x, window);
 
-    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width >= 1280; }, window))
+    ASSERT_TRUE(
+        WaitForWindow(x, program, [](const XTopWindow& w) { return w.width >= 1280; }, window))
         << "the main window";
     EXPECT_EQ("Quillview", window.title);
     ShotTo(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_main_window.png"));
@@ -169,11 +172,11 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
     const unsigned long main = window.id;
     x.Close(main);
     ASSERT_TRUE(WaitForWindow(
-        x, pid, [&](const XTopWindow& w) { return w.id != main && w.width < 800; }, window, 30))
+        x, program, [&](const XTopWindow& w) { return w.id != main && w.width < 800; }, window))
         << "the exit question";
     x.Focus(window.id);
     x.Press("Return");
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(program.waitForFinished(-1));
     EXPECT_EQ(QProcess::NormalExit, program.exitStatus());
     EXPECT_EQ(0, program.exitCode());
     const QString report = copy.AsanReport();
@@ -308,10 +311,11 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
     ASSERT_TRUE(copy.Start(program));
     const long pid = static_cast<long>(program.processId());
     XTopWindow window;
-    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width < 800; }, window))
+    ASSERT_TRUE(WaitForWindow(x, program, [](const XTopWindow& w) { return w.width < 800; }, window))
         << "the login";
     LogIn(x, window);
-    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width >= 1280; }, window))
+    ASSERT_TRUE(
+        WaitForWindow(x, program, [](const XTopWindow& w) { return w.width >= 1280; }, window))
         << "the main window";
     QElapsedTimer playing;
     playing.start();
@@ -323,8 +327,9 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
     ASSERT_TRUE(plays) << "no live video in the cells";
     Screen().save(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_live_before_sigterm.png"));
 
+    // The quit road has a limit of its own (the program's alarm), so the end needs no other.
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(program.waitForFinished(-1));
     EXPECT_EQ(QProcess::NormalExit, program.exitStatus());
     EXPECT_EQ(0, program.exitCode());
 
@@ -340,12 +345,11 @@ TEST(Program, SigtermWhileLiveVideoPlaysEndsThroughTheQuitRoad)
     // The next start is clean: the login, not the "already running" box.
     QProcess next;
     ASSERT_TRUE(copy.Start(next));
-    const long nextPid = static_cast<long>(next.processId());
-    ASSERT_TRUE(WaitForWindow(x, nextPid, [](const XTopWindow& w) { return w.width < 800; }, window));
+    ASSERT_TRUE(WaitForWindow(x, next, [](const XTopWindow& w) { return w.width < 800; }, window));
     EXPECT_NE("error", window.title);
     x.Focus(window.id);
     x.Press("Escape");
-    ASSERT_TRUE(next.waitForFinished(60000));
+    ASSERT_TRUE(next.waitForFinished(-1));
     EXPECT_EQ(0, next.exitCode());
     sim.terminate();
     sim.waitForFinished(10000);
@@ -375,9 +379,8 @@ TEST(Program, ADatabaseCutToHalfIsSaidUnreadableBeforeTheLogin)
 
     QProcess program;
     ASSERT_TRUE(copy.Start(program));
-    const long pid = static_cast<long>(program.processId());
     XTopWindow window;
-    ASSERT_TRUE(WaitForWindow(x, pid, [](const XTopWindow& w) { return w.width < 1280; }, window))
+    ASSERT_TRUE(WaitForWindow(x, program, [](const XTopWindow& w) { return w.width < 1280; }, window))
         << "the message";
     ShotTo(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/program_database_unreadable.png"));
     x.Focus(window.id);
