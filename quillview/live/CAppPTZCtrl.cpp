@@ -6,6 +6,7 @@
 #include "CMySingleLock.h"
 #include "Pylon.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstring>
@@ -38,6 +39,27 @@ bool AllowedInXml(QChar c)
 {
     const ushort u = c.unicode();
     return u >= 0x20 || u == 0x09 || u == 0x0A || u == 0x0D;
+}
+
+// The bytes of a record's name field up to its terminator, never beyond the field.
+QByteArray NameBytes(const unsigned char* field)
+{
+    const void* end = std::memchr(field, 0, CAppPTZCtrl::LIST_NAME_LENGTH);
+    const int length = end ? static_cast<int>(static_cast<const unsigned char*>(end) - field)
+                           : CAppPTZCtrl::LIST_NAME_LENGTH;
+    return QByteArray(reinterpret_cast<const char*>(field), length);
+}
+
+bool IsText(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    // Bytes that are no UTF-8 come back as replacement characters, so not as they were.
+    if (text.toUtf8() != bytes)
+        return false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -351,17 +373,24 @@ bool CAppPTZCtrl::GetPTZCruiseInfo(unsigned int taskId, CMarkupSTL& document)
 
 std::string CAppPTZCtrl::ListRecordName(const unsigned char* field)
 {
-    const void* end = std::memchr(field, 0, LIST_NAME_LENGTH);
-    const int length = end ? static_cast<int>(static_cast<const unsigned char*>(end) - field)
-                           : LIST_NAME_LENGTH;
     // Bytes that are no UTF-8 become the replacement character.
-    QString name = QString::fromUtf8(reinterpret_cast<const char*>(field), length);
+    QString name = QString::fromUtf8(NameBytes(field));
     QString kept;
     kept.reserve(name.size());
     for (QChar c : name)
         if (AllowedInXml(c))
             kept.append(c);
     return kept.toUtf8().toStdString();
+}
+
+bool CAppPTZCtrl::IsReadableListReply(const unsigned char* data, int length)
+{
+    if (length < 0 || length % LIST_RECORD_LENGTH != 0 || (length > 0 && !data))
+        return false;
+    for (int at = 0; at < length; at += LIST_RECORD_LENGTH)
+        if (!IsText(NameBytes(data + at + 8)))
+            return false;
+    return true;
 }
 
 CMarkupSTL CAppPTZCtrl::BuildListDocument(const unsigned char* data, int length, bool presets)
@@ -405,13 +434,16 @@ void CAppPTZCtrl::OnWaitForResult(unsigned int taskId, unsigned int, signed char
     }
     const bool presets = kind == REQUEST_PRESET;
     unsigned int code;
+    bool readable = true;
     if (!ok) {
         code = presets ? EVENT_PRESET_LIST_FAILED : EVENT_CRUISE_LIST_FAILED;
     } else {
         code = presets ? EVENT_PRESET_LIST : EVENT_CRUISE_LIST;
         if (reply && reply->GetBufferDataLen() > 0) {
-            CMarkupSTL document =
-                BuildListDocument(reply->GetBufferData(), reply->GetBufferDataLen(), presets);
+            const unsigned char* data = reply->GetBufferData();
+            const int length = reply->GetBufferDataLen();
+            readable = IsReadableListReply(data, length);
+            CMarkupSTL document = BuildListDocument(data, length, presets);
             CMySingleLock guard(&m_ResultLock);
             m_ResultMap[taskId] = document;
         }
@@ -420,6 +452,7 @@ void CAppPTZCtrl::OnWaitForResult(unsigned int taskId, unsigned int, signed char
     std::memset(&event, 0, sizeof(event));
     event.dwEvent = code;
     event.ullParam1 = taskId;
+    event.ullParam2 = readable ? 0 : LIST_REPLY_UNREADABLE;
     NotifyObserver(event);
     CMySingleLock guard(&m_ResultLock);
     m_ResultMap.erase(taskId);

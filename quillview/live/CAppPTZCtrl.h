@@ -2,8 +2,9 @@
 // one asynchronous request of the device SDK with a fixed command code, the direction moves,
 // presets and cruises are also written to the operation log with the device's answer, and the
 // preset and cruise lists of a channel are fetched and announced to the observers as events
-// 1281 to 1284 with a list document. A command the device refuses, does not answer in time or
-// cannot get is announced as event 1285.
+// 1281 to 1284 with a list document; a received list that is not a whole number of records, or
+// holds a name that is not text, is announced as such (LIST_REPLY_UNREADABLE). A command the
+// device refuses, does not answer in time or cannot get is announced as event 1285.
 //
 // Order: the commands of one channel go out one after another, each once the device has
 // answered the one before (a stop never overtakes the move it ends). At most
@@ -42,7 +43,10 @@ class CAppPTZCtrl : public CWaitObserver,
     friend class CSingleton<CAppPTZCtrl>;
 
 public:
-    // Events of the list requests; ullParam1 carries the request's task id.
+    // Events of the list requests; ullParam1 carries the request's task id. The received events
+    // carry in ullParam2 LIST_REPLY_UNREADABLE when the reply was not a whole number of records
+    // or a name in it was not text, else 0; its document holds what the whole records give, as
+    // for any reply.
     enum {
         EVENT_PRESET_LIST = 1281,
         EVENT_PRESET_LIST_FAILED = 1282,
@@ -91,6 +95,7 @@ public:
     // A preset or cruise record of a list reply: u32 node id, u32 index, 36 bytes of name.
     static constexpr int LIST_RECORD_LENGTH = 44;
     static constexpr int LIST_NAME_LENGTH = 36;
+    static constexpr unsigned int LIST_REPLY_UNREADABLE = 1;
 
     ~CAppPTZCtrl() override;
 
@@ -156,6 +161,9 @@ public:
     static CMarkupSTL BuildListDocument(const unsigned char* data, int length, bool presets);
     // The text a name field of a record stands for.
     static std::string ListRecordName(const unsigned char* field);
+    // A list reply of whole records whose names, up to their terminator, are UTF-8 text without
+    // control characters.
+    static bool IsReadableListReply(const unsigned char* data, int length);
 
 private:
     // The request kinds carried as the user value of the requests.

@@ -36,6 +36,7 @@ PTZCtrlDlg::PTZCtrlDlg(bool alarmPreview, QWidget* parent)
     , m_bAlarmPreview(alarmPreview)
     , m_dwPresetTaskID(0)
     , m_dwCruiseTaskID(0)
+    , m_bUnreadable{false, false}
     , m_bDragging(false)
     , m_pCtrl(CAppPTZCtrl::GetInstance())
     , m_pCellSource(nullptr)
@@ -214,6 +215,8 @@ void PTZCtrlDlg::ClearLists()
 {
     m_pPresetList->clear();
     m_pCruiseList->clear();
+    m_pPresetList->setMessage(QString());
+    m_pCruiseList->setMessage(QString());
     // The entries of another channel must not be sent to this one.
     m_PresetMap.clear();
     m_CruiseMap.clear();
@@ -291,14 +294,17 @@ void PTZCtrlDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
         m_pCtrl->GetPTZCruiseInfo(task, document);
     else
         m_pCtrl->GetPTZPresetInfo(task, document);
+    const bool unreadable = event.ullParam2 != 0;
     QMutexLocker guard(&m_DocLock);
     if (task == (cruise ? m_dwCruiseTaskID : m_dwPresetTaskID)) {
         (cruise ? m_CruiseDoc : m_PresetDoc) = document;
+        m_bUnreadable[cruise ? 1 : 0] = unreadable;
         emit sig_OPResultNotify(event.dwEvent);
     } else {
         // Possibly the answer to a request whose id the panel has not stored yet.
         m_Early[cruise ? 1 : 0].dwTaskID = task;
         m_Early[cruise ? 1 : 0].document = document;
+        m_Early[cruise ? 1 : 0].unreadable = unreadable;
     }
 }
 
@@ -309,6 +315,7 @@ void PTZCtrlDlg::ExpectList(bool cruise, unsigned int task)
     EarlyResult& early = m_Early[cruise ? 1 : 0];
     if (task != 0 && early.dwTaskID == task) {
         (cruise ? m_CruiseDoc : m_PresetDoc) = early.document;
+        m_bUnreadable[cruise ? 1 : 0] = early.unreadable;
         emit sig_OPResultNotify(cruise ? CAppPTZCtrl::EVENT_CRUISE_LIST
                                        : CAppPTZCtrl::EVENT_PRESET_LIST);
     }
@@ -340,26 +347,35 @@ void PTZCtrlDlg::ReadDocument(const CMarkupSTL& document,
 void PTZCtrlDlg::FillList(PTZPresetList* list, const std::map<unsigned int, _tagPTZInfoItem>& map)
 {
     list->clear();
+    list->setMessage(QString());
     for (const auto& entry : map)
         list->appendEntry(entry.first, entry.second.strName);
 }
 
 void PTZCtrlDlg::slot_OPResultNotify(tuint32 code)
 {
+    const bool cruise = code == CAppPTZCtrl::EVENT_CRUISE_LIST;
+    if (!cruise && code != CAppPTZCtrl::EVENT_PRESET_LIST)
+        return;
     CMarkupSTL document;
+    bool unreadable;
     {
         QMutexLocker guard(&m_DocLock);
-        document = code == CAppPTZCtrl::EVENT_CRUISE_LIST ? m_CruiseDoc : m_PresetDoc;
+        document = cruise ? m_CruiseDoc : m_PresetDoc;
+        unreadable = m_bUnreadable[cruise ? 1 : 0];
     }
-    if (code == CAppPTZCtrl::EVENT_CRUISE_LIST) {
-        m_CruiseMap.clear();
-        ReadDocument(document, m_CruiseMap);
-        FillList(m_pCruiseList, m_CruiseMap);
-    } else if (code == CAppPTZCtrl::EVENT_PRESET_LIST) {
-        m_PresetMap.clear();
-        ReadDocument(document, m_PresetMap);
-        FillList(m_pPresetList, m_PresetMap);
+    std::map<unsigned int, _tagPTZInfoItem>& map = cruise ? m_CruiseMap : m_PresetMap;
+    PTZPresetList* list = cruise ? m_pCruiseList : m_pPresetList;
+    map.clear();
+    if (unreadable) {
+        // Names cut out of something else would be garbage, and going to them would steer
+        // the camera to numbers the device never listed.
+        list->clear();
+        list->setMessage(LANGUAGE_SRC_GetResourceString("IDCS_PTZ_LIST_UNREADABLE"));
+        return;
     }
+    ReadDocument(document, map);
+    FillList(list, map);
 }
 
 void PTZCtrlDlg::slot_CommandFailed(tuint32 node, tuint32 error)

@@ -5,7 +5,9 @@
 // Every command goes through the PTZ command controller to the panel's own channel.
 //
 // A command the device refused or did not answer shows in the title strip for a few seconds
-// (the full text as its tool tip); the pad stays usable meanwhile, since no command waits.
+// (the full text as its tool tip); the pad stays usable meanwhile, since no command waits. A
+// list the device sent that is not its list records (not whole records, or a name that is not
+// text) fills no row: the list says that it cannot be read.
 //
 // Threads: widget work on the user-interface thread; list results and command failures arrive
 // on an SDK worker thread, where the panel only copies the document under its lock and queues
@@ -147,6 +149,7 @@ private:
     struct EarlyResult {
         unsigned int dwTaskID = 0;
         CMarkupSTL document;
+        bool unreadable = false;
     };
     // Guards the task ids, the documents and the early results: results arrive on SDK threads.
     QMutex m_DocLock;
@@ -154,6 +157,7 @@ private:
     unsigned int m_dwCruiseTaskID;
     CMarkupSTL m_PresetDoc;
     CMarkupSTL m_CruiseDoc;
+    bool m_bUnreadable[2]; // the latest preset (0) and cruise (1) reply was no list records
     EarlyResult m_Early[2]; // the latest unmatched preset (0) and cruise (1) results
     std::map<unsigned int, _tagPTZInfoItem> m_PresetMap;
     std::map<unsigned int, _tagPTZInfoItem> m_CruiseMap;

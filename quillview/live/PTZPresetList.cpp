@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 
 PTZPresetList::PTZPresetList(QWidget* parent) : QTreeWidget(parent)
 {
@@ -17,6 +18,29 @@ PTZPresetList::PTZPresetList(QWidget* parent) : QTreeWidget(parent)
     header()->setSectionsMovable(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setDefaultAlignment(Qt::AlignCenter);
+    m_pMessage = new QLabel(viewport());
+    m_pMessage->setObjectName(QStringLiteral("ptzListMessage"));
+    m_pMessage->setAlignment(Qt::AlignCenter);
+    m_pMessage->setWordWrap(true);
+    m_pMessage->hide();
+}
+
+void PTZPresetList::setMessage(const QString& text)
+{
+    m_pMessage->setText(text);
+    m_pMessage->setGeometry(viewport()->rect().adjusted(6, 6, -6, -6));
+    m_pMessage->setVisible(!text.isEmpty());
+}
+
+QString PTZPresetList::message() const
+{
+    return m_pMessage->text();
+}
+
+void PTZPresetList::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    m_pMessage->setGeometry(viewport()->rect().adjusted(6, 6, -6, -6));
 }
 
 void PTZPresetList::setColumnTitles(const QString& first, const QString& second)

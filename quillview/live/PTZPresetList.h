@@ -1,10 +1,12 @@
 // The preset and cruise lists of the PTZ panel: a two-column list on the panel's list picture,
 // 18-pixel rows of white text under a header on its own picture. Each column starts as wide as
 // its header text plus 20 pixels; names too long for the row are cut with an ellipsis and
-// shown whole in the tool tip.
+// shown whole in the tool tip. A message (why the list is empty) can stand in the rows' place.
 #pragma once
 
 #include <QTreeWidget>
+
+class QLabel;
 
 class PTZPresetList : public QTreeWidget
 {
@@ -20,4 +22,13 @@ public:
     void appendEntry(unsigned int index, const QString& name);
     // The index a row carries.
     static unsigned int entryIndex(const QTreeWidgetItem* item);
+    // Shows the text over the rows' area, word-wrapped; an empty text takes it away.
+    void setMessage(const QString& text);
+    QString message() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_pMessage;
 };

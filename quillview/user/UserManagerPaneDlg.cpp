@@ -90,9 +90,9 @@ void UserManagerPaneDlg::showSrcRight(CLocalNode* node, const unsigned long long
 void UserManagerPaneDlg::showSystemRight(bool administrator, const unsigned long long& mask)
 {
     m_pSystemTree->clear();
+    // The root as its rights make it: ticked only when every right below it is.
     QTreeWidgetItem* root = UserRightTexts::BuildRightItems(
         "IDCS_SYSTEM_PERMISSION", UserRightTexts::SystemRows(), administrator, mask);
-    root->setCheckState(0, Qt::Checked);
     MakeReadOnly(root);
     m_pSystemTree->addTopLevelItem(root);
     root->setExpanded(true);

@@ -59,9 +59,11 @@ void CheckBoxTreeWidget::dataChanged(const QModelIndex& topLeft, const QModelInd
 
 void CheckBoxTreeWidget::rowsInserted(const QModelIndex& parent, int start, int end)
 {
-    if (parent.isValid())
-        m_CheckSummary.childrenAdded(itemFromIndex(parent), start, end);
+    QTreeWidgetItem* under = parent.isValid() ? itemFromIndex(parent) : nullptr;
+    if (under)
+        m_CheckSummary.childrenAdded(under, start, end);
     QTreeWidget::rowsInserted(parent, start, end);
+    TreeCheckRule::itemsAdded(this, under, start, end, &m_CheckSummary);
 }
 
 void CheckBoxTreeWidget::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)

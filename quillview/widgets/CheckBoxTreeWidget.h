@@ -6,8 +6,12 @@
 // Loading a tree: give items their check states before they join the tree (build a branch,
 // then add it) or with the tree's signals blocked. A state set inside the tree runs the check
 // rule, which compares the item with its siblings and rewrites its ancestors and descendants,
-// so loaded states would be overwritten. The tree keeps a summary of the children it found
-// alike (TreeCheckSummary), so the rule does not walk the siblings of every ancestor again.
+// so loaded states would be overwritten. When items join the tree, the leaves of their
+// branches keep the states given and every parent above them follows its children (the rule's
+// upward half): a branch built with its states shows each parent as its children make it. An
+// item that joins without a check state leaves its ancestors as they are until it gets one.
+// The tree keeps a summary of the children it found alike (TreeCheckSummary), so the rule does
+// not walk the siblings of every ancestor again.
 #pragma once
 
 #include "TreeCheckSummary.h"
@@ -36,7 +40,8 @@ protected:
     // Only the left button's double click reaches the tree; derived trees call it from theirs.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // The model's first receivers: the summary learns of each change before any itemChanged.
+    // The model's first receivers: the summary learns of each change before any itemChanged;
+    // items that joined bring their parents in line (TreeCheckRule::itemsAdded).
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QVector<int>& roles = QVector<int>()) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;

@@ -41,6 +41,12 @@ void VistaTreeWidget::slot_itemChanged(QTreeWidgetItem* item, int column)
     TreeCheckRule::itemChanged(this, item, column);
 }
 
+void VistaTreeWidget::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QTreeWidget::rowsInserted(parent, start, end);
+    TreeCheckRule::itemsAdded(this, parent.isValid() ? itemFromIndex(parent) : nullptr, start, end);
+}
+
 void VistaTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

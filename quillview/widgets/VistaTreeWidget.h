@@ -26,6 +26,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
+    // Items that joined bring their parents in line with their children (TreeCheckRule::itemsAdded).
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 private slots:
     void slot_itemChanged(QTreeWidgetItem* item, int column);

@@ -1,6 +1,7 @@
 // The exception alarm page against simulated recorders: only the kinds a device reports are
 // offered, edits of several kinds and the free-space threshold land in one save, output masks
-// keep the bits of the device's outputs, and a Corvale recorder gets its url form.
+// keep the bits of the device's outputs, the outputs' pop-up is drawn in the skin's colours,
+// and a Corvale recorder gets its url form.
 #include "DevicePageFixture.h"
 
 #include "device/MonitorSpotWnd.h"
@@ -8,6 +9,8 @@
 #include "widgets/QluCheckBox.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/UiText.h"
+
+#include <QImage>
 
 using namespace device_test;
 using namespace XML_DEVICE_INFO;
@@ -149,4 +152,35 @@ TEST_F(ExceptionPageTest, ACorvaleRecorderAsksAndSavesByUrl)
     const std::string saved(saves[0].payload.begin(), saves[0].payload.end());
     EXPECT_NE(std::string::npos, saved.find("url=\"editAbnormalTrigger\""));
     EXPECT_EQ(QStringLiteral("on"), Kind("illegal_access").buzzer);
+}
+
+TEST_F(ExceptionPageTest, TheAlarmOutputPopUpShowsItsEntriesOnTheSkinsDarkPlate)
+{
+    const unsigned int device = AddDevice(0, 4, 2, 4);
+    ASSERT_TRUE(Open(device));
+    QTest::mouseClick(Find<QluPushButton>("alarmOut"), Qt::LeftButton);
+    DEVICE::MonitorSpotWnd* popUp = Page().PopUp();
+    ASSERT_TRUE(WaitLong([&] { return popUp->isVisible(); }));
+    const QImage shot = popUp->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QList<QluCheckBox*> boxes = popUp->findChildren<QluCheckBox*>();
+    ASSERT_EQ(4, boxes.size());
+    // The plate: the empty band between the entries and the buttons.
+    const int top = boxes[0]->geometry().bottom() + 10;
+    long sum = 0, count = 0;
+    for (int y = top; y < top + 20; ++y)
+        for (int x = 10; x < 270; ++x, ++count)
+            sum += QColor(shot.pixel(x, y)).lightness();
+    const int plate = static_cast<int>(sum / count);
+    EXPECT_LT(plate, 90) << "the skin's dark plate, not the toolkit's light face";
+    // Each entry's text: the pixel of its caption that stands out most from the plate.
+    for (QluCheckBox* box : boxes) {
+        SCOPED_TRACE(box->text().toStdString());
+        const QRect caption = box->geometry().adjusted(25, 0, 0, 0);
+        int contrast = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x = caption.left(); x <= caption.right(); ++x)
+                contrast = std::max(contrast, std::abs(QColor(shot.pixel(x, y)).lightness() - plate));
+        EXPECT_GE(contrast, 100) << "text " << contrast << " apart from the plate";
+    }
+    popUp->hide();
 }

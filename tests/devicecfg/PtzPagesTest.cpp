@@ -1,7 +1,8 @@
 // The channel PTZ pages against simulated devices: presets listed, added, renamed, called up and
 // deleted, on a recorder by one save and on a Corvale recorder by one document each; cruises
-// added, changed, deleted and previewed; the preview's course through a cruise; the track's
-// start and stop; the PTZ protocol's read, checks and save.
+// added, changed, deleted and previewed; the preview's course through a cruise; the live view's
+// PTZ panel listing what the pages keep; the track's start and stop; the PTZ protocol's read,
+// checks and save.
 #include "ChannelPageRig.h"
 
 #include "CMyEvent.h"
@@ -15,7 +16,10 @@
 #include "devicecfg/DeviceMonitorSpotPTZPresetSetupDlg.h"
 #include "devicecfg/DeviceMonitorSpotPTZProtocolSetupDlg.h"
 #include "devicecfg/DeviceMonitorSpotPTZTrackSetupDlg.h"
+#include "live/CPTZCellSource.h"
 #include "live/MonitorSpotPTZCruiseAddDlg.h"
+#include "live/PTZCtrlDlg.h"
+#include "live/PTZPresetList.h"
 #include "widgets/QluPushButton.h"
 
 #include <QComboBox>
@@ -575,6 +579,88 @@ TEST_F(PtzPagesTest, OnACorvaleRecorderACruiseCreateIsAnsweredBeforeTheListIsRea
     EXPECT_EQ(QStringList{"1 Stroll"}, CruiseRows(list));
     ASSERT_TRUE(WaitLong([&] { return StoredCruises(Document(), 1).size() == 1; }));
     EXPECT_EQ(QStringList{"1 Stroll: 1/4/2"}, StoredCruises(Document(), 1));
+}
+
+// --- The live view's PTZ panel -------------------------------------------------------------
+
+namespace {
+
+// A live view as the PTZ panel sees it: one selected cell showing the channel.
+class OneCellView : public CPTZCellSource
+{
+public:
+    explicit OneCellView(unsigned int channel)
+    {
+        m_Cell.bHasImage = true;
+        m_Cell.dwChannelID = channel;
+    }
+    CObservable<MV_INTERACTION_DEF::event_notify_param>* GetCellGrid(unsigned int, bool) override { return &m_Grid; }
+    bool GetSelectedCell(unsigned int, bool, PTZ_SELECTED_CELL& cell) override
+    {
+        cell = m_Cell;
+        return true;
+    }
+
+private:
+    CObservable<MV_INTERACTION_DEF::event_notify_param> m_Grid;
+    PTZ_SELECTED_CELL m_Cell;
+};
+
+// A panel list's rows as "name [index]".
+QStringList PanelRows(PTZCtrlDlg* panel, const char* name)
+{
+    QStringList rows;
+    const auto* list = panel->findChild<QTreeWidget*>(QLatin1String(name));
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+        rows << QStringLiteral("%1 [%2]").arg(list->topLevelItem(i)->text(1)).arg(PTZPresetList::entryIndex(list->topLevelItem(i)));
+    return rows;
+}
+
+} // namespace
+
+TEST_F(PtzPagesTest, TheLivePTZPanelListsThePresetsAndCruisesTheChannelPagesKeep)
+{
+    const unsigned int device = AddDevice(3);
+    const unsigned int channel = Channels(device).at(0);
+    DeviceMonitorSpotPTZPresetSetupDlg presetPage(nullptr);
+    Register(kPresetCmd, "CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", &presetPage);
+    DeviceMonitorSpotPTZCruiseSetupDlg cruisePage(nullptr);
+    Register(kCruiseCmd, "CMDID_MONITOR_SPOT_PTZ_CRUISE_SETUP", &cruisePage);
+
+    // A preset renamed and one added on the preset page.
+    m_Rig.Open(kPresetCmd, channel);
+    auto* presets = Child<QTreeWidget>(&presetPage, "variablePresets");
+    ASSERT_TRUE(WaitLong([&] { return presets->isVisible(); }));
+    presets->setCurrentItem(RowOfPreset(presets, 2));
+    NamePreset(&presetPage, "renamePreset", QStringLiteral("Renamed"));
+    ASSERT_TRUE(WaitLong([&] { return Saves().size() == 1; }));
+    NamePreset(&presetPage, "addPreset", QStringLiteral("Gate"));
+    ASSERT_TRUE(WaitLong([&] { return Saves().size() == 2 && StoredPresets(Document(), 0).size() == 3; }));
+
+    // A cruise added on the cruise page.
+    m_Rig.Open(kCruiseCmd, channel);
+    auto* cruises = Child<QTreeWidget>(&cruisePage, "cruiseList");
+    ASSERT_TRUE(WaitLong([&] { return cruises->isVisible(); }));
+    {
+        ModalAnswer<MonitorSpotPTZCruiseAddDlg> answer(
+            [](MonitorSpotPTZCruiseAddDlg* d) { AnswerCruise(d, QStringLiteral("Walk"), {3}); });
+        Click(&cruisePage, "addCruise");
+    }
+    ASSERT_TRUE(WaitLong([&] { return StoredCruises(Document(), 0).size() == 2; }));
+
+    // The live view's panel on the channel asks the device for its lists.
+    OneCellView view(channel);
+    PTZCtrlDlg panel(false);
+    panel.SetWorkMode(PTZCtrlDlg::FOLLOW_VIEW_SELECTION);
+    panel.SetCellSource(&view);
+    panel.show();
+    EXPECT_TRUE(WaitLong([&] {
+        return PanelRows(&panel, "ptzPresetList") == QStringList{"Gate [0]", "Preset 1 [1]", "Renamed [2]"};
+    })) << PanelRows(&panel, "ptzPresetList").join(", ").toStdString();
+    EXPECT_TRUE(WaitLong([&] {
+        return PanelRows(&panel, "ptzCruiseList") == QStringList{"Round [0]", "Walk [1]"};
+    })) << PanelRows(&panel, "ptzCruiseList").join(", ").toStdString();
+    EXPECT_TRUE(panel.findChild<PTZPresetList*>(QStringLiteral("ptzPresetList"))->message().isEmpty());
 }
 
 // --- Track ---------------------------------------------------------------------------------

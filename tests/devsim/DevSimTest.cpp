@@ -830,6 +830,111 @@ TEST_F(DevSimTest, SavesChangeWhatTheNextQueriesGet)
     }
 }
 
+namespace {
+
+// A list request of the live view: u32 the channel's node id, its index, 3 zero bytes.
+std::string ListRequest(uint32_t node, uint8_t channel)
+{
+    std::vector<unsigned char> payload(8, 0);
+    PutLe32(payload, 0, node);
+    payload[4] = channel;
+    return std::string(payload.begin(), payload.end());
+}
+
+// The records of a list reply as "node index name"; "<cut>" for bytes that make no record and
+// "<unterminated>" for a name that fills its field.
+std::vector<std::string> ListRecords(const std::string& reply)
+{
+    std::vector<std::string> rows;
+    const auto* p = reinterpret_cast<const unsigned char*>(reply.data());
+    for (size_t at = 0; at < reply.size(); at += 44) {
+        if (reply.size() - at < 44) {
+            rows.push_back("<cut>");
+            break;
+        }
+        const char* name = reply.data() + at + 8;
+        const size_t length = strnlen(name, 36);
+        rows.push_back(std::to_string(Le32(p + at)) + " " + std::to_string(Le32(p + at + 4)) + " " +
+                       (length == 36 ? "<unterminated>" : std::string(name, length)));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(DevSimTest, PresetAndCruiseListsAreRecordsOfTheNamesTheConfigurationKeeps)
+{
+    CSimDeviceConfig config;
+    config.channels = 2;
+    Start(config);
+    RawClient client(m_device->GetPort());
+    ASSERT_EQ(64u, client.Read(64).size());
+    const std::string longName(40, 'n');
+    // 34 bytes, then a three-byte character that the field's last byte cannot hold.
+    const std::string cutName = std::string(34, 'c') + "\xE9\x97\xA8";
+    const std::string presets =
+        "<device_config_info><channels><channel index=\"0\"><ptz><presets>"
+        "<preset index=\"2\" switch=\"off\">" + CSimConfigDocument::Base64("Renamed") + "</preset>"
+        "<preset index=\"7\" switch=\"on\">" + CSimConfigDocument::Base64("门口 Gate") + "</preset>"
+        "<preset index=\"8\">" + CSimConfigDocument::Base64(longName) + "</preset>"
+        "<preset index=\"9\">" + CSimConfigDocument::Base64(cutName) + "</preset>"
+        "<!-- not a preset --><reserved index=\"255\">aGlkZGVu</reserved>"
+        "</presets></ptz></channel></channels></device_config_info>";
+    const struct {
+        const char* name;
+        std::string save;     // saved first, when not empty
+        uint32_t command;
+        std::string request;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"the presets the device starts with", "", 0xB03, ListRequest(4242, 0),
+         {"4242 1 Preset 1", "4242 2 Preset 2"}},
+        {"its cruise", "", 0xB04, ListRequest(4242, 1), {"4242 0 Round"}},
+        {"presets saved by the channel page, names cut within the field", presets, 0xB03,
+         ListRequest(4242, 0),
+         {"4242 2 Renamed", "4242 7 门口 Gate", "4242 8 " + std::string(35, 'n'),
+          "4242 9 " + std::string(34, 'c')}},
+        {"the other channel keeps its own", "", 0xB03, ListRequest(77, 1),
+         {"77 1 Preset 1", "77 2 Preset 2"}},
+        {"a cruise created one at a time",
+         "<device_config_info url=\"createChlCruise\" chlno=\"0\"><content><name>Walk</name>"
+         "<presets><item index=\"1\"><speed>4</speed><holdTime>5</holdTime></item></presets>"
+         "</content></device_config_info>",
+         0xB04, ListRequest(4242, 0), {"4242 0 Round", "4242 1 Walk"}},
+        {"a channel the device does not have", "", 0xB04, ListRequest(4242, 9), {}},
+    };
+    uint32_t sequence = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t kind = 0;
+        std::string reply;
+        if (!c.save.empty()) {
+            Exchange(client, 0x904, sequence++, c.save, kind, reply);
+            ASSERT_EQ(1, kind);
+        }
+        Exchange(client, c.command, sequence++, c.request, kind, reply);
+        EXPECT_EQ(1, kind);
+        EXPECT_EQ(c.records, ListRecords(reply));
+    }
+    // A request too short to name a channel is refused.
+    uint8_t kind = 0;
+    std::string reply;
+    Exchange(client, 0xB03, sequence++, std::string(4, '\0'), kind, reply);
+    EXPECT_EQ(2, kind);
+    ASSERT_EQ(4u, reply.size());
+    EXPECT_EQ(ERR_BAD_REQUEST, Le32(reinterpret_cast<const unsigned char*>(reply.data())));
+
+    // With a reply folder, the lists are its preset and cruise files'.
+    config.configDir = DEVICEXML_DATA_DIR;
+    Start(config);
+    RawClient fromFolder(m_device->GetPort());
+    ASSERT_EQ(64u, fromFolder.Read(64).size());
+    Exchange(fromFolder, 0xB03, 1, ListRequest(5, 0), kind, reply);
+    EXPECT_EQ((std::vector<std::string>{"5 1 Preset 1", "5 2 门口", "5 3 "}), ListRecords(reply));
+    Exchange(fromFolder, 0xB04, 2, ListRequest(5, 0), kind, reply);
+    EXPECT_EQ((std::vector<std::string>{"5 0 Runde A", "5 1 "}), ListRecords(reply));
+}
+
 TEST_F(DevSimTest, AChannelsStreamsAreReportedOnceItsNodeIDIsKnown)
 {
     for (bool ptz : {true, false}) {

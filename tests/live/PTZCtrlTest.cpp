@@ -422,14 +422,16 @@ TEST_F(PTZCtrlTest, ListRepliesBecomeDocumentsThatLiveOnlyDuringTheirAnnouncemen
         unsigned int event;
         bool document;
         ListContent expected;
+        unsigned int unreadable; // the event's second parameter
     };
     const Case cases[] = {
         {"three presets in 132 bytes", true, three, 1281, true,
          {"preset_info", "3",
-          {{"1", "Gate & <Door>", "3002"}, {"2", "大门 Ost", "4000000000"}, {"7", fullName, "3002"}}}},
-        {"one cruise in 50 bytes", false, fifty, 1283, true, {"cruise_info", "1", {{"9", "dock", "3002"}}}},
-        {"an empty preset list", true, {}, 1281, false, {}},
-        {"an empty cruise list", false, {}, 1283, false, {}},
+          {{"1", "Gate & <Door>", "3002"}, {"2", "大门 Ost", "4000000000"}, {"7", fullName, "3002"}}}, 0},
+        {"one cruise in 50 bytes", false, fifty, 1283, true, {"cruise_info", "1", {{"9", "dock", "3002"}}},
+         CAppPTZCtrl::LIST_REPLY_UNREADABLE},
+        {"an empty preset list", true, {}, 1281, false, {}, 0},
+        {"an empty cruise list", false, {}, 1283, false, {}, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -439,6 +441,7 @@ TEST_F(PTZCtrlTest, ListRepliesBecomeDocumentsThatLiveOnlyDuringTheirAnnouncemen
         ASSERT_TRUE(m_lists.WaitFor(task, result));
         EXPECT_EQ(k.event, result.event.dwEvent);
         EXPECT_EQ(nullptr, result.event.pOwner);
+        EXPECT_EQ(k.unreadable, result.event.ullParam2);
         EXPECT_EQ(k.document, result.hadDocument);
         if (k.document) {
             const ListContent got = ReadList(result.document);

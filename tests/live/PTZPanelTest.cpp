@@ -1,8 +1,9 @@
 // The PTZ panel and the PTZ pad driven as an operator does, against simulated recorders: the
 // panel follows the selected cell of its view (lists, toggles, rights, cells it may not
 // control), pad buttons send on press and stop on release, presets and cruises go to the
-// panel's own channel whatever node the device listed, an older list result is ignored, and
-// the panel moves by its title strip.
+// panel's own channel whatever node the device listed, an older list result is ignored, a
+// reply that is not whole records of text names fills no row, and the panel moves by its
+// title strip.
 #include "LiveWindowTestSupport.h"
 
 #include "CAppPTZCtrl.h"
@@ -563,6 +564,72 @@ TEST_F(PTZPanelTest, AListResultForAnEarlierChannelIsIgnored)
     EXPECT_EQ(QStringList({"1 far round [2]"}), Rows("ptzCruiseList"));
     EXPECT_EQ(kOther, panel->GetChannelNodeID());
     CAppPTZCtrl::GetInstance()->DeleteObserver(&announced);
+}
+
+TEST_F(PTZPanelTest, AReplyThatIsNotWholeRecordsOfTextNamesFillsNoRowAndSaysSo)
+{
+    auto join = [](std::initializer_list<std::vector<unsigned char>> parts) {
+        std::vector<unsigned char> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    auto bytes = [](const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); };
+    const std::vector<unsigned char> north = Record(kDomeA, 4, "north");
+    // A configuration document where the records belong (92 bytes, two records and 4 more).
+    const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><presets><item "
+                                 "index=\"1\">UHJlc2V0IDE=</item></presets>";
+    const struct {
+        const char* name;
+        std::vector<unsigned char> reply;
+        QStringList rows; // none when refused
+        bool refused;
+    } cases[] = {
+        {"no record", {}, {}, false},
+        {"one record", north, {"1 north [4]"}, false},
+        {"a record and 6 bytes", join({north, std::vector<unsigned char>(6, 0)}), {}, true},
+        {"two records", join({north, Record(kDomeA, 2, "south")}), {"1 south [2]", "2 north [4]"}, false},
+        {"one byte short of a record", std::vector<unsigned char>(north.begin(), north.end() - 1), {}, true},
+        {"a single byte", {0}, {}, true},
+        {"a configuration document", bytes(document), {}, true},
+        {"a name that is no UTF-8", join({north, Record(kDomeA, 5, "ab\xff")}), {}, true},
+        {"a name with a control character", Record(kDomeA, 5, "a\x1b[0m"), {}, true},
+        {"a character cut by the end of its field", Record(kDomeA, 5, std::string(35, 'q') + "\xE9\x97\xA8"), {}, true},
+        {"a name that fills its field", Record(kDomeA, 5, std::string(36, 'z')),
+         {QStringLiteral("1 %1 [5]").arg(QString(36, QLatin1Char('z')))}, false},
+        {"bytes after the terminator", Record(kDomeA, 6, std::string("cam\0\x01\xff", 6)), {"1 cam [6]"}, false},
+    };
+    m_view.selected.dwChannelID = kDomeA;
+    m_view.selected.bHasImage = true;
+    PTZCtrlDlg* panel = NewPanel();
+    // Registered after the panel: once it has seen a result, the panel has too.
+    struct Announced : CEventLog {
+        Announced() { CAppPTZCtrl::GetInstance()->AddObserver(this); }
+        ~Announced() { CAppPTZCtrl::GetInstance()->DeleteObserver(this); }
+    } announced;
+    const QString unreadable = Tr("IDCS_PTZ_LIST_UNREADABLE");
+    ASSERT_FALSE(unreadable.isEmpty());
+    size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> reply = c.reply;
+        m_sims[0]->SetHandler(devsim::CMD_PTZ_PRESETS,
+                              [reply](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+                                  session.Reply(packet, devsim::PACKET_SUCCESS, reply.data(), reply.size());
+                              });
+        panel->hide();
+        panel->show(); // asks for both lists again
+        ASSERT_TRUE(announced.WaitCount(CAppPTZCtrl::EVENT_PRESET_LIST, ++asked));
+        const QString message = c.refused ? unreadable : QString();
+        EXPECT_TRUE(WaitForUI([&] {
+            return Rows("ptzPresetList") == c.rows && List("ptzPresetList")->message() == message;
+        })) << Rows("ptzPresetList").join(", ").toStdString() << " / "
+            << List("ptzPresetList")->message().toStdString();
+        EXPECT_EQ(static_cast<size_t>(c.rows.size()), panel->presetMap().size());
+        // The other list is the device's as always.
+        EXPECT_TRUE(WaitRows("ptzCruiseList", {"1 round [1]", "2 fence [4]"}));
+        EXPECT_TRUE(List("ptzCruiseList")->message().isEmpty());
+    }
 }
 
 TEST_F(PTZPanelTest, ThePanelMovesByItsTitleStripAndItsCloseButtonHidesIt)

@@ -1,6 +1,7 @@
 // The user management page and the command menu of one user, with the pages they open
 // registered as the program registers them: the buttons following the selection, the rights
-// pane, the list rebuilt on show, and the lists and ids the jumps carry.
+// pane (its system root ticked only over ticked rights), the list rebuilt on show, and the
+// lists and ids the jumps carry.
 #include "UserPageTestSupport.h"
 
 #include "user/ChangeUserDlg.h"
@@ -217,7 +218,7 @@ TEST_F(UserManagerPageTest, PaneShowsTheRightsOfOneSelectedUser)
     EXPECT_TRUE(texts.contains(Text("IDCS_QLU_DVR") + ":" + Text("IDCS_DEVICE_TALKBACK")));
     QTreeWidgetItem* root = system->topLevelItem(0);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->checkState(0), Qt::Checked);
+    EXPECT_EQ(root->checkState(0), Qt::PartiallyChecked);
     ASSERT_EQ(root->childCount(), 2);
     EXPECT_EQ(root->child(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(root->child(1)->checkState(0), Qt::Checked);
@@ -228,6 +229,35 @@ TEST_F(UserManagerPageTest, PaneShowsTheRightsOfOneSelectedUser)
         Select(selection);
         EXPECT_EQ(resources->topLevelItemCount(), 0);
         EXPECT_EQ(system->topLevelItemCount(), 0);
+    }
+}
+
+TEST_F(UserManagerPageTest, ThePanesSystemRootIsTickedOnlyWhenEveryRightBelowItIs)
+{
+    auto* system = m_pPage->findChild<QTreeWidget*>(QStringLiteral("paneSystemTree"));
+    const struct
+    {
+        const char* name;
+        unsigned long long mask; // the operator's system rights
+        Qt::CheckState root;
+    } cases[] = {
+        {"neither broadcast nor the local log", 0, Qt::Unchecked},
+        {"broadcast only", 0x1, Qt::PartiallyChecked},
+        {"the local log only", 0x40, Qt::PartiallyChecked},
+        {"both", 0x41, Qt::Checked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreRights(GUARD_ID, {{GUARD_ID, c.mask}});
+        m_pPage->hide();
+        m_pPage->show();
+        Select({GUARD_ID});
+        QTreeWidgetItem* root = system->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->childCount(), 2);
+        EXPECT_EQ(root->child(0)->checkState(0), (c.mask & 0x1) ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(root->child(1)->checkState(0), (c.mask & 0x40) ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(root->checkState(0), c.root);
     }
 }
 

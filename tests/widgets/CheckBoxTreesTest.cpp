@@ -1,7 +1,8 @@
 // The check-box trees: the tri-state rule in both tree widgets (one itemChanged per change,
-// receivers see the finished tree, the caller's signal blocking survives), the navigation
-// tree's sizing and expansion at 64 and 65 items, the header's section widgets, double clicks
-// of other buttons, the selection picture under the indentation and the combo box's tree.
+// receivers see the finished tree, the caller's signal blocking survives, parents follow their
+// children when items join the tree), the navigation tree's sizing and expansion at 64 and 65
+// items, the header's section widgets, double clicks of other buttons, the selection picture
+// under the indentation and the combo box's tree.
 #include "WidgetTestSupport.h"
 
 #include "widgets/CheckBoxHeaderView.h"
@@ -49,9 +50,33 @@ struct SmallTree
     explicit SmallTree(const TreeFactory& make)
         : tree(make())
     {
-        auto add = [this](QTreeWidgetItem* parent, const char* name) {
+        build([this](QTreeWidgetItem* parent, const char* name) {
             auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree.get());
             item->setText(0, QString::fromLatin1(name));
+            return item;
+        });
+    }
+
+    // The same branch built apart from any tree, each item given its state ('-' for none)
+    // before it joins its parent; ["R"] then joins a tree, which owns it from then on.
+    explicit SmallTree(const char* given)
+    {
+        int at = 0;
+        build([&](QTreeWidgetItem* parent, const char* name) {
+            auto* item = new QTreeWidgetItem({QString::fromLatin1(name)});
+            if (given[at] != '-')
+                item->setCheckState(0, Qt::CheckState(given[at] - '0'));
+            ++at;
+            if (parent)
+                parent->addChild(item);
+            return item;
+        });
+    }
+
+    void build(const std::function<QTreeWidgetItem*(QTreeWidgetItem*, const char*)>& make)
+    {
+        auto add = [&](QTreeWidgetItem* parent, const char* name) {
+            QTreeWidgetItem* item = make(parent, name);
             items.insert(QString::fromLatin1(name), item);
             return item;
         };
@@ -152,6 +177,59 @@ TEST(CheckBoxTrees, CheckStatesSpreadDownAndUpWithOneItemChanged)
             EXPECT_EQ(QString::fromLatin1(c.after), seen.first());
             EXPECT_FALSE(t.tree->signalsBlocked());
         }
+    }
+}
+
+TEST(CheckBoxTrees, AParentFollowsItsChildrenWhenTheTreeIsFilled)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* name;
+        const char* built; // R A a1 a2 B b1 b2 x y
+        const char* shown;
+    } cases[] = {
+        {"ticked parents over unticked children", "220020200", "000000000"},
+        {"unticked parents over ticked leaves", "002202022", "222222222"},
+        {"mixed leaves make their ancestors partial", "000020022", "100010222"},
+        {"a consistent branch stays as built", "100010120", "100010120"},
+        {"a child without a check state counts as unticked", "022-00000", "112-00000"},
+        {"a parent without a check state keeps none", "-022-0-22", "-222-0-22"},
+        {"a parent none of whose children has a check state keeps its own", "0000222--", "1000222--"},
+    };
+    for (const auto& tree : kTrees) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(tree.name) + ": " + c.name);
+            std::unique_ptr<QTreeWidget> t(tree.make());
+            SmallTree branch(c.built);
+            EXPECT_EQ(c.built, branch.states().toStdString());
+            QSignalSpy changed(t.get(), &QTreeWidget::itemChanged);
+            t->addTopLevelItem(branch["R"]);
+            EXPECT_EQ(c.shown, branch.states().toStdString());
+            // As loading: no item is announced as changed by the operator.
+            EXPECT_EQ(0, changed.count());
+            EXPECT_FALSE(t->signalsBlocked());
+        }
+    }
+    // An item that joins a parent already in the tree: the parent and its ancestors follow.
+    for (const auto& tree : kTrees) {
+        SCOPED_TRACE(tree.name);
+        SmallTree t(tree.make);
+        t.load("000000000");
+        auto* ticked = new QTreeWidgetItem({QStringLiteral("z")});
+        ticked->setCheckState(0, Qt::Checked);
+        t["b2"]->addChild(ticked);
+        EXPECT_EQ("100010100", t.states().toStdString());
+        // Its siblings ticked too: their parent is ticked, the ancestors stay partial.
+        t["x"]->setCheckState(0, Qt::Checked);
+        t["y"]->setCheckState(0, Qt::Checked);
+        EXPECT_EQ("100010222", t.states().toStdString());
+        // An item made inside the tree joins without a state and gets one with the signals
+        // blocked (a page loading its states): its parent keeps the state it was given.
+        const QSignalBlocker quiet(t.tree.get());
+        auto* late = new QTreeWidgetItem(t["b2"], {QStringLiteral("w")});
+        late->setCheckState(0, Qt::Checked);
+        EXPECT_EQ("100010222", t.states().toStdString());
     }
 }
 

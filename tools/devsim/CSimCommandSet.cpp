@@ -1,6 +1,5 @@
 #include "CSimCommandSet.h"
 
-#include "CSimConfigReplies.h"
 #include "CSimDevice.h"
 #include "CSimSession.h"
 #include "SimFileTime.h"
@@ -23,8 +22,6 @@ CSimCommandSet::CSimCommandSet(CSimDevice& device) : m_Device(device)
          {CMD_PLAYBACK_PAUSE, CMD_PLAYBACK_RESUME, CMD_PLAYBACK_STOP, CMD_BACKUP_STOP,
           CMD_KEY_FRAMES_ON, CMD_KEY_FRAMES_OFF})
         m_Device.SetHandler(command, bind(&CSimCommandSet::ControlPlayback));
-    m_Device.SetHandler(CMD_PTZ_PRESETS, bind(&CSimCommandSet::PtzList));
-    m_Device.SetHandler(CMD_PTZ_CRUISES, bind(&CSimCommandSet::PtzList));
     m_Device.SetHandler(CMD_DISK_INFO, bind(&CSimCommandSet::DiskInfo));
     // Recorded by the device and acknowledged: talk audio from the client, reboot, restore,
     // PTZ, colour, time and alarm outputs.
@@ -109,24 +106,6 @@ void CSimCommandSet::ControlPlayback(CSimSession& session, const CSimPacket& pac
         break;
     }
     Acknowledge(session, packet);
-}
-
-bool CSimCommandSet::ReadConfigFile(const std::string& name, std::string& text) const
-{
-    std::string folder = m_Device.GetConfig().configDir;
-    if (folder.empty())
-        folder = CSimConfigReplies::DefaultFolder();
-    return CSimConfigReplies::Read(folder, name, text);
-}
-
-void CSimCommandSet::PtzList(CSimSession& session, const CSimPacket& packet)
-{
-    const bool presets = packet.command == CMD_PTZ_PRESETS;
-    std::string text;
-    if (!ReadConfigFile(presets ? "queryChlPresetList" : "queryChlCruiseList", text))
-        text = presets ? "<presets><item index=\"1\">preset 1</item></presets>"
-                       : "<cruises><item index=\"1\">cruise 1</item></cruises>";
-    Answer(session, packet, text);
 }
 
 void CSimCommandSet::DiskInfo(CSimSession& session, const CSimPacket& packet)

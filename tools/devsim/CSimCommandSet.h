@@ -1,7 +1,7 @@
 // The commands a simulated device serves besides the login, the recorded-video commands
-// (CSimPlaybackCommands) and the configuration documents (CSimConfigCommands): streams (live,
-// talk, broadcast), the controls of playback and backup, PTZ, device control, colour, time,
-// alarm outputs and disk information. Installs one handler per command id on its device;
+// (CSimPlaybackCommands) and those answered from the configuration (CSimConfigCommands): streams
+// (live, talk, broadcast), the controls of playback and backup, PTZ commands, device control,
+// colour, time, alarm outputs and disk information. Installs one handler per command id on its device;
 // every request is answered when it wants a reply.
 #pragma once
 
@@ -24,14 +24,10 @@ private:
     void OpenStream(CSimSession& session, const CSimPacket& packet);
     void CloseStream(CSimSession& session, const CSimPacket& packet);
     void ControlPlayback(CSimSession& session, const CSimPacket& packet);
-    void PtzList(CSimSession& session, const CSimPacket& packet);
     void DiskInfo(CSimSession& session, const CSimPacket& packet);
     // An empty success reply, when the request wants one.
     static void Acknowledge(CSimSession& session, const CSimPacket& packet);
     static void Answer(CSimSession& session, const CSimPacket& packet, const std::string& text);
-    // The file of the configured folder (or, without one, of the replies installed with the
-    // simulator), or false.
-    bool ReadConfigFile(const std::string& name, std::string& text) const;
 
     CSimDevice& m_Device;
     std::atomic<uint32_t> m_NextHandle{1};

@@ -3,6 +3,7 @@
 #include "CSimConfigDocument.h"
 #include "CSimConfigReplies.h"
 #include "CSimDeviceLog.h"
+#include "CSimPtzLists.h"
 #include "CSimSession.h"
 
 namespace devsim {
@@ -26,6 +27,8 @@ CSimConfigCommands::CSimConfigCommands(CSimDevice& device) : m_Device(device)
     m_Device.SetHandler(CMD_CONFIG_GET, std::bind(&CSimConfigCommands::Query, this, _1, _2));
     m_Device.SetHandler(CMD_CONFIG_SAVE, std::bind(&CSimConfigCommands::Save, this, _1, _2));
     m_Device.SetHandler(CMD_LOG_SEARCH, std::bind(&CSimConfigCommands::LogSearch, this, _1, _2));
+    for (uint32_t command : {CMD_PTZ_PRESETS, CMD_PTZ_CRUISES})
+        m_Device.SetHandler(command, std::bind(&CSimConfigCommands::PtzList, this, _1, _2));
     m_OpenLive = m_Device.GetHandler(CMD_LIVE_START);
     m_Device.SetHandler(CMD_LIVE_START, std::bind(&CSimConfigCommands::OpenLive, this, _1, _2));
 }
@@ -148,6 +151,25 @@ void CSimConfigCommands::Save(CSimSession& session, const CSimPacket& packet)
     Answer(session, packet, nullptr, 0);
     for (int channel : changedStreams)
         NotifyStreams(channel);
+}
+
+void CSimConfigCommands::PtzList(CSimSession& session, const CSimPacket& packet)
+{
+    // u32 the channel's node id, 8-bit its index on the device, 3 zero bytes.
+    if (packet.payload.size() < 8) {
+        session.ReplyError(packet, ERR_BAD_REQUEST);
+        return;
+    }
+    const bool presets = packet.command == CMD_PTZ_PRESETS;
+    const std::string folder = m_Device.GetConfig().configDir;
+    std::string text;
+    if (folder.empty())
+        text = Document().Text();
+    else
+        CSimConfigReplies::Read(folder, presets ? "queryChlPresetList" : "queryChlCruiseList", text);
+    const std::vector<unsigned char> records = CSimPtzLists::ListRecords(
+        text, packet.payload[4], Get32(packet.payload.data()), presets);
+    Answer(session, packet, records.data(), records.size());
 }
 
 void CSimConfigCommands::LogSearch(CSimSession& session, const CSimPacket& packet)

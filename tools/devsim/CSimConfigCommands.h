@@ -1,11 +1,14 @@
 // The configuration side of a simulated device: answers configuration queries (0x903) from the
-// device's own document, merges saves (0x904) into it, answers log searches (0x403 and the
-// "queryLog" query) with binary log records, and tells the client of each channel's streams
+// device's own document, merges saves (0x904) into it, answers the live view's preset and cruise
+// list requests (0xB03, 0xB04) with binary records of the names the document keeps, answers log
+// searches (0x403 and the "queryLog" query) with binary log records, and tells the client of each
+// channel's streams
 // (notice 0x915) once it knows the channel's node id: from the first live open of the channel
 // or a query whose chlId names it, and again when a save changes that channel's streams.
 //
 // With a reply folder configured (configDir) queries get its files and saves change nothing,
-// as before there was a document. Sections the document does not keep (vehicle recorders,
+// as before there was a document; the preset and cruise lists then come from its
+// queryChlPresetList and queryChlCruiseList files. Sections the document does not keep (vehicle recorders,
 // disks) are answered from the replies installed with the simulator.
 //
 // Handlers run on session threads; the document and the channel table have their own locks.
@@ -44,6 +47,7 @@ public:
 private:
     void Query(CSimSession& session, const CSimPacket& packet);
     void Save(CSimSession& session, const CSimPacket& packet);
+    void PtzList(CSimSession& session, const CSimPacket& packet);
     void LogSearch(CSimSession& session, const CSimPacket& packet);
     void OpenLive(CSimSession& session, const CSimPacket& packet);
     // Notes the channel's node id; a new one gets the channel's stream notice.

@@ -640,6 +640,37 @@ std::string CSimConfigDocument::Base64(const std::string& bytes)
     return out;
 }
 
+std::string CSimConfigDocument::FromBase64(const std::string& text)
+{
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (const char c : text) {
+        if (c == '=')
+            break;
+        int digit;
+        if (c >= 'A' && c <= 'Z')
+            digit = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            digit = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            digit = c - '0' + 52;
+        else if (c == '+')
+            digit = 62;
+        else if (c == '/')
+            digit = 63;
+        else
+            continue;
+        value = (value << 6 | static_cast<unsigned>(digit)) & 0xFFFFFF;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
 void CSimConfigDocument::Build()
 {
     XMLDocument& document = *m_pDocument;

@@ -74,6 +74,8 @@ public:
                                  uint32_t& nodeID);
 
     static std::string Base64(const std::string& bytes);
+    // The bytes of Base64 text; characters outside the alphabet are skipped, '=' ends it.
+    static std::string FromBase64(const std::string& text);
 
 private:
     void Build();

@@ -1,13 +1,16 @@
 #include "CSimPtzLists.h"
 
 #include "CSimConfigDocument.h"
+#include "DevSimProtocol.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
 namespace devsim {
@@ -22,6 +25,19 @@ XMLElement* ChannelPtz(XMLElement* root, int channel)
         if (c->IntAttribute("index", -1) == channel)
             return c->FirstChildElement("ptz");
     return nullptr;
+}
+
+// A name as a record's field holds it: at most one byte short of the field, so that it stays
+// terminated, and never ending inside a character.
+std::string FieldName(const std::string& name)
+{
+    const size_t room = CSimPtzLists::LIST_NAME_LENGTH - 1;
+    if (name.size() <= room)
+        return name;
+    size_t length = room;
+    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    return name.substr(0, length);
 }
 
 // Removes the children of list whose index attribute is index.
@@ -104,6 +120,30 @@ bool CSimPtzLists::Apply(XMLElement* root, const XMLElement* saved)
         WriteCruise(cruise, content);
     }
     return true;
+}
+
+std::vector<unsigned char> CSimPtzLists::ListRecords(const std::string& configText, int channel,
+                                                     uint32_t nodeID, bool presets)
+{
+    std::vector<unsigned char> records;
+    XMLDocument document;
+    if (document.Parse(configText.c_str(), configText.size()) != tinyxml2::XML_SUCCESS ||
+        !document.RootElement())
+        return records;
+    XMLElement* ptz = ChannelPtz(document.RootElement(), channel);
+    XMLElement* list = ptz ? ptz->FirstChildElement(presets ? "presets" : "cruises") : nullptr;
+    const char* itemName = presets ? "preset" : "cruise";
+    for (XMLElement* item = list ? list->FirstChildElement(itemName) : nullptr; item;
+         item = item->NextSiblingElement(itemName)) {
+        const char* encoded = presets ? item->GetText() : item->Attribute("name");
+        const std::string name = FieldName(CSimConfigDocument::FromBase64(encoded ? encoded : ""));
+        unsigned char record[LIST_RECORD_LENGTH] = {};
+        Put32(record, nodeID);
+        Put32(record + 4, item->UnsignedAttribute("index"));
+        std::memcpy(record + 8, name.data(), name.size());
+        records.insert(records.end(), record, record + LIST_RECORD_LENGTH);
+    }
+    return records;
 }
 
 } // namespace devsim
