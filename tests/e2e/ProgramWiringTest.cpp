@@ -2,7 +2,8 @@
 // run, login, start) and a simulated recorder it connects to: a talk from the live view's pane
 // and a broadcast from the main window's broadcast window leave their records in the local log,
 // and the broadcast window names the device's kind; the area page's channel preview opens the
-// channel only for a user who holds the live right on it.
+// channel only for a user who holds the live right on it; a device added through the add-device
+// page leaves connection records that each name a device of the tree.
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -18,6 +19,7 @@
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "app/MainWindow.h"
 #include "config/CAppBasicConfig.h"
+#include "device/AddDeviceDlg.h"
 #include "device/AreaBodyDlg.h"
 #include "device/AreaChannelTree.h"
 #include "device/CGetStringByNodeType.h"
@@ -27,14 +29,19 @@
 #include "shell/CViewUIManagerBase.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/CustomButton.h"
+#include "widgets/MyIpAddrEdit.h"
+#include "widgets/QluComboBox.h"
+#include "widgets/QluLineEdit.h"
 #include "widgets/QluPushButton.h"
 
 #include "CConfigPack.h"
+#include "CConnectStateObserver.h"
 #include "CDatabaseManager.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CSimDevice.h"
 #include "CSingleton.h"
+#include "CTypeCheck.h"
 #include "CUserIterator.h"
 #include "CUserNode.h"
 #include "Courier.h"
@@ -81,6 +88,29 @@ public:
 private:
     std::mutex m_Lock;
     std::vector<std::pair<unsigned int, unsigned int>> m_Events;
+};
+
+// The transport's connection notices of devices as (node, state), in order.
+class ConnectNotices : public CConnectStateObserver
+{
+public:
+    void UpdateState(signed char, unsigned int nodeType, unsigned int nodeID,
+                     signed char state) override
+    {
+        if (!CTypeCheck::IsPU_s(nodeType))
+            return;
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Notices.emplace_back(nodeID, state);
+    }
+    std::vector<std::pair<unsigned int, int>> Notices()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return m_Notices;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<std::pair<unsigned int, int>> m_Notices;
 };
 
 class ProgramWiring : public ::testing::Test
@@ -287,4 +317,67 @@ TEST_F(ProgramWiring, TheAreaPagesPreviewNeedsTheLiveRightOnTheChannel)
             })) << "the recorder did not send the channel";
         }
     }
+}
+
+TEST_F(ProgramWiring, ADeviceAddedThroughItsPageLeavesConnectionRecordsThatNameADevice)
+{
+    std::unique_ptr<devsim::CSimDevice> sim = live_test::StartSim(2, E2E_CLIP, 320, 240, 25);
+    ASSERT_NE(nullptr, sim);
+    // Called after the log's own observer, which the program registered first.
+    ConnectNotices notices;
+    COURIER_AddConnectStateObserver(&notices);
+    struct Unregister
+    {
+        ConnectNotices* notices;
+        ~Unregister() { COURIER_DelConnectStateObserver(notices); }
+    } unregister{&notices};
+
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(0x102021, 0, _tagFunc_Page_Jump_Param());
+    AddDeviceDlg* page = nullptr;
+    ASSERT_TRUE(WaitForUI([&] {
+        for (AddDeviceDlg* p : Window()->findChildren<AddDeviceDlg*>())
+            if (p->isVisible())
+                page = p;
+        return page != nullptr;
+    }));
+    auto* type = page->findChild<QluComboBox*>(QStringLiteral("deviceTypeBox"));
+    type->setCurrentIndex(type->findData(kRecorderType));
+    page->findChild<QluLineEdit*>(QStringLiteral("nameEdit"))->setText(QStringLiteral("Dock"));
+    page->findChild<MyIpAddrEdit*>(QStringLiteral("ipEdit"))->setText(QStringLiteral("127.0.0.1"));
+    page->findChild<QluLineEdit*>(QStringLiteral("portEdit"))->setText(QString::number(sim->GetPort()));
+    page->findChild<QluLineEdit*>(QStringLiteral("userEdit"))->setText(QStringLiteral("admin"));
+    page->findChild<QluLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("123456"));
+    QTest::mouseClick(page->findChild<QluPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+
+    // Stored after the page's trial login, then logged in by the device SDK.
+    unsigned int added = 0;
+    ASSERT_TRUE(WaitForUI([&] {
+        CPUIterator devices;
+        while (CLocalNode* node = devices.GetNext())
+            if (node->GetNodeID() != m_dwDevice)
+                added = node->GetNodeID();
+        return added != 0 && COURIER_GetConnectState(added) != 0;
+    }, 30000)) << "the device was not added and connected";
+    const std::set<unsigned int> devices = {m_dwDevice, added};
+    // The trial login's connection is no device of the tree; wait until it has ended.
+    ASSERT_TRUE(WaitForUI([&] {
+        for (const auto& notice : notices.Notices())
+            if (!devices.count(notice.first) && notice.second == 0)
+                return true;
+        return false;
+    }, 30000)) << "the trial login's connection was not reported";
+    ASSERT_TRUE(WaitForUI([&] {
+        std::list<ULMO_LOG_DEF::_alarm_log_info> records;
+        LOG_QueryRecord(0x40000, 0, 0xFFFFFFFEu, 0, records);
+        for (const auto& r : records)
+            if (r.dwNodeID == added && r.dwType == 0x40001)
+                return true;
+        return false;
+    })) << "the new device's connection has no record";
+
+    std::list<ULMO_LOG_DEF::_alarm_log_info> records;
+    LOG_QueryRecord(0x40000, 0, 0xFFFFFFFEu, 0, records);
+    for (const auto& r : records)
+        EXPECT_TRUE(devices.count(r.dwNodeID))
+            << std::hex << "record 0x" << r.dwType << " of node 0x" << r.dwNodeID;
 }
