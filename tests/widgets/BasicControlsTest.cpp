@@ -1,6 +1,6 @@
 // The skinned basic controls: the port field's range, the slider's jump, the splitter's end of
-// move, the custom button's looks, painting without the focus look, the edit background, and
-// the pop-ups that the combo box and the date-time edit adjust.
+// move, the custom button's looks, painting without the focus look, the edit background, the
+// pop-ups that the combo box and the date-time edit adjust, and digits typed into time edits.
 #include "WidgetTestSupport.h"
 
 #include "widgets/CustomButton.h"
@@ -14,11 +14,13 @@
 #include "widgets/QluSlider.h"
 #include "widgets/QluSplitter.h"
 #include "widgets/QluSplitterHandle.h"
+#include "widgets/QluTimeEdit.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -414,4 +416,47 @@ TEST(SkinnedPopUps, ComboAndDateEditPopUpsAreFramelessAndTheCalendarTakesNoFocus
     ASSERT_FALSE(menus.isEmpty());
     for (QMenu* menu : menus)
         EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Qt puts a typed digit beside the ones of a full section and refuses the result: after a
+// click, digits replace the section under the pointer instead.
+TEST(TimeEdits, DigitsTypedAfterAClickReplaceTheSectionUnderThePointer)
+{
+    widgetTestApp();
+    QluDateTimeEdit dateTime;
+    dateTime.setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    dateTime.setDateTime(QDateTime(QDate(2021, 3, 4), QTime(0, 0, 0)));
+    QluDateTimeEdit section(QTime(8, 0));
+    section.setDisplayFormat(QStringLiteral("HH:mm"));
+    QluTimeEdit time;
+    time.setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    time.setTime(QTime(8, 0, 0));
+    const struct
+    {
+        const char* name;
+        QDateTimeEdit* edit;
+        int position; // the click, before this character
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"date-time, hour", &dateTime, 12, "17", "2021-03-04 17:00:00"},
+        {"date-time, day", &dateTime, 8, "09", "2021-03-09 17:00:00"},
+        {"date-time, seconds, after the last digit", &dateTime, 19, "45", "2021-03-09 17:00:45"},
+        {"schedule time, minutes", &section, 4, "30", "08:30"},
+        {"time, hour", &time, 0, "21", "21:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->resize(200, 30);
+        c.edit->show();
+        QApplication::setActiveWindow(c.edit);
+        QLineEdit* text = c.edit->findChild<QLineEdit*>();
+        text->setCursorPosition(c.position);
+        const QPoint at = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        text->setCursorPosition(0);
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(std::string(c.text), c.edit->text().toStdString());
+        c.edit->hide();
+    }
 }
