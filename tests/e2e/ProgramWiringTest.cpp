@@ -3,7 +3,8 @@
 // and a broadcast from the main window's broadcast window leave their records in the local log,
 // and the broadcast window names the device's kind; the area page's channel preview opens the
 // channel only for a user who holds the live right on it; a device added through the add-device
-// page leaves connection records that each name a device of the tree.
+// page leaves connection records that each name a device of the tree; at the smallest window
+// with the alarm list open, every function page's buttons can be scrolled into view and clicked.
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "LiveListWidget.h"
 #include "TalkbackDlg.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
+#include "app/CFrameStatusBar.h"
 #include "app/MainWindow.h"
 #include "config/CAppBasicConfig.h"
 #include "device/AddDeviceDlg.h"
@@ -25,8 +27,11 @@
 #include "device/CGetStringByNodeType.h"
 #include "device/MonitorSpotFuncItemWnd.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/CFuncPageViewLayerWidget.h"
+#include "funcpage/FuncPageCmdID.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
+#include "shell/CViewTopWidget.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/CustomButton.h"
 #include "widgets/MyIpAddrEdit.h"
@@ -49,8 +54,13 @@
 #include "Lexa.h"
 #include "Tessel.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -113,6 +123,24 @@ private:
     std::vector<std::pair<unsigned int, int>> m_Notices;
 };
 
+bool IsOrHolds(QWidget* widget, QWidget* hit)
+{
+    return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+// Scrolls the button into view through every scroll area it lies in, innermost first; then
+// whether its centre is shown inside the view and not covered, so that a click reaches it.
+bool ScrollIntoView(QAbstractButton* button, QWidget* view)
+{
+    for (QWidget* w = button->parentWidget(); w && w != view; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(button, 0, 0);
+    const QPoint centre = button->rect().center();
+    return button->visibleRegion().contains(centre)
+           && view->rect().contains(button->mapTo(view, centre))
+           && IsOrHolds(button, button->window()->childAt(button->mapTo(button->window(), centre)));
+}
+
 class ProgramWiring : public ::testing::Test
 {
 protected:
@@ -161,6 +189,43 @@ protected:
 
     MainWindow* Window() const { return m_pClient->window(); }
 
+    // The function pane's view with the window at its smallest size and the real-time alarm
+    // list open under the views, as the status bar's button opens it: the least room a page
+    // gets. Null when the view did not come.
+    CViewTopWidget* SmallestFunctionPane()
+    {
+        Window()->resize(Window()->minimumSize());
+        if (!Window()->alarmList()->isVisible())
+            QTest::mouseClick(Window()->frameStatusBar()->findChild<QAbstractButton*>(QStringLiteral("alarmListButton")),
+                              Qt::LeftButton);
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_FUNC_PANE, 0,
+                                                                _tagFunc_Page_Jump_Param());
+        CViewElement* element =
+            CMonitorViewManager::GetInstance()->GetViewContentByType(CViewElement::VIEW_TYPE_FUNC_PANE);
+        CViewTopWidget* view = element && element->m_pViewUI ? element->m_pViewUI->GetViewTopWnd() : nullptr;
+        // The list takes its share of the height under the views.
+        if (!view || !WaitForUI([&] { return view->isVisible() && view->height() < 500; }))
+            return nullptr;
+        return view;
+    }
+
+    // Four more recorders with 16 channels, 16 sensors and 4 alarm outputs each, in the tree.
+    void AddLargeRecorders()
+    {
+        for (const char* name : {"North", "South", "East", "West"}) {
+            CConfigPack devices;
+            const unsigned int id = TESSEL_CreateDev(devices, m_dwArea, kRecorderType, name, "127.0.0.2",
+                                                     static_cast<unsigned short>(7000 + name[0]), "admin",
+                                                     "123456", 2, 16, 16, 4,
+                                                     ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr, m_dwAdmin, 0);
+            ASSERT_NE(0u, id);
+            Store(devices);
+            ASSERT_TRUE(WaitForUI([&] { return CDevCHIterator(id).HasNext(); }));
+            m_Large.push_back(id);
+        }
+    }
+
+
     Vyre_LiveVideoDisplayAndFuncUI* LivePane() const
     {
         CViewElement* view =
@@ -189,6 +254,7 @@ protected:
     unsigned int m_dwArea = 0;
     unsigned int m_dwDevice = 0;
     std::vector<unsigned int> m_Channels;
+    std::vector<unsigned int> m_Large;
     StreamEvents m_Events;
 };
 
@@ -380,4 +446,87 @@ TEST_F(ProgramWiring, ADeviceAddedThroughItsPageLeavesConnectionRecordsThatNameA
     for (const auto& r : records)
         EXPECT_TRUE(devices.count(r.dwNodeID))
             << std::hex << "record 0x" << r.dwType << " of node 0x" << r.dwNodeID;
+}
+
+// At the smallest window, with the alarm list taking its share and recorders with their full
+// lists, every button of every function page can be scrolled into view and clicked.
+TEST_F(ProgramWiring, EveryFunctionPagesButtonsCanBeReachedAtTheSmallestWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLargeRecorders());
+    CViewTopWidget* view = SmallestFunctionPane();
+    ASSERT_NE(nullptr, view);
+    const QList<QWidget*> pages = view->Pages();
+    ASSERT_GT(pages.size(), 90);
+    // Each page is opened as the registry opens it, here for no node: a page that refuses that
+    // says so in a message box, which is closed.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(20);
+    int buttons = 0;
+    for (QWidget* page : pages) {
+        for (QWidget* other : pages)
+            other->hide();
+        if (auto* layer = qobject_cast<CFuncPageViewLayerWidget*>(page))
+            layer->SetExeParam(0, _tagFunc_Page_Jump_Param());
+        page->show();
+        QCoreApplication::processEvents();
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(page) || qobject_cast<QCheckBox*>(button)
+                || qobject_cast<QRadioButton*>(button))
+                continue;
+            ++buttons;
+            EXPECT_TRUE(ScrollIntoView(button, view))
+                << page->metaObject()->className() << ": \"" << button->text().toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(buttons, 200);
+}
+
+// The pages whose buttons lay below the smallest view: opened as the operator opens them, the
+// button is scrolled into view and a click at its place saves and leaves the page.
+TEST_F(ProgramWiring, APageTallerThanTheViewScrollsItsButtonsIntoReach)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLargeRecorders());
+    CViewTopWidget* view = SmallestFunctionPane();
+    ASSERT_NE(nullptr, view);
+    unsigned int sensor = 0;
+    {
+        CDevSensorIterator sensors(m_Large.front());
+        CLocalNode* node = sensors.GetNext();
+        ASSERT_NE(nullptr, node);
+        sensor = node->GetNodeID();
+    }
+    const struct
+    {
+        const char* name;
+        unsigned int command;
+        unsigned int node;
+        const char* pageClass;
+    } cases[] = {
+        {"alarm preview settings", FUNC_PAGE_CMD_ID::CMDID_ALARM_PREVIEW_SETUP, 0,
+         "UpdateAlarmPreviewSetDlg"},
+        {"a sensor's alarm actions", FUNC_PAGE_CMD_ID::CMDID_SET_ALARM_IN_RELATE_ACTION, sensor,
+         "AMMSetAlarmInRelateActionDlg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(c.command, c.node, _tagFunc_Page_Jump_Param());
+        QWidget* page = nullptr;
+        ASSERT_TRUE(WaitForUI([&] {
+            for (QWidget* p : view->Pages())
+                if (p->isVisible() && QLatin1String(p->metaObject()->className()) == QLatin1String(c.pageClass))
+                    page = p;
+            return page != nullptr;
+        }));
+        auto* ok = page->findChild<QAbstractButton*>(QStringLiteral("okButton"));
+        ASSERT_NE(nullptr, ok);
+        const QPoint centre = ok->rect().center();
+        EXPECT_FALSE(view->rect().contains(ok->mapTo(view, centre))) << "the button starts out of view";
+        ASSERT_TRUE(ScrollIntoView(ok, view));
+        QTest::mouseClick(ok->window()->childAt(ok->mapTo(ok->window(), centre)), Qt::LeftButton);
+        EXPECT_TRUE(WaitForUI([&] { return !page->isVisible(); })) << "the page stayed";
+    }
 }
