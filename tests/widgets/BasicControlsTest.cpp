@@ -4,6 +4,7 @@
 #include "WidgetTestSupport.h"
 
 #include "widgets/CustomButton.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/PortLineEdit.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluCheckBox.h"
@@ -20,6 +21,9 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -233,6 +237,98 @@ TEST(QluSplitter, AMoveWithoutALeftPressOnTheHandleMovesNothing)
     EXPECT_FALSE(f.handle->isLeftButtonHeld());
     EXPECT_EQ(200, f.splitter->sizes().first());
     EXPECT_EQ(0, finished.count());
+}
+
+// A tool strip with room shows every button's whole text; one too narrow for all of them
+// shortens texts with an ellipsis and shows them whole as tooltips (a tooltip of the button's
+// own stays).
+TEST(CustomButton, AStripTooNarrowShortensTextsAndShowsThemWholeAsTooltips)
+{
+    widgetTestApp();
+    // Placed in its window as the pages place their strips: not held to its layout's minimum.
+    QWidget window;
+    auto* strip = new QWidget(&window);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 2, 6, 2);
+    QList<CustomButton*> buttons;
+    for (const char* text : {"Create an Account", "Set Account Permissions",
+                             "Restore the Default Permissions", "Clear the Account Permissions"}) {
+        buttons << new CustomButton(QString::fromLatin1(text), strip);
+        buttons.back()->setIcon(QIcon(QStringLiteral(":/skin/btn_change.png")));
+        layout->addWidget(buttons.back());
+    }
+    layout->addStretch();
+    buttons.back()->setToolTip(QStringLiteral("own tooltip"));
+    window.resize(1300, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto tooltipOf = [](CustomButton* button) {
+        QToolTip::hideText();
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        return help.isAccepted() ? QToolTip::text().toStdString() : std::string();
+    };
+
+    strip->setGeometry(0, 0, 1200, 33);
+    QCoreApplication::processEvents();
+    for (CustomButton* button : buttons) {
+        EXPECT_EQ(button->text(), button->shownText());
+        if (button != buttons.back()) {
+            EXPECT_EQ("", tooltipOf(button)) << button->text().toStdString();
+        }
+    }
+
+    strip->setGeometry(0, 0, 560, 33);
+    QCoreApplication::processEvents();
+    int cut = 0;
+    for (CustomButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QString shown = button->shownText();
+        if (shown == button->text())
+            continue;
+        ++cut;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(button->text().startsWith(shown.left(shown.size() - 1)));
+        EXPECT_EQ(button == buttons.back() ? std::string("own tooltip") : button->text().toStdString(),
+                  tooltipOf(button));
+    }
+    EXPECT_GE(cut, 2);
+    QToolTip::hideText();
+}
+
+// An elided label shows its whole text as its tooltip while it is shortened, unless it has a
+// tooltip of its own.
+TEST(ElidedLabel, AShortenedTextIsShownWholeAsTooltip)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* text;
+        const char* own;     // the label's own tooltip, if any
+        const char* tooltip; // null: none
+    } cases[] = {
+        {"Monday", nullptr, nullptr},
+        {"A text far longer than the label", nullptr, "A text far longer than the label"},
+        {"A text far longer than the label", "own tooltip", "own tooltip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ElidedLabel label;
+        label.setText(QString::fromLatin1(c.text));
+        if (c.own)
+            label.setToolTip(QString::fromLatin1(c.own));
+        label.resize(90, 30);
+        label.show();
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), label.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&label, &help);
+        EXPECT_EQ(c.tooltip != nullptr, help.isAccepted());
+        if (c.tooltip) {
+            EXPECT_EQ(std::string(c.tooltip), QToolTip::text().toStdString());
+        }
+    }
+    QToolTip::hideText();
 }
 
 TEST(CustomButton, LookFollowsTheMouseAndTheFocus)
