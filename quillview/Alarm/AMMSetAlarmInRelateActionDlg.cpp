@@ -94,8 +94,10 @@ void ListChanges(unsigned int kind, std::set<unsigned int> stored, const QList<u
 
 } // namespace
 
+// The body scrolls: below the smallest window's view with the alarm list open, Save and Cancel
+// would lie under the page's bottom edge.
 AMMSetAlarmInRelateActionDlg::AMMSetAlarmInRelateActionDlg(QWidget* parent)
-    : TitleLineViewBase(parent, false)
+    : TitleLineViewBase(parent, true)
     , m_dwSensorID(0)
     , m_bStoredSound(false)
 {
@@ -304,7 +306,7 @@ void AMMSetAlarmInRelateActionDlg::slot_Enter()
 void AMMSetAlarmInRelateActionDlg::resizeEvent(QResizeEvent* event)
 {
     TitleLineViewBase::resizeEvent(event);
-    const int w = m_pBodyWidget->width();
+    const int w = event->size().width();
     m_pSoundBox->setGeometry(240, 15, w, 30);
     m_pLiveHeading->setGeometry(0, 60, 280, 30);
     m_pLiveLine->setGeometry(295, 75, 500, 1);
@@ -314,7 +316,6 @@ void AMMSetAlarmInRelateActionDlg::resizeEvent(QResizeEvent* event)
     m_pRecordLine->setGeometry(295, 285, 500, 1);
     m_pRecordBar->setGeometry(210, 300, w, 33);
     m_pRecordList->setGeometry(215, 335, 500, 125);
-    // The buttons are the page's, below the body's top at 150.
-    m_pOKBtn->setGeometry(645, 150 + 400, 90, 32);
-    m_pCancelBtn->setGeometry(515, 150 + 400, 90, 32);
+    m_pOKBtn->setGeometry(645, 400, 90, 32);
+    m_pCancelBtn->setGeometry(515, 400, 90, 32);
 }

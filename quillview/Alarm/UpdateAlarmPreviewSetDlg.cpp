@@ -27,8 +27,10 @@ QluLabel* Section(const char* textId, QWidget* parent)
 
 } // namespace
 
+// The body scrolls: below the smallest window's view with the alarm list open, OK and Cancel
+// would lie under the page's bottom edge.
 UpdateAlarmPreviewSetDlg::UpdateAlarmPreviewSetDlg(QWidget* parent)
-    : TitleViewBase(parent, false)
+    : TitleViewBase(parent, true)
     , m_Param{0, 0, -1, 4, 5}
 {
     setMainTitle(Text("IDCS_CHANG_ALARM_PREVIEW_SET"));
@@ -77,6 +79,6 @@ void UpdateAlarmPreviewSetDlg::resizeEvent(QResizeEvent* event)
     m_pPreviewLabel->setGeometry(0, 100, 185, 30);
     m_pPreviewLine->setGeometry(195, 115, 500, 1);
     FormRow(m_pCountLabel, m_pCountBox).Place(kCountRow, 140);
-    m_pOKBtn->setGeometry(620, 150 + 295, 90, 32);
-    m_pCancelBtn->setGeometry(485, 150 + 295, 90, 32);
+    m_pOKBtn->setGeometry(620, 295, 90, 32);
+    m_pCancelBtn->setGeometry(485, 295, 90, 32);
 }

@@ -216,7 +216,9 @@ void DeviceBodyDlg::slot_createDevice()
 
 void DeviceBodyDlg::slot_changeDevice()
 {
-    QTreeWidgetItem* row = m_pDeviceList->currentItem();
+    // A tick selects its row without making it current: the one selected row is the device.
+    const QList<QTreeWidgetItem*> selected = m_pDeviceList->selectedItems();
+    QTreeWidgetItem* row = selected.size() == 1 ? selected.front() : m_pDeviceList->currentItem();
     const unsigned int id = row ? row->data(COL_NAME, Qt::UserRole).toUInt() : 0;
     if (id == 0)
         return;

@@ -4,6 +4,8 @@
 #include "ScheduleButton.h"
 #include "ScheduleWnd.h"
 
+#include "widgets/ElidedLabel.h"
+
 #include <Lexa.h>
 
 #include <QFrame>
@@ -14,7 +16,11 @@ ScheduleItem::ScheduleItem(const QString& dayName, QWidget* parent)
 {
     m_pBackground = new QFrame(this);
     m_pBackground->setObjectName(QStringLiteral("dayBackground"));
-    m_pDayName = new QLabel(dayName, this);
+    // A day's name wider than its fixed place is shortened, and shown whole as the tooltip; the
+    // bar covers the place's last five pixels.
+    m_pDayName = new ElidedLabel(this);
+    m_pDayName->setContentsMargins(0, 0, 5, 0);
+    m_pDayName->setText(dayName);
     m_pDayName->setAlignment(Qt::AlignCenter);
     m_pDayName->setObjectName(QStringLiteral("dayName"));
     m_pSections = new QLabel(this);

@@ -9,7 +9,8 @@
 
 namespace {
 
-// The text keeps clear of the close cross at the left.
+// The text keeps clear of the close cross at the left while the cross is shown; without it the
+// text has the tab's whole width.
 const int CLOSE_LEFT = 5;
 const int CLOSE_SIZE = 17;
 const int TEXT_MARGIN = CLOSE_LEFT + CLOSE_SIZE + 2;
@@ -21,7 +22,6 @@ CTabButton::CTabButton(const QString& text, const QIcon& icon, QWidget* parent)
 {
     setFixedSize(TAB_WIDTH, TAB_HEIGHT);
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    setContentsMargins(TEXT_MARGIN, 0, CLOSE_LEFT, 0);
     SetTitle(text);
     setAutoFillBackground(true);
     m_pCloseBtn = new QluButton(this);
@@ -55,20 +55,30 @@ void CTabButton::SetSelected(bool selected)
     SkinStyleSheet::setLook(this, "selected", selected);
     LoadBackground(selected ? SkinPicture::TabSelect
                             : SkinPicture::TabNormal);
-    m_pCloseBtn->setVisible(selected);
+    ShowCloseButton(selected);
+}
+
+void CTabButton::ShowCloseButton(bool shown)
+{
+    m_pCloseBtn->setVisible(shown);
+    // Top and bottom are the style sheet's padding.
+    QMargins margins = contentsMargins();
+    margins.setLeft(shown ? TEXT_MARGIN : CLOSE_LEFT);
+    margins.setRight(CLOSE_LEFT);
+    setContentsMargins(margins);
 }
 
 void CTabButton::slCloseClicked(bool) { emit sgCloseSignal(m_dwValue); }
 
 void CTabButton::enterEvent(QEvent* event)
 {
-    m_pCloseBtn->show();
+    ShowCloseButton(true);
     ElidedLabel::enterEvent(event);
 }
 
 void CTabButton::leaveEvent(QEvent* event)
 {
-    m_pCloseBtn->setVisible(m_bSelected);
+    ShowCloseButton(m_bSelected);
     ElidedLabel::leaveEvent(event);
 }
 

@@ -1,7 +1,8 @@
 // One tab of the tab bar: the view's name on the normal or selected tab picture, and a small
 // close cross shown while the tab is selected or under the mouse. A press selects the tab and
 // then goes on to the bar (which may start a drag). A name too long for the tab is shortened
-// at its end, beside the cross rather than under it, and shown whole as the tab's tooltip.
+// at its end, beside the cross rather than under it while the cross is shown, and shown whole
+// as the tab's tooltip; the tab keeps the width of its picture.
 #pragma once
 
 #include "widgets/ElidedLabel.h"
@@ -44,6 +45,8 @@ protected:
 
 private:
     void LoadBackground(const QString& path);
+    // The cross, and the text's room beside it.
+    void ShowCloseButton(bool shown);
 
     QImage m_Image;
     QluButton* m_pCloseBtn;

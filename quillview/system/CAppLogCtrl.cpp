@@ -6,6 +6,7 @@
 #include "config/CAppBasicConfig.h"
 #include "config/CAppHelper.h"
 
+#include "CIteratorBase.h"
 #include "CTypeCheck.h"
 #include "Courier.h"
 #include "Ledger.h"
@@ -105,6 +106,11 @@ void CAppLogCtrl::UpdateState(signed char, unsigned int nodeType, unsigned int n
                               signed char state)
 {
     if (!CTypeCheck::IsPU_s(nodeType))
+        return;
+    // A record names its device: a node the tree does not hold (the add-device page's trial
+    // login connects under one of its own) would show none. The snapshot takes the node
+    // manager's lock for a moment, inside the transport's observer lock.
+    if (!COneNodeIterator(nodeID).GetNode())
         return;
     LOG_AddAlarmLogRecord(state != 0 ? LOG_DEVICE_ONLINE : LOG_DEVICE_OFFLINE, nodeID, nodeType);
 }

@@ -211,7 +211,9 @@ void UserManagerBodyDlg::slot_itemSelectionChanged()
 
 unsigned int UserManagerBodyDlg::CurrentUserID() const
 {
-    QTreeWidgetItem* row = m_pUserList->currentItem();
+    // A Ctrl+click that unselects a row leaves it current: the one selected row is the user.
+    const QList<QTreeWidgetItem*> selected = m_pUserList->selectedItems();
+    QTreeWidgetItem* row = selected.size() == 1 ? selected.front() : m_pUserList->currentItem();
     if (!row)
         return 0;
     const int id = row->data(0, Qt::UserRole).toInt();

@@ -54,7 +54,7 @@ private slots:
 private:
     void InitialUserList();
     QTreeWidgetItem* GetTreeItemByItemData(unsigned int userId) const;
-    // The id of the current row; 0 when there is none.
+    // The id of the one selected row, else of the current row; 0 when there is none.
     unsigned int CurrentUserID() const;
     void JumpWithList(unsigned int cmdId);
 

@@ -3,9 +3,11 @@
 #include "skin/SkinPictures.h"
 #include "FocusFreePainting.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 namespace {
 
@@ -48,7 +50,29 @@ void CustomButton::paintEvent(QPaintEvent*)
     }
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.text = shownText();
     FocusFreePainting::draw(this, QStyle::CE_PushButton, option);
+}
+
+QString CustomButton::shownText() const
+{
+    // A layout gives a button less than it asks for only where the strip has no more room:
+    // the text gives up what is missing.
+    const int missing = sizeHint().width() - width();
+    if (missing <= 0 || text().isEmpty())
+        return text();
+    const QFontMetrics metrics = fontMetrics();
+    return metrics.elidedText(text(), Qt::ElideRight,
+                              qMax(0, metrics.horizontalAdvance(text()) - missing));
+}
+
+bool CustomButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void CustomButton::enterEvent(QEvent* event)

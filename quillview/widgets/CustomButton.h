@@ -1,5 +1,7 @@
 // A text-and-icon push button for tool strips: no face at rest, a soft plate under the mouse,
-// the accent plate once pressed (it stays until the mouse leaves or the focus goes).
+// the accent plate once pressed (it stays until the mouse leaves or the focus goes). A strip
+// too narrow for every button's whole text shortens the text with an ellipsis and shows it
+// whole as the button's tooltip.
 #pragma once
 
 #include <QPushButton>
@@ -13,8 +15,11 @@ public:
 
     bool isHoverLook() const { return m_bHover; }
     bool isPressedLook() const { return m_bPressed; }
+    // The text a paint shows at the present width.
+    QString shownText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -1,6 +1,7 @@
 // A label that paints its text shortened with an ellipsis at the right while the text is wider
 // than the label; the text itself stays whole, so the label shows all of it again once it is
-// wide enough.
+// wide enough. While shortened, a label without a tooltip of its own shows the whole text as
+// its tooltip.
 #pragma once
 
 #include <QLabel>
@@ -15,5 +16,6 @@ public:
     QString shownText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };

@@ -66,8 +66,12 @@ QluCalendarWidget::QluCalendarWidget(QWidget* parent)
     m_pCalendar->setGridVisible(true);
     m_pCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_pCalendar->setNavigationBarVisible(false);
-    if (auto* view = m_pCalendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+    if (auto* view = m_pCalendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
         view->setFocusPolicy(Qt::NoFocus);
+        // A short day name fits its column but not the item view's text margins as well: it is
+        // drawn whole rather than cut to one letter.
+        view->setTextElideMode(Qt::ElideNone);
+    }
 
     m_pToday = centredLabel("today", m_pCalendarFrame);
 

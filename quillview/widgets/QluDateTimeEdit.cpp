@@ -1,5 +1,6 @@
 #include "QluDateTimeEdit.h"
 
+#include "SectionClickSelect.h"
 #include "SkinEditBackground.h"
 
 #include <QCalendarWidget>
@@ -36,6 +37,7 @@ void QluDateTimeEdit::init()
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setCalendarPopup(true);
+    new SectionClickSelect(this, lineEdit());
 }
 
 void QluDateTimeEdit::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 // A date-time edit on the skin's edit background, with a calendar pop-up whose month menu is
 // frameless and whose grid never takes the focus; no context menu. The calendar is skinned
-// when the first press opens it; calendarWidget() asked before then gives it unskinned.
+// when the first press opens it; calendarWidget() asked before then gives it unskinned. A click
+// selects the section under the pointer (SectionClickSelect).
 #pragma once
 
 #include <QDateTimeEdit>

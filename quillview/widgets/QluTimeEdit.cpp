@@ -1,11 +1,13 @@
 #include "QluTimeEdit.h"
 
+#include "SectionClickSelect.h"
 #include "SkinEditBackground.h"
 
 QluTimeEdit::QluTimeEdit(QWidget* parent)
     : QTimeEdit(parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
+    new SectionClickSelect(this, lineEdit());
 }
 
 void QluTimeEdit::paintEvent(QPaintEvent* event)

@@ -1,4 +1,5 @@
-// A time edit on the skin's edit background, without context menu.
+// A time edit on the skin's edit background, without context menu; a click selects the
+// section under the pointer (SectionClickSelect).
 #pragma once
 
 #include <QTimeEdit>

@@ -3,9 +3,13 @@
 #include "skin/SkinPictures.h"
 #include "TreeItemIndentation.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 #include <QTreeWidget>
 
 VistaDelegate::VistaDelegate(QObject* parent)
@@ -24,6 +28,32 @@ QSize VistaDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.rheight() += 3;
     return size;
+}
+
+bool VistaDelegate::isTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    if (cell.text.isEmpty())
+        return false;
+    // The style draws the text inside its text rectangle less a margin at each side.
+    const QWidget* widget = cell.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return cell.fontMetrics.horizontalAdvance(cell.text) > text.width() - 2 * margin;
+}
+
+bool VistaDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                              const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event && view && event->type() == QEvent::ToolTip && index.isValid()
+        && !index.data(Qt::ToolTipRole).isValid() && isTextCut(option, index)) {
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view,
+                           view->visualRect(index));
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QVector<VistaDelegate::PiecePlace> VistaDelegate::pieces(Span span, const QRect& cell,

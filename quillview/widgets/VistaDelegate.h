@@ -1,6 +1,8 @@
 // Item painting of VistaTreeWidget: a selected or hovered row shows one three-slice picture
 // across the row (left cap on the first column, right cap on the last) instead of the style's
-// selection and focus frame; rows are 3 pixels taller than the standard size.
+// selection and focus frame; rows are 3 pixels taller than the standard size. A cell whose
+// text is cut for want of width, and that has no tooltip of its own, shows its whole text as
+// its tooltip.
 #pragma once
 
 #include <QRect>
@@ -20,6 +22,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // Whether the cell's text is cut at the cell's present width.
+    bool isTextCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     // The indentation of the index's item in the tree served; 0 without a tree.
     int indentation(const QModelIndex& index) const;

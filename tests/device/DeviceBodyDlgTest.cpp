@@ -18,6 +18,8 @@
 #include "widgets/QluPushButton.h"
 #include "widgets/VistaTreeWidget.h"
 
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -47,6 +49,23 @@ protected:
 
     VistaTreeWidget* List() { return Child<VistaTreeWidget>(m_pList.get(), "deviceList"); }
     QTreeWidgetItem* Row(int i) { return List()->topLevelItem(i); }
+    // A click on the row's box, as the operator ticks it (the list's current row stays).
+    void Tick(int i)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(List()->viewport());
+        option.rect = List()->visualItemRect(Row(i));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box =
+            List()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, List());
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    // A click on the row's name (it becomes the current row and the only one selected).
+    void Click(int i)
+    {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                          List()->visualItemRect(Row(i)).center());
+    }
     QStringList RowTexts(int i)
     {
         QStringList texts;
@@ -209,4 +228,55 @@ TEST_F(DeviceListTest, TheButtonsOpenTheirPagesForTheSelectedDevices)
     QTest::mouseClick(Child<CustomButton>(m_pList.get(), "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(kDeleteDevice, m_Rig.Executed().back());
     EXPECT_EQ((QList<unsigned int>{a, b}), deletePage.ids());
+}
+
+TEST_F(DeviceListTest, ChangeOpensTheOneSelectedRowHoweverItWasSelected)
+{
+    const unsigned int hall = m_Rig.AddArea("Hall");
+    DeviceSpec spec;
+    std::vector<unsigned int> ids;
+    for (const char* name : {"A", "B", "C"}) {
+        spec.name = name;
+        spec.address = std::string("10.0.1.") + name[0];
+        ids.push_back(m_Rig.AddDevice(spec, hall));
+    }
+    m_Rig.Register(kChangeDevice, "CMDID_CHANGE_DEVICE", nullptr);
+
+    // 'c' clicks a row's name, 't' a row's box; the rows are 0, 1 and 2 (A, B, C). The page
+    // is left and opened again between the cases, as the Change button does, and its rows
+    // are cleared with the header box: the list's current row stays what the last case left.
+    const struct
+    {
+        const char* steps;
+        int opened;
+    } cases[] = {
+        {"t0", 0},     // a tick on a fresh visit
+        {"c1t0t1", 0}, // clicked, then another ticked and the clicked one unticked
+        {"c2", 2},     // a click alone
+        {"t1t1t0", 0}, // ticked and unticked first
+        {"t0c1", 1},   // a click after a tick selects only the clicked row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        m_pList->hide();
+        m_Rig.Open(kDeviceList, 0);
+        ASSERT_EQ(3, List()->topLevelItemCount());
+        QluCheckBox* all = Child<QluCheckBox>(m_pList.get(), "headerCheckBox");
+        all->setChecked(true);
+        all->setChecked(false);
+        for (const char* step = c.steps; step[0] && step[1]; step += 2) {
+            const int row = step[1] - '0';
+            if (step[0] == 't')
+                Tick(row);
+            else
+                Click(row);
+        }
+        ASSERT_EQ(QList<unsigned int>{ids[c.opened]}, m_pList->selectedIds());
+        ASSERT_EQ(QStringLiteral("change 1 delete 1 header 0"), Controls());
+        const size_t before = m_Rig.Executed().size();
+        QTest::mouseClick(Child<CustomButton>(m_pList.get(), "changeButton"), Qt::LeftButton);
+        ASSERT_EQ(before + 1, m_Rig.Executed().size());
+        EXPECT_EQ(kChangeDevice, m_Rig.Executed().back());
+        EXPECT_EQ(ids[c.opened], m_Rig.ExecutedNodes().back());
+    }
 }

@@ -1,5 +1,5 @@
 // The weekly schedule box with its week grid: the section rules of a day bar (merging, erasing
-// with pixel quantisation, inverting), mouse drags, the week operations, the box's week in and
+// with pixel quantisation, inverting), mouse drags, the week operations, the day names, the box's week in and
 // out, the stored schedules it offers, and the time section input with its checks.
 #include "DeviceTestSupport.h"
 
@@ -14,16 +14,21 @@
 #include "scheme/ScheduleSelectLocalDlg.h"
 #include "scheme/ScheduleWnd.h"
 #include "widgets/CheckBoxTreeWidget.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/QluDateTimeEdit.h"
 #include "widgets/QluMenu.h"
 #include "widgets/QluPushButton.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <array>
 #include <cstring>
@@ -223,6 +228,35 @@ TEST(ScheduleWnd, WeekOperationsActOnEveryRowAndRowButtonsOnTheirOwn)
     EXPECT_EQ(0, week.getScheduleTimeSection(7, sections));
     EXPECT_TRUE(sections.isEmpty());
     EXPECT_EQ(0, week.addScheduleTimeSection(-1, 0, 100));
+}
+
+// A day's name keeps to its fixed place in the row: one too wide ("Wednesday") is shortened
+// and shown whole as its tooltip; the others show whole.
+TEST(ScheduleWnd, ADayNameTooWideForItsPlaceIsShortenedWithItsWholeNameAsTooltip)
+{
+    widgetTestApp();
+    ScheduleWnd week(nullptr);
+    week.resizeItem(910, 85);
+    week.show();
+    int shortened = 0;
+    for (int d = 0; d < 7; ++d) {
+        auto* name = qobject_cast<ElidedLabel*>(week.row(d)->findChild<QLabel*>(QStringLiteral("dayName")));
+        ASSERT_NE(nullptr, name) << d;
+        SCOPED_TRACE(name->text().toStdString());
+        const QString shown = name->shownText();
+        // Clear of the bar, which covers the place's last five pixels.
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(shown), week.row(d)->bar()->x());
+        if (shown == name->text())
+            continue;
+        ++shortened;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        QHelpEvent help(QEvent::ToolTip, name->rect().center(), name->mapToGlobal(name->rect().center()));
+        QApplication::sendEvent(name, &help);
+        EXPECT_TRUE(help.isAccepted());
+        EXPECT_EQ(name->text(), QToolTip::text());
+    }
+    EXPECT_EQ(1, shortened) << "only Wednesday is wider than its place";
+    QToolTip::hideText();
 }
 
 namespace {

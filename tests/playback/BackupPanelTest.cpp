@@ -1,5 +1,5 @@
-// The backup-by-time panel: its input checks in their order, the record type mask, the folder
-// dialog, the search rows, the reactions to backup and search events, the backup right, and
+// The backup-by-time panel: its input checks in their order, digits typed into its time fields,
+// the record type mask, the folder dialog, the search rows, the reactions to backup and search events, the backup right, and
 // downloads of the simulated recorder whose files play, one of them split by a picture size
 // change.
 #include "playback/CAppPlaybackStreamCtrl.h"
@@ -47,6 +47,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -118,6 +120,18 @@ private:
 QString AlertText()
 {
     return AlertMessageBox::instance() ? AlertMessageBox::instance()->text() : QString();
+}
+
+// A click on the edit's text before the character at `position`, as the pointer gives it,
+// then digits typed on the keyboard.
+void ClickAndType(QDateTimeEdit* edit, int position, const QString& digits)
+{
+    QLineEdit* text = edit->findChild<QLineEdit*>();
+    text->setCursorPosition(position);
+    const QPoint at = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(1, 0);
+    text->setCursorPosition(0);
+    QTest::mouseClick(text, Qt::LeftButton, {}, at);
+    QTest::keyClicks(QApplication::focusWidget(), digits);
 }
 
 // The AVI files of the folder, each checked to decode whole.
@@ -734,4 +748,21 @@ TEST_F(BackupPanelTest, TwoTickedChannelsDownloadIntoFilesThatPlay)
     EXPECT_EQ(stamps[0], stamps[1]) << "both downloads start with the same recording";
     const auto time = [](const QString& stamp) { return QTime::fromString(stamp.right(6), QStringLiteral("hhmmss")); };
     EXPECT_EQ(time(stamps[0]).secsTo(time(stamps[2])), 30) << "the second file starts at the size change";
+}
+
+// After a click into a field, digits typed replace the section under the pointer.
+TEST_F(BackupPanelTest, DigitsTypedAfterAClickChangeTheTimeFields)
+{
+    m_panel->show();
+    QApplication::setActiveWindow(m_panel);
+    SetDay(kDay, kDay + 86399);
+    const QString day = QDateTime::fromSecsSinceEpoch(kDay).date().toString(Qt::ISODate);
+    // "yyyy-MM-dd hh:mm:ss": the day starts at 8, the hour at 11, the minutes at 14.
+    ClickAndType(m_panel->StartEdit(), 11, QStringLiteral("12"));
+    ClickAndType(m_panel->EndEdit(), 15, QStringLiteral("30"));
+    EXPECT_EQ((day + QStringLiteral(" 12:00:00")).toStdString(), m_panel->StartEdit()->text().toStdString());
+    EXPECT_EQ((day + QStringLiteral(" 23:30:59")).toStdString(), m_panel->EndEdit()->text().toStdString());
+    ClickAndType(m_panel->StartEdit(), 9, QStringLiteral("02"));
+    EXPECT_EQ((day.left(8) + QStringLiteral("02 12:00:00")).toStdString(),
+              m_panel->StartEdit()->text().toStdString());
 }

@@ -2,6 +2,8 @@
 // of clicks, closes, adds and the list menu.
 #include "WidgetTestSupport.h"
 
+#include "widgets/UiText.h"
+
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CTabButton.h"
 #include "widgets/QluButton.h"
@@ -159,5 +161,53 @@ TEST(TabBar, LongNamesAreElidedAtTheEndWithTheFullNameAsTooltip)
         bar.SetTabWindowText(value, c.name + QStringLiteral(" 2"));
         EXPECT_EQ(c.name + QStringLiteral(" 2"), tab->toolTip());
         ++value;
+    }
+}
+
+// The room kept for the close cross is the cross's only while it shows: a tab that is neither
+// selected nor under the mouse shows the names of the program's views whole, and the text
+// makes way for the cross on the mouse's entry. A name longer than the fixed tab is still cut.
+TEST(TabBar, TheTextTakesTheCrossesRoomOnlyWhileTheCrossShows)
+{
+    widgetTestApp();
+    CFrameTabCtrl bar(nullptr);
+    bar.resize(1280, 55);
+    bar.show();
+    const struct
+    {
+        const char* id;
+        bool wholeWithoutCross;
+    } cases[] = {
+        {"IDCS_FUNCTION_PANEL", true},
+        {"IDCS_ALARM_PREVIEW", true},
+        {"IDCS_LIVE_PREVIEW", true},
+        {"IDCS_LOCAL_LOG", true},
+        {"IDCS_DEVSYN_PLAYBACK_RECORD_TAB", false},
+    };
+    quint32 value = 1;
+    for (const auto& c : cases)
+        bar.InsertItem(value++, UiText::Text(c.id), QIcon());
+    bar.SelectItem(value); // a tab of its own, selected: none of the others is
+    bar.InsertItem(value, QStringLiteral("Live"), QIcon());
+    for (int i = 0; i < 5; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.id);
+        CTabButton* tab = bar.TabAt(i);
+        ASSERT_FALSE(tab->IsSelected());
+        EXPECT_FALSE(tab->closeButton()->isVisible());
+        EXPECT_EQ(c.wholeWithoutCross, tab->shownText() == tab->text())
+            << tab->shownText().toStdString();
+        EXPECT_EQ(tab->text(), tab->toolTip());
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(tab, &enter);
+        EXPECT_TRUE(tab->closeButton()->isVisible());
+        EXPECT_GE(tab->contentsRect().left(), tab->closeButton()->geometry().right());
+        EXPECT_LE(tab->fontMetrics().horizontalAdvance(tab->shownText()), tab->contentsRect().width());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(tab, &leave);
+        EXPECT_FALSE(tab->closeButton()->isVisible());
+        EXPECT_EQ(c.wholeWithoutCross, tab->shownText() == tab->text());
+        // The text keeps the style sheet's padding above the tab's lower edge.
+        EXPECT_LT(tab->contentsRect().height(), tab->height());
     }
 }

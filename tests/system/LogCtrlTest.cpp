@@ -2,6 +2,10 @@
 
 #include "system/CAppLogCtrl.h"
 
+#include "CConfigPack.h"
+#include "Garnet.h"
+#include "Tessel.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -15,6 +19,17 @@ class LogCtrl : public log_test::LogTest
 {
 protected:
     CAppLogCtrl* Ctrl() { return CAppLogCtrl::GetInstance(); }
+    // A recorder in the node tree; its id.
+    unsigned int AddDevice(const char* name)
+    {
+        TESSEL_SetExePath(m_dir.path().toUtf8().constData());
+        CConfigPack pack;
+        const unsigned int id = TESSEL_CreateDev(pack, 0, 258, name, "127.0.0.1", 6036, "admin",
+                                                 "123456", 2, 2, 0, 0,
+                                                 ZORM_DEFINE::ULMO_STREAM_SUB, nullptr, 0, 0);
+        GARNET_UpdateNodeInfo(&pack);
+        return id;
+    }
 };
 
 TEST_F(LogCtrl, AlarmStatesWriteByTypeAndOnlyWhenOn)
@@ -46,28 +61,34 @@ TEST_F(LogCtrl, AlarmStatesWriteByTypeAndOnlyWhenOn)
     }
 }
 
-TEST_F(LogCtrl, ConnectionChangesAreWrittenForDeviceNodesOnly)
+TEST_F(LogCtrl, ConnectionChangesAreWrittenForDevicesOfTheTreeOnly)
 {
+    const unsigned int device = AddDevice("Gate");
+    ASSERT_NE(0u, device);
+    const unsigned int absent = 0xFFFFFFFFu; // a trial login's connection, in no tree
     struct Case {
         unsigned int nodeType;
         signed char state;
+        bool inTree;
         unsigned int code; // 0: nothing written
     } cases[] = {
-        {0x101, 1, 0x40001}, {0x1FE, 0, 0x40002}, {259, 1, 0x40001},
-        {0x100, 1, 0}, {0x1FF, 1, 0}, {129, 1, 0}, {0x3001, 0, 0},
+        {0x101, 1, true, 0x40001}, {0x1FE, 0, true, 0x40002}, {259, 1, true, 0x40001},
+        {0x100, 1, true, 0}, {0x1FF, 1, true, 0}, {129, 1, true, 0}, {0x3001, 0, true, 0},
+        {258, 1, false, 0}, {258, 0, false, 0},
     };
     for (const Case& c : cases) {
+        const unsigned int node = c.inTree ? device : absent;
         const size_t before = All().size();
-        static_cast<CConnectStateObserver*>(Ctrl())->UpdateState(1, c.nodeType, 42, c.state);
+        static_cast<CConnectStateObserver*>(Ctrl())->UpdateState(1, c.nodeType, node, c.state);
         auto all = All();
         if (c.code == 0) {
-            EXPECT_EQ(all.size(), before) << std::hex << c.nodeType;
+            EXPECT_EQ(all.size(), before) << std::hex << c.nodeType << " node " << node;
             continue;
         }
         ASSERT_EQ(all.size(), before + 1) << std::hex << c.nodeType;
         EXPECT_EQ(all.back().dwType, c.code);
         EXPECT_EQ(all.back().dwNodeType, c.nodeType);
-        EXPECT_EQ(all.back().dwNodeID, 42u);
+        EXPECT_EQ(all.back().dwNodeID, device);
     }
 }
 
@@ -117,13 +138,15 @@ TEST_F(LogCtrl, ABroadcastWritesOneRecordPerDeviceWithOneTimeAndUser)
 
 TEST_F(LogCtrl, TransportThreadsWriteWhileTheGuiThreadWritesOperations)
 {
+    const unsigned int devices[3] = {AddDevice("A"), AddDevice("B"), AddDevice("C")};
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t) {
-        threads.emplace_back([this, t] {
+        threads.emplace_back([this, t, &devices] {
             for (int i = 0; i < 50; ++i) {
                 ALARM_INDEX index{static_cast<tuint32>(t), 1};
                 static_cast<CAlarmStateObserver*>(Ctrl())->UpdateState(1, 0, index, 1);
-                static_cast<CConnectStateObserver*>(Ctrl())->UpdateState(1, 0x101, t, i % 2);
+                static_cast<CConnectStateObserver*>(Ctrl())->UpdateState(1, 0x101, devices[t],
+                                                                         i % 2);
             }
         });
     }

@@ -310,6 +310,21 @@ TEST_F(UserManagerPageTest, ChangeAndSetRightsAndDoubleClickJumpWithTheCurrentUs
     EXPECT_EQ(m_Jumps[CMDID_CREATE_USER_ACCOUNT], std::vector<unsigned int>{0});
 }
 
+TEST_F(UserManagerPageTest, ChangeAndSetRightsTakeTheOneSelectedUserNotTheLastClicked)
+{
+    Register(CMDID_CHANGE_USER_ACCOUNT, "CMDID_CHANGE_USER_ACCOUNT", nullptr);
+    Register(CMDID_USER_RIGHT_SETUP, "CMDID_USER_RIGHT_SETUP", nullptr);
+    m_pPage->show();
+    // A Ctrl+click that unselects a row still makes it the list's current row.
+    Select({GUARD_ID, CLERK_ID, CLERK_ID});
+    ASSERT_EQ(List()->selectedItems(), QList<QTreeWidgetItem*>{Row(GUARD_ID)});
+    ASSERT_TRUE(EnabledButtons().contains(QStringLiteral("changeButton")));
+    Click("changeButton");
+    Click("setRightButton");
+    EXPECT_EQ(m_Jumps[CMDID_CHANGE_USER_ACCOUNT], std::vector<unsigned int>{GUARD_ID});
+    EXPECT_EQ(m_Jumps[CMDID_USER_RIGHT_SETUP], std::vector<unsigned int>{GUARD_ID});
+}
+
 class ChangeUserDlgTest : public UserManagerPageTest
 {
 protected:

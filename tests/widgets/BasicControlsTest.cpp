@@ -1,9 +1,10 @@
 // The skinned basic controls: the port field's range, the slider's jump, the splitter's end of
-// move, the custom button's looks, painting without the focus look, the edit background, and
-// the pop-ups that the combo box and the date-time edit adjust.
+// move, the custom button's looks, painting without the focus look, the edit background, the
+// pop-ups that the combo box and the date-time edit adjust, and digits typed into time edits.
 #include "WidgetTestSupport.h"
 
 #include "widgets/CustomButton.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/PortLineEdit.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluCheckBox.h"
@@ -14,11 +15,16 @@
 #include "widgets/QluSlider.h"
 #include "widgets/QluSplitter.h"
 #include "widgets/QluSplitterHandle.h"
+#include "widgets/QluTimeEdit.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -233,6 +239,98 @@ TEST(QluSplitter, AMoveWithoutALeftPressOnTheHandleMovesNothing)
     EXPECT_EQ(0, finished.count());
 }
 
+// A tool strip with room shows every button's whole text; one too narrow for all of them
+// shortens texts with an ellipsis and shows them whole as tooltips (a tooltip of the button's
+// own stays).
+TEST(CustomButton, AStripTooNarrowShortensTextsAndShowsThemWholeAsTooltips)
+{
+    widgetTestApp();
+    // Placed in its window as the pages place their strips: not held to its layout's minimum.
+    QWidget window;
+    auto* strip = new QWidget(&window);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 2, 6, 2);
+    QList<CustomButton*> buttons;
+    for (const char* text : {"Create an Account", "Set Account Permissions",
+                             "Restore the Default Permissions", "Clear the Account Permissions"}) {
+        buttons << new CustomButton(QString::fromLatin1(text), strip);
+        buttons.back()->setIcon(QIcon(QStringLiteral(":/skin/btn_change.png")));
+        layout->addWidget(buttons.back());
+    }
+    layout->addStretch();
+    buttons.back()->setToolTip(QStringLiteral("own tooltip"));
+    window.resize(1300, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto tooltipOf = [](CustomButton* button) {
+        QToolTip::hideText();
+        const QPoint at = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        return help.isAccepted() ? QToolTip::text().toStdString() : std::string();
+    };
+
+    strip->setGeometry(0, 0, 1200, 33);
+    QCoreApplication::processEvents();
+    for (CustomButton* button : buttons) {
+        EXPECT_EQ(button->text(), button->shownText());
+        if (button != buttons.back()) {
+            EXPECT_EQ("", tooltipOf(button)) << button->text().toStdString();
+        }
+    }
+
+    strip->setGeometry(0, 0, 560, 33);
+    QCoreApplication::processEvents();
+    int cut = 0;
+    for (CustomButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QString shown = button->shownText();
+        if (shown == button->text())
+            continue;
+        ++cut;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(button->text().startsWith(shown.left(shown.size() - 1)));
+        EXPECT_EQ(button == buttons.back() ? std::string("own tooltip") : button->text().toStdString(),
+                  tooltipOf(button));
+    }
+    EXPECT_GE(cut, 2);
+    QToolTip::hideText();
+}
+
+// An elided label shows its whole text as its tooltip while it is shortened, unless it has a
+// tooltip of its own.
+TEST(ElidedLabel, AShortenedTextIsShownWholeAsTooltip)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* text;
+        const char* own;     // the label's own tooltip, if any
+        const char* tooltip; // null: none
+    } cases[] = {
+        {"Monday", nullptr, nullptr},
+        {"A text far longer than the label", nullptr, "A text far longer than the label"},
+        {"A text far longer than the label", "own tooltip", "own tooltip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ElidedLabel label;
+        label.setText(QString::fromLatin1(c.text));
+        if (c.own)
+            label.setToolTip(QString::fromLatin1(c.own));
+        label.resize(90, 30);
+        label.show();
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), label.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&label, &help);
+        EXPECT_EQ(c.tooltip != nullptr, help.isAccepted());
+        if (c.tooltip) {
+            EXPECT_EQ(std::string(c.tooltip), QToolTip::text().toStdString());
+        }
+    }
+    QToolTip::hideText();
+}
+
 TEST(CustomButton, LookFollowsTheMouseAndTheFocus)
 {
     widgetTestApp();
@@ -414,4 +512,47 @@ TEST(SkinnedPopUps, ComboAndDateEditPopUpsAreFramelessAndTheCalendarTakesNoFocus
     ASSERT_FALSE(menus.isEmpty());
     for (QMenu* menu : menus)
         EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Qt puts a typed digit beside the ones of a full section and refuses the result: after a
+// click, digits replace the section under the pointer instead.
+TEST(TimeEdits, DigitsTypedAfterAClickReplaceTheSectionUnderThePointer)
+{
+    widgetTestApp();
+    QluDateTimeEdit dateTime;
+    dateTime.setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    dateTime.setDateTime(QDateTime(QDate(2021, 3, 4), QTime(0, 0, 0)));
+    QluDateTimeEdit section(QTime(8, 0));
+    section.setDisplayFormat(QStringLiteral("HH:mm"));
+    QluTimeEdit time;
+    time.setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    time.setTime(QTime(8, 0, 0));
+    const struct
+    {
+        const char* name;
+        QDateTimeEdit* edit;
+        int position; // the click, before this character
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"date-time, hour", &dateTime, 12, "17", "2021-03-04 17:00:00"},
+        {"date-time, day", &dateTime, 8, "09", "2021-03-09 17:00:00"},
+        {"date-time, seconds, after the last digit", &dateTime, 19, "45", "2021-03-09 17:00:45"},
+        {"schedule time, minutes", &section, 4, "30", "08:30"},
+        {"time, hour", &time, 0, "21", "21:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->resize(200, 30);
+        c.edit->show();
+        QApplication::setActiveWindow(c.edit);
+        QLineEdit* text = c.edit->findChild<QLineEdit*>();
+        text->setCursorPosition(c.position);
+        const QPoint at = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        text->setCursorPosition(0);
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(std::string(c.text), c.edit->text().toStdString());
+        c.edit->hide();
+    }
 }

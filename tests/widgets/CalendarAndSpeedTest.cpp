@@ -1,5 +1,6 @@
 // The month calendar (its own navigation across years, month names by the system locale, the
-// today line and its refresh, no week numbers, no focus, the skin's selected day) and the video
+// today line and its refresh, no week numbers, no focus, the skin's selected day, whole day
+// names in the header) and the video
 // speed slider (its table, reports only under the user's mouse, grey when disabled).
 #include "WidgetTestSupport.h"
 
@@ -8,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -265,4 +267,51 @@ TEST(QluVideoSpeedSlider, ADisabledSliderPaintsGreyLabelsAndTicks)
     EXPECT_GT(labelsOff, 60);
     EXPECT_GT(ticksOn, ticksOff);
     EXPECT_LT(ticksOff, 135);
+}
+
+// The grid's header shows each short day name whole: the column has room for it although not
+// for the item view's text margins as well. The ink of a name's right part tells "Wed" (the
+// tall "d") from "W" and an ellipsis (three dots on the base line).
+TEST(QluCalendarWidget, TheHeaderShowsEveryShortDayNameWhole)
+{
+    widgetTestApp();
+    QluCalendarWidget w;
+    w.resize(300, 300);
+    w.show();
+    auto* view = w.m_pCalendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(nullptr, view);
+    QAbstractItemModel* model = view->model();
+    int checked = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex cell = model->index(0, column);
+        const QString name = cell.data().toString();
+        SCOPED_TRACE(name.toStdString());
+        const QImage image = view->viewport()->grab(view->visualRect(cell)).toImage();
+        const QRgb background = image.pixel(1, 1);
+        auto ink = [&](int x, int y) {
+            const QRgb p = image.pixel(x, y);
+            return qAbs(qRed(p) - qRed(background)) + qAbs(qGreen(p) - qGreen(background))
+                       + qAbs(qBlue(p) - qBlue(background))
+                   > 150;
+        };
+        int left = image.width(), right = -1;
+        for (int x = 2; x < image.width() - 2; ++x)
+            for (int y = 2; y < image.height() - 2; ++y)
+                if (ink(x, y)) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        ASSERT_LT(left, right) << "no text drawn";
+        // The last letter's rows: a dot of an ellipsis takes two or three.
+        int top = image.height(), bottom = -1;
+        for (int x = right - 2; x <= right; ++x)
+            for (int y = 2; y < image.height() - 2; ++y)
+                if (ink(x, y)) {
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+        EXPECT_GE(bottom - top, 5) << "the name ends in an ellipsis";
+        ++checked;
+    }
+    EXPECT_EQ(7, checked);
 }

@@ -2,7 +2,7 @@
 // receivers see the finished tree, the caller's signal blocking survives, parents follow their
 // children when items join the tree), the navigation tree's sizing and expansion at 64 and 65
 // items, the header's section widgets, double clicks of other buttons, the selection picture
-// under the indentation and the combo box's tree.
+// under the indentation, the whole text of a cut cell as its tooltip and the combo box's tree.
 #include "WidgetTestSupport.h"
 
 #include "widgets/CheckBoxHeaderView.h"
@@ -18,8 +18,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -506,6 +509,46 @@ TEST(VistaDelegate, SelectionPiecesSpanTheRowFromUnderTheIndentation)
             EXPECT_EQ(c.cell.left() - c.indentation, got.first().rect.left());
         }
     }
+}
+
+// A cell too narrow for its text shows it shortened and whole as its tooltip; a cell with room
+// shows no tooltip, and a tooltip of the item's own stays.
+TEST(VistaDelegate, ACutCellShowsItsWholeTextAsTooltip)
+{
+    widgetTestApp();
+    VistaTreeWidget list;
+    list.setColumnCount(3);
+    list.setRootIsDecorated(false);
+    for (int column = 0; column < 3; ++column)
+        list.setColumnWidth(column, 80);
+    auto* row = new QTreeWidgetItem(&list, {QStringLiteral("Super Administrator"), QStringLiteral("No"),
+                                            QStringLiteral("A description longer than the cell")});
+    row->setToolTip(2, QStringLiteral("own tooltip"));
+    list.resize(400, 200);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    const struct
+    {
+        int column;
+        const char* tooltip; // null: none
+    } cases[] = {
+        {0, "Super Administrator"},
+        {1, nullptr},
+        {2, "own tooltip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        QToolTip::hideText();
+        const QPoint at = list.visualItemRect(row).topLeft()
+                          + QPoint(list.header()->sectionViewportPosition(c.column) + 40, 5);
+        QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &help);
+        EXPECT_EQ(c.tooltip != nullptr, help.isAccepted());
+        if (c.tooltip) {
+            EXPECT_EQ(std::string(c.tooltip), QToolTip::text().toStdString());
+        }
+    }
+    QToolTip::hideText();
 }
 
 TEST(CheckBoxTrees, ASelectedChildRowIsPaintedFromTheLeftEdge)
