@@ -102,6 +102,11 @@ void COURIER_SetCommandWaitLimit(unsigned int milliseconds)
     CCourierManager::Instance().SetWaitLimit(milliseconds);
 }
 
+unsigned int COURIER_GetCommandWaitLimit()
+{
+    return static_cast<unsigned int>(CCourierManager::Instance().GetWaitLimit().count());
+}
+
 void COURIER_SetSilenceLimits(unsigned int keepAliveMs, unsigned int silenceMs)
 {
     CCourierManager::Instance().SetSilenceLimits(keepAliveMs, silenceMs);

@@ -70,6 +70,7 @@ COURIER_API void COURIER_SetDevRecordState(unsigned int deviceNodeID, unsigned i
 // Longest wait of ExecuteCommandWaitForResult and life of an unanswered command, in ms
 // (default 60000; 0 keeps the current value).
 COURIER_API void COURIER_SetCommandWaitLimit(unsigned int milliseconds);
+COURIER_API unsigned int COURIER_GetCommandWaitLimit();
 
 // Silence of a connection, in ms: one on which nothing has arrived for keepAliveMs gets a
 // keep-alive request (command 0x102, no payload; again every keepAliveMs), one on which

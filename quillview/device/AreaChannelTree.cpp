@@ -216,10 +216,11 @@ void AreaChannelTree::slot_UpdateResource(int)
             break;
         }
     }
-    // Removal from the dwells is idempotent: one pass and one save for the whole batch.
+    resizeToContents();
+    // Removal from the dwells is idempotent: one pass and one save for the whole batch. Last:
+    // its message runs an event loop, and the tree may go meanwhile.
     if (!deleted.isEmpty())
         FreeDwellMembers(deleted);
-    resizeToContents();
 }
 
 void AreaChannelTree::SetLook(QTreeWidgetItem* item, unsigned int nodeType, bool connected)

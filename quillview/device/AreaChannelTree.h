@@ -112,6 +112,8 @@ private:
     // its parent first when it lies inside.
     void DeleteSubtree(QTreeWidgetItem* item);
     void Forget(QTreeWidgetItem* item);
+    // Takes the nodes out of every channel group's dwell and saves the settings; a removal the
+    // settings file cannot take is said, so the caller touches the tree no more afterwards.
     void FreeDwellMembers(const QList<unsigned int>& nodeIDs);
     static void SetLook(QTreeWidgetItem* item, unsigned int nodeType, bool connected);
     static _UI_node_info Record(const CLocalNode* node, int operation, unsigned int parentID,

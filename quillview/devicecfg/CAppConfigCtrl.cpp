@@ -208,6 +208,8 @@ void CAppConfigCtrl::UnReady()
 
 void CAppConfigCtrl::Quit()
 {
+    // The SDK has stopped, so their waits have ended: none is inside the SDK when it goes.
+    m_SaveTarget.WaitForClockSets();
     // Results read the helper under the task lock on the SDK's threads.
     CMySingleLock guard(&m_TaskLock);
     m_pHelper = nullptr;

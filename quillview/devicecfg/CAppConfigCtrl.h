@@ -111,7 +111,8 @@ public:
     ~CAppConfigCtrl() override;
 
     // Lifecycle (GUI thread). Initial takes the listener's port from the settings, and the log
-    // hooks of saves, restores and device log searches.
+    // hooks of saves, restores and device log searches. Quit, once the SDK has stopped, waits
+    // for the device clock sets still under way.
     bool Initial(CHelperBase* hooks);
     bool Ready();
     bool Start();
@@ -165,6 +166,8 @@ public:
 
     // For tests: the SDK and stores the controller uses from now on, and the retry period.
     void SetSdk(const Sdk& sdk) { m_Sdk = sdk; }
+    // The SDK's calls (GUI thread): copies of them need nothing of the controller.
+    const Sdk& GetSdk() const { return m_Sdk; }
     void SetStores(const Stores& stores) { m_Stores = stores; }
     void SetListenRetryPeriod(unsigned int ms) { m_nRetryMs = ms; }
 

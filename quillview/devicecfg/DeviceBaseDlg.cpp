@@ -42,7 +42,7 @@ QString SaveFailureText(const CSaveOutcome& outcome)
     case CSaveOutcome::REFUSED:
         return Text("IDCS_DEVC_SAVE_DATA_FAIL");
     case CSaveOutcome::NO_ANSWER:
-        return Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_NO_ANSWER"));
+        return Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN");
     default:
         return Text(outcome.error == 0x20000017 ? "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_NOT_ONLINE"
                                                 : "IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_OTHER_USER");
@@ -138,8 +138,9 @@ bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
     CSaveRun::Kind kind;
     kind.log = [this, node](const CSaveOutcome& outcome) { LogSave(node, outcome.Stored()); };
     kind.failureText = SaveFailureText;
+    kind.storeWaitMs = Device().AnswerWaitMs();
     kind.end = [this](const CSaveOutcome& outcome) {
-        // Refused, or no answer: the page stays with its edits; an answer leaves it.
+        // Refused, or not known: the page stays with its edits; an answer leaves it.
         if (!outcome.Answered())
             return;
         if (outcome.Stored()) {
@@ -162,9 +163,13 @@ bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
 void DeviceBaseDlg::SetDeviceTime(unsigned int node, const QDateTime& time)
 {
     CSaveRun::Kind kind;
+    // A time the device did not answer is said so, not as the code of an answer.
     kind.failureText = [](const CSaveOutcome& outcome) {
-        return CErrorCodeString::GetErrorCodeString(outcome.error);
+        return outcome.result == CSaveOutcome::NO_ANSWER
+                   ? Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")
+                   : CErrorCodeString::GetErrorCodeString(outcome.error);
     };
+    kind.storeWaitMs = Device().AnswerWaitMs();
     RunSave("IDCS_DEVC_SAVING_DEVICE_DATA",
             [this, node, &time](const CSaveAnswer& answer, unsigned int& error) {
                 return Device().SetTime(node, time, answer, error);

@@ -18,8 +18,10 @@
 // device configuration right on the device.
 //
 // A save the device answered leaves the page (a failure after its message); a save the SDK
-// refused, or one the device did not answer within the answer limit, shows its failure and
-// keeps the page with its edits. Every save leaves one operation log record of its outcome.
+// refused, or one whose outcome is not known (the device did not answer before the transport
+// stopped waiting, or its connection ended first), shows its failure and keeps the page with
+// its edits. Every save leaves one operation log record of its outcome (one not known is
+// recorded as not saved).
 //
 // Threads: requests and slots on the GUI thread. Update runs on an SDK thread inside the
 // controller's notice (its task and observer locks held): it touches no widget, only
@@ -59,8 +61,8 @@ public:
     // page; a refused save shows its error and keeps the page with its edits.
     bool GetConfig(unsigned int node, QString& request);
     bool SaveConfig(unsigned int node, const QString& document);
-    // Sets the device's clock behind the wait box; a failure shows the SDK's reason. The page
-    // stays either way.
+    // Sets the device's clock behind the wait box; a failure shows the SDK's reason, a time
+    // the device did not answer says that its outcome is not known. The page stays either way.
     void SetDeviceTime(unsigned int node, const QDateTime& time);
     bool SearchLogInfo(unsigned int node, unsigned int start, unsigned int end);
     bool GetDiskInfo(unsigned int node);

@@ -273,7 +273,7 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
     // The device's answers are the page's save events, with their messages there.
     kind.failureText = [](const CSaveOutcome& outcome) {
         if (outcome.result == CSaveOutcome::NO_ANSWER)
-            return Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_NO_ANSWER"));
+            return Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN");
         if (outcome.result == CSaveOutcome::REFUSED)
             return outcome.error == 0 ? Text("IDCS_DEVC_SAVE_DATA_FAIL")
                                       : Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S")
@@ -285,9 +285,12 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
             slot_getCFgInfo(outcome.Stored() ? CAppConfigCtrl::EVENT_SAVE_CONFIG_OK
                                              : CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL,
                             static_cast<long>(outcome.error));
+        else
+            SaveEndedWithoutAnswer();
     };
     CDeviceTarget* target = CSavePath::Current().Device();
     CDeviceTarget& deviceTarget = target ? *target : m_pConfigCtrl->SaveTarget();
+    kind.storeWaitMs = deviceTarget.AnswerWaitMs();
     const QByteArray text = document.toUtf8();
     return RunSave("IDCS_DEVC_UPADATE_CONFIG",
                    [&](const CSaveAnswer& answer, unsigned int& error) {

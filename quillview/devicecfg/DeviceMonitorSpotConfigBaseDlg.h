@@ -15,8 +15,9 @@
 //   save path shows the wait box and the failures (CSaveRun).
 // - m_nLeaveAfterSave: 1 (default) returns to the management page after a successful save.
 // The device's answer to a save reaches the page as the save events of slot_getCFgInfo (1795,
-// 1796); a save the SDK refused, or one the device did not answer within the answer limit,
-// shows its failure and keeps the page.
+// 1796); a save the SDK refused, or one whose outcome is not known (the device did not answer
+// before the transport stopped waiting, or its connection ended first), shows its failure and
+// keeps the page, and reaches it as SaveEndedWithoutAnswer.
 // A reply that does not load ends in the read failure message and the page leaves; a page
 // whose channel or device was deleted meanwhile says so and leaves. The page opens only for
 // users who hold the channel configuration right on the channel. The preview runs while the
@@ -100,8 +101,8 @@ public:
     bool GetConfig(unsigned int device, QString& request);
     // Saves the document on the device through the save path, behind the wait box; false when
     // it was refused (the failure has been shown). The operation log records the device's
-    // answer (a refused or unanswered save as failed). A document that was not read whole
-    // (empty text) is never sent.
+    // answer (a refused save, or one whose outcome is not known, as failed). A document that
+    // was not read whole (empty text) is never sent.
     bool SaveConfig(unsigned int device, const QString& document);
     // Loads the reply for the page's channel; false when it does not load (the read failure
     // has been shown), the channel is not among the device's, or the page refuses it.
@@ -132,6 +133,9 @@ protected slots:
 protected:
     virtual bool InitialParamer() { return true; }
     virtual void ResetParamer() {}
+    // A save ended without the device's answer (refused, or its outcome not known): the page
+    // stays with its edits; a page that waits for the answer of a save stops waiting here.
+    virtual void SaveEndedWithoutAnswer() {}
     virtual void adjustPosition();
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

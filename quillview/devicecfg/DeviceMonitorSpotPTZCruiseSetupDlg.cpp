@@ -270,6 +270,12 @@ void DeviceMonitorSpotPTZCruiseSetupDlg::SendNow(const QString& document)
         m_bCreatePending = false;
 }
 
+void DeviceMonitorSpotPTZCruiseSetupDlg::SaveEndedWithoutAnswer()
+{
+    // Refused, or not known: no list to read again.
+    m_bCreatePending = false;
+}
+
 void DeviceMonitorSpotPTZCruiseSetupDlg::slot_getCFgInfo(long dwParam, long lParam)
 {
     if (m_bCreatePending && (dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_OK ||

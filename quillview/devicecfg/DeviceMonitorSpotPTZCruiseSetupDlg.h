@@ -62,6 +62,7 @@ protected slots:
 protected:
     bool InitialParamer() override;
     void ResetParamer() override;
+    void SaveEndedWithoutAnswer() override;
     void adjustPosition() override;
 
 private:

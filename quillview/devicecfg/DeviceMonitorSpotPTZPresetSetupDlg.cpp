@@ -42,7 +42,7 @@ QTreeWidgetItem* NewRow(int columns)
 DeviceMonitorSpotPTZPresetSetupDlg::DeviceMonitorSpotPTZPresetSetupDlg(QWidget* parent)
     : DeviceMonitorSpotConfigBaseDlg(parent), m_pPTZCtrl(CAppPTZCtrl::GetInstance()),
       m_pPad(nullptr), m_pFixedList(nullptr), m_pHeaderBox(nullptr), m_nLayoutMode(LAYOUT_NONE), m_nMaxCount(0),
-      m_nNameLimit(VARIABLE_NAME_BYTES), m_bNameReadOnly(false), m_bSendingRenames(false)
+      m_nNameLimit(VARIABLE_NAME_BYTES), m_bNameReadOnly(false), m_bSendingRenames(false), m_nRenameSent(0)
 {
     m_pPad = new PTZConfigManageWnd(m_pBodyWidget);
     m_pPad->setObjectName(QStringLiteral("ptzPad"));
@@ -505,11 +505,12 @@ bool DeviceMonitorSpotPTZPresetSetupDlg::SendNextRename()
 {
     if (m_RenamedFixed.empty())
         return false;
-    const int preset = *m_RenamedFixed.begin();
-    m_RenamedFixed.erase(m_RenamedFixed.begin());
+    // It stays among the renames to send until the device has stored it.
+    m_nRenameSent = *m_RenamedFixed.begin();
+    m_bSendingRenames = true;
     m_XmlParse.SetUrl(QString::fromLatin1(CFG_CMD_DEFINE::HTTP_CMD_EDIT_CHL_PRESET));
-    m_XmlParse.AddAttribute(m_XmlParse.GetRootEment(), QStringLiteral("index"), QString::number(preset));
-    m_nLeaveAfterSave = m_RenamedFixed.empty() ? 1 : 0;
+    m_XmlParse.AddAttribute(m_XmlParse.GetRootEment(), QStringLiteral("index"), QString::number(m_nRenameSent));
+    m_nLeaveAfterSave = m_RenamedFixed.size() == 1 ? 1 : 0;
     Save();
     return true;
 }
@@ -524,8 +525,7 @@ void DeviceMonitorSpotPTZPresetSetupDlg::slot_Enter()
     m_nLeaveAfterSave = 1;
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR) {
         // Adds, renames and deletes went at once; names typed into a fixed list go now.
-        m_bSendingRenames = m_nLayoutMode == LAYOUT_FIXED && SendNextRename();
-        if (!m_bSendingRenames)
+        if (m_nLayoutMode != LAYOUT_FIXED || !SendNextRename())
             slot_Cancel();
         return;
     }
@@ -534,9 +534,22 @@ void DeviceMonitorSpotPTZPresetSetupDlg::slot_Enter()
 
 void DeviceMonitorSpotPTZPresetSetupDlg::slot_getCFgInfo(long dwParam, long lParam)
 {
-    if (m_bSendingRenames && dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_OK && SendNextRename())
-        return;
-    if (dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_OK || dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL)
+    if (m_bSendingRenames && (dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_OK ||
+                              dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL)) {
         m_bSendingRenames = false;
+        // A rename the device stored is done, and the next goes; one it refused is sent again
+        // with the next OK.
+        if (dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_OK) {
+            m_RenamedFixed.erase(m_nRenameSent);
+            if (SendNextRename())
+                return;
+        }
+    }
     DeviceMonitorSpotConfigBaseDlg::slot_getCFgInfo(dwParam, lParam);
+}
+
+void DeviceMonitorSpotPTZPresetSetupDlg::SaveEndedWithoutAnswer()
+{
+    // The rename stays to be sent again.
+    m_bSendingRenames = false;
 }

@@ -57,6 +57,7 @@ protected slots:
 protected:
     bool InitialParamer() override;
     void ResetParamer() override;
+    void SaveEndedWithoutAnswer() override;
     void adjustPosition() override;
 
 private:
@@ -69,7 +70,8 @@ private:
     void WritePresets();
     // The NVR document that deletes one preset.
     QString DeleteDocument(int presetIndex, const QString& name) const;
-    // Sends the rename of the next fixed row renamed on an NVR; false when none is left.
+    // Sends the rename of the next fixed row renamed on an NVR (it stays to be sent until the
+    // device has stored it); false when none is left.
     bool SendNextRename();
     int NameColumn() const;
     int Speed() const;
@@ -97,7 +99,8 @@ private:
     std::set<int> m_UsedPresets;
     // Preset index -> row number of the variable list: the indexes in use.
     QMap<int, int> m_IndexMap;
-    // Fixed rows renamed on an NVR, by preset index, still to be sent.
+    // Fixed rows renamed on an NVR, by preset index, that the device has not stored yet.
     std::set<int> m_RenamedFixed;
     bool m_bSendingRenames;
+    int m_nRenameSent; // the preset of the rename sent last
 };

@@ -66,15 +66,13 @@ bool CFuncPageWorkLayerWidget::RunSave(const char* waitTextId, const CSaveRun::S
 }
 
 bool CFuncPageWorkLayerWidget::SaveOwnPack(const char* waitTextId, int stores,
-                                           const std::function<void(const CSaveOutcome&)>& end)
+                                           const CSaveRun::Kind& kind)
 {
     if (!m_pConfigPack || m_pConfigPack->GetBlockBufLen() == 0) {
         ReleaseConfigPack();
         HiddenWaitWnd();
         return false;
     }
-    CSaveRun::Kind kind = StoreKind();
-    kind.end = end;
     const CConfigPack* pack = m_pConfigPack;
     return RunSave(waitTextId,
                    [pack, stores](const CSaveAnswer& answer, unsigned int&) {
@@ -86,10 +84,9 @@ bool CFuncPageWorkLayerWidget::SaveOwnPack(const char* waitTextId, int stores,
 
 bool CFuncPageWorkLayerWidget::SaveOwnPackAndRollBack(const char* waitTextId)
 {
-    return SaveOwnPack(waitTextId, CStoreTarget::DATABASE_AND_LOCAL_DATA,
-                       [this](const CSaveOutcome& outcome) {
-                           slot_OnSaveResult(0, outcome.Stored() ? 1 : 0);
-                       });
+    CSaveRun::Kind kind = StoreKind();
+    kind.end = [this](const CSaveOutcome& outcome) { slot_OnSaveResult(0, outcome.Stored() ? 1 : 0); };
+    return SaveOwnPack(waitTextId, CStoreTarget::DATABASE_AND_LOCAL_DATA, kind);
 }
 
 bool CFuncPageWorkLayerWidget::Commit(const char* waitTextId,
@@ -149,8 +146,12 @@ bool CFuncPageWorkLayerWidget::CommitToDatabase(const std::function<bool(CConfig
         leave();
         return false;
     }
-    const bool started = SaveOwnPack(nullptr, CStoreTarget::DATABASE_ONLY,
-                                     [this](const CSaveOutcome&) { ReleaseConfigPack(); });
+    // The page waits without a box: the answer leaves whatever box it shows by then alone. The
+    // store has its own copy, so the pack goes at once; a later save has a pack of its own.
+    CSaveRun::Kind kind = StoreKind();
+    kind.hidesWaitBox = false;
+    const bool started = SaveOwnPack(nullptr, CStoreTarget::DATABASE_ONLY, kind);
+    ReleaseConfigPack();
     leave();
     return started;
 }

@@ -69,7 +69,8 @@ public:
     // The save into the database alone of a page that does not wait for it: the pack goes to
     // the database and the page leaves by `leave` at once (also when it holds nothing). The
     // database's answer comes later: a failure, or no answer within the answer limit, is said
-    // then and recorded; the page keeps its pack until then.
+    // then and recorded, without touching a wait box the page shows by then. A save made while
+    // an earlier one still waits ends with its own answer too.
     bool CommitToDatabase(const std::function<bool(CConfigPack&)>& fill,
                           const std::function<void()>& leave);
     // The local settings: the pack is applied at once and, with writeFile, every item written
@@ -117,9 +118,9 @@ protected:
     void RollBack();
 
 private:
-    // Stores the page's pack in the stores given (a CStoreTarget::Stores), with that end.
-    bool SaveOwnPack(const char* waitTextId, int stores,
-                     const std::function<void(const CSaveOutcome&)>& end);
+    // Stores the page's pack in the stores given (a CStoreTarget::Stores), ended as the kind
+    // says.
+    bool SaveOwnPack(const char* waitTextId, int stores, const CSaveRun::Kind& kind);
     // The page's pack into both stores; a stored save rolls the page back.
     bool SaveOwnPackAndRollBack(const char* waitTextId);
 

@@ -7,11 +7,24 @@ CSaveAnswer::CSaveAnswer(Deliver deliver) : m_pSlot(std::make_shared<Slot>())
 
 void CSaveAnswer::Give(bool stored, unsigned int error) const
 {
-    if (!m_pSlot)
-        return;
     CSaveOutcome outcome;
     outcome.result = stored ? CSaveOutcome::STORED : CSaveOutcome::FAILED;
     outcome.error = error;
+    Pass(outcome);
+}
+
+void CSaveAnswer::GiveNoAnswer(unsigned int error) const
+{
+    CSaveOutcome outcome;
+    outcome.result = CSaveOutcome::NO_ANSWER;
+    outcome.error = error;
+    Pass(outcome);
+}
+
+void CSaveAnswer::Pass(const CSaveOutcome& outcome) const
+{
+    if (!m_pSlot)
+        return;
     // Delivered under the lock, so a Drop on another thread either comes first or waits.
     std::lock_guard<std::mutex> guard(m_pSlot->lock);
     Deliver deliver;

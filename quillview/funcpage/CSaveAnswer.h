@@ -14,7 +14,8 @@ struct CSaveOutcome
         STORED,    // every store of the save holds the change
         FAILED,    // a store answered that it could not hold it
         REFUSED,   // a store would not take it: nothing was handed on
-        NO_ANSWER, // no answer came within the answer limit
+        NO_ANSWER, // handed on, but no answer says what became of it (none came within the
+                   // answer limit, or the store's own wait for it ended first): it may be stored
     };
     Result result = FAILED;
     // The store's own code for the outcome (a device SDK error code); 0 when it gives none.
@@ -36,10 +37,15 @@ public:
 
     // The store's answer: stored, or not with its code.
     void Give(bool stored, unsigned int error = 0) const;
+    // The store's word that it had no answer on what became of the save (the outcome is not
+    // known), with the code of what ended its wait.
+    void GiveNoAnswer(unsigned int error = 0) const;
     // From now on every answer reaches nobody (the save has ended).
     void Drop() const;
 
 private:
+    void Pass(const CSaveOutcome& outcome) const;
+
     struct Slot
     {
         std::mutex lock;

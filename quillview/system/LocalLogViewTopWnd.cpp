@@ -100,48 +100,56 @@ QString TimeText(unsigned int seconds)
         .arg(t.time().second(), 2, 10, QChar('0'));
 }
 
+// What the content adds of a record's success byte.
+enum ResultShown {
+    NO_RESULT,
+    WITH_RESULT,  // ": " and success or failure
+    FAILURE_ONLY, // ": " and failure when it failed; a success reads as the text alone
+};
+
 struct Content {
     unsigned int code;
     const char* id;
-    bool withResult;
+    ResultShown result;
 };
 
 const Content kContents[] = {
-    {17, "IDCS_LOGIN_SUCCESS", false},
-    {18, "IDCS_LOGOUT", false},
-    {64, "IDCS_ALARM_MOTION_LOG", false},
-    {128, "IDCS_SENSOR_ALARM_LOG", false},
-    {256, "IDCS_VIDEO_LOSS_ALARM_LOG", false},
-    {0x401, "IDCS_SEARCH_LOG_LOG", false},
-    {0x402, "IDCS_DEVICE_LOG", false},
-    {0x801, "IDCS_REQUEST_LIVE", false},
-    {0x802, "IDCS_CLOSE_LIVE", false},
-    {0x805, "IDCS_DWELL_GROUP_LOG", false},
-    {0x806, "IDCS_STOP_DWELL_GROUP", false},
-    {0x807, "IDCS_CHANNEL_DWELL", false},
-    {0x808, "IDCS_STOP_CHANNEL_DWELL", false},
-    {0x1001, "IDCS_REQUEST_PLAYBACK", true},
-    {0x1002, "IDCS_PLAYBACK_END", false},
-    {0x1004, "IDCS_REQUEST_DEVICE_PLAYBACK", true},
-    {0x1005, "IDCS_DEVICE_PLAYBACK_OVER", false},
-    {0x1006, "IDCS_REQUEST_DEVICE_RECORD_EVENT", true},
-    {0x1007, "IDCS_REQUEST_PLAYBACK_RECORD", true},
-    {0x1008, "IDCS_STOP_PLAYBACK_RECORD", false},
-    {0x1009, "IDCS_END_PLAYBACK_RECORD", true},
-    {0x2001, "IDCS_OPEN_CRUISE", false},
-    {0x2002, "IDCS_CLOSE_CRUISE", false},
-    {0x2003, "IDCS_OPEN_PRESET", false},
-    {0x2004, "IDCS_PTZ_CTRL_DIRECTION", false},
-    {0x4001, "IDCS_REBOOT_DEVICE", false},
-    {0x4002, "IDCS_DEFAULT_SETTING", false},
-    {0x4003, "IDCS_CHANGE_DEV_CONFIG", false},
-    {0x8001, "IDCS_SAVE_SYSTEM_CONFIG", true},
-    {0x10001, "IDCS_PTZ_TALKBACK", false},
-    {0x10002, "IDCS_TALKBACK_END", false},
-    {0x10005, "IDCS_START_BROADCAST", false},
-    {0x10006, "IDCS_STOP_BROADCAST", false},
-    {0x40001, "IDCS_DEVICE_ONLINE", false},
-    {0x40002, "IDCS_DEVICE_OFFLINE", false},
+    {17, "IDCS_LOGIN_SUCCESS", NO_RESULT},
+    {18, "IDCS_LOGOUT", NO_RESULT},
+    {64, "IDCS_ALARM_MOTION_LOG", NO_RESULT},
+    {128, "IDCS_SENSOR_ALARM_LOG", NO_RESULT},
+    {256, "IDCS_VIDEO_LOSS_ALARM_LOG", NO_RESULT},
+    {0x401, "IDCS_SEARCH_LOG_LOG", NO_RESULT},
+    {0x402, "IDCS_DEVICE_LOG", NO_RESULT},
+    {0x801, "IDCS_REQUEST_LIVE", NO_RESULT},
+    {0x802, "IDCS_CLOSE_LIVE", NO_RESULT},
+    {0x805, "IDCS_DWELL_GROUP_LOG", NO_RESULT},
+    {0x806, "IDCS_STOP_DWELL_GROUP", NO_RESULT},
+    {0x807, "IDCS_CHANNEL_DWELL", NO_RESULT},
+    {0x808, "IDCS_STOP_CHANNEL_DWELL", NO_RESULT},
+    {0x1001, "IDCS_REQUEST_PLAYBACK", WITH_RESULT},
+    {0x1002, "IDCS_PLAYBACK_END", NO_RESULT},
+    {0x1004, "IDCS_REQUEST_DEVICE_PLAYBACK", WITH_RESULT},
+    {0x1005, "IDCS_DEVICE_PLAYBACK_OVER", NO_RESULT},
+    {0x1006, "IDCS_REQUEST_DEVICE_RECORD_EVENT", WITH_RESULT},
+    {0x1007, "IDCS_REQUEST_PLAYBACK_RECORD", WITH_RESULT},
+    {0x1008, "IDCS_STOP_PLAYBACK_RECORD", NO_RESULT},
+    {0x1009, "IDCS_END_PLAYBACK_RECORD", WITH_RESULT},
+    {0x2001, "IDCS_OPEN_CRUISE", NO_RESULT},
+    {0x2002, "IDCS_CLOSE_CRUISE", NO_RESULT},
+    {0x2003, "IDCS_OPEN_PRESET", NO_RESULT},
+    {0x2004, "IDCS_PTZ_CTRL_DIRECTION", NO_RESULT},
+    {0x4001, "IDCS_REBOOT_DEVICE", NO_RESULT},
+    {0x4002, "IDCS_DEFAULT_SETTING", NO_RESULT},
+    // A device configuration save that was not stored changed nothing.
+    {0x4003, "IDCS_CHANGE_DEV_CONFIG", FAILURE_ONLY},
+    {0x8001, "IDCS_SAVE_SYSTEM_CONFIG", WITH_RESULT},
+    {0x10001, "IDCS_PTZ_TALKBACK", NO_RESULT},
+    {0x10002, "IDCS_TALKBACK_END", NO_RESULT},
+    {0x10005, "IDCS_START_BROADCAST", NO_RESULT},
+    {0x10006, "IDCS_STOP_BROADCAST", NO_RESULT},
+    {0x40001, "IDCS_DEVICE_ONLINE", NO_RESULT},
+    {0x40002, "IDCS_DEVICE_OFFLINE", NO_RESULT},
 };
 
 struct SubType {
@@ -293,8 +301,9 @@ void LocalLogViewTopWnd::getLogContent(const LogRecord& record, QString& content
         if (c.code != record.dwType)
             continue;
         content = Text(c.id);
-        if (c.withResult)
-            content += ": " + Text(record.bySuccess == 1 ? "IDCS_SUCCESS" : "IDCS_FAIL_LOG");
+        const bool succeeded = record.bySuccess == 1;
+        if (c.result == WITH_RESULT || (c.result == FAILURE_ONLY && !succeeded))
+            content += ": " + Text(succeeded ? "IDCS_SUCCESS" : "IDCS_FAIL_LOG");
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
 
 namespace {
@@ -157,9 +158,14 @@ void Vyre_MessageBox::resizeEvent(QResizeEvent* event)
 
 int Vyre_MessageBox::message(const QString& text, int buttons, Vyre_MSG_BOX_ICON icon, QWidget* parent)
 {
-    Vyre_MessageBox box(text, buttons, icon, parent);
-    box.exec();
-    return box.resultValue();
+    // On the heap: a parent deleted while the box is open deletes the box with it.
+    const QPointer<Vyre_MessageBox> box = new Vyre_MessageBox(text, buttons, icon, parent);
+    box->exec();
+    if (!box)
+        return 0;
+    const int result = box->resultValue();
+    delete box.data();
+    return result;
 }
 
 void Vyre_MessageBox::Warning(const QString& text, QWidget* parent)

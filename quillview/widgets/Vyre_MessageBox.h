@@ -40,7 +40,8 @@ public:
     Vyre_MessageBox(const QString& text, int buttons, Vyre_MSG_BOX_ICON icon,
                     QWidget* parent = nullptr);
 
-    // Runs a box on the stack and returns its result.
+    // Runs a modal box and returns its result; 0 when the box went with its parent before a
+    // button ended it.
     static int message(const QString& text, int buttons, Vyre_MSG_BOX_ICON icon,
                        QWidget* parent = nullptr);
     static void Warning(const QString& text, QWidget* parent = nullptr);

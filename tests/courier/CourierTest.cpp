@@ -374,6 +374,7 @@ TEST_F(CourierTest, CommandOutcomesReachTheHolder)
     CNetNode* node = LoggedInNode();
     ASSERT_NE(nullptr, node);
     COURIER_SetCommandWaitLimit(300);
+    EXPECT_EQ(300u, COURIER_GetCommandWaitLimit());
 
     struct Case {
         tuint32 command;

@@ -1,7 +1,8 @@
 // The area and channel tree: its first fill, the records that node-manager notices queue from
 // the database worker (nothing changes before the GUI thread applies them), connection states,
 // the drag data for the playback panes, check lists and the channel-group dwells a removed
-// channel leaves.
+// channel leaves (a removal the settings cannot take is said, and a tree deleted meanwhile is
+// not touched again).
 #include "DevicePageRig.h"
 #include "DeviceTestSupport.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 #include <thread>
@@ -347,6 +349,28 @@ TEST_F(AreaChannelTreeTest, ARemovalTheSettingsFileCannotTakeIsSaid)
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")}, boxes.texts);
     EXPECT_EQ(std::vector<unsigned int>({m_Camera.channels[0]}), m_Config.Members(group))
         << "in force all the same";
+    ASSERT_TRUE(QDir().rmdir(ini));
+}
+
+// Fixed: a tree deleted while that message was open was used once it had been answered.
+TEST_F(AreaChannelTreeTest, ATreeDeletedWhileItsMessageIsOpenIsNotTouchedAgain)
+{
+    const unsigned int leaving = m_Recorder.channels[1];
+    m_Config.AddChannelGroup("Doors", {leaving, m_Camera.channels[0]});
+    const QString ini = CAppHelper::GetExeFilePath("AppBasicCfg.ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder where the file should be
+    QPointer<AreaChannelTree> tree(MakeTree().release());
+    tree->show();
+    CBoxWatch boxes;
+    boxes.beforeAnswer = [&tree](QWidget*) { delete tree.data(); };
+    // The channel leaves the tree: the removal from its group cannot be written, and is said.
+    ASSERT_TRUE(m_Tree.Change([leaving](CConfigPack& p) { return TESSEL_ChangeAreaOfChannel(p, leaving, 0); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, boxes.boxes);
+    EXPECT_TRUE(tree.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(QDir().rmdir(ini));
 }
 

@@ -342,6 +342,12 @@ void CBoxWatch::Poll()
         if (!label->text().isEmpty() && label->alignment() == (Qt::AlignLeft | Qt::AlignTop))
             texts << label->text();
     ++boxes;
+    if (beforeAnswer) {
+        const QPointer<QWidget> alive(box);
+        beforeAnswer(box);
+        if (!alive)
+            return;
+    }
     if (escape) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(box, &key);

@@ -41,6 +41,9 @@ public:
     int boxes = 0;
     // Answer with Escape (cancel, else no) instead of the box's default button.
     bool escape = false;
+    // Runs on each box before it is answered; it may delete the box's parent (a box that went
+    // with it is not answered).
+    std::function<void(QWidget* box)> beforeAnswer;
 
 private:
     void Poll();

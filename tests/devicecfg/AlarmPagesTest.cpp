@@ -588,6 +588,8 @@ TEST_F(LocalLinkageTest, ASaveReplacesEveryRuleOfAChangedKindAndSubmitsNothingUn
                        Rules(source, type, ZORM_DEFINE::ALARM_TRIGGER_AUDIO).size() == (c.audioBefore ? 1u : 0u);
             })) << Rules(source, type, ZORM_DEFINE::ALARM_TRIGGER_PREVIEW).size() << " previews, "
                 << Rules(source, type, ZORM_DEFINE::ALARM_TRIGGER_AUDIO).size() << " sounds";
+            // The save of the case before has had its answer.
+            ASSERT_TRUE(WaitLong([&] { return !page.IsSaving(); }));
             m_Rig.Open(cmd, source);
             ASSERT_TRUE(page.Body()->isVisible());
             EXPECT_EQ(c.previews.empty() ? 0u : c.previews.front(), page.ChosenPreview());
@@ -598,7 +600,9 @@ TEST_F(LocalLinkageTest, ASaveReplacesEveryRuleOfAChangedKindAndSubmitsNothingUn
             audio->setChecked(c.audio);
             ClickOK(&page);
             EXPECT_FALSE(page.isVisible());
-            EXPECT_EQ(c.submits, page.GetConfigPack() != nullptr);
+            // A submitted change waits for the database's answer, which comes through the
+            // event loop.
+            EXPECT_EQ(c.submits, page.IsSaving());
             ASSERT_TRUE(WaitLong([&] {
                 return Rules(source, type, ZORM_DEFINE::ALARM_TRIGGER_PREVIEW) == c.previewsAfter &&
                        Rules(source, type, ZORM_DEFINE::ALARM_TRIGGER_AUDIO).size() == (c.audioAfter ? 1u : 0u);

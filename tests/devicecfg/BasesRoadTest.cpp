@@ -1,6 +1,8 @@
 // The two page bases driven as an operator drives a page, against simulated devices through the
 // program's stores and the device SDK: a read fills the page, a save reaches the device and the
-// next read shows it; each failure code gives its text; a reply that does not load, a device
+// next read shows it; each failure code gives its text; a save the device never answers, or
+// whose connection ends first, is not known and keeps the edits, and a late answer is the
+// save's answer; a reply that does not load, a device
 // deleted meanwhile and a missing right end the page without a save; the channel pages' command
 // column; the preview, the 0x915 notices it brings and PTZ control after them; a device that
 // reports itself gets its channels.
@@ -38,9 +40,12 @@
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 using namespace device_test;
 
@@ -71,6 +76,16 @@ QString CorvaleRequest(const char* url, int channel = -1, unsigned int channelNo
     }
     return QString::fromUtf8(doc.GetDoc().c_str());
 }
+
+// Puts the answer limit and the transport's waits back as the program has them.
+struct TransportLimits {
+    ~TransportLimits()
+    {
+        CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
+        COURIER_SetCommandWaitLimit(60000);
+        COURIER_SetSilenceLimits(4000, 10000);
+    }
+};
 
 // Records the operation log's save records.
 class SaveLog : public CHelperBase
@@ -243,6 +258,45 @@ protected:
     void ClickOK(QWidget* page)
     {
         QTest::mouseClick(Child<QluPushButton>(page, "okButton"), Qt::LeftButton);
+    }
+
+    // A page of each base as an operator edits it: opened for its node (true once its reply
+    // has been loaded), the edit a value is typed into, and whether it has left after a stored
+    // save (given the rig's jumps before the save).
+    struct EditedPage {
+        const char* name;
+        CFuncPageWorkLayerWidget* page;
+        std::function<bool()> open;
+        QLineEdit* edit;
+        QString typed;
+        std::function<bool(size_t jumps)> left;
+    };
+    std::vector<EditedPage> BothPages(unsigned int device, unsigned int channel, const char* dns,
+                                      const char* brightness)
+    {
+        NetworkTestPage& devicePage = DevicePage();
+        ImageTestPage& channelPage = ChannelPage();
+        return {
+            {"device page", &devicePage,
+             [this, &devicePage, device] {
+                 const int loads = devicePage.loads;
+                 m_Rig.Open(kDevicePageCmd, device);
+                 return WaitLong([&] { return devicePage.loads == loads + 1; });
+             },
+             devicePage.m_pDns, QString::fromLatin1(dns),
+             [&devicePage](size_t) { return !devicePage.isVisible(); }},
+            // A channel page returns to the management page of its channel.
+            {"channel page", &channelPage,
+             [this, &channelPage, channel] {
+                 const int loads = channelPage.loads;
+                 m_Rig.Open(kChannelPageCmd, channel);
+                 return WaitLong([&] { return channelPage.loads == loads + 1; });
+             },
+             channelPage.m_pBrightness, QString::fromLatin1(brightness),
+             [this](size_t jumps) {
+                 return m_Rig.Executed().size() > jumps && m_Rig.Executed().back() == kManagementCmd;
+             }},
+        };
     }
 
     // The requests of a command the device has received so far.
@@ -616,45 +670,102 @@ TEST_F(BasesRoadTest, AChannelPageSaysWhyARequestFailed)
 }
 
 // Fixed: a save the device never answered kept the wait box up for good, and left no record.
+// The transport's own wait ends it: the outcome is not known, so the page keeps its edits.
 TEST_F(BasesRoadTest, ASaveTheDeviceNeverAnswersIsSaidAndThePageKeepsItsEdits)
 {
     const unsigned int device = AddDevice(0);
     const unsigned int channel = Channels(device).at(0);
     Sim().SetHandler(0x904, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
+    TransportLimits limits;
+    COURIER_SetCommandWaitLimit(500);
     CFuncPageWorkLayerWidget::SetAnswerLimit(500);
-    const QString noAnswer = Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_NO_ANSWER"));
-    NetworkTestPage& devicePage = DevicePage();
-    ImageTestPage& channelPage = ChannelPage();
-    const struct {
-        const char* name;
-        CFuncPageWorkLayerWidget* page;
-        unsigned int cmd;
-        unsigned int node;
-        QLineEdit* edit;
-        const int& loads;
-    } pages[] = {
-        {"device page", &devicePage, kDevicePageCmd, device, devicePage.m_pDns, devicePage.loads},
-        {"channel page", &channelPage, kChannelPageCmd, channel, channelPage.m_pBrightness, channelPage.loads},
-    };
-    for (const auto& p : pages) {
+    for (const EditedPage& p : BothPages(device, channel, "10.9.9.9", "99")) {
         SCOPED_TRACE(p.name);
-        const int loads = p.loads;
-        m_Rig.Open(p.cmd, p.node);
-        ASSERT_TRUE(WaitLong([&] { return p.loads == loads + 1; }));
-        p.edit->setText(QStringLiteral("99"));
+        ASSERT_TRUE(p.open());
+        p.edit->setText(p.typed);
         const size_t jumps = m_Rig.Executed().size();
         m_SaveLog.records.clear();
         CBoxesSince boxes(m_Rig.Boxes());
         ClickOK(p.page);
         ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !p.page->IsSaving(); }));
-        EXPECT_EQ(QStringList{noAnswer}, boxes.texts());
+        EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());
         EXPECT_FALSE(p.page->GetWaitWnd() && p.page->GetWaitWnd()->isVisible());
         QApplication::processEvents();
         EXPECT_TRUE(p.page->isVisible());
         EXPECT_EQ(jumps, m_Rig.Executed().size()) << "the page stays";
-        EXPECT_EQ(QStringLiteral("99"), p.edit->text());
+        EXPECT_EQ(p.typed, p.edit->text());
         const std::vector<std::pair<unsigned int, int>> logged = {{device, 0}};
         EXPECT_EQ(logged, m_SaveLog.records);
+        p.page->hide();
+    }
+}
+
+// Fixed: a save sent to a device that then stopped was said to have failed because the device
+// was not online once its silent connection had been given up, and the page left with the
+// edits, although the device applied the save when it went on.
+TEST_F(BasesRoadTest, ASaveWhoseConnectionEndsBeforeTheAnswerIsNotKnownAndKeepsTheEdits)
+{
+    const unsigned int device = AddDevice(0);
+    const unsigned int channel = Channels(device).at(0);
+    TransportLimits limits;
+    COURIER_SetSilenceLimits(100, 1000);
+    for (const EditedPage& p : BothPages(device, channel, "10.9.8.7", "42")) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(WaitLong([&] { return COURIER_GetConnectState(device) != 0; }));
+        ASSERT_TRUE(p.open());
+        p.edit->setText(p.typed);
+        const size_t jumps = m_Rig.Executed().size();
+        const size_t saves = Requests(0x904);
+        m_SaveLog.records.clear();
+        CBoxesSince boxes(m_Rig.Boxes());
+        Sim().Suspend();
+        ClickOK(p.page);
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !p.page->IsSaving(); }));
+        EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());
+        QApplication::processEvents();
+        EXPECT_TRUE(p.page->isVisible());
+        EXPECT_EQ(jumps, m_Rig.Executed().size()) << "the page stays";
+        EXPECT_EQ(p.typed, p.edit->text());
+        const std::vector<std::pair<unsigned int, int>> logged = {{device, 0}};
+        EXPECT_EQ(logged, m_SaveLog.records);
+        // Going on, the device reads the save it had been sent and applies it.
+        Sim().Continue();
+        ASSERT_TRUE(WaitLong([&] { return Requests(0x904) == saves + 1; }));
+        ASSERT_TRUE(WaitLong([&] {
+            return Sim().ConfigCommands().Document().Text().find(p.typed.toStdString()) != std::string::npos;
+        }));
+        p.page->hide();
+    }
+}
+
+// Fixed: a device that answered after the save's answer limit had stored the change, but the
+// page said it had not answered, kept the page and recorded a failure.
+TEST_F(BasesRoadTest, ADeviceAnsweringAfterTheAnswerLimitHasItsAnswerShownAndRecorded)
+{
+    const unsigned int device = AddDevice(0);
+    const unsigned int channel = Channels(device).at(0);
+    TransportLimits limits;
+    CFuncPageWorkLayerWidget::SetAnswerLimit(50);
+    for (const EditedPage& p : BothPages(device, channel, "10.7.7.7", "43")) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.open());
+        p.edit->setText(p.typed);
+        const size_t jumps = m_Rig.Executed().size();
+        m_SaveLog.records.clear();
+        CBoxesSince boxes(m_Rig.Boxes());
+        Sim().Suspend();
+        ClickOK(p.page);
+        // Past the answer limit: a timer started after the save's, and longer, has run out.
+        bool past = false;
+        QTimer::singleShot(200, [&past] { past = true; });
+        ASSERT_TRUE(WaitLong([&] { return past; }));
+        Sim().Continue();
+        ASSERT_TRUE(WaitLong([&] { return !p.page->IsSaving(); }));
+        EXPECT_EQ(0, boxes.boxes()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(WaitLong([&] { return p.left(jumps); })) << "the stored save leaves";
+        const std::vector<std::pair<unsigned int, int>> logged = {{device, 1}};
+        EXPECT_EQ(logged, m_SaveLog.records);
+        EXPECT_NE(std::string::npos, Sim().ConfigCommands().Document().Text().find(p.typed.toStdString()));
         p.page->hide();
     }
 }

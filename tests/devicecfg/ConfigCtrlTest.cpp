@@ -1,6 +1,7 @@
 // The configuration controller with a fake device SDK and fake stores: the events of request
 // results, what a refused request leaves, observers leaving inside their notice, replies kept
-// as bytes, the records of device notices, the automatic-report rules and the listener.
+// as bytes, the records of device notices, the automatic-report rules and the listener; a
+// device clock set still under way when the controller goes.
 #include "../device/DeviceTestSupport.h"
 
 #include "CBufferData.h"
@@ -10,15 +11,19 @@
 #include "NodeConfigStruct.h"
 #include "devicecfg/CAppConfigCtrl.h"
 #include "devicecfg/CDeviceValueLimits.h"
+#include "funcpage/CSaveAnswer.h"
 #include "config/CLocalConfigManager.h"
 #include "config/LocalCfgStruct.h"
 #include "shell/CHelperBase.h"
 
 #include "Tessel.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -405,6 +410,108 @@ TEST_F(ConfigCtrlTest, SynchronousOperationsPassTheirArgumentsOn)
     EXPECT_TRUE(m_pCtrl->ModifyDeviceTime(1, 2024, 1, 2, 3, 4, 5));
     EXPECT_FALSE(m_pCtrl->Reboot(1));
     EXPECT_TRUE(m_Sdk.requests.empty());
+}
+
+// A device clock set that the device answers only when the test lets it: refused with the code.
+struct HeldClockSet {
+    explicit HeldClockSet(unsigned int code) : code(code) {}
+
+    // The controller's SDK with this clock call (the other calls the fixture's).
+    CAppConfigCtrl::Sdk Sdk(CAppConfigCtrl::Sdk sdk)
+    {
+        sdk.SetDevTime = [this](unsigned int, unsigned short, unsigned short, unsigned short,
+                                unsigned short, unsigned short, unsigned short) {
+            std::unique_lock<std::mutex> guard(lock);
+            entered = true;
+            changed.notify_all();
+            changed.wait(guard, [this] { return let; });
+            t_lastError = code;
+            returned = true;
+            return false;
+        };
+        return sdk;
+    }
+    // Sets the clock through the controller's save target; true once the call is in the SDK.
+    bool Start(CAppConfigCtrl& controller)
+    {
+        unsigned int error = 0;
+        controller.SaveTarget().SetTime(4711, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)),
+                                        CSaveAnswer([this](const CSaveOutcome& given) {
+                                            std::lock_guard<std::mutex> guard(lock);
+                                            outcome = given;
+                                            answered = true;
+                                        }),
+                                        error);
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(20), [this] { return entered; });
+    }
+    void Let()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        let = true;
+        changed.notify_all();
+    }
+    bool Answered()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return answered;
+    }
+
+    const unsigned int code;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false;
+    bool let = false;
+    std::atomic<bool> returned{false};
+    bool answered = false;
+    CSaveOutcome outcome;
+};
+
+// Fixed: the worker that set a device's clock read the SDK's reason through the controller once
+// the device had answered, also when the program had released the controller meanwhile.
+TEST_F(ConfigCtrlTest, AClockSetUnderWayTouchesNothingOfAControllerReleasedMeanwhile)
+{
+    HeldClockSet clock(0x20000021);
+    m_pCtrl->SetSdk(clock.Sdk(m_Sdk.Make()));
+    ASSERT_TRUE(clock.Start(*m_pCtrl));
+    // The program goes on to release the controller while the device has not answered.
+    m_pCtrl->CSyncObservable<event_notify_param>::DeleteObserver(&m_Events);
+    CAppConfigCtrl::ReleaseInstance();
+    clock.Let();
+    ASSERT_TRUE(WaitUntil([&] { return clock.Answered(); }));
+    EXPECT_EQ(CSaveOutcome::FAILED, clock.outcome.result);
+    EXPECT_EQ(0x20000021u, clock.outcome.error);
+    // A fresh controller for the fixture's end.
+    m_pCtrl = CAppConfigCtrl::GetInstance();
+    m_pCtrl->SetSdk(m_Sdk.Make());
+    m_pCtrl->CSyncObservable<event_notify_param>::AddObserver(&m_Events);
+}
+
+// Fixed: the program released the SDK while a clock set could still be inside it. Once the
+// controller's Quit has returned no clock set is under way (the SDK's stop ends their waits).
+TEST_F(ConfigCtrlTest, QuitReturnsOnceTheClockSetsUnderWayHaveEnded)
+{
+    HeldClockSet clock(0x20000017);
+    m_pCtrl->SetSdk(clock.Sdk(m_Sdk.Make()));
+    ASSERT_TRUE(clock.Start(*m_pCtrl));
+    // The SDK stops (on a thread of its own here) as the controller quits.
+    bool quitting = false;
+    std::thread sdkStop([&] {
+        {
+            std::unique_lock<std::mutex> guard(clock.lock);
+            clock.changed.wait(guard, [&] { return quitting; });
+        }
+        clock.Let();
+    });
+    {
+        std::lock_guard<std::mutex> guard(clock.lock);
+        quitting = true;
+        clock.changed.notify_all();
+    }
+    m_pCtrl->Quit();
+    EXPECT_TRUE(clock.returned.load());
+    sdkStop.join();
+    EXPECT_TRUE(WaitUntil([&] { return clock.Answered(); }));
 }
 
 // --- Device notices, against a node tree --------------------------------------------------

@@ -757,6 +757,64 @@ TEST_F(DeviceSettingsPagesTest, ManualCalibrationWaitsForTheDeviceAndReportsItsF
     }
 }
 
+// Fixed: a time the device never answered was said as "Unknown error code: 0", and one it
+// answered after the save's answer limit was taken for none.
+TEST_F(DeviceSettingsPagesTest, ManualCalibrationAnsweredLateOrNeverSaysWhatIsKnown)
+{
+    const unsigned int device = AddDevice(0);
+    const devsim::CSimDevice::Handler answer = Sim().GetHandler(0x914);
+    struct Limits {
+        ~Limits()
+        {
+            CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
+            COURIER_SetCommandWaitLimit(60000);
+        }
+    } limits;
+    CFuncPageWorkLayerWidget::SetAnswerLimit(50);
+    COURIER_SetCommandWaitLimit(500);
+    const struct {
+        const char* name;
+        bool answers; // late; else never
+        QStringList boxes;
+    } cases[] = {
+        {"answered late", true, {}},
+        {"never answered", false, {Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answers)
+            Sim().SetHandler(0x914, answer);
+        else
+            Sim().SetHandler(0x914, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
+        DeviceModifyTimeConfigDlg& page = Time(device);
+        const size_t sets = Sim().GetRequests(0x914).size();
+        CBoxesSince boxes(m_Rig.Boxes());
+        if (c.answers)
+            Sim().Suspend();
+        OnModal<DEVICE::ManualCalibrateTimeBox>(&page, [](DEVICE::ManualCalibrateTimeBox* box) {
+            Click(box, "saveButton");
+        });
+        Click(&page, "calibrateButton");
+        ASSERT_TRUE(WaitLong([&] { return page.IsSaving(); }));
+        if (c.answers) {
+            // Past the answer limit: a timer started after the save's, and longer, has run out.
+            bool past = false;
+            QTimer::singleShot(200, [&past] { past = true; });
+            ASSERT_TRUE(WaitLong([&] { return past; }));
+            Sim().Continue();
+        }
+        ASSERT_TRUE(WaitLong([&] {
+            return !page.IsSaving() && Sim().GetRequests(0x914).size() == sets + 1 &&
+                   !(page.GetWaitWnd() && page.GetWaitWnd()->isVisible());
+        }));
+        QApplication::processEvents();
+        EXPECT_EQ(c.boxes, boxes.texts());
+        EXPECT_TRUE(page.isVisible());
+        Click(&page, "cancelButton");
+    }
+    Sim().SetHandler(0x914, answer);
+}
+
 // --- DDNS ---------------------------------------------------------------------------------------
 
 TEST_F(DeviceSettingsPagesTest, DdnsPageEnablesWhatTheProtocolUsesAndSavesTheNewServer)

@@ -2,12 +2,14 @@
 // deleted, on a recorder by one save and on a Corvale recorder by one document each; cruises
 // added, changed, deleted and previewed; the preview's course through a cruise; the live view's
 // PTZ panel listing what the pages keep; the track's start and stop; the PTZ protocol's read,
-// checks and save.
+// checks and save; a rename or a cruise create the device leaves unanswered leaves the page as
+// any other save does.
 #include "ChannelPageRig.h"
 
 #include "CMyEvent.h"
 #include "CSimConfigDocument.h"
 #include "CSimSession.h"
+#include "Courier.h"
 #include "device/MonitorSpotPTZAddPresetBox.h"
 #include "device/CErrorCodeString.h"
 #include "devicecfg/CruiseThread.h"
@@ -143,6 +145,21 @@ QStringList StoredCruises(const std::string& document, int channel)
     return cruises;
 }
 
+// A save the device leaves unanswered ends soon: the transport's wait and the answer limit
+// short, put back as the program has them when it goes.
+struct UnansweredLimits {
+    UnansweredLimits()
+    {
+        COURIER_SetCommandWaitLimit(500);
+        CFuncPageWorkLayerWidget::SetAnswerLimit(500);
+    }
+    ~UnansweredLimits()
+    {
+        COURIER_SetCommandWaitLimit(60000);
+        CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
+    }
+};
+
 class PtzPagesTest : public ChannelPageTest
 {
 protected:
@@ -160,6 +177,30 @@ protected:
     bool WaitPtz(size_t count)
     {
         return WaitLong([&] { return PtzCommands().size() >= count; });
+    }
+
+    // A Corvale recorder whose first channel has the fixed presets 4 "Four" and 7 "Seven", and
+    // its preset page opened on them; the channel's node id.
+    unsigned int OpenFixedPresets(DeviceMonitorSpotPTZPresetSetupDlg& page)
+    {
+        const unsigned int channel = Channels(AddDevice(3)).at(0);
+        Merge(PtzSection(0, {{4, "Four"}, {7, "Seven"}}, 2, {}, true));
+        Register(kPresetCmd, "CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", &page);
+        m_Rig.Open(kPresetCmd, channel);
+        EXPECT_TRUE(WaitLong([&] { return Child<QTreeWidget>(&page, "fixedPresets") != nullptr; }));
+        return channel;
+    }
+
+    // Types a name for each fixed row in turn, applying each as the operator does.
+    void RenameRows(DeviceMonitorSpotPTZPresetSetupDlg& page, const QStringList& names)
+    {
+        auto* list = Child<QTreeWidget>(&page, "fixedPresets");
+        auto* name = Child<QLineEdit>(&page, "presetNameEdit");
+        for (int row = 0; row < names.size(); ++row) {
+            list->setCurrentItem(list->topLevelItem(row));
+            name->setText(names[row]);
+            Click(&page, "applyName");
+        }
     }
 };
 
@@ -314,14 +355,10 @@ TEST_F(PtzPagesTest, OnACorvaleRecorderEachPresetChangeIsItsOwnDocument)
 
 TEST_F(PtzPagesTest, AFixedPresetSetKeepsItsCountAndOnACorvaleRecorderSendsEachRename)
 {
-    const unsigned int device = AddDevice(3);
-    const unsigned int channel = Channels(device).at(0);
-    Merge(PtzSection(0, {{4, "Four"}, {7, "Seven"}}, 2, {}, true));
     DeviceMonitorSpotPTZPresetSetupDlg page(nullptr);
-    Register(kPresetCmd, "CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", &page);
-    m_Rig.Open(kPresetCmd, channel);
-    ASSERT_TRUE(WaitLong([&] { return Child<QTreeWidget>(&page, "fixedPresets") != nullptr; }));
+    const unsigned int channel = OpenFixedPresets(page);
     auto* list = Child<QTreeWidget>(&page, "fixedPresets");
+    ASSERT_NE(nullptr, list);
     EXPECT_EQ(DeviceMonitorSpotPTZPresetSetupDlg::LAYOUT_FIXED, page.LayoutMode());
     EXPECT_FALSE(Child<QWidget>(&page, "addPreset")->isVisible());
     EXPECT_EQ(3, list->columnCount());
@@ -334,16 +371,7 @@ TEST_F(PtzPagesTest, AFixedPresetSetKeepsItsCountAndOnACorvaleRecorderSendsEachR
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
     EXPECT_TRUE(all->isChecked());
 
-    auto* name = Child<QLineEdit>(&page, "presetNameEdit");
-    const struct {
-        int row;
-        QString typed;
-    } renames[] = {{0, QStringLiteral("North")}, {1, QStringLiteral("South")}};
-    for (const auto& r : renames) {
-        list->setCurrentItem(list->topLevelItem(r.row));
-        name->setText(r.typed);
-        Click(&page, "applyName");
-    }
+    RenameRows(page, {QStringLiteral("North"), QStringLiteral("South")});
     // Save position stores the row's own preset.
     Click(&page, "savePosition");
     ASSERT_TRUE(WaitPtz(1));
@@ -356,6 +384,35 @@ TEST_F(PtzPagesTest, AFixedPresetSetKeepsItsCountAndOnACorvaleRecorderSendsEachR
     EXPECT_NE(std::string::npos, Saves()[0].find("index=\"4\""));
     EXPECT_NE(std::string::npos, Saves()[1].find("index=\"7\""));
     EXPECT_EQ((QStringList{"4 North on", "7 South on"}), StoredPresets(Document(), 0));
+}
+
+// Fixed: a rename the device left unanswered was taken off the renames still to send, so the
+// next OK sent the others and left with the name never stored.
+TEST_F(PtzPagesTest, ARenameLeftUnansweredGoesAgainWithTheNextOK)
+{
+    DeviceMonitorSpotPTZPresetSetupDlg page(nullptr);
+    OpenFixedPresets(page);
+    ASSERT_NE(nullptr, Child<QTreeWidget>(&page, "fixedPresets"));
+    RenameRows(page, {QStringLiteral("North"), QStringLiteral("South")});
+    const devsim::CSimDevice::Handler save = Sim().GetHandler(0x904);
+    Sim().SetHandler(0x904, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
+    UnansweredLimits limits;
+    CBoxesSince boxes(m_Rig.Boxes());
+    Click(&page, "okButton");
+    ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.IsSaving(); }));
+    EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());
+    EXPECT_TRUE(page.isVisible());
+    ASSERT_EQ(1u, Saves().size());
+
+    // The device answers again: OK sends both renames and leaves.
+    Sim().SetHandler(0x904, save);
+    Click(&page, "okButton");
+    ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
+    ASSERT_EQ(3u, Saves().size());
+    EXPECT_NE(std::string::npos, Saves()[1].find("index=\"4\""));
+    EXPECT_NE(std::string::npos, Saves()[2].find("index=\"7\""));
+    EXPECT_EQ((QStringList{"4 North on", "7 South on"}), StoredPresets(Document(), 0));
+    EXPECT_EQ(1, boxes.boxes());
 }
 
 // --- Cruise preview ---------------------------------------------------------------------------
@@ -661,6 +718,46 @@ TEST_F(PtzPagesTest, TheLivePTZPanelListsThePresetsAndCruisesTheChannelPagesKeep
         return PanelRows(&panel, "ptzCruiseList") == QStringList{"Round [0]", "Walk [1]"};
     })) << PanelRows(&panel, "ptzCruiseList").join(", ").toStdString();
     EXPECT_TRUE(panel.findChild<PTZPresetList*>(QStringLiteral("ptzPresetList"))->message().isEmpty());
+}
+
+// Fixed: after a cruise create the device left unanswered the page still waited for it, so the
+// next change the device stored read the whole list again.
+TEST_F(PtzPagesTest, AfterACreateLeftUnansweredTheNextStoredChangeIsTakenAsAnyOther)
+{
+    const unsigned int device = AddDevice(3);
+    const unsigned int channel = Channels(device).at(1);
+    DeviceMonitorSpotPTZCruiseSetupDlg page(nullptr);
+    Register(kCruiseCmd, "CMDID_MONITOR_SPOT_PTZ_CRUISE_SETUP", &page);
+    m_Rig.Open(kCruiseCmd, channel);
+    auto* list = Child<QTreeWidget>(&page, "cruiseList");
+    ASSERT_TRUE(WaitLong([&] { return list->isVisible() && !page.GetWaitWnd()->isVisible(); }));
+    const devsim::CSimDevice::Handler save = Sim().GetHandler(0x904);
+    Sim().SetHandler(0x904, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
+    UnansweredLimits limits;
+    CBoxesSince boxes(m_Rig.Boxes());
+    {
+        ModalAnswer<MonitorSpotPTZCruiseAddDlg> answer(
+            [](MonitorSpotPTZCruiseAddDlg* d) { AnswerCruise(d, QStringLiteral("Walk"), {3, 4}); });
+        Click(&page, "addCruise");
+    }
+    ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.IsSaving(); }));
+    EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());
+    EXPECT_TRUE(page.isVisible());
+
+    // A change the device stores: answered, and the page stays as it is, nothing read again.
+    Sim().SetHandler(0x904, save);
+    const size_t queries = Sim().GetRequests(0x903).size();
+    ClickRow(list, 0);
+    {
+        ModalAnswer<MonitorSpotPTZCruiseAddDlg> answer(
+            [](MonitorSpotPTZCruiseAddDlg* d) { AnswerCruise(d, QStringLiteral("Stroll"), {2}); });
+        Click(&page, "modifyCruise");
+    }
+    ASSERT_TRUE(WaitLong([&] { return Saves().size() == 2 && !page.IsSaving(); }));
+    EXPECT_FALSE(page.GetWaitWnd()->isVisible());
+    EXPECT_EQ(queries, Sim().GetRequests(0x903).size());
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(1, boxes.boxes());
 }
 
 // --- Track ---------------------------------------------------------------------------------

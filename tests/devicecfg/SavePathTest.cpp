@@ -1,14 +1,19 @@
 // Every kind of page saves through the one save path, and no save ends as stored that its
 // store did not store: for a page of each kind (the database with the local data, the database
-// alone, the local settings, a device's document, a channel's document) a save its store
-// refuses, one that is never answered and one the store fails shows its failure, leaves the
-// page or keeps it as that kind of page does, and leaves no record of a stored save; a stored
-// one leaves the page and, where the kind records saves, its record.
+// alone, the local settings, a device's document, a channel's document, the device clock) a
+// save its store refuses, one that is never answered and one the store fails shows its failure
+// (one never answered says that its outcome is not known), leaves the page or keeps it as that
+// kind of page does, and leaves no record of a stored save; a stored one leaves the page and,
+// where the kind records saves, its record. The run's own rules besides: saves of a page that
+// does not wait for them each end with their own answer, its end leaves the page's other wait
+// box alone, and a page deleted while its failure is shown is not touched again.
 #include "ChannelPageRig.h"
 
 #include "Belfry.h"
 #include "device/CErrorCodeString.h"
+#include "device/ManualCalibrateTimeBox.h"
 #include "devicecfg/DeviceBaseConfigDlg.h"
+#include "devicecfg/DeviceModifyTimeConfigDlg.h"
 #include "devicecfg/DeviceMonitorSpotMotionAlarmSysDlg.h"
 #include "devicecfg/DeviceMonitorSpotPTZProtocolSetupDlg.h"
 #include "funcpage/CDeviceTarget.h"
@@ -26,6 +31,7 @@
 #include "LocalCfgStruct.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QThreadPool>
 
@@ -43,6 +49,7 @@ const unsigned int kLinkagePageCmd = 0x1FEE21;
 const unsigned int kSettingsPageCmd = 0x1FEE22;
 const unsigned int kDevicePageCmd = 0x1FEE23;
 const unsigned int kChannelPageCmd = 0x1FEE24;
+const unsigned int kTimePageCmd = 0x1FEE25;
 const unsigned int kRefusedCode = 0x20000017;
 const unsigned int kFailedCode = 0x20000033;
 
@@ -193,30 +200,33 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
     auto& devicePage = Add(kDevicePageCmd, "CMDID_TEST_DEVICE", new DeviceBaseConfigDlg(nullptr));
     auto& channelPage =
         Add(kChannelPageCmd, "CMDID_TEST_CHANNEL", new DeviceMonitorSpotPTZProtocolSetupDlg(nullptr));
+    auto& timePage = Add(kTimePageCmd, "CMDID_TEST_TIME", new DeviceModifyTimeConfigDlg(nullptr));
 
-    // Each kind: its page opened and changed as an operator does, and the store it saves to.
+    // Each kind: its page opened and changed as an operator does, the store it saves to and
+    // how the operator saves (OK, unless said).
     struct Kind {
         const char* name;
         QWidget* page;
         std::function<void()> open;
         Answer* store;
         const char* record; // the hook of its records, null: none
+        std::function<void()> save;
     };
     const Kind kinds[] = {
-        {"stores", &store, [&] { m_Rig.Open(kStorePageCmd, 0); }, &m_Stores.mode, "stores"},
+        {"stores", &store, [&] { m_Rig.Open(kStorePageCmd, 0); }, &m_Stores.mode, "stores", nullptr},
         {"database alone", &linkage,
          [&] {
              m_Rig.Open(kLinkagePageCmd, channel);
              QluCheckBox* audio = Child<QluCheckBox>(&linkage, "audioBox");
              audio->setChecked(!audio->isChecked());
          },
-         &m_Stores.mode, "stores"},
+         &m_Stores.mode, "stores", nullptr},
         {"local settings", &settings,
          [&] {
              m_Rig.Open(kSettingsPageCmd, 0);
              settings.countList()->setCurrentIndex(2);
          },
-         &m_Settings.mode, nullptr},
+         &m_Settings.mode, nullptr, nullptr},
         {"device document", &devicePage,
          [&] {
              m_Rig.Open(kDevicePageCmd, device);
@@ -225,16 +235,33 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
                         !(devicePage.GetWaitWnd() && devicePage.GetWaitWnd()->isVisible());
              }));
          },
-         &m_Device.mode, "device"},
+         &m_Device.mode, "device", nullptr},
         {"channel document", &channelPage,
          [&] {
              m_Rig.Open(kChannelPageCmd, channel);
              ASSERT_TRUE(WaitLong([&] { return Child<QLineEdit>(&channelPage, "address")->isVisible(); }));
          },
-         &m_Device.mode, "device"},
+         &m_Device.mode, "device", nullptr},
+        // The manual calibration: a time chosen in its box and set at once.
+        {"device clock", &timePage,
+         [&] {
+             m_Rig.Open(kTimePageCmd, device);
+             ASSERT_TRUE(WaitLong([&] {
+                 return Child<QWidget>(&timePage, "calibrateButton")->isEnabled() &&
+                        !(timePage.GetWaitWnd() && timePage.GetWaitWnd()->isVisible());
+             }));
+         },
+         &m_Device.mode, nullptr,
+         [&] {
+             ModalAnswer<DEVICE::ManualCalibrateTimeBox> answer([](DEVICE::ManualCalibrateTimeBox* box) {
+                 QTest::mouseClick(Child<QWidget>(box, "saveButton"), Qt::LeftButton);
+             });
+             QTest::mouseClick(Child<QWidget>(&timePage, "calibrateButton"), Qt::LeftButton);
+             EXPECT_EQ(1, answer.answered);
+         }},
     };
     const QString saveFailed = Text("IDCS_DEVC_SAVE_DATA_FAIL");
-    const QString noAnswer = Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_NO_ANSWER"));
+    const QString notKnown = Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN");
     const QString refusedCode =
         Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(kRefusedCode));
     const QString failedCode =
@@ -261,14 +288,19 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
         {"local settings", Answer::STORE, QString(), true},
         // The device's answer leaves the page; a refusal or no answer keeps the edits.
         {"device document", Answer::REFUSE, saveFailed, false},
-        {"device document", Answer::SILENT, noAnswer, false},
+        {"device document", Answer::SILENT, notKnown, false},
         {"device document", Answer::FAIL, Text("IDCS_DEVC_SAVE_DEVICE_CONFIG_FAIL_OTHER_USER"), true},
         {"device document", Answer::STORE, QString(), true},
         // A recorder's channel page leaves on the device's refusal too.
         {"channel document", Answer::REFUSE, refusedCode, false},
-        {"channel document", Answer::SILENT, noAnswer, false},
+        {"channel document", Answer::SILENT, notKnown, false},
         {"channel document", Answer::FAIL, failedCode, true},
         {"channel document", Answer::STORE, QString(), true},
+        // The clock page stays whatever came of it; a failure is said by the device's code.
+        {"device clock", Answer::REFUSE, CErrorCodeString::GetErrorCodeString(kRefusedCode), false},
+        {"device clock", Answer::SILENT, notKnown, false},
+        {"device clock", Answer::FAIL, CErrorCodeString::GetErrorCodeString(kFailedCode), false},
+        {"device clock", Answer::STORE, QString(), false},
     };
     for (const auto& c : cases) {
         const Kind& kind = *std::find_if(std::begin(kinds), std::end(kinds),
@@ -282,7 +314,10 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
         m_Records.Take();
         *kind.store = c.answer;
         CBoxesSince boxes(m_Rig.Boxes());
-        ClickOK(kind.page);
+        if (kind.save)
+            kind.save();
+        else
+            ClickOK(kind.page);
         const QStringList expected = c.message.isEmpty() ? QStringList() : QStringList{c.message};
         ASSERT_TRUE(WaitLong([&] {
             auto* work = static_cast<CFuncPageWorkLayerWidget*>(kind.page);
@@ -303,4 +338,80 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
         EXPECT_EQ(records, m_Records.Take());
         kind.page->hide();
     }
+}
+
+// Fixed: a second save of a page that leaves at once dropped the first one, still waiting for
+// the database, without a word or a record.
+TEST_F(SavePathTest, SavesOfAPageThatLeavesAtOnceEachEndWithTheirOwnAnswer)
+{
+    const unsigned int channel = Channels(AddDevice(0)).front();
+    auto& linkage = Add(kLinkagePageCmd, "CMDID_TEST_LINKAGE", new DeviceMonitorSpotMotionAlarmSysDlg(nullptr));
+    CFuncPageWorkLayerWidget::SetAnswerLimit(20000);
+    m_Stores.mode = Answer::SILENT;
+    m_Records.Take();
+    CBoxesSince boxes(m_Rig.Boxes());
+    // Saved, then opened and saved again while the database has not answered the first.
+    for (int save = 0; save < 2; ++save) {
+        m_Rig.Open(kLinkagePageCmd, channel);
+        ASSERT_TRUE(linkage.isVisible());
+        QluCheckBox* audio = Child<QluCheckBox>(&linkage, "audioBox");
+        audio->setChecked(!audio->isChecked());
+        ClickOK(&linkage);
+        ASSERT_FALSE(linkage.isVisible()) << "it leaves at once";
+    }
+    ASSERT_EQ(2u, m_Stores.kept.size());
+    EXPECT_TRUE(linkage.IsSaving());
+    // The database fails the first and stores the second.
+    m_Stores.kept[0].Give(false);
+    ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1; }));
+    EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")}, boxes.texts());
+    EXPECT_TRUE(linkage.IsSaving()) << "the second still waits";
+    m_Stores.kept[1].Give(true);
+    ASSERT_TRUE(WaitLong([&] { return !linkage.IsSaving(); }));
+    m_Stores.kept.clear();
+    EXPECT_EQ(1, boxes.boxes());
+    const std::vector<std::pair<std::string, int>> records = {{"stores", 0}, {"stores", 1}};
+    EXPECT_EQ(records, m_Records.Take());
+}
+
+// Fixed: the database's answer to a page that does not wait for it hid the wait box that the
+// page showed by then for something else.
+TEST_F(SavePathTest, ASaveWithoutAWaitBoxLeavesThePagesOtherWaitBoxAlone)
+{
+    const unsigned int channel = Channels(AddDevice(0)).front();
+    auto& linkage = Add(kLinkagePageCmd, "CMDID_TEST_LINKAGE", new DeviceMonitorSpotMotionAlarmSysDlg(nullptr));
+    CFuncPageWorkLayerWidget::SetAnswerLimit(20000);
+    m_Stores.mode = Answer::SILENT;
+    m_Rig.Open(kLinkagePageCmd, channel);
+    QluCheckBox* audio = Child<QluCheckBox>(&linkage, "audioBox");
+    audio->setChecked(!audio->isChecked());
+    ClickOK(&linkage);
+    ASSERT_TRUE(linkage.IsSaving());
+    // A wait of the page's own, as a read it started meanwhile shows it.
+    linkage.ShowWaitWnd(QStringLiteral("reading"));
+    m_Stores.AnswerLate();
+    ASSERT_TRUE(WaitLong([&] { return !linkage.IsSaving(); }));
+    EXPECT_TRUE(linkage.GetWaitWnd()->isVisible());
+    linkage.HiddenWaitWnd();
+}
+
+// Fixed: a page deleted while the message of its failed save was open was used once the
+// message had been answered.
+TEST_F(SavePathTest, APageDeletedWhileItsFailureIsShownIsNotTouchedAgain)
+{
+    CFuncPageWorkLayerWidget::SetAnswerLimit(20000);
+    m_Stores.mode = Answer::FAIL;
+    m_Records.Take();
+    QPointer<StorePage> page(new StorePage);
+    page->show();
+    CBoxesSince boxes(m_Rig.Boxes());
+    m_Rig.BoxWatch().beforeAnswer = [&page](QWidget*) { delete page.data(); };
+    page->slot_Enter();
+    ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && page.isNull(); }));
+    m_Rig.BoxWatch().beforeAnswer = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_DATA_FAIL")}, boxes.texts());
+    const std::vector<std::pair<std::string, int>> records = {{"stores", 0}};
+    EXPECT_EQ(records, m_Records.Take());
 }

@@ -1,14 +1,24 @@
 // The save path as the program builds it: the main window started as main() starts it, with a
 // simulated recorder that refuses every save (as its --error 0x904:0x20000020 makes it) and a
-// settings file that cannot be written. A device page's save and a local settings page's save
-// each show their failure; the device save's record in the local log says it failed, and no
-// record says it was saved.
+// settings file that cannot be written; and with a recorder that answers the device clock late
+// or never. A device page's save and a local settings page's save
+// each show their failure; the device save's record in the local log says it failed, no record
+// says it was saved, and the local log page lists it as failed.
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "app/MainWindow.h"
 #include "devicecfg/DeviceBaseConfigDlg.h"
+#include "devicecfg/DeviceModifyTimeConfigDlg.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/CFuncPageWorkLayerWidget.h"
+#include "shell/CFrameTabCtrl.h"
+#include "shell/CMonitorViewManager.h"
+#include "shell/CTabButton.h"
+#include "shell/CViewElement.h"
+#include "system/LocalLogViewTopWnd.h"
+#include "widgets/QluDateTimeEdit.h"
+#include "widgets/VistaTreeWidget.h"
 #include "funcpage/WaitingDlg.h"
 #include "system/SetCaptureDefaultNumberDlg.h"
 #include "widgets/QluComboBox.h"
@@ -19,6 +29,7 @@
 #include "CDatabaseManager.h"
 #include "CIteratorBase.h"
 #include "CSimDevice.h"
+#include "CSimSession.h"
 #include "Courier.h"
 #include "Ledger.h"
 #include "Lexa.h"
@@ -30,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +52,8 @@ namespace {
 
 const unsigned int kBasicPageCmd = 0x10202D;    // CMDID_DEVICE_BASIC_CONFIG
 const unsigned int kSnapshotPageCmd = 0x102016; // CMDID_SNAP_PIC_SETUP
+const unsigned int kTimePageCmd = 0x10202E;     // CMDID_DEVICE_TIME_CONFIG
+const unsigned int kTimeSet = 0x914;
 const unsigned int kDeviceSave = 0x904;
 const unsigned int kRefusal = 0x20000020;
 
@@ -79,6 +93,22 @@ struct NextBox {
     QStringList texts;
 };
 
+// The simulated recorder in the program's stores, as the add-device page stores it; its node id
+// once the program has logged in to it (0: it did not).
+unsigned int AddRecorder(const devsim::CSimDevice& sim, int channels)
+{
+    CConfigPack pack;
+    const unsigned int area = TESSEL_CreateArea(pack, 0, "Hall");
+    const unsigned int device =
+        TESSEL_CreateDev(pack, area, 0x102, "Gate", "127.0.0.1", static_cast<unsigned short>(sim.GetPort()),
+                         "admin", "123456", channels, channels, 1, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2),
+                         nullptr, 0, 0);
+    if (device == 0)
+        return 0;
+    CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
+    return WaitFor([&] { return COURIER_GetConnectState(device) != 0; }) ? device : 0;
+}
+
 } // namespace
 
 TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailures)
@@ -93,18 +123,8 @@ TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailu
     MainWindow* window = client.window();
     ASSERT_NE(nullptr, window);
 
-    // The recorder in the program's stores, as the add-device page stores it.
-    unsigned int device = 0;
-    {
-        CConfigPack pack;
-        const unsigned int area = TESSEL_CreateArea(pack, 0, "Hall");
-        device = TESSEL_CreateDev(pack, area, 0x102, "Gate", "127.0.0.1",
-                                  static_cast<unsigned short>(sim.GetPort()), "admin", "123456", 2,
-                                  2, 1, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr, 0, 0);
-        ASSERT_NE(0u, device);
-        CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
-    }
-    ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device) != 0; })) << "no login";
+    const unsigned int device = AddRecorder(sim, 2);
+    ASSERT_NE(0u, device) << "not stored, or no login";
 
     // The device page: the recorder refuses the save.
     CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kBasicPageCmd, device,
@@ -135,6 +155,27 @@ TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailu
         EXPECT_NE(1, r.bySuccess) << "a refused save recorded as saved";
     }
     EXPECT_EQ(1, saves);
+    // The local log as the operator reads it: the save failed, and nothing reads as a change.
+    {
+        CViewElement* logView =
+            CMonitorViewManager::GetInstance()->GetViewContentByType(CViewElement::VIEW_TYPE_LOG);
+        ASSERT_NE(nullptr, logView);
+        CTabButton* tab = window->tabCtrl()->FindTab(logView->m_dwViewID);
+        ASSERT_NE(nullptr, tab);
+        QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(20, tab->height() / 2));
+        LocalLogViewTopWnd* logPage = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (logPage = Shown<LocalLogViewTopWnd>(window)) != nullptr; }));
+        logPage->startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(sessionStart).addSecs(-60));
+        logPage->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
+        QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
+        QStringList contents;
+        for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
+            contents << logPage->logList()->topLevelItem(i)->text(4);
+        EXPECT_EQ(1, contents.count(Text("IDCS_CHANGE_DEV_CONFIG") + QStringLiteral(": ") + Text("IDCS_FAIL_LOG")))
+            << contents.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(contents.contains(Text("IDCS_CHANGE_DEV_CONFIG")))
+            << contents.join(QLatin1Char('|')).toStdString();
+    }
 
     // The settings page: "AppBasicCfg.ini" cannot be written.
     const QString ini = client.app().file(QStringLiteral("AppBasicCfg.ini"));
@@ -152,5 +193,64 @@ TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailu
             << box.texts.join(QLatin1Char('|')).toStdString();
     }
     ASSERT_TRUE(QDir().rmdir(ini));
+    sim.Stop();
+}
+
+// The device clock set from the time page of the program: a recorder that answers only after
+// the save's answer limit has the time it took said as set (nothing is said), and the program
+// closed while a recorder leaves the time unanswered ends without touching what it released.
+TEST(SaveFailuresEndToEnd, TheProgramsClockSetAnsweredLateOrNeverAndAQuitMeanwhile)
+{
+    devsim::CSimDeviceConfig config;
+    config.channels = 1;
+    devsim::CSimDevice sim(config);
+    ASSERT_TRUE(sim.Start());
+    StartedClient client;
+    MainWindow* window = client.window();
+    ASSERT_NE(nullptr, window);
+    const unsigned int device = AddRecorder(sim, 1);
+    ASSERT_NE(0u, device) << "not stored, or no login";
+    struct Limit {
+        ~Limit() { CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS); }
+    } limit;
+    CFuncPageWorkLayerWidget::SetAnswerLimit(50);
+
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kTimePageCmd, device, _tagFunc_Page_Jump_Param());
+    DeviceModifyTimeConfigDlg* page = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        page = Shown<DeviceModifyTimeConfigDlg>(window);
+        return page && page->findChild<QWidget*>(QStringLiteral("calibrateButton"))->isEnabled() &&
+               !Shown<WaitingDlg>(window);
+    })) << "the time page shows no reply";
+    const auto calibrate = [page] {
+        whenDialogShown("DEVICE::ManualCalibrateTimeBox", [](QWidget* box) {
+            QTest::mouseClick(box->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("calibrateButton")), Qt::LeftButton);
+    };
+
+    // Late: the recorder goes on only after the answer limit has passed.
+    sim.Suspend();
+    calibrate();
+    ASSERT_TRUE(page->IsSaving());
+    bool past = false;
+    QTimer::singleShot(200, [&past] { past = true; });
+    ASSERT_TRUE(WaitFor([&] { return past; }));
+    bool boxShown = false;
+    whenMessageBoxShown([&boxShown](QWidget* box) {
+        boxShown = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    sim.Continue();
+    ASSERT_TRUE(WaitFor([&] { return !page->IsSaving() && sim.GetRequests(kTimeSet).size() == 1; }));
+    EXPECT_FALSE(boxShown) << "a time the recorder took is not said as failed";
+    DropPendingAnswers();
+
+    // Never: the program is closed while the time set waits for the recorder.
+    sim.SetHandler(kTimeSet, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
+    calibrate();
+    ASSERT_TRUE(WaitFor([&] { return sim.GetRequests(kTimeSet).size() == 2; }));
+    ASSERT_TRUE(page->IsSaving());
+    EXPECT_TRUE(client.Close());
     sim.Stop();
 }

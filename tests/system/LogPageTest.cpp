@@ -216,6 +216,41 @@ TEST_F(LogPage, PagesOf64RowsWithTheirLabelAndButtons)
     EXPECT_TRUE(page->button("IDCS_PREVIOUS_PAGE")->isEnabled());
 }
 
+// Fixed: a device configuration save that was not stored read as a change of the configuration.
+TEST_F(LogPage, TheContentSaysWhatFailedAndAStoredChangeReadsAsItAlwaysDid)
+{
+    const QString failed = QStringLiteral(": ") + Text("IDCS_FAIL_LOG");
+    const struct {
+        unsigned int code;
+        signed char success;
+        QString content;
+    } cases[] = {
+        {0x4003, 1, Text("IDCS_CHANGE_DEV_CONFIG")},
+        {0x4003, 0, Text("IDCS_CHANGE_DEV_CONFIG") + failed},
+        {0x8001, 1, Text("IDCS_SAVE_SYSTEM_CONFIG") + ": " + Text("IDCS_SUCCESS")},
+        {0x8001, 0, Text("IDCS_SAVE_SYSTEM_CONFIG") + failed},
+        {0x401, 0, Text("IDCS_SEARCH_LOG_LOG")},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+        LOG_AddOperateLogRecord(cases[i].code, 8, "adam", 4609, 0, cases[i].success,
+                                static_cast<unsigned int>(m_base + static_cast<qint64>(i)));
+    auto page = MakePage();
+    page->slot_searchLog();
+    // Row by row with the record it shows.
+    const std::list<LocalLogViewTopWnd::LogRecord> records = page->resultRows();
+    ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), records.size());
+    int row = 0;
+    for (const LocalLogViewTopWnd::LogRecord& record : records) {
+        SCOPED_TRACE(row);
+        for (const auto& c : cases) {
+            if (c.code == record.dwType && c.success == static_cast<signed char>(record.bySuccess)) {
+                EXPECT_EQ(c.content.toStdString(), page->logList()->topLevelItem(row)->text(4).toStdString());
+            }
+        }
+        ++row;
+    }
+}
+
 TEST_F(LogPage, ExportWritesEveryRowOwnerOnlyWithOneLinePerRow)
 {
     AddRows(130);
