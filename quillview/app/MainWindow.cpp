@@ -9,6 +9,7 @@
 #include "CViewDevSynPlaybackFactory.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewRecordPack.h"
+#include "shell/FullScreenExitKey.h"
 #include "CViewFuncPaneFactory.h"
 #include "CViewLiveFactory.h"
 #include "CViewLogFactory.h"
@@ -121,7 +122,8 @@ void MainWindow::Step(const char* name)
 
 MainWindow::MainWindow(QWidget* parent)
     : CustomFrame(parent, Qt::WindowFlags()), m_bAlarmListVisible(false), m_pViewManager(nullptr),
-      m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_bFullScreenForView(false),
+      m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_pFullScreenExitKey(nullptr),
+      m_bFullScreenForView(false),
       m_ptNormalPos(0, 0),
       m_szNormalSize(-1, -1), m_pTranslator(nullptr), m_bReady(false), m_bStarted(false),
       m_bSettingsLoaded(false), m_bQuitDone(false), m_bClosing(false), m_bNoQuestions(false)
@@ -140,6 +142,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_pBroadcastDlg->SetServices(CLiveProgramServices::Instance());
     m_pMenuBar = new MainMenuBar(m_pBroadcastDlg, this);
     setMenuBar(m_pMenuBar);
+    m_pFullScreenExitKey = new FullScreenExitKey(this);
     enableMacWindowFullScreen(static_cast<long>(winId()));
     setWindowTitle(Text("IDCS_SOFTWARE_NAME"));
 

@@ -39,6 +39,7 @@ class CClientViewWidget;
 class CFrameStatusBar;
 class CFrameTabCtrl;
 class CInfoRealOutputViewTopWnd;
+class FullScreenExitKey;
 class MainMenuBar;
 class QDomDocument;
 class QluMenu;
@@ -137,6 +138,10 @@ private:
     unsigned int CurrentViewID() const;
     int CountLiveViews() const;
     void FloatView(unsigned int viewID);
+    // The frame of a tabbed view's full screen: in with the view's full screen, out when the
+    // view is shown again or goes.
+    void EnterViewFullScreen(unsigned int viewID);
+    void LeaveViewFullScreen();
 
     bool m_bAlarmListVisible;
     ViewFactoryMap m_ViewFactoryMap;
@@ -158,10 +163,15 @@ private:
     CStreamCtrlConcreteFactory m_StreamCtrlFactory;
     CAlarmServerFactory m_AlarmServerFactory;
     bool m_bViewFullScreen;
+    // Escape while a tabbed view is full screen: the way back.
+    FullScreenExitKey* m_pFullScreenExitKey;
     // The window went full screen for the view (it was not full screen before): leaving gives
     // back m_ptNormalPos and m_szNormalSize. The window's own state cannot tell, it holds the
     // full screen just set.
     bool m_bFullScreenForView;
+    // The place and size of the window's inside (not of its frame): a window manager puts its
+    // frame around the inside again, where it was, while a position given for the frame
+    // would be taken for the inside's when the frame is not back yet.
     QPoint m_ptNormalPos;
     QSize m_szNormalSize;
     CDecodeFactory_Soft m_DecodeFactory;

@@ -375,46 +375,62 @@ bool MainWindow::ShowHistoryView()
 void MainWindow::Update(MV_INTERACTION_DEF::event_notify_param event,
                         CObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
-    CViewElement* element =
-        m_pViewManager ? m_pViewManager->GetViewContentByID(static_cast<unsigned int>(event.ullParam1))
-                       : nullptr;
+    const unsigned int viewID = static_cast<unsigned int>(event.ullParam1);
+    CViewElement* element = m_pViewManager ? m_pViewManager->GetViewContentByID(viewID) : nullptr;
     if (!element || !element->IsTabbedMode())
         return;
+    if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN)
+        EnterViewFullScreen(viewID);
+    else if (m_bViewFullScreen
+             && (event.dwEvent == CMonitorViewManager::EVENT_VIEW_SHOWN
+                 || (event.dwEvent == CMonitorViewManager::EVENT_VIEW_DESTROY
+                     && element->IsFullScreen())))
+        LeaveViewFullScreen();
+}
+
+void MainWindow::EnterViewFullScreen(unsigned int viewID)
+{
     const long window = static_cast<long>(winId());
-    if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN) {
-        if (!m_pMenuBar->isNativeMenuBar())
-            m_pMenuBar->hide();
-        m_pTabCtrl->hide();
-        m_pStatusBar->hide();
-        m_pAlarmInfoWnd->hide();
-        m_bViewFullScreen = true;
-        if (!m_bFullScreenForView && !isMacWindowFullScreen(window)) {
-            m_ptNormalPos = pos();
-            m_szNormalSize = size();
-            m_bFullScreenForView = true;
-            showFullScreen();
-            enableMacWindowFullScreen(window);
-        }
-        m_pSplitter->setGeometry(0, 0, width(), height());
-    } else if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bViewFullScreen) {
-        m_bViewFullScreen = false;
-        // A window full screen before the view was stays so.
-        if (m_bFullScreenForView) {
-            m_bFullScreenForView = false;
-            showNormal();
-            move(m_ptNormalPos);
-            resize(m_szNormalSize);
-            enableMacWindowFullScreen(window);
-        }
-        // The frame laid out again, also when the size does not change (a full screen the
-        // window system did not grant gives no resize back).
-        QApplication::postEvent(this, new QResizeEvent(size(), size()));
-        m_pMenuBar->show();
-        m_pTabCtrl->show();
-        m_pStatusBar->show();
-        if (m_bAlarmListVisible)
-            m_pAlarmInfoWnd->show();
+    if (!m_pMenuBar->isNativeMenuBar())
+        m_pMenuBar->hide();
+    m_pTabCtrl->hide();
+    m_pStatusBar->hide();
+    m_pAlarmInfoWnd->hide();
+    // The frame's pieces too: the view covers them, and where video made them windows of their
+    // own they would show over it.
+    SetFramePiecesVisible(false);
+    m_bViewFullScreen = true;
+    m_pFullScreenExitKey->Arm(viewID);
+    if (!m_bFullScreenForView && !isMacWindowFullScreen(window)) {
+        m_ptNormalPos = geometry().topLeft();
+        m_szNormalSize = size();
+        m_bFullScreenForView = true;
+        showFullScreen();
+        enableMacWindowFullScreen(window);
     }
+    m_pSplitter->setGeometry(0, 0, width(), height());
+}
+
+void MainWindow::LeaveViewFullScreen()
+{
+    m_bViewFullScreen = false;
+    m_pFullScreenExitKey->Disarm();
+    // A window full screen before the view was stays so.
+    if (m_bFullScreenForView) {
+        m_bFullScreenForView = false;
+        showNormal();
+        setGeometry(QRect(m_ptNormalPos, m_szNormalSize));
+        enableMacWindowFullScreen(static_cast<long>(winId()));
+    }
+    SetFramePiecesVisible(true);
+    // The frame laid out again, also when the size does not change (a full screen the
+    // window system did not grant gives no resize back).
+    QApplication::postEvent(this, new QResizeEvent(size(), size()));
+    m_pMenuBar->show();
+    m_pTabCtrl->show();
+    m_pStatusBar->show();
+    if (m_bAlarmListVisible)
+        m_pAlarmInfoWnd->show();
 }
 
 void MainWindow::Update(QDomDocument& doc, CSyncObservable<QDomDocument&>*)

@@ -10,7 +10,6 @@
 #include "Lexa.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QResizeEvent>
 #include <QXmlStreamReader>
 
@@ -50,10 +49,10 @@ void CFuncPanePage::resizeEvent(QResizeEvent* event)
 
 bool CFuncPanePage::readyPanel(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray text;
+    if (!FuncPaneCfgReader::Open(path, text))
         return false;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(text);
     while (FuncPaneCfgReader::NextInDocument(reader)) {
         if (reader.name() == QLatin1String("funPane"))
             readParam(reader);

@@ -11,8 +11,9 @@
 // is max(bottom + itemOffsetBtm, page height) high.
 //
 // The file is read defensively: tiles and child links with a CMDID name the program does not
-// have, items without an id and the rest of a file that is not well-formed are skipped with a
-// log line. A child link whose page is not registered now has no link. GUI thread only.
+// have and items without an id are skipped with a log line; a file that is not well-formed
+// gives the built-in layout, and the user is told (FuncPaneCfgReader::Open). A child link whose
+// page is not registered now has no link. GUI thread only.
 #pragma once
 
 #include <QFrame>
@@ -49,8 +50,8 @@ public:
 
     CFuncPanePage(QWidget* parent, unsigned int viewId);
 
-    // Reads the "funPane" parts of the file; false when it cannot be opened or is not
-    // well-formed (the tiles read before the error stay).
+    // Reads the "funPane" parts of the file (of the built-in layout when the file is not
+    // well-formed); false when it cannot be opened.
     bool readyPanel(const QString& path);
     void resizeChild(int width, int height);
 

@@ -8,7 +8,6 @@
 
 #include "Lexa.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QResizeEvent>
 #include <QXmlStreamReader>
@@ -51,16 +50,15 @@ void CTaskPanel::resizeEvent(QResizeEvent* event)
 
 bool CTaskPanel::readyPanel(const QString& path, const QString& name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray text;
+    if (!FuncPaneCfgReader::Open(path, text))
         return false;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(text);
     while (FuncPaneCfgReader::NextInDocument(reader)) {
         if (reader.name() == QLatin1String("subPage") &&
             reader.attributes().value(QLatin1String("id")) == name)
             readSubPage(reader);
     }
-    file.close();
     return FuncPaneCfgReader::EndedCleanly(reader);
 }
 

@@ -26,8 +26,8 @@ public:
     // The background's style sheet: the picture of the last "taskPaneImgName" read.
     QString backgroundStyle() const;
 
-    // Reads the panel named `name` from the file; false when the file cannot be opened or is
-    // not well-formed (the buttons read before the error stay).
+    // Reads the panel named `name` from the file (from the built-in layout when the file is not
+    // well-formed); false when the file cannot be opened.
     bool readyPanel(const QString& path, const QString& name);
     void resizeChild(int width, int height);
 

@@ -3,9 +3,13 @@
 // an element is recognised by name at any depth inside its parent, other elements are passed
 // over, texts are taken as they stand. The reading is defensive: it ends at the first reader
 // error, and an entry the readers skip (an unknown CMDID, a missing attribute, a value that is
-// not a number) is reported as a log line naming the file's line.
+// not a number) is reported as a log line naming the file's line. A file that is not
+// well-formed XML is not read at all: the readers read the built-in layout (the file as the
+// program was built with it) instead, the user is told, and the file is left as it is (it also
+// holds a pending configuration import).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QXmlStreamReader;
@@ -15,6 +19,13 @@ class FuncPaneCfgReader
 public:
     // The file's path in the application directory.
     static QString FilePath();
+    // The path of the built-in layout, a resource of the program.
+    static QString BuiltInPath();
+    // The layout text the readers read for the file at `path`: the file's own when it is
+    // well-formed; else the built-in layout, with a log line naming the error and a message box
+    // saying the file is damaged (shown from the event loop, once for each damaged content of
+    // the file). False when the file cannot be opened: no layout to read.
+    static bool Open(const QString& path, QByteArray& text);
     // Moves to the next start element inside the element `parent` whose start tag the reader
     // has passed; false at the end tag of `parent`, at the end of the document or on an error.
     static bool NextInside(QXmlStreamReader& reader, const QString& parent);

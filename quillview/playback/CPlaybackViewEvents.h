@@ -4,6 +4,7 @@
 
 #include "live/CPlayerManager.h"
 #include "live/CVideoDisplayWndManager.h"
+#include "live/LivePaneLayout.h"
 #include "PlaybackTimeSlider.h"
 
 #include "shell/MV_INTERACTION_DEF.h"
@@ -64,11 +65,16 @@ public:
     static int Signed32(tuint64 value) { return static_cast<tint32>(static_cast<tuint32>(value)); }
 
     // The events both playback windows handle alike, from the grid (257 to 259, 261), the
-    // stream controller (777) and the time scale (2817). False for any other code.
+    // stream controller (777) and the time scale (2817). False for any other code. A grid
+    // event that moves the selected window's green frame (257 to 260) also has the pane drawn
+    // again: its windows cover the pane's inside only, so the old frame would stay around
+    // their edges (an enlarged window's round the whole grid).
     template <class Iterator, class Ctrl, class Video>
     static bool HandleCommon(const MV_INTERACTION_DEF::event_notify_param& event,
                              PlaybackTimeSlider* slider, Video* video, Ctrl* ctrl)
     {
+        if (video && LivePaneLayout::MovesCellFrame(event.dwEvent))
+            video->update();
         const int param2 = Signed32(event.ullParam2);
         switch (event.dwEvent) {
         case 257:

@@ -6,6 +6,7 @@
 #include "CViewRecordPack.h"
 #include "CViewTopWidget.h"
 #include "CViewUIManagerBase.h"
+#include "FullScreenExitKey.h"
 #include "widgets/ModifyNameDlg.h"
 #include "widgets/StretchImage.h"
 #include "widgets/QluButton.h"
@@ -28,7 +29,8 @@ const int MOVE_ZONE = 35;
 
 PopupDialog::PopupDialog(unsigned int viewId, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_bMoving(false), m_dwViewID(viewId), m_pViewTopWnd(nullptr),
-      m_bFullScreen(false), m_ptSavedPos(0, 0), m_szSavedSize(-1, -1)
+      m_bFullScreen(false), m_pFullScreenExitKey(new FullScreenExitKey(this)), m_ptSavedPos(0, 0),
+      m_szSavedSize(-1, -1)
 {
     m_pBottom = new StretchImage(SkinPicture::FrameBottom, this);
     m_pLeft = new StretchImage(SkinPicture::FrameL, this);
@@ -106,12 +108,17 @@ void PopupDialog::resizeEvent(QResizeEvent* event)
     PlaceViewTopWindow();
 }
 
-void PopupDialog::SetTabLookVisible(bool visible)
+void PopupDialog::SetFullScreenLook(bool fullScreen)
 {
+    const bool visible = !fullScreen;
     m_pTabStrip->setVisible(visible);
     m_pTabPicture->setVisible(visible);
     m_pTitle->setVisible(visible);
     m_pMenuBtn->setVisible(visible);
+    // The pieces a full-screen view covers go with it: once video cells have made them
+    // windows of their own, they may be stacked over the view and its pictures.
+    for (StretchImage* piece : {m_pMiddle, m_pLeftTop, m_pRightTop, m_pBottom})
+        piece->setVisible(visible);
 }
 
 void PopupDialog::slot_aboutToShow()
@@ -252,17 +259,18 @@ void PopupDialog::Update(MV_INTERACTION_DEF::event_notify_param event,
         return;
     if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_FULL_SCREEN && !m_bFullScreen) {
         m_bFullScreen = true;
-        m_ptSavedPos = pos();
+        m_pFullScreenExitKey->Arm(viewID);
+        m_ptSavedPos = geometry().topLeft();
         m_szSavedSize = size();
-        SetTabLookVisible(false);
+        SetFullScreenLook(true);
         showFullScreen();
         PlaceViewTopWindow();
     } else if (event.dwEvent == CMonitorViewManager::EVENT_VIEW_SHOWN && m_bFullScreen) {
         m_bFullScreen = false;
+        m_pFullScreenExitKey->Disarm();
         showNormal();
-        move(m_ptSavedPos);
-        resize(m_szSavedSize);
-        SetTabLookVisible(true);
+        setGeometry(QRect(m_ptSavedPos, m_szSavedSize));
+        SetFullScreenLook(false);
         PlaceViewTopWindow();
     }
 }

@@ -1,8 +1,8 @@
 // The window that holds a view while it floats: its own frame with a title strip that imitates
 // one selected tab carrying the view's name, moved by that strip and maximised by a double
-// click on it, full screen while its view is, and a menu (save, rename, delete, save as channel
-// group for live views; back to a tab and 1024 x 768 for every view). Closing the window of an
-// unsaved live view asks whether to save it. GUI thread only.
+// click on it, full screen while its view is (Escape shows the view again), and a menu (save,
+// rename, delete, save as channel group for live views; back to a tab and 1024 x 768 for every
+// view). Closing the window of an unsaved live view asks whether to save it. GUI thread only.
 #pragma once
 
 #include "MV_INTERACTION_DEF.h"
@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QWidget>
 
+class FullScreenExitKey;
 class QLabel;
 class QMenu;
 class QluButton;
@@ -54,7 +55,9 @@ protected:
 private:
     // Asks for a name under the title; on acceptance saves the live view under it.
     bool SaveAsNewView(const char* titleId);
-    void SetTabLookVisible(bool visible);
+    // In full screen the title strip's tab look goes, and so do the frame pieces the view then
+    // covers.
+    void SetFullScreenLook(bool fullScreen);
     void PlaceViewTopWindow();
 
     StretchImage* m_pBottom;
@@ -73,6 +76,10 @@ private:
     unsigned int m_dwViewID;
     QWidget* m_pViewTopWnd;
     bool m_bFullScreen;
+    // Escape while the view is full screen: the way back.
+    FullScreenExitKey* m_pFullScreenExitKey;
+    // The place and size of the window's inside before full screen (not of its frame, which
+    // a window manager puts back around the inside).
     QPoint m_ptSavedPos;
     QSize m_szSavedSize;
 };

@@ -22,7 +22,7 @@ BackupCfgDlg::BackupCfgDlg(QWidget* parent)
 
 QString BackupCfgDlg::askPath()
 {
-    return QFileDialog::getSaveFileName(this, Text("IDCS_SAVE_AS"), QStringLiteral("."),
+    return QFileDialog::getSaveFileName(this, Text("IDCS_SAVE_AS"), m_ExportFolder.StartFolder(),
                                         Text("IDCS_BACKUP_FILE") + QStringLiteral(" (*.dat)"));
 }
 
@@ -35,6 +35,11 @@ void BackupCfgDlg::slot_Enter()
         Vyre_MessageBox::Error(Text("IDCS_PROMPT_FILE_NAME_EMPTY"), this);
         return;
     }
+    if (ExportFolder::IsProgramFile(path)) {
+        Vyre_MessageBox::Error(Text("IDCS_EXPORT_OVER_PROGRAM_FILE").arg(path), this);
+        return;
+    }
+    m_ExportFolder.Remember(path);
     ShowWaitWnd(Text("IDCS_EXPORTING_DATA"));
     // The settings on disk must be the current ones before they are copied: an export of the
     // ones last written would pass for the current configuration, so none is made.

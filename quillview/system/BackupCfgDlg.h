@@ -1,7 +1,10 @@
 // Writes the client's configuration into an export file at once (CExImportDataManager), the
-// settings written to their ini files first; when they cannot be, nothing is exported.
+// settings written to their ini files first; when they cannot be, nothing is exported. The file
+// dialog starts in the user's home or the last export's folder, and a file of the program's own
+// is refused (ExportFolder).
 #pragma once
 
+#include "ExportFolder.h"
 #include "PathChoicePage.h"
 
 class BackupCfgDlg : public PathChoicePage
@@ -11,6 +14,7 @@ public:
     explicit BackupCfgDlg(QWidget* parent);
 
     void slot_Browse() { slot_browse(); }
+    const ExportFolder& exportFolder() const { return m_ExportFolder; }
 
 protected slots:
     void slot_Enter() override;
@@ -19,4 +23,7 @@ protected:
     QString askPath() override;
     // The transient note of the result.
     virtual void showResult(const QString& text);
+
+private:
+    ExportFolder m_ExportFolder;
 };

@@ -25,6 +25,7 @@
 #include "widgets/UiText.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -615,9 +616,9 @@ QluPushButton* LocalLogViewTopWnd::button(const char* textId) const
     return nullptr;
 }
 
-QString LocalLogViewTopWnd::askExportPath(const QString& proposedName)
+QString LocalLogViewTopWnd::askExportPath(const QString& proposedPath)
 {
-    return QFileDialog::getSaveFileName(this, Text("IDCS_SAVE_AS"), proposedName,
+    return QFileDialog::getSaveFileName(this, Text("IDCS_SAVE_AS"), proposedPath,
                                         Text("IDCS_TXT_FILE_ALL_FILE"));
 }
 
@@ -638,19 +639,25 @@ void LocalLogViewTopWnd::slot_exportLog()
         return;
     const QString proposed =
         QString("Log_%1.txt").arg(QDateTime::currentDateTime().toString("yyyyMMdd hhmmss"));
-    QString path = askExportPath(proposed).trimmed();
+    QString path = askExportPath(QDir(m_ExportFolder.StartFolder()).filePath(proposed)).trimmed();
     if (path.isEmpty())
         return;
     if (path.endsWith('/')) {
         showError(Text("IDCS_PROMPT_EMPTY_PATH"));
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty() || !path.right(4).startsWith(".txt", Qt::CaseInsensitive)) {
+    // A name without ".txt" gets it, and then the dialog's overwrite question was not about it.
+    const bool renamed = QFileInfo(path).suffix().isEmpty()
+                         || !path.right(4).startsWith(".txt", Qt::CaseInsensitive);
+    if (renamed)
         path += ".txt";
-        // The dialog asked about the name typed, not about this one.
-        if (QFileInfo::exists(path) && !confirmReplace(path))
-            return;
+    if (ExportFolder::IsProgramFile(path)) {
+        showError(Text("IDCS_EXPORT_OVER_PROGRAM_FILE").arg(path));
+        return;
     }
+    if (renamed && QFileInfo::exists(path) && !confirmReplace(path))
+        return;
+    m_ExportFolder.Remember(path);
     QString header;
     for (int c = 0; c < m_pLogList->columnCount(); ++c)
         header += m_pLogList->headerItem()->text(c) + "\t";

@@ -1,11 +1,13 @@
 // The local log page: searches the client's own log by type, time, channel and user, pages
 // through the result 64 rows at a time, shows a row's detail and exports the result to a
-// tab-separated text file on a worker (WriteLogThread). Control+F2 shows the abnormal log.
+// tab-separated text file on a worker (WriteLogThread), never over one of the program's own
+// files (ExportFolder). Control+F2 shows the abnormal log.
 //
 // Threads: everything runs on the GUI thread except the export, which works on a copy of the
 // rows taken under the page lock. The page stops and joins a running export before it goes.
 #pragma once
 
+#include "ExportFolder.h"
 #include "funcpage/CFuncPageViewLayerWidget.h"
 
 #include "CLock.h"
@@ -89,8 +91,9 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The export's file name and overwrite question; the checks replace them.
-    virtual QString askExportPath(const QString& proposedName);
+    // The export's file name and overwrite question; the checks replace them. The dialog
+    // proposes `proposedPath`: a file name in the folder the dialog starts in.
+    virtual QString askExportPath(const QString& proposedPath);
     virtual bool confirmReplace(const QString& path);
     virtual void showError(const QString& text);
 
@@ -111,6 +114,7 @@ private:
     bool m_bShowUser;
     bool m_bShowChannel;
     WriteLogThread* m_pWriteThread;
+    ExportFolder m_ExportFolder;
 
     StretchImage* m_pTop;
     QWidget* m_pBackground;

@@ -6,7 +6,6 @@
 #include "funcpage/FuncPaneCfgReader.h"
 #include "funcpage/LinkBoard.h"
 
-#include <QFile>
 #include <QResizeEvent>
 #include <QXmlStreamReader>
 
@@ -20,7 +19,7 @@ void SystemConfigBodyDlg::showEvent(QShowEvent* event)
 {
     TaskViewBase::showEvent(event);
     // Read once, at the first showing: the settings pages are registered after this page.
-    // A missing or damaged file leaves the page without tiles.
+    // A missing file leaves the page without tiles; a damaged one gives the built-in layout's.
     if (!m_bRead)
         readConfig(FuncPaneCfgReader::FilePath());
     QResizeEvent resized(size(), size());
@@ -30,10 +29,10 @@ void SystemConfigBodyDlg::showEvent(QShowEvent* event)
 bool SystemConfigBodyDlg::readConfig(const QString& path)
 {
     m_bRead = true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray text;
+    if (!FuncPaneCfgReader::Open(path, text))
         return false;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(text);
     const QString section = QStringLiteral("systemManager");
     while (FuncPaneCfgReader::NextInDocument(reader)) {
         if (reader.name() != section)

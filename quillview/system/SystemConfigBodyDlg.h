@@ -20,8 +20,8 @@ class SystemConfigBodyDlg : public TaskViewBase
 public:
     explicit SystemConfigBodyDlg(QWidget* parent);
 
-    // Reads the file's "systemManager" sections; false when it cannot be opened or is not
-    // well-formed (the tiles read before the error stay).
+    // Reads the file's "systemManager" sections (the built-in layout's when the file is not
+    // well-formed); false when it cannot be opened.
     bool readConfig(const QString& path);
     const QList<LinkBoard*>& tiles() const { return m_Tiles; }
     static QRect TileRect(int index, int width);

@@ -26,6 +26,12 @@ int CustomFrame::menuBarOffset() const
     return bar->sizeHint().height();
 }
 
+void CustomFrame::SetFramePiecesVisible(bool visible)
+{
+    for (StretchImage* piece : {m_pMiddle, m_pBottom, m_pLeft, m_pRight, m_pLeftTop, m_pRightTop})
+        piece->setVisible(visible);
+}
+
 void CustomFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);

@@ -16,6 +16,8 @@ public:
     // The height of a menu bar drawn inside the window (0 where the menu bar is the desktop's):
     // the frame's pieces start below it.
     int menuBarOffset() const;
+    // The band, its end pieces and the edges; hidden while something covers the whole window.
+    void SetFramePiecesVisible(bool visible);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,10 +1,14 @@
 // The function pane's home page: the tile layout numbers, the tiles' own layout and height,
-// reading "FuncPaneCfg.xml" (defensively), the links' signal road and the live-view limit.
+// reading "FuncPaneCfg.xml" (defensively, the built-in layout for a damaged file), the links'
+// signal road and the live-view limit.
 #include "FuncPageTestSupport.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "funcpage/CFuncPanePage.h"
+#include "funcpage/CTaskButton.h"
+#include "funcpage/CTaskPanel.h"
+#include "funcpage/FuncPaneCfgReader.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "funcpage/FuncPageLink.h"
 #include "funcpage/LinkBoard.h"
@@ -16,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -311,27 +316,116 @@ TEST_F(HomePageTest, NumbersOutsideTheirBoundsAreHeldToThemWithALogLine)
     }
 }
 
-TEST_F(HomePageTest, UnknownIdsAndBrokenFilesAreSkippedWithALogLine)
+TEST_F(HomePageTest, UnknownIdsAreSkippedWithALogLine)
 {
     MessageLog log;
     auto page = ShowPage(FuncPane(Tile("CMDID_NO_SUCH_PAGE", QString()) +
                                   Tile("CMDID_CREATE_DEVICE",
                                        Item("CMDID_TYPO", "IDCS_ADD_AREA") +
                                            Item("CMDID_CREATE_AREA", "IDCS_ADD_AREA")) +
-                                  Tile("CMDID_CREATE_AREA", QString()) +
-                                  QStringLiteral("<mainItem><id>CMDID_CREATE_AREA</id><subItem>")));
+                                  Tile("CMDID_CREATE_AREA", QString())));
     const QString messages = log.messages().join('\n');
     EXPECT_TRUE(messages.contains(QStringLiteral("<mainItem> skipped: unknown id \"CMDID_NO_SUCH_PAGE\"")))
         << messages.toStdString();
     EXPECT_TRUE(messages.contains(QStringLiteral("<item> skipped: unknown id \"CMDID_TYPO\"")));
-    EXPECT_TRUE(messages.contains(QStringLiteral("the rest of the file is not read")));
-    // The tiles before the error stay; the one the error cut off does not.
     ASSERT_EQ(2, page->tiles().size());
     EXPECT_EQ(QStringLiteral("CMDID_CREATE_DEVICE"), page->tiles()[0]->mainLink()->CMDID());
     EXPECT_EQ(1, page->tiles()[0]->childLinks().size());
     EXPECT_FALSE(page->readyPanel(QStringLiteral("/nonexistent/FuncPaneCfg.xml")));
     page->resize(800, 400);
     EXPECT_EQ(2, page->tiles().size());
+}
+
+namespace {
+
+QStringList MainLinks(const CFuncPanePage& page)
+{
+    QStringList ids;
+    for (const LinkBoard* tile : page.tiles())
+        ids << tile->mainLink()->CMDID();
+    return ids;
+}
+
+QStringList TaskLinks(const CTaskPanel& panel)
+{
+    QStringList ids;
+    for (const CTaskButton* button : panel.topButtons() + panel.bottomButtons())
+        ids << button->CMDID();
+    return ids;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A layout file that is not well-formed (cut short by a full disk, emptied, overwritten): the
+// user is told once, the home page and the task panels show the built-in layout, and the file
+// stays as it was (it may also hold a pending import). Fixed: the home page showed the tiles
+// read before the error, or none at all, and only a log line said why.
+TEST_F(HomePageTest, ADamagedFileGivesTheBuiltInLayoutWithAMessageAndStaysAsItWas)
+{
+    // The built-in layout as the readers read it.
+    CFuncPanePage builtIn(nullptr, 1);
+    ASSERT_TRUE(builtIn.readyPanel(FuncPaneCfgReader::BuiltInPath()));
+    const QStringList builtInTiles = MainLinks(builtIn);
+    ASSERT_GE(builtInTiles.size(), 5);
+    CTaskPanel builtInPanel(QStringLiteral("CMDID_CHANGE_AND_DELETE_DEVICE"), nullptr);
+    ASSERT_TRUE(builtInPanel.readyPanel(FuncPaneCfgReader::BuiltInPath(),
+                                        QStringLiteral("CMDID_CHANGE_AND_DELETE_DEVICE")));
+    ASSERT_EQ(2, TaskLinks(builtInPanel).size());
+
+    const QString whole = FuncPane(Tile("CMDID_CREATE_DEVICE", QString()) +
+                                   Tile("CMDID_CREATE_AREA", QString())) +
+                          QStringLiteral("<resumeCfg flag=\"1\" path=\"/tmp/a.dat\"/>");
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"cut short", whole.toUtf8().left(whole.size() / 2)},
+        {"empty", QByteArray()},
+        {"not XML", QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 9)},
+        {"two roots", FuncPane(QString()).toUtf8() + "<sysConfig/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageLog log;
+        std::unique_ptr<CFuncPanePage> page;
+        std::unique_ptr<CTaskPanel> panel;
+        const QStringList told = MessageBoxTextsOf([&] {
+            m_pCfg.reset();
+            m_pCfg.reset(new CfgFile(QString()));
+            QFile file(FuncPaneCfgReader::FilePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.content);
+            file.close();
+            page.reset(new CFuncPanePage(nullptr, 1));
+            page->resize(1000, 600);
+            page->show();
+            panel.reset(new CTaskPanel(QStringLiteral("CMDID_CHANGE_AND_DELETE_DEVICE"), nullptr));
+            panel->resize(200, 500);
+            panel->show();
+            QCoreApplication::processEvents();
+        });
+        EXPECT_TRUE(told.contains(LANGUAGE_SRC_GetResourceString("IDCS_FUNC_PANE_CFG_DAMAGED")))
+            << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(builtInTiles, MainLinks(*page));
+        EXPECT_EQ(TaskLinks(builtInPanel), TaskLinks(*panel));
+        EXPECT_EQ(c.content, ReadFile(FuncPaneCfgReader::FilePath())) << "the file was changed";
+        EXPECT_TRUE(log.messages().join('\n').contains(QStringLiteral("the built-in layout is read")))
+            << log.messages().join('\n').toStdString();
+
+        // Shown again, the same damage is not told again (an unexpected box fails the test).
+        page->hide();
+        page->show();
+        QCoreApplication::processEvents();
+        FlushDeletes();
+        EXPECT_EQ(builtInTiles, MainLinks(*page));
+    }
 }
 
 TEST_F(HomePageTest, ALinkOpensItsPageThroughTheRegistry)

@@ -167,23 +167,6 @@ TEST_F(LiveViewShotTest, FourPlayingChannelsShowPicturesInTheirCells)
     EXPECT_TRUE(drawn);
 }
 
-// The pane as the X server shows it: the pixels of pure green (the selected cell's frame)
-// outside `keep`, in pane coordinates.
-int GreenOutside(QWidget* pane, const QRect& keep)
-{
-    const QPoint at = pane->mapToGlobal(QPoint(0, 0));
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, at.x(), at.y(), pane->width(), pane->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    int green = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == 0x00FF00 && !keep.contains(x, y))
-                ++green;
-    return green;
-}
-
 // After a split change only the selected cell's new frame is green: no piece of the old one
 // stays in the gaps the cells' windows never covered.
 TEST_F(LiveViewShotTest, ASplitChangeLeavesOnlyTheSelectedCellsNewFrame)
@@ -206,7 +189,7 @@ TEST_F(LiveViewShotTest, ASplitChangeLeavesOnlyTheSelectedCellsNewFrame)
             grid->SetCurSel(0);
         int left = -1;
         // The screen shows the new frame once the window system has drawn it.
-        WaitForUI([&] { return (left = GreenOutside(pane, frame())) == 0; });
+        WaitForUI([&] { return (left = greenOutside(pane, frame())) == 0; });
         KeepShot(Window(), (QStringLiteral("split_%1.png").arg(split.cells)).toLatin1().constData());
         EXPECT_EQ(0, left) << "green pixels of an old frame";
     }

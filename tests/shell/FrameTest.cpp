@@ -11,6 +11,12 @@
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
 #include "app/MainMenuBar.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "live/CPictureDisplayStatic.h"
+#include "live/CVideoDisplayWndManager.h"
+#include "playback/CDevSynPlaybackViewWnd.h"
+#include "playback/CPlaybackViewWnd.h"
+#include "playback/PlaybackPaneBase.h"
 #include "app/CFrameStatusBar.h"
 #include "app/MainWindow.h"
 #include "widgets/ModifyNameDlg.h"
@@ -34,6 +40,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -70,6 +77,15 @@ int CountLive()
     for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews())
         count += element->m_dwViewType == CViewElement::VIEW_TYPE_LIVE;
     return count;
+}
+
+std::vector<unsigned int> TabbedViews()
+{
+    std::vector<unsigned int> tabbed;
+    for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews())
+        if (element->IsTabbedMode())
+            tabbed.push_back(element->m_dwViewID);
+    return tabbed;
 }
 
 unsigned int FirstViewOf(unsigned int kind)
@@ -144,10 +160,7 @@ TEST(Frame, ClosingTheLastOpenTabClosesTheWindow)
     StartedClient client;
     MainWindow* window = client.window();
     CMonitorViewManager* views = CMonitorViewManager::GetInstance();
-    std::vector<unsigned int> tabbed;
-    for (CViewElement* element : views->GetAllViews())
-        if (element->IsTabbedMode())
-            tabbed.push_back(element->m_dwViewID);
+    const std::vector<unsigned int> tabbed = TabbedViews();
     ASSERT_GE(tabbed.size(), 2u);
     for (size_t i = 0; i + 1 < tabbed.size(); ++i) {
         window->OnClosePage(tabbed[i]);
@@ -304,6 +317,7 @@ TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const QPoint place = window->pos();
+    const QRect inside = window->geometry();
     const QSize size = window->size();
     unsigned int view = 0;
     ASSERT_TRUE(views->GetTabShowViewID(view));
@@ -326,6 +340,7 @@ TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
         EXPECT_FALSE(window->IsViewFullScreen());
         EXPECT_FALSE(window->isFullScreen()) << "the window stayed full screen";
         EXPECT_EQ(place, window->pos());
+        EXPECT_EQ(inside, window->geometry());
         EXPECT_EQ(size, window->size());
         EXPECT_TRUE(frameLaidOut());
     }
@@ -345,6 +360,114 @@ TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
     EXPECT_TRUE(window->isFullScreen()) << "full screen before the view: it stays";
     EXPECT_TRUE(frameLaidOut());
     window->showNormal();
+}
+
+// Escape takes a view out of full screen, whatever put it there, and its window gives back its
+// bars: every view of the program, tabbed and floating. Fixed: a view in full screen (saved so,
+// or put there by an alarm's pop-up) had no way back, so the operator was locked in.
+TEST(Frame, EscapeTakesEveryViewOutOfFullScreen)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    const std::vector<unsigned int> tabbed = TabbedViews();
+    ASSERT_GE(tabbed.size(), 5u);
+    auto barsShown = [&] {
+        QCoreApplication::sendPostedEvents();
+        return window->tabCtrl()->isVisible() && window->frameStatusBar()->isVisible() &&
+               (window->mainMenuBar()->isNativeMenuBar() || window->mainMenuBar()->isVisible());
+    };
+    // The keys go to the window the user works in.
+    auto activate = [](QWidget* w) {
+        w->activateWindow();
+        return waitFor([w] { return w->isActiveWindow(); });
+    };
+    for (unsigned int view : tabbed) {
+        SCOPED_TRACE(views->GetItemText(view).toStdString());
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(view);
+        views->FullScreenView(view);
+        ASSERT_TRUE(window->IsViewFullScreen());
+        ASSERT_TRUE(activate(window));
+        ASSERT_FALSE(barsShown());
+        typeKey(window, Qt::Key_Escape);
+        EXPECT_TRUE(views->GetViewContentByID(view)->IsShowView());
+        EXPECT_FALSE(window->IsViewFullScreen());
+        EXPECT_FALSE(window->isFullScreen());
+        EXPECT_TRUE(barsShown());
+    }
+    // Outside full screen Escape changes no view.
+    typeKey(window, Qt::Key_Escape);
+    EXPECT_TRUE(views->GetViewContentByID(tabbed.back())->IsShowView());
+
+    for (unsigned int kind : {CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK, CViewElement::VIEW_TYPE_ALARM_PREVIEW}) {
+        SCOPED_TRACE(kind);
+        const unsigned int view = FirstViewOf(kind);
+        views->SwitchViewMode(view, CViewElement::VIEW_MODE_FLOATING);
+        views->SetItemPosition(view, QPoint(30, 40), QSize(1024, 768));
+        views->ShowView(view);
+        auto* popup = qobject_cast<PopupDialog*>(
+            views->GetViewContentByID(view)->m_pViewUI->GetViewTopWnd()->parentWidget());
+        ASSERT_NE(nullptr, popup);
+        views->FullScreenView(view);
+        ASSERT_TRUE(popup->isViewFullScreen());
+        ASSERT_TRUE(activate(popup));
+        typeKey(popup, Qt::Key_Escape);
+        EXPECT_FALSE(popup->isViewFullScreen());
+        EXPECT_FALSE(popup->isFullScreen());
+        EXPECT_TRUE(views->GetViewContentByID(view)->IsShowView());
+        views->SwitchViewMode(view, CViewElement::VIEW_MODE_TABBED);
+    }
+}
+
+// A window of a playback view enlarged by a double click and restored: the green frame is drawn
+// anew round the selected window only. Fixed: the frame of the enlarged window stayed round the
+// whole grid.
+TEST(Frame, APlaybackWindowEnlargedAndRestoredLeavesNoFrameBehind)
+{
+    StartedClient client;
+    MainWindow* window = client.window();
+    window->resize(1280, 800);
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    const unsigned int playback = 990001;
+    ASSERT_TRUE(views->CreateView(playback, CViewElement::VIEW_TYPE_PLAYBACK, QStringLiteral("Playback")));
+    views->SwitchViewMode(playback, CViewElement::VIEW_MODE_TABBED);
+    struct Case
+    {
+        unsigned int view;
+        unsigned int videoElement;
+    };
+    const Case cases[] = {
+        {FirstViewOf(CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK), CDevSynPlaybackViewWnd::ELEMENT_VIDEO},
+        {playback, CPlaybackViewWnd::ELEMENT_VIDEO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(c.view);
+        CViewElement* element = views->GetViewContentByID(c.view);
+        auto* pane = qobject_cast<PlaybackPaneBase*>(element->m_pViewUI->GetViewWndElement(c.videoElement));
+        ASSERT_NE(nullptr, pane);
+        ASSERT_TRUE(waitFor([&] { return pane->isVisible() && pane->width() > 200; }));
+        CVideoDisplayWndManager* grid = VideoGridOf(element);
+        ASSERT_NE(nullptr, grid);
+        ASSERT_GE(grid->GetRegionCellCount(), 4);
+        const auto frame = [&] {
+            QRect cell;
+            grid->GetRegionCellRect(grid->GetCurSel(), cell);
+            return QRect(pane->DisplayArea()->mapTo(pane, cell.topLeft()), cell.size()).adjusted(-2, -2, 2, 2);
+        };
+        QWidget* first = grid->GetCellWidget(0);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_EQ(0, grid->GetCurSel());
+        QTest::mouseDClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_TRUE(grid->IsRegionCellMaxMode());
+        QCoreApplication::processEvents();
+        EXPECT_GT(greenOutside(pane, QRect()), 0) << "the enlarged window's frame is drawn";
+        QTest::mouseDClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_FALSE(grid->IsRegionCellMaxMode());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(0, greenOutside(pane, frame())) << "green of the enlarged window's frame";
+    }
+    views->DestroyView(playback);
 }
 
 TEST(Frame, TheOrganiserAddsRenamesAndDeletesSavedLiveViews)

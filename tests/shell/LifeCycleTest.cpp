@@ -646,3 +646,40 @@ TEST(LifeCycle, SettingsTheFileCannotTakeAreSaidAtOkAndOnceAtTheQuit)
     ASSERT_EQ(1, quitBoxes.boxes.size()) << quitBoxes.boxes.join(QLatin1String(" / ")).toStdString();
     EXPECT_TRUE(quitBoxes.boxes.front().contains(atQuit)) << quitBoxes.boxes.front().toStdString();
 }
+
+// A view saved in full screen comes back so at the start, and Escape brings it back with the
+// window's bars; the quit then saves it shown. Fixed: nothing led out of that full screen, and
+// every quit saved it again, so every start locked the operator in.
+TEST(LifeCycle, AViewSavedInFullScreenIsLeftWithEscapeAndSavedShown)
+{
+    TempAppDir app;
+    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
+    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 2, noMonitor},
+                          {QStringLiteral("3"), 4401, 4, noMonitor}},
+                    QStringLiteral("2"));
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    MainWindow* window = new MainWindow;
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([window] { return window->isActiveWindow(); }));
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    ASSERT_TRUE(views->GetViewContentByID(4401)->IsFullScreen());
+    EXPECT_TRUE(window->IsViewFullScreen());
+    EXPECT_FALSE(window->tabCtrl()->isVisible());
+    typeKey(window, Qt::Key_Escape);
+    EXPECT_TRUE(views->GetViewContentByID(4401)->IsShowView());
+    EXPECT_FALSE(window->IsViewFullScreen());
+    EXPECT_TRUE(window->tabCtrl()->isVisible());
+    EXPECT_TRUE(window->frameStatusBar()->isVisible());
+    delete window;
+    RestoreTestLanguage();
+
+    QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+    int state = 0;
+    for (const QString& group : ini.childGroups())
+        if (ini.value(group + QStringLiteral("/ItemID")).toUInt() == 4401)
+            state = ini.value(group + QStringLiteral("/PageDisplayState")).toInt();
+    EXPECT_EQ(3, state);
+}

@@ -9,13 +9,21 @@
 #include "shell/CViewUIManagerBase.h"
 #include "app/MainWindow.h"
 #include "shell/PopupDialog.h"
+#include "XDriver.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "live/CPictureDisplayStatic.h"
+#include "live/CVideoDisplayWndManager.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -67,4 +75,67 @@ TEST(Screens, TheMainWindowWithFourTabsAndAFloatingView)
     EXPECT_GT(Colours(floating, QRect(0, 0, floating.width(), 55)), 20) << "the title strip";
     const QColor inside(floating.pixel(floating.width() / 2, floating.height() / 2));
     EXPECT_EQ(QColor(Qt::black), inside) << "the view's black top widget fills the window";
+}
+
+// A view in full screen shows whole on the screen, nothing of its window's frame over it,
+// floating (an alarm preview that popped up) and tabbed (the main window). Fixed: once the
+// players had given the cells windows of their own, the frame's pieces had become windows too,
+// stacked over the view: dark boxes over the top of the first windows' video.
+TEST(Screens, NothingOfTheFrameCoversAFullScreenView)
+{
+    XDriver x;
+    ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
+    StartedClient client;
+    MainWindow* window = client.window();
+    window->move(0, 0);
+    window->resize(1280, 800);
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    const struct
+    {
+        unsigned int kind;
+        bool floating;
+    } cases[] = {{CViewElement::VIEW_TYPE_ALARM_PREVIEW, true},
+                 {CViewElement::VIEW_TYPE_DEVSYN_PLAYBACK, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.floating ? " floating" : " tabbed"));
+        CViewElement* element = views->GetViewContentByType(c.kind);
+        ASSERT_NE(nullptr, element);
+        const unsigned int view = element->m_dwViewID;
+        if (c.floating) {
+            views->SwitchViewMode(view, CViewElement::VIEW_MODE_FLOATING);
+            views->SetItemPosition(view, QPoint(100, 100), QSize(1024, 768));
+            views->ShowView(view);
+        }
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(view);
+        CVideoDisplayWndManager* grid = VideoGridOf(element);
+        ASSERT_NE(nullptr, grid);
+        // A player asks its cell for the window it draws into.
+        const int cells = std::min(grid->GetRegionCellCount(), 4);
+        for (int cell = 0; cell < cells; ++cell)
+            grid->GetWnd(cell);
+        QWidget* holder = element->m_pViewUI->GetViewTopWnd()->window();
+        views->FullScreenView(view);
+        ASSERT_TRUE(waitFor([&] { return holder->isVisible() && views->GetViewContentByID(view)->IsFullScreen(); }));
+        // The pictures arrive once the window system shows the cells and the toolkit's own
+        // drawing of them has reached it.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(holder));
+        QCoreApplication::processEvents();
+        QGuiApplication::sync();
+        for (int cell = 0; cell < cells; ++cell) {
+            SCOPED_TRACE(cell);
+            QWidget* target = grid->GetCellWidget(cell);
+            x.Fill(static_cast<unsigned long>(target->winId()), 0xFF0000);
+            const QImage shown = screenImage(target);
+            long covered = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int px = 0; px < shown.width(); ++px)
+                    covered += (shown.pixel(px, y) & 0xFFFFFF) != 0xFF0000;
+            EXPECT_EQ(0, covered) << "pixels of the picture covered";
+        }
+        views->ShowView(view);
+        if (c.floating) {
+            views->SwitchViewMode(view, CViewElement::VIEW_MODE_TABBED);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }

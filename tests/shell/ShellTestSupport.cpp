@@ -16,6 +16,10 @@
 #include "app/CAppEntry.h"
 #include "shell/CViewTopWidget.h"
 #include "app/MainWindow.h"
+#include "Alarm/CAlarmPreviewOPCtrl.h"
+#include "playback/CCompatiblePlaybackOPCtrl.h"
+#include "playback/CDevSynPlaybackOPCtrl.h"
+#include "shell/CViewElement.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CAppHelper.h"
@@ -313,4 +317,16 @@ TempAppDir::TempAppDir()
 TempAppDir::~TempAppDir()
 {
     CAppHelper::SetApplicationDir(QString());
+}
+
+CVideoDisplayWndManager* VideoGridOf(CViewElement* element)
+{
+    CViewOPCtrlBase* ctrl = element ? element->m_pViewOPCtrl : nullptr;
+    if (auto* sync = dynamic_cast<CDevSynPlaybackOPCtrl*>(ctrl))
+        return sync->GetVideoDisplayWndManager();
+    if (auto* single = dynamic_cast<CCompatiblePlaybackOPCtrl*>(ctrl))
+        return single->GetVideoDisplayWndManager();
+    if (auto* alarm = dynamic_cast<CAlarmPreviewOPCtrl*>(ctrl))
+        return alarm->GetVideoDisplayWndManager();
+    return nullptr;
 }

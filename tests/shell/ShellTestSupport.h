@@ -21,9 +21,15 @@
 #include <vector>
 
 class CClientViewWidget;
+class CVideoDisplayWndManager;
+class CViewElement;
 class MainWindow;
 class CFrameTabCtrl;
 class QWidget;
+
+// The video grid of a view with one (playback, synchronised playback, alarm preview); null for
+// any other view.
+CVideoDisplayWndManager* VideoGridOf(CViewElement* element);
 
 // Runs act on the first message box that shows as the active modal widget (other modal
 // widgets, such as a wait box, are passed over).

@@ -151,3 +151,17 @@ void XDriver::Close(unsigned long window)
     const ErrorsIgnored ignored(display);
     XSendEvent(display, window, False, NoEventMask, &event);
 }
+
+void XDriver::Fill(unsigned long window, unsigned long rgb)
+{
+    Display* display = Dpy(m_pDisplay);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return;
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    XSetForeground(display, gc, rgb);
+    XFillRectangle(display, window, gc, 0, 0, static_cast<unsigned int>(attributes.width),
+                   static_cast<unsigned int>(attributes.height));
+    XFreeGC(display, gc);
+    XSync(display, False);
+}

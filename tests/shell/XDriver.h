@@ -30,6 +30,9 @@ public:
     void Press(const char* keyName);
     // Asks the window to close, as its close button would.
     void Close(unsigned long window);
+    // Fills the window with one colour (0xRRGGBB, a 24-bit screen) past the toolkit, as a
+    // video player draws into its cell's window; done when it returns.
+    void Fill(unsigned long window, unsigned long rgb);
 
 private:
     void* m_pDisplay;

@@ -6,6 +6,7 @@
 #include "system/LogItemTextDlg.h"
 #include "system/OptionButton.h"
 #include "system/WriteLogThread.h"
+#include "config/CAppHelper.h"
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/QluDateTimeEdit.h"
 #include "widgets/QluPushButton.h"
@@ -14,11 +15,14 @@
 #include "Lexa.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -40,11 +44,16 @@ public:
 
     QStringList errors;
     QString path;
+    QString proposed; // what the last dialog proposed
     bool replace = false;
     int replaceAsked = 0;
 
 protected:
-    QString askExportPath(const QString&) override { return path; }
+    QString askExportPath(const QString& proposedPath) override
+    {
+        proposed = proposedPath;
+        return path;
+    }
     bool confirmReplace(const QString&) override
     {
         ++replaceAsked;
@@ -301,6 +310,48 @@ TEST_F(LogPage, AnExportCutShortIsNotWrittenAndLeavesNoFile)
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(finished.at(0).at(0).toBool());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The export's dialog proposes a file in the user's home, then in the folder of the last
+// export; a file of the program's own folder is not written over. Fixed: the dialog proposed a
+// bare name, which opened it in the program's folder beside the program's files.
+TEST_F(LogPage, TheExportStartsAtHomeAndNeverGoesOverTheProgramsFiles)
+{
+    QTemporaryDir app;
+    CAppHelper::SetApplicationDir(app.path());
+    struct Restore {
+        ~Restore() { CAppHelper::SetApplicationDir(QString()); }
+    } restore;
+    QFile own(app.filePath(QStringLiteral("readme.txt")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the program's");
+    own.close();
+    ASSERT_TRUE(QFile::link(own.fileName(), m_dir.filePath(QStringLiteral("link.txt"))));
+    AddRows(2);
+    auto page = MakePage();
+    page->slot_searchLog();
+    page->replace = true;
+
+    page->path = m_dir.filePath(QStringLiteral("first.txt"));
+    page->slot_exportLog();
+    WaitExport(*page);
+    EXPECT_EQ(QDir::homePath(), QFileInfo(page->proposed).absolutePath());
+    EXPECT_TRUE(QFileInfo(page->proposed).fileName().startsWith(QStringLiteral("Log_")));
+    EXPECT_TRUE(QFile::exists(page->path));
+
+    for (const QString& refused : {own.fileName(), m_dir.filePath(QStringLiteral("link.txt")),
+                                   app.filePath(QStringLiteral("readme"))}) {
+        SCOPED_TRACE(refused.toStdString());
+        page->errors.clear();
+        page->path = refused;
+        page->slot_exportLog();
+        EXPECT_FALSE(page->exportRunning());
+        const QString written = refused.endsWith(QStringLiteral(".txt")) ? refused : refused + QStringLiteral(".txt");
+        EXPECT_EQ(QStringList{Text("IDCS_EXPORT_OVER_PROGRAM_FILE").arg(written)}, page->errors);
+        EXPECT_EQ(m_dir.path(), QFileInfo(page->proposed).absolutePath()) << "the last folder";
+    }
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("the program's"), own.readAll());
 }
 
 TEST_F(LogPage, ExportFileNames)

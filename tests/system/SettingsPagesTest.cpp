@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QMessageBox>
 #include <QSettings>
@@ -551,6 +552,59 @@ TEST_F(SettingsPagesTest, AnExportWhoseSettingsCannotBeWrittenFirstIsNotMade)
     EXPECT_TRUE(exporter.pathEdit()->text().isEmpty());
     EXPECT_FALSE(exporter.okButton()->isEnabled());
     ASSERT_TRUE(QDir().rmdir(Ini()));
+}
+
+// The export's dialog starts in the user's home, then in the folder of the last export; an
+// export over one of the program's own files is refused with a message and leaves the file as
+// it was. Fixed: the dialog opened in the program's folder (the one the program was started in),
+// where one click on "NodeIDValue.dat" or "SystemLog.dat" wrote the export over it.
+TEST_F(SettingsPagesTest, TheExportStartsAtHomeAndNeverGoesOverTheProgramsFiles)
+{
+    ExportPage exporter;
+    Show(exporter);
+    EXPECT_EQ(QDir::homePath(), exporter.exportFolder().StartFolder());
+
+    QFile ini(Ini());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PAGE_INFO]\nItemNumber=0\n");
+    ini.close();
+    QFile appIni(CAppHelper::GetAppBasicConfigFile()); // the export carries it
+    ASSERT_TRUE(appIni.open(QIODevice::WriteOnly));
+    appIni.write("[history]\n");
+    appIni.close();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(Ini(), elsewhere.filePath(QStringLiteral("settings.dat"))));
+    const struct
+    {
+        const char* name;
+        QString path;
+    } refused[] = {
+        {"a settings file of the program", Ini()},
+        {"a link to it", elsewhere.filePath(QStringLiteral("settings.dat"))},
+        {"the node id counter, before it exists", m_App.filePath(QStringLiteral("NodeIDValue.dat"))},
+        {"the log", m_App.filePath(QStringLiteral("SystemLog.dat"))},
+        {"a journal of the database", m_App.filePath(QStringLiteral("SystemDb.db3-journal"))},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const bool existed = QFileInfo::exists(c.path);
+        exporter.answer = c.path;
+        exporter.slot_browse();
+        BoxWatcher box;
+        exporter.slot_Enter();
+        EXPECT_TRUE(box.texts.contains(Text("IDCS_EXPORT_OVER_PROGRAM_FILE").arg(c.path)))
+            << box.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(exporter.notes.isEmpty()) << "nothing exported";
+        EXPECT_EQ(existed, QFileInfo::exists(c.path));
+        EXPECT_EQ(QDir::homePath(), exporter.exportFolder().StartFolder());
+    }
+    EXPECT_EQ(QByteArray("[PAGE_INFO]\nItemNumber=0\n"), IniText());
+
+    exporter.answer = elsewhere.filePath(QStringLiteral("backup.dat"));
+    exporter.slot_browse();
+    exporter.slot_Enter();
+    EXPECT_EQ(QStringList{Text("IDCS_FILE_EXPORT_SUCCESS")}, exporter.notes);
+    EXPECT_EQ(elsewhere.path(), exporter.exportFolder().StartFolder());
 }
 
 TEST_F(SettingsPagesTest, TheIndexReadsItsTilesFromTheSystemManagerSections)

@@ -126,14 +126,29 @@ bool itemShowsPicture(QTreeWidgetItem* item, const char* path)
                == expected.convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage screenImage(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+int greenOutside(QWidget* widget, const QRect& keep)
+{
+    const QImage image = screenImage(widget);
+    int green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            green += (image.pixel(x, y) & 0xFFFFFF) == 0x00FF00 && !keep.contains(x, y);
+    return green;
+}
+
 bool shownOnScreen(QWidget* window)
 {
     const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect at(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const QImage screen = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
+    const QImage screen = screenImage(window);
     if (own.isNull() || screen.size() != own.size())
         return false;
     long same = 0;

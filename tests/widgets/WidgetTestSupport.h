@@ -3,7 +3,9 @@
 // opens; Qt's messages.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -49,3 +51,9 @@ bool itemShowsPicture(QTreeWidgetItem* item, const char* path);
 // Whether the screen shows the window as it draws itself (nine tenths of its pixels at least):
 // nothing covers it. On the X platform only.
 bool shownOnScreen(QWidget* window);
+// The widget's area as the screen shows it (the window's drawing as it stands offscreen), in
+// 32-bit RGB.
+QImage screenImage(QWidget* widget);
+// The pixels of pure green (a selected cell's frame) that the screen shows over the widget
+// outside `keep`, in widget coordinates.
+int greenOutside(QWidget* widget, const QRect& keep);
