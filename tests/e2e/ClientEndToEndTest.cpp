@@ -366,27 +366,19 @@ template <class T> T* Shown(QWidget* parent)
     return nullptr;
 }
 
-// Picks the entry of a combo box through its pop-up list.
+// Picks the entry of a combo box through its pop-up list, from the keyboard: the pop-up's mouse
+// handling depends on time (it ignores a release within a double-click of the opening press, and
+// a pointer moving over it makes the row under it current), and on a loaded machine a click
+// timed for it took another row. The keyboard's choice is the row made current, at once.
 void Choose(QComboBox* box, int index)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* list = box->view();
     ASSERT_TRUE(WaitForUI([&] { return list->isVisible(); }, kShowLimit));
-    // A release sooner than a double-click after the opening press is taken for the opening
-    // click's own: the pop-up takes releases again once the timer it started at that press has
-    // been delivered. The wait lets that time pass; a wait that a loaded machine stretches can
-    // end before it delivered the timer, which the events processed afterwards deliver.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QCoreApplication::processEvents();
-    // The pop-up shows only part of a long list, scrolled to the current entry.
-    const QModelIndex entry = box->model()->index(index, 0);
-    list->scrollTo(entry);
-    QApplication::processEvents();
-    const QRect item = list->visualRect(entry);
-    ASSERT_TRUE(list->viewport()->rect().contains(item.center()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    list->setCurrentIndex(box->model()->index(index, 0));
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(WaitForUI([&] { return !list->isVisible(); }, kShowLimit)) << "the pop-up stays open";
-    EXPECT_EQ(index, box->currentIndex()) << "the pop-up did not take the click";
+    EXPECT_EQ(index, box->currentIndex()) << "the pop-up did not take the choice";
 }
 
 // Clicks the menu entry with the text once a pop-up menu shows; *found turns true when the

@@ -228,16 +228,16 @@ TEST_F(LogPage, PagesOf64RowsWithTheirLabelAndButtons)
 // Fixed: a device configuration save that was not stored read as a change of the configuration.
 TEST_F(LogPage, TheContentSaysWhatFailedAndAStoredChangeReadsAsItAlwaysDid)
 {
-    const QString failed = QStringLiteral(": ") + Text("IDCS_FAIL_LOG");
+    const QString failed = Text("IDCS_FAIL_LOG");
     const struct {
         unsigned int code;
         signed char success;
         QString content;
     } cases[] = {
         {0x4003, 1, Text("IDCS_CHANGE_DEV_CONFIG")},
-        {0x4003, 0, Text("IDCS_CHANGE_DEV_CONFIG") + failed},
+        {0x4003, 0, Text("IDCS_CHANGE_DEV_CONFIG") + ": " + failed},
         {0x8001, 1, Text("IDCS_SAVE_SYSTEM_CONFIG") + ": " + Text("IDCS_SUCCESS")},
-        {0x8001, 0, Text("IDCS_SAVE_SYSTEM_CONFIG") + failed},
+        {0x8001, 0, Text("IDCS_SAVE_SYSTEM_CONFIG") + ": " + failed},
         {0x401, 0, Text("IDCS_SEARCH_LOG_LOG")},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
