@@ -287,7 +287,8 @@ protected:
     }
     // The device accepts the window's stream, as the view window relays it.
     void Accept(int window) { m_page->slot_RequestResult(772, Refusal(Info(window).dwStreamID, kRecorder, 0)); }
-    // Channels 0 and 1 play in windows 0 and 1 of four; the page is the active window.
+    // Channels 0 and 1 play in windows 0 and 1 of four, on one stream the recorder has
+    // accepted; the page is the active window.
     void OpenTwoPlaying()
     {
         DevSynPBVideoDisplay* pane = m_page->GetVideo();
@@ -297,6 +298,12 @@ protected:
             m_page->GetResourceCtrl()->slot_OpenChannelRecord(Channel(window), window);
         }
         ASSERT_TRUE(PumpUntil([&] { return Playing(0) && Playing(1); }));
+        // The players play as soon as the windows open; the open goes to the recorder later,
+        // from a stream worker. Only its answer proves the stream runs there: a recorder lost
+        // before it would refuse the open instead of ending a running stream.
+        const unsigned int stream = Info(0).dwStreamID;
+        ASSERT_TRUE(PumpUntil([&] { return m_syncEvents.Count(772, stream) + m_syncEvents.Count(773, stream) > 0; }));
+        ASSERT_EQ(0u, m_syncEvents.Count(773, stream)) << "the recorder refused the stream";
         Accept(0);
         ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsSuccessOpenInStream(0) && m_ctrl->IsSuccessOpenInStream(1); }));
         m_page->activateWindow();
