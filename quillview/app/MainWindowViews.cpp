@@ -10,6 +10,7 @@
 #include "shell/CViewRecordPack.h"
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
+#include "shell/FullScreenExitKey.h"
 #include "MainMenuBar.h"
 #include "widgets/ModifyNameDlg.h"
 #include "shell/PopupToolHelper.h"
