@@ -6,6 +6,12 @@ if(QV_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QV_CCACHE})
 endif()
 
+# Every test program links the whole client: mold links it in a fraction of ld.bfd's time.
+find_program(QV_MOLD mold)
+if(QV_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 if(ASAN)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
@@ -69,7 +75,9 @@ function(qv_add_module_dir dir)
 endfunction()
 
 # Precompiled Qt and standard headers for the user interface library, where nearly every
-# source includes them; with ccache, compiles that use the header are cached too.
+# source includes them; with ccache, compiles that use the header are cached too. The header is
+# forced into every source, so it hides a Qt include a source lacks: the release tree
+# (scripts/build) is built without it.
 option(QV_PCH "Precompile the Qt headers of the user interface library" ON)
 if(QV_PCH AND QV_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env

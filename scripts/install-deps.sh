@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   qtbase5-dev qtmultimedia5-dev qttranslations5-l10n
   libsqlite3-dev sqlite3
   libtinyxml2-dev

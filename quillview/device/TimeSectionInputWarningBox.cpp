@@ -7,6 +7,7 @@
 #include <Lexa.h>
 
 #include <QLabel>
+#include <QVariant>
 
 namespace DEVICE {
 

@@ -2,6 +2,8 @@
 
 #include "widgets/SkinStyleSheet.h"
 
+#include <QVariant>
+
 LinkButton::LinkButton(const QString& cmdid, QWidget* parent) : QluButton(parent), m_strCMDID(cmdid)
 {
     init();

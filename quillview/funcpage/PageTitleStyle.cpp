@@ -1,6 +1,7 @@
 #include "PageTitleStyle.h"
 
 #include <QLabel>
+#include <QVariant>
 #include <QWidget>
 
 QLabel* PageTitleStyle::MainTitle(QWidget* parent, const QString& text)

@@ -2,6 +2,8 @@
 
 #include "ScaleChannelItem.h"
 
+#include <QVariant>
+
 namespace PLAYBACK {
 
 ScaleChannel::ScaleChannel(QWidget* parent) : QLabel(parent)

@@ -2,6 +2,8 @@
 
 #include "widgets/SkinStyleSheet.h"
 
+#include <QVariant>
+
 ScheduleButton::ScheduleButton(const QString& text, QWidget* parent)
     : QluButton(text, parent)
 {

@@ -11,6 +11,7 @@
 #include <Lexa.h>
 
 #include <QFontMetrics>
+#include <QVariant>
 
 namespace {
 

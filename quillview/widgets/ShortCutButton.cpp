@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QVariant>
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -33,10 +34,10 @@
 
 namespace {
 
-// Copies the application directory as the build lays it out, without what a run leaves.
-void CopyApplication(const QString& target)
+// Copies an application directory as the build lays it out, without what a run leaves.
+void CopyApplication(const QString& source, const QString& target)
 {
-    const QDir app(QStringLiteral(QV_APP_DIR));
+    const QDir app(source);
     const QStringList leftOut = {QStringLiteral("NodeIDValue.dat"), QStringLiteral("AppBasicCfg.ini"),
                                  QStringLiteral("Quillview.ini"), QStringLiteral("SystemLog.dat"),
                                  QStringLiteral("AbnormalLog.dat")};
@@ -93,19 +94,22 @@ void ShotTo(const QString& file)
                        QStringLiteral("1"), file});
 }
 
-// A copy of the application directory with a runtime directory of its own, from which the
-// program starts as a user starts it: on the test's X display, leaks reported into files.
+// A copy of the application directory with a runtime directory and an empty home of its own,
+// from which the program starts as a user starts it: on the test's X display, leaks reported
+// into files.
 struct ProgramCopy
 {
     QTemporaryDir dir;
     QString app = dir.filePath(QStringLiteral("app"));
 
-    ProgramCopy()
+    explicit ProgramCopy(const QString& source = QStringLiteral(QV_APP_DIR))
     {
-        CopyApplication(app);
-        const QString runtime = dir.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        CopyApplication(source, app);
+        for (const char* name : {"runtime", "home"}) {
+            const QString own = dir.filePath(QString::fromLatin1(name));
+            QDir().mkpath(own);
+            QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
     }
 
     bool Start(QProcess& program)
@@ -113,6 +117,7 @@ struct ProgramCopy
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("ASAN_OPTIONS"),
                    env.value(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"))
                        + QStringLiteral(":log_path=") + dir.filePath(QStringLiteral("asan")));
@@ -124,6 +129,40 @@ struct ProgramCopy
 
     QString AsanReport() const { return ReadAll(dir.path(), QStringLiteral("asan")); }
 };
+
+QStringList Query(const QString& database, const QString& sql)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {database, sql});
+    sqlite.waitForFinished(60000);
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Waits for the first-run registration, registers "admin" and waits for the login that follows
+// it (a message box in the login's place would end the registration instead); false with the
+// step that did not come.
+bool RegisterFirstUser(XDriver& x, QProcess& program, XTopWindow& login, std::string& missing)
+{
+    XTopWindow registration;
+    if (!WaitForWindow(x, program, [](const XTopWindow& w) { return w.width < 800; }, registration)) {
+        missing = "the registration";
+        return false;
+    }
+    x.Focus(registration.id);
+    x.Type("admin");
+    x.Press("Tab");
+    x.Type("Secret1");
+    x.Press("Tab");
+    x.Type("Secret1");
+    x.Press("Return");
+    if (!WaitForWindow(
+            x, program,
+            [&](const XTopWindow& w) { return w.width < 800 && w.id != registration.id; }, login)) {
+        missing = "the login";
+        return false;
+    }
+    return true;
+}
 
 // Types the name and the password into the login window and confirms.
 void LogIn(XDriver& x, const XTopWindow& login)
@@ -146,21 +185,8 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
     ASSERT_TRUE(copy.Start(program));
 
     XTopWindow window;
-    ASSERT_TRUE(WaitForWindow(x, program, [](const XTopWindow& w) { return w.width < 800; }, window))
-        << "the registration";
-    x.Focus(window.id);
-    x.Type("admin");
-    x.Press("Tab");
-    x.Type("Secret1");
-    x.Press("Tab");
-    x.Type("Secret1");
-    x.Press("Return");
-
-    const unsigned long registration = window.id;
-    ASSERT_TRUE(WaitForWindow(
-        x, program, [&](const XTopWindow& w) { return w.width < 800 && w.id != registration; },
-        window))
-        << "the login";
+    std::string missing;
+    ASSERT_TRUE(RegisterFirstUser(x, program, window, missing)) << missing;
     LogIn(x, window);
 
     ASSERT_TRUE(
@@ -182,6 +208,36 @@ TEST(Program, FirstRunRegistrationLoginMainWindowAndACleanExit)
     const QString report = copy.AsanReport();
     EXPECT_FALSE(report.contains(QStringLiteral("ERROR:"))) << report.toStdString();
 }
+
+#ifdef QV_RELEASE_APP_DIR
+// The program that scripts/run builds and starts: the release tree compiles each source on its
+// own, where this tree compiles them in batches, so only this start shows that it was built.
+// On an empty home it registers the first user, and SIGTERM at the login ends it cleanly.
+TEST(ReleaseProgram, RegistersTheFirstUserAndEndsCleanlyOnSigterm)
+{
+    const QString release = QStringLiteral(QV_RELEASE_APP_DIR);
+    ASSERT_TRUE(QFileInfo(QDir(release).filePath(QStringLiteral("Quillview"))).isExecutable())
+        << "no release program in " << release.toStdString() << ": scripts/build makes it";
+    XDriver x;
+    ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
+    ProgramCopy copy(release);
+    QProcess program;
+    ASSERT_TRUE(copy.Start(program));
+
+    XTopWindow login;
+    std::string missing;
+    ASSERT_TRUE(RegisterFirstUser(x, program, login, missing)) << missing;
+    ShotTo(QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/release_program_login.png"));
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(-1));
+    EXPECT_EQ(QProcess::NormalExit, program.exitStatus());
+    EXPECT_EQ(0, program.exitCode());
+    EXPECT_EQ(QStringList{QStringLiteral("admin")},
+              Query(QDir(copy.app).filePath(QStringLiteral("SystemDb.db3")),
+                    QStringLiteral("SELECT NAME FROM T_USER_INFO;")));
+}
+#endif
 
 namespace {
 
@@ -223,14 +279,6 @@ bool FillDatabase(const QString& app, unsigned short port)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-QStringList Query(const QString& database, const QString& sql)
-{
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {database, sql});
-    sqlite.waitForFinished(60000);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The screen as the X server shows it, GL windows included.
