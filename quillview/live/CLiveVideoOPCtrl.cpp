@@ -108,21 +108,39 @@ bool CLiveVideoOPCtrl::OpenCHStream(unsigned int nodeId, ZORM_DEFINE::ULMO_STREA
         return false;
     if (!IsChannelNode(nodeId))
         return false;
+    // Every refusal comes before the cell is touched: a channel refused to the user (or without
+    // a player) leaves the cell showing what it showed, and its record, which the saved view is
+    // written from, as it was.
+    unsigned int taskId = 0;
+    int playerId = 0;
+    if (!PrepareStream(nodeId, type, taskId, playerId))
+        return false;
     CLiveVideoOPCtrl::CloseStream(cell);
     _Preview_Image_info_& info = ImageInfo(cell);
     info.dwNodeID = nodeId;
     info.unImageType = IMAGE_TYPE_LIVE;
     info.dwStreamType = static_cast<tuint32>(type);
-    if (ExecuteOpenCHStreamOP(nodeId, type, cell))
-        return true;
-    ImageInfo(cell).unImageType = IMAGE_TYPE_NONE;
-    return false;
+    RunStream(cell, taskId, playerId);
+    return true;
 }
 
 bool CLiveVideoOPCtrl::ExecuteOpenCHStreamOP(unsigned int nodeId,
                                              ZORM_DEFINE::ULMO_STREAM_TYPE type, int cell)
 {
-    if (cell < 0 || static_cast<int>(type) == 0)
+    if (cell < 0)
+        return false;
+    unsigned int taskId = 0;
+    int playerId = 0;
+    if (!PrepareStream(nodeId, type, taskId, playerId))
+        return false;
+    RunStream(cell, taskId, playerId);
+    return true;
+}
+
+bool CLiveVideoOPCtrl::PrepareStream(unsigned int nodeId, ZORM_DEFINE::ULMO_STREAM_TYPE type,
+                                     unsigned int& taskId, int& playerId)
+{
+    if (static_cast<int>(type) == 0)
         return false;
     unsigned int deviceId = 0;
     if (!IsChannelNode(nodeId, &deviceId)) {
@@ -136,7 +154,7 @@ bool CLiveVideoOPCtrl::ExecuteOpenCHStreamOP(unsigned int nodeId,
         CSysHelper::SetLastError(ERROR_NO_RIGHT);
         return false;
     }
-    const unsigned int taskId = m_pStreamCtrl->CreateRealStream(nodeId, type, this, 0);
+    taskId = m_pStreamCtrl->CreateRealStream(nodeId, type, this, 0);
     if (taskId == 0) {
         CSysHelper::SetLastError(ERROR_NO_NODE);
         return false;
@@ -147,21 +165,25 @@ bool CLiveVideoOPCtrl::ExecuteOpenCHStreamOP(unsigned int nodeId,
         if (CLocalNode* device = devices.GetNode())
             deviceType = static_cast<int>(device->GetNodeType());
     }
-    int playerId = 0;
     if (!m_pPlayerManager->CreatePlayPort(deviceType, 1, playerId, -1)) {
         // The task was never run and has no other owner: it goes with the refusal.
         m_pStreamCtrl->DestroyStream(taskId);
-        m_pVideoDisplayWndManager->SetItemData(cell, 0);
+        taskId = 0;
+        playerId = 0;
         CSysHelper::SetLastError(ERROR_NO_NODE);
         return false;
     }
+    return true;
+}
+
+void CLiveVideoOPCtrl::RunStream(int cell, unsigned int taskId, int playerId)
+{
     m_pPlayerManager->SetItemData(playerId, taskId);
     m_pVideoDisplayWndManager->SetItemData(cell, static_cast<unsigned int>(playerId));
     m_pPlayerManager->Attach(playerId, m_pVideoDisplayWndManager->GetWnd(cell), taskId,
                              m_bAttachFlag);
     m_pPlayerManager->Play(playerId);
     m_pStreamCtrl->ExecuteTask(taskId);
-    return true;
 }
 
 bool CLiveVideoOPCtrl::CloseStream(int cell)

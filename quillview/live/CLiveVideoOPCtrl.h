@@ -5,6 +5,9 @@
 // opens and closes a cell's sound, re-chooses a cell's stream when the layout changes, and
 // closes everything on request.
 //
+// A channel that cannot be shown (no live right, no stream task, no player) is refused before
+// its cell is touched: the cell goes on showing what it showed.
+//
 // Base of the live view controller and of the alarm preview controller; the device pages use
 // it as a plain member. User-interface thread only; no lock of its own. Observers receive
 // event 785 (no live right: parameter 1 the channel) synchronously.
@@ -129,4 +132,13 @@ protected:
     CHelperBase* m_pHelper;
     int m_nTmpAudioIndex;
     signed char m_bAttachFlag;
+
+private:
+    // What an open needs before it touches a cell: the logged-in user's live right on the
+    // channel (event 785 when missing), a stream task and a player for the channel's device.
+    // False, with the last error set and nothing left behind, when any of them is refused.
+    bool PrepareStream(unsigned int nodeId, ZORM_DEFINE::ULMO_STREAM_TYPE type, unsigned int& taskId,
+                       int& playerId);
+    // Puts the prepared player into the cell, plays it and runs its task (the device is asked).
+    void RunStream(int cell, unsigned int taskId, int playerId);
 };
