@@ -464,11 +464,8 @@ bool CLivePreviewOPCtrl::CloseStream(int cell)
         m_CHGroupDWellInfo.erase(group);
         delete dwell;
         SendEvent(EVENT_GROUP_DWELL_CLOSED, static_cast<tuint64>(cell));
-    } else {
-        auto it = m_ImageInfoMap.find(cell);
-        if (it != m_ImageInfoMap.end() && it->second.unImageType == IMAGE_TYPE_LIVE && m_pHelper)
-            m_pHelper->AddLogLiveChannelClose(it->second.dwNodeID, 1);
     }
+    // The channel's closing record is the base's, as for every other end of a cell's stream.
     auto it = m_ImageInfoMap.find(cell);
     if (it != m_ImageInfoMap.end() && it->second.hOpenManualRecord != 0) {
         m_pStorageManager->CloseManualRecord(it->second.hOpenManualRecord);

@@ -196,6 +196,11 @@ bool CLiveVideoOPCtrl::CloseStream(int cell)
         return false;
     }
     CloseAudio(cell);
+    // Whatever ends a cell's channel (its close, another channel or a dwell step in its place,
+    // its node removed, the view hidden or quit) comes here: the closing record pairs the
+    // opening one OpenStream wrote.
+    if (it->second.unImageType == IMAGE_TYPE_LIVE && m_pHelper)
+        m_pHelper->AddLogLiveChannelClose(it->second.dwNodeID, 1);
     it->second.dwNodeID = 0;
     it->second.dwStreamType = 0;
     it->second.unImageType = IMAGE_TYPE_NONE;
@@ -229,9 +234,6 @@ void CLiveVideoOPCtrl::CloseStream(unsigned int nodeId, std::list<int>& closedCe
         if (entry.second.unImageType == IMAGE_TYPE_LIVE && entry.second.dwNodeID == nodeId)
             cells.push_back(entry.first);
     for (int cell : cells) {
-        _Preview_Image_info_& info = ImageInfo(cell);
-        info.unImageType = IMAGE_TYPE_NONE;
-        info.dwNodeID = 0;
         CloseStream(cell);
         closedCells.push_back(cell);
     }

@@ -6,7 +6,9 @@
 // closes everything on request.
 //
 // A channel that cannot be shown (no live right, no stream task, no player) is refused before
-// its cell is touched: the cell goes on showing what it showed.
+// its cell is touched: the cell goes on showing what it showed. With log hooks, a channel that
+// OpenStream asked of its device is recorded as opened, and recorded as closed when its cell's
+// stream ends, whatever ends it.
 //
 // Base of the live view controller and of the alarm preview controller; the device pages use
 // it as a plain member. User-interface thread only; no lock of its own. Observers receive

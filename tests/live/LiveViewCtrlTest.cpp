@@ -16,9 +16,12 @@
 #include "CSysHelper.h"
 #include "LocalCfgStruct.h"
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -443,4 +446,81 @@ TEST_F(LiveViewCtrlTest, ARefusedOpenLeavesTheCellItsStreamAndTheSavedPageAsThey
         EXPECT_EQ(std::vector<std::string>(), m_hooks.lines);
         EXPECT_EQ(page, Saved());
     }
+}
+
+// Fixed: of the streams whose opening was recorded, only those ended by closing their cell or
+// every cell were recorded as closed; a channel replaced by another in its cell, a dwell's step,
+// a group dwell's cell closed or hidden and the channel's node removed ended the stream without
+// a record. After each step the channels recorded as open are the channels the cells show.
+TEST_F(LiveViewCtrlTest, EveryStreamRecordedAsOpenedIsRecordedClosedWhateverEndsIt)
+{
+    AddDwellEntry(50, 2, "first pair", 0, {Channel(0), Channel(1)});
+    AddDwellEntry(51, 2, "second pair", 0, {Channel(2), Channel(3)});
+    AddDwellEntry(60, 1, "both pairs", 0, {50, 51});
+    // Channel -> number of cells, of the records and of the cells.
+    auto recordedOpen = [&] {
+        std::map<unsigned int, int> open;
+        for (const std::string& line : m_hooks.lines) {
+            unsigned int node = 0;
+            int ok = 0;
+            if (std::sscanf(line.c_str(), "start %u %d", &node, &ok) == 2)
+                ++open[node];
+            else if (std::sscanf(line.c_str(), "close %u", &node) == 1)
+                --open[node];
+        }
+        for (auto it = open.begin(); it != open.end();)
+            it = it->second == 0 ? open.erase(it) : std::next(it);
+        return open;
+    };
+    auto shownOpen = [&] {
+        std::map<unsigned int, int> open;
+        CLivePreviewOPCtrl::CLivePreviewIterator it(m_ctrl);
+        while (it.HasNext()) {
+            const unsigned int pos = it.GetNext();
+            unsigned int channel = 0;
+            if (it.GetChannelID(pos, channel))
+                ++open[channel];
+        }
+        return open;
+    };
+    auto tick = [&] { m_ctrl->DWellProc(static_cast<unsigned int>(CLivePreviewOPCtrl::CLOCK_INTERVAL)); };
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"a recorder's channels fill the cells", [&] { m_ctrl->OpenStream(kRecorder, 0); }},
+        {"a cell closed", [&] { m_ctrl->CloseStream(0); }},
+        {"a channel replaced by another", [&] { m_ctrl->OpenStream(Channel(4), 1); }},
+        {"two cells swapped", [&] { m_ctrl->SwapFrame(1, 0); }},
+        {"a channel's node removed",
+         [&] {
+             std::list<int> closed;
+             m_ctrl->CloseStream(Channel(2), closed);
+             EXPECT_EQ(std::list<int>{2}, closed);
+         }},
+        {"a group dwell's first step", [&] { ASSERT_EQ(0, m_ctrl->OpenCHGroupDwell(50, 2)); tick(); }},
+        {"a group dwell's next step", tick},
+        {"the view hidden", [&] { m_ctrl->Suspend(); }},
+        {"the view shown", [&] { m_ctrl->Resume(); tick(); }},
+        {"a group dwell's cell closed", [&] { m_ctrl->CloseStream(2); }},
+        {"a scheme dwell's first step", [&] { ASSERT_EQ(0, m_ctrl->OpenCHGroupSchemeDwell(60)); tick(); }},
+        {"a scheme dwell's next step", tick},
+        {"the scheme dwell closed", [&] { m_ctrl->CloseSolutionDWell(); }},
+        {"the cells filled again", [&] { m_ctrl->OpenStream(kRecorder, 0); }},
+        {"every cell closed", [&] { m_ctrl->CloseAllStream(); }},
+        {"the cells filled and a group dwell started",
+         [&] {
+             m_ctrl->OpenStream(kRecorder, 0);
+             ASSERT_EQ(0, m_ctrl->OpenCHGroupDwell(51, 3));
+             tick();
+         }},
+        {"the view's quit", [&] { m_ctrl->Quit(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(shownOpen(), recordedOpen());
+    }
+    EXPECT_TRUE(recordedOpen().empty());
 }
