@@ -45,6 +45,26 @@ bool CLiveVideoOPCtrl::LoginUserHasLiveRight(unsigned int channel)
     return node && node->CheckNodeRight(channel, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_LIVE);
 }
 
+bool CLiveVideoOPCtrl::LoginUserHasLiveRightUnder(unsigned int nodeId)
+{
+    for (unsigned int channel : ChannelsUnder(nodeId))
+        if (LoginUserHasLiveRight(channel))
+            return true;
+    return false;
+}
+
+std::list<unsigned int> CLiveVideoOPCtrl::ChannelsUnder(unsigned int nodeId)
+{
+    std::list<unsigned int> channels;
+    CAreaTreeNLRIterator nodes(nodeId);
+    while (nodes.HasNext()) {
+        CLocalNode* node = nodes.GetNext();
+        if (node && CTypeCheck::IsChannel_s(node->GetNodeType()))
+            channels.push_back(node->GetNodeID());
+    }
+    return channels;
+}
+
 
 CLiveVideoOPCtrl::CLiveVideoOPCtrl(CHelperBase* helper)
     : m_pVideoDisplayWndManager(new CVideoDisplayWndManager), m_pPlayerManager(nullptr),
@@ -269,15 +289,7 @@ bool CLiveVideoOPCtrl::OpenStream(unsigned int nodeId, int startCell)
 {
     if (nodeId == 0 || startCell < 0)
         return false;
-    std::list<unsigned int> channels;
-    {
-        CAreaTreeNLRIterator nodes(nodeId);
-        while (nodes.HasNext()) {
-            CLocalNode* node = nodes.GetNext();
-            if (node && CTypeCheck::IsChannel_s(node->GetNodeType()))
-                channels.push_back(node->GetNodeID());
-        }
-    }
+    const std::list<unsigned int> channels = ChannelsUnder(nodeId);
     int cell = startCell;
     for (unsigned int channel : channels) {
         if (cell >= m_pVideoDisplayWndManager->GetRegionCellCount())

@@ -114,6 +114,8 @@ public:
 
     // Whether the logged-in user may watch the channel live.
     static bool LoginUserHasLiveRight(unsigned int channel);
+    // Whether he may watch one of the channels under the node (an area, a device or a channel).
+    static bool LoginUserHasLiveRightUnder(unsigned int nodeId);
 
     CVideoDisplayWndManager* GetVideoDisplayWndManager() const { return m_pVideoDisplayWndManager; }
     // A copy of the cell's record; false when the cell has none.
@@ -136,6 +138,8 @@ protected:
     signed char m_bAttachFlag;
 
 private:
+    // The channels under the node in area-tree order (the node itself when it is a channel).
+    static std::list<unsigned int> ChannelsUnder(unsigned int nodeId);
     // What an open needs before it touches a cell: the logged-in user's live right on the
     // channel (event 785 when missing), a stream task and a player for the channel's device.
     // False, with the last error set and nothing left behind, when any of them is refused.
