@@ -358,9 +358,12 @@ int CLivePreviewOPCtrl::Resume()
         if (saved.second.dwNodeID != 0) {
             CLiveVideoOPCtrl::OpenStream(saved.second.dwNodeID, k);
             _Preview_Image_info_& info = ImageInfo(k);
-            // Refused to this user: the page record keeps the channel for the others.
-            if (info.unImageType != IMAGE_TYPE_LIVE && !LoginUserHasLiveRight(saved.second.dwNodeID))
+            // Refused to this user: the cell stays empty and holds the channel, which the page
+            // record keeps for the others.
+            if (info.unImageType != IMAGE_TYPE_LIVE && !LoginUserHasLiveRight(saved.second.dwNodeID)) {
+                info.dwNodeID = saved.second.dwNodeID;
                 m_RefusedCells[k] = saved.second.dwNodeID;
+            }
             if (saved.second.hOpenManualRecord != 0)
                 info.hOpenManualRecord = saved.second.hOpenManualRecord;
             // The cell stays one of the split, so a later group dwell in it still steps.
@@ -461,11 +464,8 @@ bool CLivePreviewOPCtrl::CloseStream(int cell)
         m_CHGroupDWellInfo.erase(group);
         delete dwell;
         SendEvent(EVENT_GROUP_DWELL_CLOSED, static_cast<tuint64>(cell));
-    } else {
-        auto it = m_ImageInfoMap.find(cell);
-        if (it != m_ImageInfoMap.end() && it->second.unImageType == IMAGE_TYPE_LIVE && m_pHelper)
-            m_pHelper->AddLogLiveChannelClose(it->second.dwNodeID, 1);
     }
+    // The channel's closing record is the base's, as for every other end of a cell's stream.
     auto it = m_ImageInfoMap.find(cell);
     if (it != m_ImageInfoMap.end() && it->second.hOpenManualRecord != 0) {
         m_pStorageManager->CloseManualRecord(it->second.hOpenManualRecord);

@@ -45,6 +45,26 @@ bool CLiveVideoOPCtrl::LoginUserHasLiveRight(unsigned int channel)
     return node && node->CheckNodeRight(channel, RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_LIVE);
 }
 
+bool CLiveVideoOPCtrl::LoginUserHasLiveRightUnder(unsigned int nodeId)
+{
+    for (unsigned int channel : ChannelsUnder(nodeId))
+        if (LoginUserHasLiveRight(channel))
+            return true;
+    return false;
+}
+
+std::list<unsigned int> CLiveVideoOPCtrl::ChannelsUnder(unsigned int nodeId)
+{
+    std::list<unsigned int> channels;
+    CAreaTreeNLRIterator nodes(nodeId);
+    while (nodes.HasNext()) {
+        CLocalNode* node = nodes.GetNext();
+        if (node && CTypeCheck::IsChannel_s(node->GetNodeType()))
+            channels.push_back(node->GetNodeID());
+    }
+    return channels;
+}
+
 
 CLiveVideoOPCtrl::CLiveVideoOPCtrl(CHelperBase* helper)
     : m_pVideoDisplayWndManager(new CVideoDisplayWndManager), m_pPlayerManager(nullptr),
@@ -108,21 +128,39 @@ bool CLiveVideoOPCtrl::OpenCHStream(unsigned int nodeId, ZORM_DEFINE::ULMO_STREA
         return false;
     if (!IsChannelNode(nodeId))
         return false;
+    // Every refusal comes before the cell is touched: a channel refused to the user (or without
+    // a player) leaves the cell showing what it showed, and its record, which the saved view is
+    // written from, as it was.
+    unsigned int taskId = 0;
+    int playerId = 0;
+    if (!PrepareStream(nodeId, type, taskId, playerId))
+        return false;
     CLiveVideoOPCtrl::CloseStream(cell);
     _Preview_Image_info_& info = ImageInfo(cell);
     info.dwNodeID = nodeId;
     info.unImageType = IMAGE_TYPE_LIVE;
     info.dwStreamType = static_cast<tuint32>(type);
-    if (ExecuteOpenCHStreamOP(nodeId, type, cell))
-        return true;
-    ImageInfo(cell).unImageType = IMAGE_TYPE_NONE;
-    return false;
+    RunStream(cell, taskId, playerId);
+    return true;
 }
 
 bool CLiveVideoOPCtrl::ExecuteOpenCHStreamOP(unsigned int nodeId,
                                              ZORM_DEFINE::ULMO_STREAM_TYPE type, int cell)
 {
-    if (cell < 0 || static_cast<int>(type) == 0)
+    if (cell < 0)
+        return false;
+    unsigned int taskId = 0;
+    int playerId = 0;
+    if (!PrepareStream(nodeId, type, taskId, playerId))
+        return false;
+    RunStream(cell, taskId, playerId);
+    return true;
+}
+
+bool CLiveVideoOPCtrl::PrepareStream(unsigned int nodeId, ZORM_DEFINE::ULMO_STREAM_TYPE type,
+                                     unsigned int& taskId, int& playerId)
+{
+    if (static_cast<int>(type) == 0)
         return false;
     unsigned int deviceId = 0;
     if (!IsChannelNode(nodeId, &deviceId)) {
@@ -136,7 +174,7 @@ bool CLiveVideoOPCtrl::ExecuteOpenCHStreamOP(unsigned int nodeId,
         CSysHelper::SetLastError(ERROR_NO_RIGHT);
         return false;
     }
-    const unsigned int taskId = m_pStreamCtrl->CreateRealStream(nodeId, type, this, 0);
+    taskId = m_pStreamCtrl->CreateRealStream(nodeId, type, this, 0);
     if (taskId == 0) {
         CSysHelper::SetLastError(ERROR_NO_NODE);
         return false;
@@ -147,21 +185,25 @@ bool CLiveVideoOPCtrl::ExecuteOpenCHStreamOP(unsigned int nodeId,
         if (CLocalNode* device = devices.GetNode())
             deviceType = static_cast<int>(device->GetNodeType());
     }
-    int playerId = 0;
     if (!m_pPlayerManager->CreatePlayPort(deviceType, 1, playerId, -1)) {
         // The task was never run and has no other owner: it goes with the refusal.
         m_pStreamCtrl->DestroyStream(taskId);
-        m_pVideoDisplayWndManager->SetItemData(cell, 0);
+        taskId = 0;
+        playerId = 0;
         CSysHelper::SetLastError(ERROR_NO_NODE);
         return false;
     }
+    return true;
+}
+
+void CLiveVideoOPCtrl::RunStream(int cell, unsigned int taskId, int playerId)
+{
     m_pPlayerManager->SetItemData(playerId, taskId);
     m_pVideoDisplayWndManager->SetItemData(cell, static_cast<unsigned int>(playerId));
     m_pPlayerManager->Attach(playerId, m_pVideoDisplayWndManager->GetWnd(cell), taskId,
                              m_bAttachFlag);
     m_pPlayerManager->Play(playerId);
     m_pStreamCtrl->ExecuteTask(taskId);
-    return true;
 }
 
 bool CLiveVideoOPCtrl::CloseStream(int cell)
@@ -174,6 +216,11 @@ bool CLiveVideoOPCtrl::CloseStream(int cell)
         return false;
     }
     CloseAudio(cell);
+    // Whatever ends a cell's channel (its close, another channel or a dwell step in its place,
+    // its node removed, the view hidden or quit) comes here: the closing record pairs the
+    // opening one OpenStream wrote.
+    if (it->second.unImageType == IMAGE_TYPE_LIVE && m_pHelper)
+        m_pHelper->AddLogLiveChannelClose(it->second.dwNodeID, 1);
     it->second.dwNodeID = 0;
     it->second.dwStreamType = 0;
     it->second.unImageType = IMAGE_TYPE_NONE;
@@ -207,9 +254,6 @@ void CLiveVideoOPCtrl::CloseStream(unsigned int nodeId, std::list<int>& closedCe
         if (entry.second.unImageType == IMAGE_TYPE_LIVE && entry.second.dwNodeID == nodeId)
             cells.push_back(entry.first);
     for (int cell : cells) {
-        _Preview_Image_info_& info = ImageInfo(cell);
-        info.unImageType = IMAGE_TYPE_NONE;
-        info.dwNodeID = 0;
         CloseStream(cell);
         closedCells.push_back(cell);
     }
@@ -245,15 +289,7 @@ bool CLiveVideoOPCtrl::OpenStream(unsigned int nodeId, int startCell)
 {
     if (nodeId == 0 || startCell < 0)
         return false;
-    std::list<unsigned int> channels;
-    {
-        CAreaTreeNLRIterator nodes(nodeId);
-        while (nodes.HasNext()) {
-            CLocalNode* node = nodes.GetNext();
-            if (node && CTypeCheck::IsChannel_s(node->GetNodeType()))
-                channels.push_back(node->GetNodeID());
-        }
-    }
+    const std::list<unsigned int> channels = ChannelsUnder(nodeId);
     int cell = startCell;
     for (unsigned int channel : channels) {
         if (cell >= m_pVideoDisplayWndManager->GetRegionCellCount())

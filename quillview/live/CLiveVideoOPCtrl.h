@@ -5,6 +5,11 @@
 // opens and closes a cell's sound, re-chooses a cell's stream when the layout changes, and
 // closes everything on request.
 //
+// A channel that cannot be shown (no live right, no stream task, no player) is refused before
+// its cell is touched: the cell goes on showing what it showed. With log hooks, a channel that
+// OpenStream asked of its device is recorded as opened, and recorded as closed when its cell's
+// stream ends, whatever ends it.
+//
 // Base of the live view controller and of the alarm preview controller; the device pages use
 // it as a plain member. User-interface thread only; no lock of its own. Observers receive
 // event 785 (no live right: parameter 1 the channel) synchronously.
@@ -109,6 +114,8 @@ public:
 
     // Whether the logged-in user may watch the channel live.
     static bool LoginUserHasLiveRight(unsigned int channel);
+    // Whether he may watch one of the channels under the node (an area, a device or a channel).
+    static bool LoginUserHasLiveRightUnder(unsigned int nodeId);
 
     CVideoDisplayWndManager* GetVideoDisplayWndManager() const { return m_pVideoDisplayWndManager; }
     // A copy of the cell's record; false when the cell has none.
@@ -129,4 +136,15 @@ protected:
     CHelperBase* m_pHelper;
     int m_nTmpAudioIndex;
     signed char m_bAttachFlag;
+
+private:
+    // The channels under the node in area-tree order (the node itself when it is a channel).
+    static std::list<unsigned int> ChannelsUnder(unsigned int nodeId);
+    // What an open needs before it touches a cell: the logged-in user's live right on the
+    // channel (event 785 when missing), a stream task and a player for the channel's device.
+    // False, with the last error set and nothing left behind, when any of them is refused.
+    bool PrepareStream(unsigned int nodeId, ZORM_DEFINE::ULMO_STREAM_TYPE type, unsigned int& taskId,
+                       int& playerId);
+    // Puts the prepared player into the cell, plays it and runs its task (the device is asked).
+    void RunStream(int cell, unsigned int taskId, int playerId);
 };

@@ -3,6 +3,7 @@
 #include "skin/SkinPictures.h"
 #include "CLiveProgramServices.h"
 #include "CLivePreviewOPCtrl.h"
+#include "CLiveVideoOPCtrl.h"
 #include "CVideoDisplayWndManager.h"
 #include "LiveChannelTreeWidget.h"
 #include "Vyre_LiveVideoDisplayAndFuncUI.h"
@@ -318,10 +319,18 @@ void Vyre_LiveChannelUI::slot_itemDoubleClicked(QTreeWidgetItem* item, int)
     if (!ctrl)
         return;
     const int cell = ctrl->GetVideoDisplayWndManager()->GetCurSel();
-    if (cell >= 0) {
+    if (cell >= 0)
+        OpenInCell(ctrl, id, cell);
+}
+
+void Vyre_LiveChannelUI::OpenInCell(CLivePreviewOPCtrl* ctrl, unsigned int node, int cell)
+{
+    // A running scheme dwell gives way only to a node with a channel the user may watch: one
+    // refused to him leaves the view, and the saved view written from it, as it was (the
+    // refusal is still said).
+    if (CLiveVideoOPCtrl::LoginUserHasLiveRightUnder(node))
         ctrl->CloseSolutionDWell();
-        ctrl->OpenStream(id, cell);
-    }
+    ctrl->OpenStream(node, cell);
 }
 
 void Vyre_LiveChannelUI::contextMenuEvent(QContextMenuEvent* event)
@@ -395,8 +404,7 @@ bool Vyre_LiveChannelUI::eventFilter(QObject* watched, QEvent* event)
                               if (!nodes.GetNode())
                                   return;
                           }
-                          ctrl->CloseSolutionDWell();
-                          ctrl->OpenStream(id, cell);
+                          OpenInCell(ctrl, id, cell);
                       }) ||
            QFrame::eventFilter(watched, event);
 }

@@ -1,7 +1,8 @@
 // The channel panel of a live page: the area tree of the node manager (areas, sub-areas and
 // the channels placed in them, each channel with its connection state), kept up to date from
 // node updates and connection reports. A double-click or a drop on the grid opens an area or a
-// channel in the view; the context menu offers talkback on a channel.
+// channel in the view, ending a running scheme dwell first unless the user may watch none of
+// its channels; the context menu offers talkback on a channel.
 //
 // Threads: node updates arrive on the node manager's updating thread and connection reports on
 // the transport library's threads; both only queue entries under the panel's lock and signal
@@ -92,6 +93,8 @@ protected:
 
 private:
     static _UI_node_info Entry(const CLocalNode* node, unsigned int operation, unsigned int parent);
+    // Opens the node's channels from the cell on (a double-click or a drop).
+    static void OpenInCell(CLivePreviewOPCtrl* ctrl, unsigned int node, int cell);
     void Queue(const std::list<_UI_node_info>& entries);
     void ApplyAdd(const _UI_node_info& entry);
     void ApplyDelete(const _UI_node_info& entry);

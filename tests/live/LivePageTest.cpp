@@ -29,8 +29,11 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace live_test;
 using Pane = Vyre_LiveVideoDisplayAndFuncUI;
@@ -211,6 +214,44 @@ TEST_F(LivePageTest, DropsOpenChannelsGroupsAndSchemesInTheCellUnderThePointer)
     EXPECT_TRUE(Drop(channel, Pane::EncodeDragValue(1004), CellCentre(0)));
     EXPECT_FALSE(Ctrl()->IsCHGroupSchemeDwell());
     EXPECT_EQ(1004u, In(0));
+}
+
+// Fixed: a channel refused to the user, dropped or double-clicked while a scheme dwell ran, ended
+// the dwell and emptied the grid before it was refused, and the view was saved so.
+TEST_F(LivePageTest, AChannelRefusedToTheUserLeavesARunningSchemeDwell)
+{
+    AddAreas({{500, 0}});
+    PlaceChannels({{1003, 500}, {1004, 500}});
+    LoginAsGuard({{1001, 0x2}, {1002, 0x2}});
+    ASSERT_EQ(0, Ctrl()->OpenCHGroupSchemeDwell(60));
+    ASSERT_TRUE(WaitForUI([&] { return In(0) == 1001 && In(1) == 1002; }))
+        << "the scheme's group is not shown";
+    Vyre_LiveChannelUI* panel = Page()->ChannelPanel();
+    QTreeWidgetItem* refused = nullptr;
+    ASSERT_TRUE(WaitForUI([&] { return (refused = panel->GetTreeItemByItemData(1003)) != nullptr; }));
+    const QString channel = QString::fromLatin1(LiveChannelTreeWidget::MIME_CHANNEL);
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"a channel dropped on a cell",
+         [&] { EXPECT_TRUE(Drop(channel, Pane::EncodeDragValue(1004), CellCentre(0))); }},
+        {"a recorder dropped on a cell",
+         [&] { EXPECT_TRUE(Drop(channel, Pane::EncodeDragValue(kDome), CellCentre(1))); }},
+        {"a channel double-clicked with a cell selected",
+         [&] {
+             m_grid->SetCurSel(1);
+             panel->slot_itemDoubleClicked(refused, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        EXPECT_TRUE(Ctrl()->IsCHGroupSchemeDwell());
+        EXPECT_EQ(1001u, In(0));
+        EXPECT_EQ(1002u, In(1));
+    }
 }
 
 TEST_F(LivePageTest, DroppingACellOnAnotherMovesItsPicture)

@@ -16,7 +16,15 @@
 #include "CSysHelper.h"
 #include "LocalCfgStruct.h"
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -101,7 +109,53 @@ protected:
         return 0;
     }
     CVideoDisplayWndManager* Grid() { return m_ctrl->GetVideoDisplayWndManager(); }
+    // The channel a cell shows, 0 for none.
+    unsigned int Shown(int cell)
+    {
+        CLiveVideoOPCtrl::_Preview_Image_info_ info;
+        return m_ctrl->GetImageInfo(cell, info) && info.unImageType == CLiveVideoOPCtrl::IMAGE_TYPE_LIVE
+                   ? info.dwNodeID
+                   : 0u;
+    }
+    // Files the controller's view (9001) as a saved live view whose first cells hold these
+    // channels (four cells).
+    void SavePage(const std::vector<unsigned int>& channels)
+    {
+        _tagPage_Item_Info page;
+        std::memset(&page, 0, sizeof(page));
+        page.dwItemID = kOwnView;
+        page.nPageType = CCfgItem_TabPage::PAGE_TYPE_LIVE;
+        _tagPage_Item_Info_Ext cells;
+        std::memset(&cells, 0, sizeof(cells));
+        cells.dwItemID = kOwnView;
+        cells.nDivideCount = 4;
+        for (size_t k = 0; k < channels.size(); ++k) {
+            cells.nSubItemState[k] = 1;
+            cells.dwSubItemID[k] = channels[k];
+        }
+        CConfigPack pack;
+        pack.AddListItemInfo(std::list<_tagPage_Item_Info>{page}, 0x20008, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
+        pack.AddListItemInfo(std::list<_tagPage_Item_Info_Ext>{cells}, 0x20009,
+                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
+        CLocalConfigManager::GetInstance()->Update(&pack);
+    }
+    // The first four cells as the page record holds them after a save: (state, channel) per cell.
+    std::vector<std::pair<int, unsigned int>> Saved()
+    {
+        EXPECT_EQ(1, m_ctrl->SaveInfo());
+        CCfgItem_TabPage::CIterator pages(kOwnView);
+        std::vector<std::pair<int, unsigned int>> record;
+        CCfgItem_TabPage::CItemInfo* info = pages.HasNext() ? pages.GetNext() : nullptr;
+        for (int k = 0; info && k < 4; ++k) {
+            unsigned int id = 0;
+            int state = 0;
+            info->GetItemInfo(k, id, state);
+            record.emplace_back(state, id);
+        }
+        return record;
+    }
 
+    static const unsigned int kOwnView = 9001; // the controller's own view
     CLivePreviewOPCtrl* m_ctrl = nullptr;
     CHookLog m_hooks;
     CEventLog m_ctrlEvents;
@@ -295,45 +349,9 @@ TEST_F(LiveViewCtrlTest, SavedPageRecordsCellsAndReloadsThem)
 // something else in the cell; only the channels asked of their device are recorded.
 TEST_F(LiveViewCtrlTest, SavedChannelsTheUserMayNotWatchStaySavedAndAreNotRecorded)
 {
-    const unsigned int view = 9001; // the controller's own view
-    _tagPage_Item_Info page;
-    std::memset(&page, 0, sizeof(page));
-    page.dwItemID = view;
-    page.nPageType = CCfgItem_TabPage::PAGE_TYPE_LIVE;
-    _tagPage_Item_Info_Ext cells;
-    std::memset(&cells, 0, sizeof(cells));
-    cells.dwItemID = view;
-    cells.nDivideCount = 4;
-    for (int k = 0; k < 4; ++k) {
-        cells.nSubItemState[k] = 1;
-        cells.dwSubItemID[k] = Channel(k);
-    }
-    CConfigPack pack;
-    pack.AddListItemInfo(std::list<_tagPage_Item_Info>{page}, 0x20008, CONFIGPACK_STRUCT::OPERATOR_ADD, 0);
-    pack.AddListItemInfo(std::list<_tagPage_Item_Info_Ext>{cells}, 0x20009,
-                         CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0);
-    CLocalConfigManager::GetInstance()->Update(&pack);
-    // The cells as the page record holds them after a save: (state, channel) per cell.
-    auto saved = [&] {
-        EXPECT_EQ(1, m_ctrl->SaveInfo());
-        CCfgItem_TabPage::CIterator pages(view);
-        std::vector<std::pair<int, unsigned int>> record;
-        CCfgItem_TabPage::CItemInfo* info = pages.HasNext() ? pages.GetNext() : nullptr;
-        for (int k = 0; info && k < 4; ++k) {
-            unsigned int id = 0;
-            int state = 0;
-            info->GetItemInfo(k, id, state);
-            record.emplace_back(state, id);
-        }
-        return record;
-    };
-    // The channel a cell shows, 0 for none.
-    auto shown = [&](int cell) {
-        CLiveVideoOPCtrl::_Preview_Image_info_ info;
-        return m_ctrl->GetImageInfo(cell, info) && info.unImageType == CLiveVideoOPCtrl::IMAGE_TYPE_LIVE
-                   ? info.dwNodeID
-                   : 0u;
-    };
+    SavePage({Channel(0), Channel(1), Channel(2), Channel(3)});
+    auto saved = [&] { return Saved(); };
+    auto shown = [&](int cell) { return Shown(cell); };
     const std::vector<std::pair<int, unsigned int>> all = {
         {1, Channel(0)}, {1, Channel(1)}, {1, Channel(2)}, {1, Channel(3)}};
 
@@ -373,4 +391,136 @@ TEST_F(LiveViewCtrlTest, SavedChannelsTheUserMayNotWatchStaySavedAndAreNotRecord
     m_hooks.lines.clear();
     EXPECT_TRUE(m_ctrl->OpenStream(kForeign + 1, 3));
     EXPECT_EQ(std::vector<std::string>(), m_hooks.lines);
+}
+
+// Fixed: an open refused to the user (no live right on the channel, no player for its device)
+// closed the cell's own stream and put the refused channel into the cell before the refusal, so
+// a playing cell went blank and the view's saved channel gave way to the refused one.
+TEST_F(LiveViewCtrlTest, ARefusedOpenLeavesTheCellItsStreamAndTheSavedPageAsTheyWere)
+{
+    const unsigned int area = 600;
+    AddAreas({{area, 0}});
+    PlaceChannels({{Channel(4), area}, {Channel(5), area}, {kForeign + 1, area}});
+    SavePage({Channel(0), Channel(1), Channel(2), Channel(3)});
+    // The second to fourth channels and the one whose player cannot be made may be watched.
+    LoginAsGuard({{Channel(1), 0x2}, {Channel(2), 0x2}, {Channel(3), 0x2}, {kForeign + 1, 0x2}});
+    m_ctrl->Suspend();
+    m_ctrl->LoadInfo();
+    m_ctrl->Resume();
+    const std::vector<unsigned int> shown = {0, Channel(1), Channel(2), Channel(3)};
+    auto cells = [&] { return std::vector<unsigned int>{Shown(0), Shown(1), Shown(2), Shown(3)}; };
+    ASSERT_EQ(shown, cells());
+    const std::vector<unsigned int> tasks = {0, TaskIn(1), TaskIn(2), TaskIn(3)};
+    const std::vector<std::pair<int, unsigned int>> page = {
+        {1, Channel(0)}, {1, Channel(1)}, {1, Channel(2)}, {1, Channel(3)}};
+    ASSERT_EQ(page, Saved());
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        size_t refusals; // messages of a missing live right
+    } cases[] = {
+        {"a channel double-clicked into a playing cell", [&] { m_ctrl->OpenStream(Channel(4), 1); }, 1},
+        {"a channel double-clicked into the cell of a saved channel refused before",
+         [&] { m_ctrl->OpenStream(Channel(4), 0); }, 1},
+        {"a channel opened into a playing cell by the controller's own open",
+         [&] { EXPECT_FALSE(m_ctrl->OpenCHStream(Channel(5), ZORM_DEFINE::ULMO_STREAM_MAIN, 2)); }, 1},
+        {"a channel whose player cannot be made", [&] { m_ctrl->OpenStream(kForeign + 1, 3); }, 0},
+        {"an area of such channels filling the cells from the second on",
+         [&] { m_ctrl->OpenStream(area, 1); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_streamEvents.Clear();
+        m_ctrlEvents.Clear();
+        m_hooks.lines.clear();
+        c.open();
+        EXPECT_EQ(c.refusals, m_ctrlEvents.Count(785));
+        EXPECT_EQ(shown, cells());
+        for (int cell = 1; cell < 4; ++cell) {
+            EXPECT_EQ(tasks[cell], TaskIn(cell)) << cell;
+            EXPECT_EQ(0u, m_streamEvents.Count(774, tasks[cell])) << "the stream of cell " << cell << " ended";
+        }
+        EXPECT_EQ(0u, m_streamEvents.Count(771)) << "a stream was asked for";
+        EXPECT_EQ(std::vector<std::string>(), m_hooks.lines);
+        EXPECT_EQ(page, Saved());
+    }
+}
+
+// Fixed: of the streams whose opening was recorded, only those ended by closing their cell or
+// every cell were recorded as closed; a channel replaced by another in its cell, a dwell's step,
+// a group dwell's cell closed or hidden and the channel's node removed ended the stream without
+// a record. After each step the channels recorded as open are the channels the cells show.
+TEST_F(LiveViewCtrlTest, EveryStreamRecordedAsOpenedIsRecordedClosedWhateverEndsIt)
+{
+    AddDwellEntry(50, 2, "first pair", 0, {Channel(0), Channel(1)});
+    AddDwellEntry(51, 2, "second pair", 0, {Channel(2), Channel(3)});
+    AddDwellEntry(60, 1, "both pairs", 0, {50, 51});
+    // Channel -> number of cells, of the records and of the cells.
+    auto recordedOpen = [&] {
+        std::map<unsigned int, int> open;
+        for (const std::string& line : m_hooks.lines) {
+            unsigned int node = 0;
+            int ok = 0;
+            if (std::sscanf(line.c_str(), "start %u %d", &node, &ok) == 2)
+                ++open[node];
+            else if (std::sscanf(line.c_str(), "close %u", &node) == 1)
+                --open[node];
+        }
+        for (auto it = open.begin(); it != open.end();)
+            it = it->second == 0 ? open.erase(it) : std::next(it);
+        return open;
+    };
+    auto shownOpen = [&] {
+        std::map<unsigned int, int> open;
+        CLivePreviewOPCtrl::CLivePreviewIterator it(m_ctrl);
+        while (it.HasNext()) {
+            const unsigned int pos = it.GetNext();
+            unsigned int channel = 0;
+            if (it.GetChannelID(pos, channel))
+                ++open[channel];
+        }
+        return open;
+    };
+    auto tick = [&] { m_ctrl->DWellProc(static_cast<unsigned int>(CLivePreviewOPCtrl::CLOCK_INTERVAL)); };
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"a recorder's channels fill the cells", [&] { m_ctrl->OpenStream(kRecorder, 0); }},
+        {"a cell closed", [&] { m_ctrl->CloseStream(0); }},
+        {"a channel replaced by another", [&] { m_ctrl->OpenStream(Channel(4), 1); }},
+        {"two cells swapped", [&] { m_ctrl->SwapFrame(1, 0); }},
+        {"a channel's node removed",
+         [&] {
+             std::list<int> closed;
+             m_ctrl->CloseStream(Channel(2), closed);
+             EXPECT_EQ(std::list<int>{2}, closed);
+         }},
+        {"a group dwell's first step", [&] { ASSERT_EQ(0, m_ctrl->OpenCHGroupDwell(50, 2)); tick(); }},
+        {"a group dwell's next step", tick},
+        {"the view hidden", [&] { m_ctrl->Suspend(); }},
+        {"the view shown", [&] { m_ctrl->Resume(); tick(); }},
+        {"a group dwell's cell closed", [&] { m_ctrl->CloseStream(2); }},
+        {"a scheme dwell's first step", [&] { ASSERT_EQ(0, m_ctrl->OpenCHGroupSchemeDwell(60)); tick(); }},
+        {"a scheme dwell's next step", tick},
+        {"the scheme dwell closed", [&] { m_ctrl->CloseSolutionDWell(); }},
+        {"the cells filled again", [&] { m_ctrl->OpenStream(kRecorder, 0); }},
+        {"every cell closed", [&] { m_ctrl->CloseAllStream(); }},
+        {"the cells filled and a group dwell started",
+         [&] {
+             m_ctrl->OpenStream(kRecorder, 0);
+             ASSERT_EQ(0, m_ctrl->OpenCHGroupDwell(51, 3));
+             tick();
+         }},
+        {"the view's quit", [&] { m_ctrl->Quit(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(shownOpen(), recordedOpen());
+    }
+    EXPECT_TRUE(recordedOpen().empty());
 }
