@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QDir>
 #include <QComboBox>
@@ -329,4 +330,31 @@ CVideoDisplayWndManager* VideoGridOf(CViewElement* element)
     if (auto* alarm = dynamic_cast<CAlarmPreviewOPCtrl*>(ctrl))
         return alarm->GetVideoDisplayWndManager();
     return nullptr;
+}
+
+void WriteSavedPages(const TempAppDir& app, const QList<SavedPage>& pages, const QString& count)
+{
+    QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+    for (int i = 0; i < pages.size(); ++i) {
+        ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
+        ini.setValue(QStringLiteral("PageType"), pages[i].type);
+        ini.setValue(QStringLiteral("ItemID"), pages[i].id);
+        ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
+        ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
+        ini.setValue(QStringLiteral("ViewDisplayState"), 2);
+        for (auto key = pages[i].more.constBegin(); key != pages[i].more.constEnd(); ++key)
+            ini.setValue(key.key(), key.value());
+        ini.endGroup();
+    }
+    ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), count);
+}
+
+void StartAfterTheFirstRun(MainWindow* window)
+{
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    ASSERT_TRUE(window->Initial());
+    window->Ready();
+    ASSERT_TRUE(window->Start());
+    window->ShowHistoryView();
 }

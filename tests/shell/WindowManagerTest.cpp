@@ -8,8 +8,10 @@
 
 #include "Alarm/CAlarmPreviewPopup.h"
 #include "Alarm/CAlarmPreviewSettings.h"
+#include "app/CAppEntry.h"
 #include "app/CFrameStatusBar.h"
 #include "app/MainWindow.h"
+#include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
@@ -85,6 +87,54 @@ double ShownShare(QWidget* widget, const QRect& global)
 }
 
 } // namespace
+
+// A view saved in full screen comes back so at the start; Escape gives the main window the
+// place a normal start gives it, framed and with its title bar on the screen. Fixed: the
+// window had no place of its own before it went full screen, and leaving put it at 0,0 with
+// the frame's title bar above the screen.
+TEST(WindowManager, AFullScreenRestoredAtTheStartIsLeftForTheNormalPlace)
+{
+    XDriver x;
+    ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
+    ASSERT_TRUE(x.HasWindowManager()) << "needs a window manager (scripts/with-own-desktop)";
+
+    QRect normalPlace;
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_TRUE(waitFor([&] { return Framed(x, window); })) << "a normal start, framed";
+        normalPlace = window->geometry();
+    }
+
+    TempAppDir app;
+    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
+    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 2, noMonitor},
+                          {QStringLiteral("3"), 4401, 4, noMonitor}},
+                    QStringLiteral("2"));
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    MainWindow* window = new MainWindow;
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
+    window->show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return HeldFullScreen(x, window) && window->geometry() == screen;
+    })) << "the manager holds the window in full screen";
+    ASSERT_TRUE(Activated(window));
+    typeKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->IsViewFullScreen());
+    EXPECT_TRUE(waitFor([&] {
+        return !HeldFullScreen(x, window) && Framed(x, window) && window->geometry() == normalPlace;
+    })) << "left for the manager too";
+    EXPECT_EQ(normalPlace, window->geometry());
+    const QRect frame = FrameOf(x, window);
+    EXPECT_TRUE(screen.contains(frame)) << "frame at " << frame.x() << "," << frame.y();
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(window->tabCtrl()->isVisible());
+    delete window;
+    RestoreTestLanguage();
+}
 
 // The alarm preview that an alarm pops up floating and in full screen (automatic pop-up and
 // automatic full screen on) is left with Escape for the window manager too: the manager lets
