@@ -17,6 +17,7 @@
 #include "shell/CViewTopWidget.h"
 #include "app/MainWindow.h"
 #include "Alarm/CAlarmPreviewOPCtrl.h"
+#include "live/CLivePreviewOPCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/CDevSynPlaybackOPCtrl.h"
 #include "shell/CViewElement.h"
@@ -329,6 +330,8 @@ CVideoDisplayWndManager* VideoGridOf(CViewElement* element)
         return single->GetVideoDisplayWndManager();
     if (auto* alarm = dynamic_cast<CAlarmPreviewOPCtrl*>(ctrl))
         return alarm->GetVideoDisplayWndManager();
+    if (auto* live = dynamic_cast<CLivePreviewOPCtrl*>(ctrl))
+        return live->GetVideoDisplayWndManager();
     return nullptr;
 }
 

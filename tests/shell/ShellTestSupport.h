@@ -29,8 +29,8 @@ class MainWindow;
 class CFrameTabCtrl;
 class QWidget;
 
-// The video grid of a view with one (playback, synchronised playback, alarm preview); null for
-// any other view.
+// The video grid of a view with one (live, playback, synchronised playback, alarm preview);
+// null for any other view.
 CVideoDisplayWndManager* VideoGridOf(CViewElement* element);
 
 // Runs act on the first message box that shows as the active modal widget (other modal
