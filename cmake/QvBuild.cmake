@@ -119,16 +119,19 @@ function(qv_library name kind)
   qv_warnings(${name})
 endfunction()
 
-# qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...] [SERIAL] [TIMEOUT s])
+# qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...] [SERIAL | DESKTOP]
+#         [TIMEOUT s])
 # One GoogleTest executable per module; tests are listed when ctest runs, so building
 # never starts a test binary. SERIAL tests read back what reached the X screen, which windows of
 # other tests could cover: each runs on an X server of its own (scripts/with-own-display, put
 # before the test's command as the target's emulator), so they need not run alone; the tests of
 # one SERIAL program run one at a time (they share its output folders), and they start first
-# (their cost), so that those chains end before the rest rather than after it. TIMEOUT (600 s
-# by default) is a guard against a hung test, not a measure.
+# (their cost), so that those chains end before the rest rather than after it. DESKTOP tests are
+# SERIAL tests whose X server a window manager manages (scripts/with-own-desktop): for what it
+# does with the program's windows (frames, places, full screen). TIMEOUT (600 s by default) is a
+# guard against a hung test, not a measure.
 function(qv_test name)
-  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;DESKTOP" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main
@@ -146,9 +149,13 @@ function(qv_test name)
     set(ARG_TIMEOUT 600)
   endif()
   set(own_screen "")
-  if(ARG_SERIAL)
+  if(ARG_SERIAL OR ARG_DESKTOP)
+    set(runner with-own-display)
+    if(ARG_DESKTOP)
+      set(runner with-own-desktop)
+    endif()
     set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR ${QV_SOURCE_ROOT}/scripts/with-own-display)
+      CROSSCOMPILING_EMULATOR ${QV_SOURCE_ROOT}/scripts/${runner})
     set(own_screen RESOURCE_LOCK ${name} COST 1000)
   endif()
   gtest_discover_tests(${name}

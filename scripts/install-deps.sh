@@ -14,6 +14,8 @@ PACKAGES=(
   libavcodec-dev libavutil-dev libswscale-dev
   libssl-dev
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 ffmpeg
+  # The window manager of the tests run by scripts/with-own-desktop.
+  openbox
   fonts-dejavu-core fonts-noto-cjk
   python3 libxml2-utils iproute2 tcpdump
 )

@@ -125,8 +125,9 @@ MainWindow::MainWindow(QWidget* parent)
       m_pBroadcastDlg(nullptr), m_bViewFullScreen(false), m_pFullScreenExitKey(nullptr),
       m_bFullScreenForView(false),
       m_ptNormalPos(0, 0),
-      m_szNormalSize(-1, -1), m_pTranslator(nullptr), m_bReady(false), m_bStarted(false),
-      m_bSettingsLoaded(false), m_bQuitDone(false), m_bClosing(false), m_bNoQuestions(false)
+      m_szNormalSize(-1, -1), m_bNormalPosKnown(false), m_pTranslator(nullptr), m_bReady(false),
+      m_bStarted(false), m_bSettingsLoaded(false), m_bQuitDone(false), m_bClosing(false),
+      m_bNoQuestions(false)
 {
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {

@@ -174,6 +174,10 @@ private:
     // would be taken for the inside's when the frame is not back yet.
     QPoint m_ptNormalPos;
     QSize m_szNormalSize;
+    // The window had a place of its own when it went full screen (shown, or placed by the
+    // program). One full screen from the start has none: leaving, it takes the place a window
+    // manager gives a window shown normally, not the toolkit's unplaced 0,0.
+    bool m_bNormalPosKnown;
     CDecodeFactory_Soft m_DecodeFactory;
     QTranslator* m_pTranslator;
     bool m_bReady;

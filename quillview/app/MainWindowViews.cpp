@@ -403,6 +403,7 @@ void MainWindow::EnterViewFullScreen(unsigned int viewID)
     m_bViewFullScreen = true;
     m_pFullScreenExitKey->Arm(viewID);
     if (!m_bFullScreenForView && !isMacWindowFullScreen(window)) {
+        m_bNormalPosKnown = isVisible() || testAttribute(Qt::WA_Moved);
         m_ptNormalPos = geometry().topLeft();
         m_szNormalSize = size();
         m_bFullScreenForView = true;
@@ -420,7 +421,10 @@ void MainWindow::LeaveViewFullScreen()
     if (m_bFullScreenForView) {
         m_bFullScreenForView = false;
         showNormal();
-        setGeometry(QRect(m_ptNormalPos, m_szNormalSize));
+        if (m_bNormalPosKnown)
+            setGeometry(QRect(m_ptNormalPos, m_szNormalSize));
+        else
+            resize(m_szNormalSize);
         enableMacWindowFullScreen(static_cast<long>(winId()));
     }
     SetFramePiecesVisible(true);

@@ -18,10 +18,14 @@ void LivePaneLayout::Resize()
     const int height = m_Pane.height();
     if (m_Pane.IsFullScreen()) {
         m_Pane.VideoArea()->setGeometry(0, 0, width, height);
+        // The grid alone: the tool bar, where it was placed before (or never placed, for a view
+        // full screen from the start), would stand over the cells.
+        m_Pane.ToolBar()->hide();
     } else {
         m_Pane.VideoArea()->setGeometry(0, 0, width, height - Pane::TOOLBAR_HEIGHT);
         m_Pane.ToolBar()->setGeometry(0, height - Pane::TOOLBAR_HEIGHT, width,
                                       Pane::TOOLBAR_HEIGHT);
+        m_Pane.ToolBar()->show();
     }
     CLivePreviewOPCtrl* ctrl = m_Pane.Controller();
     if (!ctrl)

@@ -1,7 +1,7 @@
 // Where the parts of a live pane go: the cells above the split tool bar (the whole pane in
-// full screen), the green frame around the selected cell, and the cell tool bar along the
-// bottom of a cell. A resize also lets the grid lay out its cells and asks the controller for
-// the streams that fit the new cell sizes. GUI thread.
+// full screen, where the tool bar is hidden), the green frame around the selected cell, and the
+// cell tool bar along the bottom of a cell. A resize also lets the grid lay out its cells and
+// asks the controller for the streams that fit the new cell sizes. GUI thread.
 #pragma once
 
 class CLiveVideoOPCtrl;

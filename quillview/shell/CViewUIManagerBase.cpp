@@ -27,7 +27,11 @@ void HideLowered(QWidget* widget)
 
 void ShowFloating(QWidget* window, QPoint pos, QSize size)
 {
-    window->setGeometry(QRect(pos, size.isValid() ? size : window->size()));
+    // A window in full screen keeps the screen: it leaves full screen itself on the shown event
+    // and takes its own place back. A geometry given now would end the toolkit's full screen
+    // without the window system's, and leaving would then ask the window manager for nothing.
+    if (!window->isFullScreen())
+        window->setGeometry(QRect(pos, size.isValid() ? size : window->size()));
     window->raise();
     window->show();
     window->activateWindow();

@@ -47,6 +47,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QWindow>
 #include <QTreeWidget>
 
 #include <functional>
@@ -363,8 +364,10 @@ TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
 }
 
 // Escape takes a view out of full screen, whatever put it there, and its window gives back its
-// bars: every view of the program, tabbed and floating. Fixed: a view in full screen (saved so,
-// or put there by an alarm's pop-up) had no way back, so the operator was locked in.
+// bars: every view of the program, tabbed and floating, and the window system lets the window
+// go too. Fixed: a view in full screen (saved so, or put there by an alarm's pop-up) had no way
+// back, so the operator was locked in; and then the floating window left only its own look, the
+// window system kept it full screen.
 TEST(Frame, EscapeTakesEveryViewOutOfFullScreen)
 {
     StartedClient client;
@@ -393,6 +396,8 @@ TEST(Frame, EscapeTakesEveryViewOutOfFullScreen)
         EXPECT_TRUE(views->GetViewContentByID(view)->IsShowView());
         EXPECT_FALSE(window->IsViewFullScreen());
         EXPECT_FALSE(window->isFullScreen());
+        EXPECT_FALSE(window->windowHandle()->windowStates() & Qt::WindowFullScreen)
+            << "the window system still has the window full screen";
         EXPECT_TRUE(barsShown());
     }
     // Outside full screen Escape changes no view.
@@ -414,6 +419,8 @@ TEST(Frame, EscapeTakesEveryViewOutOfFullScreen)
         typeKey(popup, Qt::Key_Escape);
         EXPECT_FALSE(popup->isViewFullScreen());
         EXPECT_FALSE(popup->isFullScreen());
+        EXPECT_FALSE(popup->windowHandle()->windowStates() & Qt::WindowFullScreen)
+            << "the window system still has the window full screen";
         EXPECT_TRUE(views->GetViewContentByID(view)->IsShowView());
         views->SwitchViewMode(view, CViewElement::VIEW_MODE_TABBED);
     }

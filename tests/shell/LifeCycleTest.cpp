@@ -60,49 +60,9 @@ std::vector<std::string> StepsBetween(const std::string& from, const std::string
     return std::vector<std::string>(begin, end);
 }
 
-// One saved view of "AppBasicCfg.ini": its page type as the file has it, id, page state and
-// the further keys of its group.
-struct SavedPage
-{
-    QString type;
-    unsigned int id;
-    int state;
-    QVariantMap more;
-};
-
-// Writes the saved views, named "View <n>" with view state 2, and the view count as given.
-void WriteSavedPages(const TempAppDir& app, const QList<SavedPage>& pages, const QString& count)
-{
-    QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
-    for (int i = 0; i < pages.size(); ++i) {
-        ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
-        ini.setValue(QStringLiteral("PageType"), pages[i].type);
-        ini.setValue(QStringLiteral("ItemID"), pages[i].id);
-        ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
-        ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
-        ini.setValue(QStringLiteral("ViewDisplayState"), 2);
-        for (auto key = pages[i].more.constBegin(); key != pages[i].more.constEnd(); ++key)
-            ini.setValue(key.key(), key.value());
-        ini.endGroup();
-    }
-    ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), count);
-}
-
 bool Ran(const std::string& step)
 {
     return std::find(g_steps.begin(), g_steps.end(), step) != g_steps.end();
-}
-
-// The start-up of a fresh application directory as main() runs it: the first run's
-// registration and the login ("admin" / "Secret1"), Ready, Start and the saved views.
-void StartAfterTheFirstRun(MainWindow* window)
-{
-    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
-    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
-    ASSERT_TRUE(window->Initial());
-    window->Ready();
-    ASSERT_TRUE(window->Start());
-    window->ShowHistoryView();
 }
 
 void Sql(const QString& database, const QString& statement)

@@ -22,12 +22,16 @@
 #include "LocalCfgStruct.h"
 #include "Lexa.h"
 
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -389,5 +393,32 @@ TEST(WaitingDlg, NoKeyClosesIt)
     page.ShowWaitWnd(QStringLiteral("second"));
     EXPECT_EQ(box, page.GetWaitWnd()) << "one wait box per page";
     EXPECT_EQ(QStringLiteral("second"), box->waitText());
+    page.HiddenWaitWnd();
+}
+
+// The wait text stands out from the plate the skin draws under it. Fixed: "Saving the data to
+// the device..." was dark grey on the near-black plate.
+TEST(WaitingDlg, ItsTextStandsOutFromThePlate)
+{
+    widgetTestApp();
+    SavePage page;
+    page.ShowWaitWnd(LANGUAGE_SRC_GetResourceString("IDCS_DEVC_SAVING_DEVICE_DATA"));
+    WaitingDlg* box = page.GetWaitWnd();
+    auto* text = box->findChild<QLabel*>(QStringLiteral("waitText"));
+    ASSERT_NE(nullptr, text);
+    const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The plate: the band below the text.
+    const QRect line = text->geometry();
+    long sum = 0, count = 0;
+    for (int y = line.bottom() + 10; y < line.bottom() + 30; ++y)
+        for (int x = line.left(); x <= line.right(); ++x, ++count)
+            sum += QColor(shot.pixel(x, y)).lightness();
+    const int plate = static_cast<int>(sum / count);
+    // The text: the pixel that stands out most from the plate.
+    int contrast = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            contrast = std::max(contrast, std::abs(QColor(shot.pixel(x, y)).lightness() - plate));
+    EXPECT_GE(contrast, 100) << "text " << contrast << " apart from the plate (" << plate << ")";
     page.HiddenWaitWnd();
 }

@@ -13,10 +13,14 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "live/CPictureDisplayStatic.h"
 #include "live/CVideoDisplayWndManager.h"
+#include "app/CAppEntry.h"
+#include "widgets/VideoToolbar.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
+#include <QVariantMap>
 #include <QSet>
 #include <QTest>
 
@@ -34,6 +38,19 @@ int Colours(const QImage& image, const QRect& area)
         for (int x = area.left(); x <= area.right(); x += 2)
             colours.insert(image.pixel(x, y));
     return colours.size();
+}
+
+// Fills the cell's window with red past the toolkit, as a player draws its picture, and counts
+// the pixels of it that the screen does not show.
+long CoveredPixels(XDriver& x, QWidget* cell)
+{
+    x.Fill(static_cast<unsigned long>(cell->winId()), 0xFF0000);
+    const QImage shown = screenImage(cell);
+    long covered = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int px = 0; px < shown.width(); ++px)
+            covered += (shown.pixel(px, y) & 0xFFFFFF) != 0xFF0000;
+    return covered;
 }
 
 QString ShotPath(const char* name)
@@ -123,14 +140,7 @@ TEST(Screens, NothingOfTheFrameCoversAFullScreenView)
         QGuiApplication::sync();
         for (int cell = 0; cell < cells; ++cell) {
             SCOPED_TRACE(cell);
-            QWidget* target = grid->GetCellWidget(cell);
-            x.Fill(static_cast<unsigned long>(target->winId()), 0xFF0000);
-            const QImage shown = screenImage(target);
-            long covered = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int px = 0; px < shown.width(); ++px)
-                    covered += (shown.pixel(px, y) & 0xFFFFFF) != 0xFF0000;
-            EXPECT_EQ(0, covered) << "pixels of the picture covered";
+            EXPECT_EQ(0, CoveredPixels(x, grid->GetCellWidget(cell))) << "pixels of the picture covered";
         }
         views->ShowView(view);
         if (c.floating) {
@@ -139,3 +149,56 @@ TEST(Screens, NothingOfTheFrameCoversAFullScreenView)
         }
     }
 }
+
+// A view saved in full screen comes back so at the start with its windows whole on the screen,
+// and leaving full screen brings its pane's tool bar back: live and synchronised playback (as
+// the saved views name their kinds). Fixed: the live pane's tool bar, never placed, stood as a
+// small dark box over the top left corner of the first window.
+class RestoredFullScreen : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(RestoredFullScreen, ShowsTheViewsWindowsWhole)
+{
+    XDriver x;
+    ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
+    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
+    TempAppDir app;
+    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 2, noMonitor},
+                          {QString::fromLatin1(GetParam()), 4401, 4, noMonitor}},
+                    QStringLiteral("2"));
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    MainWindow* window = new MainWindow;
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
+    window->show();
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    CViewElement* element = views->GetViewContentByID(4401);
+    ASSERT_NE(nullptr, element);
+    ASSERT_TRUE(element->IsFullScreen());
+    CVideoDisplayWndManager* grid = VideoGridOf(element);
+    ASSERT_NE(nullptr, grid);
+    const int cells = std::min(grid->GetRegionCellCount(), 4);
+    for (int cell = 0; cell < cells; ++cell)
+        grid->GetWnd(cell);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    QGuiApplication::sync();
+    for (int cell = 0; cell < cells; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(0, CoveredPixels(x, grid->GetCellWidget(cell))) << "pixels of the picture covered";
+    }
+    views->ShowView(4401);
+    QCoreApplication::processEvents();
+    const QList<VideoToolbar*> bars = element->m_pViewUI->GetViewTopWnd()->findChildren<VideoToolbar*>();
+    EXPECT_FALSE(bars.isEmpty());
+    for (VideoToolbar* bar : bars)
+        EXPECT_TRUE(bar->isVisible()) << "the tool bar is back outside full screen";
+    delete window;
+    RestoreTestLanguage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RestoredFullScreen, testing::Values("1", "3"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == '1' ? "Live" : "SynchronisedPlayback");
+                         });

@@ -17,6 +17,7 @@
 #include "shell/CViewTopWidget.h"
 #include "app/MainWindow.h"
 #include "Alarm/CAlarmPreviewOPCtrl.h"
+#include "live/CLivePreviewOPCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/CDevSynPlaybackOPCtrl.h"
 #include "shell/CViewElement.h"
@@ -36,6 +37,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QDir>
 #include <QComboBox>
@@ -328,5 +330,34 @@ CVideoDisplayWndManager* VideoGridOf(CViewElement* element)
         return single->GetVideoDisplayWndManager();
     if (auto* alarm = dynamic_cast<CAlarmPreviewOPCtrl*>(ctrl))
         return alarm->GetVideoDisplayWndManager();
+    if (auto* live = dynamic_cast<CLivePreviewOPCtrl*>(ctrl))
+        return live->GetVideoDisplayWndManager();
     return nullptr;
+}
+
+void WriteSavedPages(const TempAppDir& app, const QList<SavedPage>& pages, const QString& count)
+{
+    QSettings ini(app.file(QStringLiteral("AppBasicCfg.ini")), QSettings::IniFormat);
+    for (int i = 0; i < pages.size(); ++i) {
+        ini.beginGroup(QStringLiteral("PAGE_%1").arg(i));
+        ini.setValue(QStringLiteral("PageType"), pages[i].type);
+        ini.setValue(QStringLiteral("ItemID"), pages[i].id);
+        ini.setValue(QStringLiteral("ItemName"), QStringLiteral("View %1").arg(i));
+        ini.setValue(QStringLiteral("PageDisplayState"), pages[i].state);
+        ini.setValue(QStringLiteral("ViewDisplayState"), 2);
+        for (auto key = pages[i].more.constBegin(); key != pages[i].more.constEnd(); ++key)
+            ini.setValue(key.key(), key.value());
+        ini.endGroup();
+    }
+    ini.setValue(QStringLiteral("PAGE_INFO/ItemNumber"), count);
+}
+
+void StartAfterTheFirstRun(MainWindow* window)
+{
+    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
+    ASSERT_TRUE(window->Initial());
+    window->Ready();
+    ASSERT_TRUE(window->Start());
+    window->ShowHistoryView();
 }

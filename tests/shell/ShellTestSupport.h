@@ -10,9 +10,11 @@
 #include "shell/MV_INTERACTION_DEF.h"
 #include "Observer.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -27,8 +29,8 @@ class MainWindow;
 class CFrameTabCtrl;
 class QWidget;
 
-// The video grid of a view with one (playback, synchronised playback, alarm preview); null for
-// any other view.
+// The video grid of a view with one (live, playback, synchronised playback, alarm preview);
+// null for any other view.
 CVideoDisplayWndManager* VideoGridOf(CViewElement* element);
 
 // Runs act on the first message box that shows as the active modal widget (other modal
@@ -151,6 +153,24 @@ private:
     MainWindow* m_pWindow;
     bool m_bClosed;
 };
+
+// One saved view of "AppBasicCfg.ini": its page type as the file has it, id, page state and
+// the further keys of its group.
+struct SavedPage
+{
+    QString type;
+    unsigned int id;
+    int state;
+    QVariantMap more;
+};
+
+// Writes the saved views, named "View <n>" with view state 2, and the view count as given.
+void WriteSavedPages(const TempAppDir& app, const QList<SavedPage>& pages, const QString& count);
+
+// The start-up of a fresh application directory as main() runs it: the first run's
+// registration and the login ("admin" / "Secret1"), Ready, Start and the saved views; the
+// window is not shown yet. Fails the test where a step fails.
+void StartAfterTheFirstRun(MainWindow* window);
 
 // Opens the test language again after a main window quit it, and lets dialogs run again after
 // the window told the application to quit.

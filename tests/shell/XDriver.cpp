@@ -165,3 +165,74 @@ void XDriver::Fill(unsigned long window, unsigned long rgb)
     XFreeGC(display, gc);
     XSync(display, False);
 }
+
+bool XDriver::HasWindowManager()
+{
+    Display* display = Dpy(m_pDisplay);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    bool managed = false;
+    const ErrorsIgnored ignored(display);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data) == Success
+        && data && items == 1) {
+        XWindowAttributes attributes;
+        managed = XGetWindowAttributes(display, *reinterpret_cast<Window*>(data), &attributes) != 0;
+    }
+    if (data)
+        XFree(data);
+    return managed;
+}
+
+std::vector<std::string> XDriver::NetWmState(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    const ErrorsIgnored ignored(display);
+    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &items,
+                           &after, &data) == Success
+        && data) {
+        const Atom* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i) {
+            char* name = XGetAtomName(display, atoms[i]);
+            if (name) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+    }
+    if (data)
+        XFree(data);
+    return names;
+}
+
+XRect XDriver::FrameOf(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    Window top = window;
+    for (;;) {
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, top, &root, &parent, &children, &count))
+            return {0, 0, 0, 0};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        top = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, top, &attributes))
+        return {0, 0, 0, 0};
+    return {attributes.x, attributes.y, attributes.width, attributes.height};
+}

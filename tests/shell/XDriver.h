@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+struct XRect
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
 struct XTopWindow
 {
     unsigned long id;
@@ -33,6 +41,14 @@ public:
     // Fills the window with one colour (0xRRGGBB, a 24-bit screen) past the toolkit, as a
     // video player draws into its cell's window; done when it returns.
     void Fill(unsigned long window, unsigned long rgb);
+
+    // Whether a window manager manages the screen (its check window is named on the root).
+    bool HasWindowManager();
+    // The names of the window's _NET_WM_STATE atoms, as the window manager keeps them.
+    std::vector<std::string> NetWmState(unsigned long window);
+    // The place and size on the screen of the window manager's frame round the window (the
+    // window's own where it has no frame): its ancestor just below the root.
+    XRect FrameOf(unsigned long window);
 
 private:
     void* m_pDisplay;
