@@ -16,7 +16,7 @@ struct _alarm_log_info {
     tuint32 dwTime;            // seconds since 1970-01-01 UTC
     tuint32 dwAppNodeType;     // node type of the application that wrote it
     tuint32 dwNodeID;          // channel, sensor or device; 0 when none
-    tuint8 bySuccess;          // 1 succeeded, anything else failed
+    tuint8 bySuccess;          // 1 succeeded, 2 outcome not known, anything else failed
     tuint8 reserved[3];
     tuint32 dwUserID;          // operator who caused it; 0 for alarms and system records
     tuint32 dwNodeType;        // type of dwNodeID's node

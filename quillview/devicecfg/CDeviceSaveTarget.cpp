@@ -1,6 +1,7 @@
 #include "CDeviceSaveTarget.h"
 
 #include "CAppConfigCtrl.h"
+#include "shell/CHelperBase.h"
 
 #include "Courier.h"
 #include "Pylon.h"
@@ -25,6 +26,14 @@ CDeviceSaveTarget::Sending CDeviceSaveTarget::Sending::Now(unsigned int node)
     sending.at = std::chrono::steady_clock::now();
     sending.waitMs = COURIER_GetCommandWaitLimit();
     return sending;
+}
+
+signed char CDeviceSaveTarget::LogFlag(const CSaveOutcome& outcome)
+{
+    if (outcome.Stored())
+        return CHelperBase::LOG_SUCCEEDED;
+    return outcome.result == CSaveOutcome::NO_ANSWER ? CHelperBase::LOG_OUTCOME_NOT_KNOWN
+                                                     : CHelperBase::LOG_FAILED;
 }
 
 // The transport fails a command it made no answer of in two ways: when the connection ends

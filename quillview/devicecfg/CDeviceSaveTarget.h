@@ -40,6 +40,10 @@ public:
     // The transport's wait for a command, and the time its end takes to reach the save.
     int AnswerWaitMs() const override;
 
+    // The success flag of a save's operation log record (CHelperBase's): stored, not known
+    // when no answer said what became of the save (the device may have stored it), else failed.
+    static signed char LogFlag(const CSaveOutcome& outcome);
+
     // Returns once no clock set is under way. The program calls it once the transport has
     // stopped (which ends their waits), before it releases the SDK.
     void WaitForClockSets();

@@ -2,6 +2,7 @@
 
 #include "CAppConfigCtrl.h"
 #include "CDeviceReply.h"
+#include "CDeviceSaveTarget.h"
 #include "device/CErrorCodeString.h"
 #include "funcpage/CSavePath.h"
 #include "shell/CHelperBase.h"
@@ -83,10 +84,10 @@ void DeviceBaseDlg::Unregister()
     m_pConfigCtrl->CSyncObservable<MV_INTERACTION_DEF::event_notify_param>::DeleteObserver(this);
 }
 
-void DeviceBaseDlg::LogSave(unsigned int node, bool ok)
+void DeviceBaseDlg::LogSave(unsigned int node, const CSaveOutcome& outcome)
 {
     if (CHelperBase* log = m_pLogHooks ? m_pLogHooks : CSavePath::Current().Log())
-        log->AddLogDeviceCfgSave(node, ok ? 1 : 0);
+        log->AddLogDeviceCfgSave(node, CDeviceSaveTarget::LogFlag(outcome));
 }
 
 CDeviceTarget& DeviceBaseDlg::Device() const
@@ -136,7 +137,7 @@ bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
     if (!CheckNodeExists())
         return true;
     CSaveRun::Kind kind;
-    kind.log = [this, node](const CSaveOutcome& outcome) { LogSave(node, outcome.Stored()); };
+    kind.log = [this, node](const CSaveOutcome& outcome) { LogSave(node, outcome); };
     kind.failureText = SaveFailureText;
     kind.storeWaitMs = Device().AnswerWaitMs();
     kind.end = [this](const CSaveOutcome& outcome) {

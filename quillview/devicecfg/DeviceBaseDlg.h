@@ -20,8 +20,8 @@
 // A save the device answered leaves the page (a failure after its message); a save the SDK
 // refused, or one whose outcome is not known (the device did not answer before the transport
 // stopped waiting, or its connection ended first), shows its failure and keeps the page with
-// its edits. Every save leaves one operation log record of its outcome (one not known is
-// recorded as not saved).
+// its edits. Every save leaves one operation log record of its outcome: saved, failed, or not
+// known.
 //
 // Threads: requests and slots on the GUI thread. Update runs on an SDK thread inside the
 // controller's notice (its task and observer locks held): it touches no widget, only
@@ -43,6 +43,7 @@ class CAppConfigCtrl;
 class CDeviceTarget;
 class CHelperBase;
 class QDateTime;
+struct CSaveOutcome;
 
 class DeviceBaseDlg : public TitleLineViewBase,
                       public CSyncObserver<MV_INTERACTION_DEF::event_notify_param>
@@ -117,7 +118,7 @@ private:
                const char* waitText);
     void Register();
     void Unregister();
-    void LogSave(unsigned int node, bool ok);
+    void LogSave(unsigned int node, const CSaveOutcome& outcome);
     // The save path's device, or the controller's own where the path has none.
     CDeviceTarget& Device() const;
 

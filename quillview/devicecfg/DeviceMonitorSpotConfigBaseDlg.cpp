@@ -5,6 +5,7 @@
 #include "CAppConfigCtrl.h"
 #include "CChannelRequest.h"
 #include "CDeviceReply.h"
+#include "CDeviceSaveTarget.h"
 #include "CDeviceValueLimits.h"
 #include "device/CErrorCodeString.h"
 #include "device/NodeInfoHelper.h"
@@ -268,7 +269,7 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
     CSaveRun::Kind kind;
     kind.log = [this, device](const CSaveOutcome& outcome) {
         if (CHelperBase* log = m_pLogHooks ? m_pLogHooks : CSavePath::Current().Log())
-            log->AddLogDeviceCfgSave(device, outcome.Stored() ? 1 : 0);
+            log->AddLogDeviceCfgSave(device, CDeviceSaveTarget::LogFlag(outcome));
     };
     // The device's answers are the page's save events, with their messages there.
     kind.failureText = [](const CSaveOutcome& outcome) {

@@ -101,7 +101,7 @@ public:
     bool GetConfig(unsigned int device, QString& request);
     // Saves the document on the device through the save path, behind the wait box; false when
     // it was refused (the failure has been shown). The operation log records the device's
-    // answer (a refused save, or one whose outcome is not known, as failed). A document that
+    // answer (a refused save as failed, one without an answer as not known). A document that
     // was not read whole (empty text) is never sent.
     bool SaveConfig(unsigned int device, const QString& document);
     // Loads the reply for the page's channel; false when it does not load (the read failure

@@ -8,6 +8,17 @@
 class CHelperBase
 {
 public:
+    // The success flag a hook is given. A device configuration save that no answer told the
+    // outcome of (the device may have stored it) gives LOG_OUTCOME_NOT_KNOWN. The local log
+    // keeps the flag as its record's success byte; a reader that takes only 1 for success reads
+    // it as failed.
+    enum : signed char
+    {
+        LOG_FAILED = 0,
+        LOG_SUCCEEDED = 1,
+        LOG_OUTCOME_NOT_KNOWN = 2,
+    };
+
     virtual ~CHelperBase() {}
 
     virtual void AddLogPlaybackMSU(unsigned int, signed char) {}

@@ -1,6 +1,7 @@
 // The only writer of the client's local log (libLedger): system start and shutdown, login and
 // logout, device alarms and connection changes from the transport, and the operations other
-// parts report through its hooks.
+// parts report through its hooks; a hook's success flag (CHelperBase's) is kept as given in the
+// record's success byte.
 //
 // Threads: the two UpdateState callbacks run on the transport's threads and write straight
 // to the store, which takes concurrent calls; every other record is written on its caller's

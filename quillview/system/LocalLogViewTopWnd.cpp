@@ -11,6 +11,7 @@
 #include "config/CAppBasicConfig.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/WaitingDlg.h"
+#include "shell/CHelperBase.h"
 #include "widgets/QluDateTimeEdit.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/StretchImage.h"
@@ -104,8 +105,9 @@ QString TimeText(unsigned int seconds)
 // What the content adds of a record's success byte.
 enum ResultShown {
     NO_RESULT,
-    WITH_RESULT,  // ": " and success or failure
-    FAILURE_ONLY, // ": " and failure when it failed; a success reads as the text alone
+    WITH_RESULT, // ": " and success or failure
+    SAVE_RESULT, // ": " and failure, or the outcome not known, when it was not stored; a stored
+                 // save reads as the text alone
 };
 
 struct Content {
@@ -142,8 +144,9 @@ const Content kContents[] = {
     {0x2004, "IDCS_PTZ_CTRL_DIRECTION", NO_RESULT},
     {0x4001, "IDCS_REBOOT_DEVICE", NO_RESULT},
     {0x4002, "IDCS_DEFAULT_SETTING", NO_RESULT},
-    // A device configuration save that was not stored changed nothing.
-    {0x4003, "IDCS_CHANGE_DEV_CONFIG", FAILURE_ONLY},
+    // A device configuration save that was not stored changed nothing; one the device did not
+    // answer may have changed it.
+    {0x4003, "IDCS_CHANGE_DEV_CONFIG", SAVE_RESULT},
     {0x8001, "IDCS_SAVE_SYSTEM_CONFIG", WITH_RESULT},
     {0x10001, "IDCS_PTZ_TALKBACK", NO_RESULT},
     {0x10002, "IDCS_TALKBACK_END", NO_RESULT},
@@ -302,9 +305,15 @@ void LocalLogViewTopWnd::getLogContent(const LogRecord& record, QString& content
         if (c.code != record.dwType)
             continue;
         content = Text(c.id);
-        const bool succeeded = record.bySuccess == 1;
-        if (c.result == WITH_RESULT || (c.result == FAILURE_ONLY && !succeeded))
+        // A byte other than success reads as failed, as it always has; a save tells its
+        // outcome not known apart.
+        const bool succeeded = record.bySuccess == CHelperBase::LOG_SUCCEEDED;
+        if (c.result == WITH_RESULT) {
             content += ": " + Text(succeeded ? "IDCS_SUCCESS" : "IDCS_FAIL_LOG");
+        } else if (c.result == SAVE_RESULT && !succeeded) {
+            const bool notKnown = record.bySuccess == CHelperBase::LOG_OUTCOME_NOT_KNOWN;
+            content += ": " + Text(notKnown ? "IDCS_NOT_KNOWN_LOG" : "IDCS_FAIL_LOG");
+        }
         return;
     }
 }

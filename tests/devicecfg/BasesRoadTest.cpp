@@ -694,7 +694,8 @@ TEST_F(BasesRoadTest, ASaveTheDeviceNeverAnswersIsSaidAndThePageKeepsItsEdits)
         EXPECT_TRUE(p.page->isVisible());
         EXPECT_EQ(jumps, m_Rig.Executed().size()) << "the page stays";
         EXPECT_EQ(p.typed, p.edit->text());
-        const std::vector<std::pair<unsigned int, int>> logged = {{device, 0}};
+        // Recorded as not known, not as failed.
+        const std::vector<std::pair<unsigned int, int>> logged = {{device, CHelperBase::LOG_OUTCOME_NOT_KNOWN}};
         EXPECT_EQ(logged, m_SaveLog.records);
         p.page->hide();
     }
@@ -726,7 +727,8 @@ TEST_F(BasesRoadTest, ASaveWhoseConnectionEndsBeforeTheAnswerIsNotKnownAndKeepsT
         EXPECT_TRUE(p.page->isVisible());
         EXPECT_EQ(jumps, m_Rig.Executed().size()) << "the page stays";
         EXPECT_EQ(p.typed, p.edit->text());
-        const std::vector<std::pair<unsigned int, int>> logged = {{device, 0}};
+        // Recorded as not known, not as failed.
+        const std::vector<std::pair<unsigned int, int>> logged = {{device, CHelperBase::LOG_OUTCOME_NOT_KNOWN}};
         EXPECT_EQ(logged, m_SaveLog.records);
         // Going on, the device reads the save it had been sent and applies it.
         Sim().Continue();

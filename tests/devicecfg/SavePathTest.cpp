@@ -333,8 +333,13 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
         EXPECT_EQ(expected, boxes.texts());
         EXPECT_EQ(c.leaves, !kind.page->isVisible());
         std::vector<std::pair<std::string, int>> records;
-        if (kind.record)
-            records.emplace_back(kind.record, c.answer == Answer::STORE ? 1 : 0);
+        if (kind.record) {
+            // A device save no answer came for is recorded as not known.
+            const bool notKnown = c.answer == Answer::SILENT && std::string(kind.record) == "device";
+            records.emplace_back(kind.record, c.answer == Answer::STORE ? CHelperBase::LOG_SUCCEEDED
+                                              : notKnown               ? CHelperBase::LOG_OUTCOME_NOT_KNOWN
+                                                                       : CHelperBase::LOG_FAILED);
+        }
         EXPECT_EQ(records, m_Records.Take());
         kind.page->hide();
     }

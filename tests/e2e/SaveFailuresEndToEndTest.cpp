@@ -3,7 +3,8 @@
 // settings file that cannot be written; and with a recorder that answers the device clock late
 // or never. A device page's save and a local settings page's save
 // each show their failure; the device save's record in the local log says it failed, no record
-// says it was saved, and the local log page lists it as failed.
+// says it was saved, and the local log page lists it as failed. A recorder that stops before it
+// answers a save leaves its outcome not known: so the page, the record and the log page say.
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/CFuncPageWorkLayerWidget.h"
 #include "shell/CFrameTabCtrl.h"
+#include "shell/CHelperBase.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CTabButton.h"
 #include "shell/CViewElement.h"
@@ -28,6 +30,8 @@
 #include "CConfigPack.h"
 #include "CDatabaseManager.h"
 #include "CIteratorBase.h"
+#include "CSimConfigCommands.h"
+#include "CSimConfigDocument.h"
 #include "CSimDevice.h"
 #include "CSimSession.h"
 #include "Courier.h"
@@ -40,13 +44,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +117,39 @@ unsigned int AddRecorder(const devsim::CSimDevice& sim, int channels)
     return WaitFor([&] { return COURIER_GetConnectState(device) != 0; }) ? device : 0;
 }
 
+// The records of the save of a device's configuration since a time, as the local log keeps them.
+std::vector<ULMO_LOG_DEF::_alarm_log_info> DeviceSaveRecords(unsigned int device, unsigned int since)
+{
+    std::list<ULMO_LOG_DEF::_alarm_log_info> records;
+    EXPECT_TRUE(LOG_QueryRecord(0xFFFFFFF0u, since, static_cast<unsigned int>(std::time(nullptr)) + 1, 0,
+                                records));
+    std::vector<ULMO_LOG_DEF::_alarm_log_info> saves;
+    for (const auto& r : records)
+        if (r.dwType == 0x4003 && r.dwNodeID == device)
+            saves.push_back(r);
+    return saves;
+}
+
+// The content column of the local log page as the operator reads it: the page opened from its
+// tab and searched from a minute before since to a minute from now.
+void ReadLocalLog(MainWindow* window, unsigned int since, QStringList& contents)
+{
+    CViewElement* logView =
+        CMonitorViewManager::GetInstance()->GetViewContentByType(CViewElement::VIEW_TYPE_LOG);
+    ASSERT_NE(nullptr, logView);
+    CTabButton* tab = window->tabCtrl()->FindTab(logView->m_dwViewID);
+    ASSERT_NE(nullptr, tab);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(20, tab->height() / 2));
+    LocalLogViewTopWnd* logPage = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (logPage = Shown<LocalLogViewTopWnd>(window)) != nullptr; }));
+    logPage->startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(since).addSecs(-60));
+    logPage->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
+    contents.clear();
+    for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
+        contents << logPage->logList()->topLevelItem(i)->text(4);
+}
+
 } // namespace
 
 TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailures)
@@ -144,33 +185,15 @@ TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailu
     }
     EXPECT_EQ(1u, sim.GetRequests(kDeviceSave).size());
     // One record of the save, in the program's local log, and it failed.
-    std::list<ULMO_LOG_DEF::_alarm_log_info> records;
-    ASSERT_TRUE(LOG_QueryRecord(0xFFFFFFF0u, sessionStart, static_cast<unsigned int>(std::time(nullptr)) + 1,
-                                0, records));
-    int saves = 0;
-    for (const auto& r : records) {
-        if (r.dwType != 0x4003 || r.dwNodeID != device)
-            continue;
-        ++saves;
-        EXPECT_NE(1, r.bySuccess) << "a refused save recorded as saved";
-    }
-    EXPECT_EQ(1, saves);
+    const std::vector<ULMO_LOG_DEF::_alarm_log_info> saves = DeviceSaveRecords(device, sessionStart);
+    for (const auto& r : saves)
+        EXPECT_EQ(static_cast<int>(CHelperBase::LOG_FAILED), static_cast<int>(r.bySuccess))
+            << "a refused save recorded as saved or not known";
+    EXPECT_EQ(1u, saves.size());
     // The local log as the operator reads it: the save failed, and nothing reads as a change.
     {
-        CViewElement* logView =
-            CMonitorViewManager::GetInstance()->GetViewContentByType(CViewElement::VIEW_TYPE_LOG);
-        ASSERT_NE(nullptr, logView);
-        CTabButton* tab = window->tabCtrl()->FindTab(logView->m_dwViewID);
-        ASSERT_NE(nullptr, tab);
-        QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(20, tab->height() / 2));
-        LocalLogViewTopWnd* logPage = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (logPage = Shown<LocalLogViewTopWnd>(window)) != nullptr; }));
-        logPage->startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(sessionStart).addSecs(-60));
-        logPage->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
-        QTest::mouseClick(logPage->button("IDCS_INQUIRE"), Qt::LeftButton);
         QStringList contents;
-        for (int i = 0; i < logPage->logList()->topLevelItemCount(); ++i)
-            contents << logPage->logList()->topLevelItem(i)->text(4);
+        ASSERT_NO_FATAL_FAILURE(ReadLocalLog(window, sessionStart, contents));
         EXPECT_EQ(1, contents.count(Text("IDCS_CHANGE_DEV_CONFIG") + QStringLiteral(": ") + Text("IDCS_FAIL_LOG")))
             << contents.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(contents.contains(Text("IDCS_CHANGE_DEV_CONFIG")))
@@ -252,5 +275,73 @@ TEST(SaveFailuresEndToEnd, TheProgramsClockSetAnsweredLateOrNeverAndAQuitMeanwhi
     ASSERT_TRUE(WaitFor([&] { return sim.GetRequests(kTimeSet).size() == 2; }));
     ASSERT_TRUE(page->IsSaving());
     EXPECT_TRUE(client.Close());
+    sim.Stop();
+}
+
+// Fixed: a recorder that stopped right before OK of the basic settings left the save unanswered,
+// and the local log recorded it as failed, although the recorder stored the name once it went
+// on. The page says that the outcome is not known and keeps the edits; the record and the log
+// page say not known.
+TEST(SaveFailuresEndToEnd, ASaveTheStoppedRecorderLeftUnansweredIsLoggedAsNotKnown)
+{
+    devsim::CSimDeviceConfig config;
+    config.channels = 1;
+    devsim::CSimDevice sim(config);
+    ASSERT_TRUE(sim.Start());
+    const unsigned int sessionStart = static_cast<unsigned int>(std::time(nullptr));
+    StartedClient client;
+    MainWindow* window = client.window();
+    ASSERT_NE(nullptr, window);
+    const unsigned int device = AddRecorder(sim, 1);
+    ASSERT_NE(0u, device) << "not stored, or no login";
+    // The transport gives a silent connection up after a second, not ten.
+    struct Limits {
+        ~Limits() { COURIER_SetSilenceLimits(4000, 10000); }
+    } limits;
+    COURIER_SetSilenceLimits(100, 1000);
+
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kBasicPageCmd, device,
+                                                           _tagFunc_Page_Jump_Param());
+    DeviceBaseConfigDlg* page = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        page = Shown<DeviceBaseConfigDlg>(window);
+        return page && page->findChild<QWidget*>(QStringLiteral("okButton"))->isVisible() &&
+               !Shown<WaitingDlg>(window);
+    })) << "the device page shows no reply";
+    QLineEdit* name = page->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+    ASSERT_NE(nullptr, name);
+    name->setText(QStringLiteral("Stopped"));
+    sim.Suspend();
+    {
+        NextBox box;
+        QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("okButton")), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return box.shown && !page->IsSaving(); }));
+        EXPECT_TRUE(box.texts.contains(Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")))
+            << box.texts.join(QLatin1Char('|')).toStdString();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(page->isVisible()) << "the page stays";
+    EXPECT_EQ(QStringLiteral("Stopped"), name->text());
+    // Going on, the recorder reads the save it had been sent and stores the name (in Base64).
+    sim.Continue();
+    const std::string stored = devsim::CSimConfigDocument::Base64("Stopped");
+    ASSERT_TRUE(WaitFor([&] {
+        return sim.ConfigCommands().Document().Text().find(stored) != std::string::npos;
+    })) << "the recorder did not store the name: " << sim.GetRequests(kDeviceSave).size() << " saves\n"
+        << sim.ConfigCommands().Document().Text();
+
+    // One record of the save, kept in the log's format: not known, which an older reader of the
+    // log reads as failed, never as saved.
+    const std::vector<ULMO_LOG_DEF::_alarm_log_info> saves = DeviceSaveRecords(device, sessionStart);
+    ASSERT_EQ(1u, saves.size());
+    EXPECT_EQ(static_cast<int>(CHelperBase::LOG_OUTCOME_NOT_KNOWN), static_cast<int>(saves.front().bySuccess));
+    // The local log page: the change's outcome is not known; nothing reads as failed or as a change.
+    QStringList contents;
+    ASSERT_NO_FATAL_FAILURE(ReadLocalLog(window, sessionStart, contents));
+    const QString change = Text("IDCS_CHANGE_DEV_CONFIG");
+    const QString shown = contents.join(QLatin1Char('|'));
+    EXPECT_EQ(1, contents.count(change + QStringLiteral(": ") + Text("IDCS_NOT_KNOWN_LOG"))) << shown.toStdString();
+    EXPECT_FALSE(contents.contains(change + QStringLiteral(": ") + Text("IDCS_FAIL_LOG"))) << shown.toStdString();
+    EXPECT_FALSE(contents.contains(change)) << shown.toStdString();
     sim.Stop();
 }

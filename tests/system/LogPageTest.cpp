@@ -1,5 +1,6 @@
 #include "LogTestSupport.h"
 
+#include "system/CAppLogCtrl.h"
 #include "system/LocalLogUserDlg.h"
 #include "system/LocalLogViewTopWnd.h"
 #include "system/LogBoard.h"
@@ -27,6 +28,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -258,6 +261,44 @@ TEST_F(LogPage, TheContentSaysWhatFailedAndAStoredChangeReadsAsItAlwaysDid)
         }
         ++row;
     }
+}
+
+// Fixed: a device configuration save whose outcome was not known (the device did not answer)
+// read as failed. Each outcome as the save hook writes it into the record's success byte, and as
+// its row reads; a byte the log gives no meaning reads as failed, as it always did.
+TEST_F(LogPage, EachOutcomeOfADeviceConfigurationSaveReadsAsItsOwn)
+{
+    const QString change = Text("IDCS_CHANGE_DEV_CONFIG");
+    const struct {
+        const char* name;
+        unsigned int node;
+        signed char flag;
+        QString content;
+    } cases[] = {
+        {"stored", 101, CHelperBase::LOG_SUCCEEDED, change},
+        {"failed or refused", 102, CHelperBase::LOG_FAILED, change + ": " + Text("IDCS_FAIL_LOG")},
+        {"not known", 103, CHelperBase::LOG_OUTCOME_NOT_KNOWN, change + ": " + Text("IDCS_NOT_KNOWN_LOG")},
+        {"a byte of no meaning", 104, 7, change + ": " + Text("IDCS_FAIL_LOG")},
+    };
+    for (const auto& c : cases)
+        CAppLogCtrl::GetInstance()->AddLogDeviceCfgSave(c.node, c.flag);
+    auto page = MakePage();
+    page->endEdit()->setDateTime(QDateTime::currentDateTime().addSecs(60));
+    page->slot_searchLog();
+    const std::list<LocalLogViewTopWnd::LogRecord> records = page->resultRows();
+    ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), records.size());
+    int row = 0;
+    for (const LocalLogViewTopWnd::LogRecord& record : records) {
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&record](const auto& k) { return k.node == record.dwNodeID; });
+        ASSERT_NE(std::end(cases), c) << record.dwNodeID;
+        SCOPED_TRACE(c->name);
+        EXPECT_EQ(0x4003u, record.dwType);
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(c->flag)), static_cast<int>(record.bySuccess));
+        EXPECT_EQ(c->content.toStdString(), page->logList()->topLevelItem(row)->text(4).toStdString());
+        ++row;
+    }
+    EXPECT_NE(Text("IDCS_NOT_KNOWN_LOG"), Text("IDCS_FAIL_LOG"));
 }
 
 TEST_F(LogPage, ExportWritesEveryRowOwnerOnlyWithOneLinePerRow)
