@@ -437,7 +437,13 @@ bool CLiveVideoOPCtrl::ChangeCHStream(int cell, ZORM_DEFINE::ULMO_STREAM_TYPE ty
     // The sound of the cell comes back once the new stream has opened.
     CLiveVideoOPCtrl::SaveAudioFlag(0, cell);
     CloseStream(cell);
-    return OpenCHStream(node, type, cell);
+    if (!OpenCHStream(node, type, cell))
+        return false;
+    // The close above recorded the old stream's end: the new one is recorded as opened, so that
+    // its own end pairs with a record.
+    if (m_pHelper)
+        m_pHelper->AddLogLiveChannelStart(node, 1);
+    return true;
 }
 
 unsigned int CLiveVideoOPCtrl::AddObserver(int cell, CSyncObserver<CDecodeFrameData*>* observer)

@@ -508,6 +508,13 @@ TEST_F(LiveViewCtrlTest, EveryStreamRecordedAsOpenedIsRecordedClosedWhateverEnds
         {"a scheme dwell's next step", tick},
         {"the scheme dwell closed", [&] { m_ctrl->CloseSolutionDWell(); }},
         {"the cells filled again", [&] { m_ctrl->OpenStream(kRecorder, 0); }},
+        {"a cell's stream changed",
+         [&] {
+             CLiveVideoOPCtrl::_Preview_Image_info_ info;
+             ASSERT_TRUE(m_ctrl->GetImageInfo(0, info));
+             const int other = info.dwStreamType == 1 ? 2 : 1;
+             EXPECT_TRUE(m_ctrl->ChangeCHStream(0, static_cast<ZORM_DEFINE::ULMO_STREAM_TYPE>(other)));
+         }},
         {"every cell closed", [&] { m_ctrl->CloseAllStream(); }},
         {"the cells filled and a group dwell started",
          [&] {
