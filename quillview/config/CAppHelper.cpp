@@ -97,23 +97,29 @@ bool CAppHelper::SyncSettingsOwnerOnly(QSettings& settings)
     return settings.status() == QSettings::NoError;
 }
 
-bool CAppHelper::CanSyncSettings(const QString& path)
+bool CAppHelper::RewriteSettingsOwnerOnly(QSettings& settings)
 {
-    const QFileInfo file(path);
-    // The save locks, writes a temporary file and renames it over the file, all in its folder.
-    QString folder = file.absolutePath();
-    while (!QFileInfo::exists(folder)) {
-        const QString up = QFileInfo(folder).absolutePath();
-        if (up == folder)
-            break;
-        folder = up;
+    const QString path = settings.fileName();
+    const QFileInfo before(path);
+    const bool existed = before.exists() || before.isSymLink();
+    // The save writes only a changed file: one value set to itself makes it write the file
+    // whole, as it stands.
+    const QStringList keys = settings.allKeys();
+    if (!keys.isEmpty()) {
+        settings.setValue(keys.front(), settings.value(keys.front()));
+        return SyncSettingsOwnerOnly(settings);
     }
-    const QFileInfo where(folder);
-    if (!where.isDir() || !where.isWritable())
-        return false;
-    // An existing file of the owner's gets its write bit back before the save.
-    return !file.exists()
-           || (file.isFile() && (file.isWritable() || file.ownerId() == ::geteuid()));
+    // Nothing in it to set again: a key is written and taken out, or the file made for it
+    // removed.
+    const QString probe = QStringLiteral("write_check");
+    settings.setValue(probe, 1);
+    const bool written = SyncSettingsOwnerOnly(settings);
+    if (!existed) {
+        QFile::remove(path);
+        return written;
+    }
+    settings.remove(probe);
+    return SyncSettingsOwnerOnly(settings) && written;
 }
 
 QString CAppHelper::ShownFiles(const QStringList& files)

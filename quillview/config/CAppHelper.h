@@ -26,10 +26,12 @@ public:
     // save keeps the permissions of the file it replaces); the save's lock file is owner-only
     // too. True when the file was written.
     static bool SyncSettingsOwnerOnly(QSettings& settings);
-    // Whether SyncSettingsOwnerOnly could write the settings file at path now, judged without
-    // writing: its folder (or, when missing, the nearest folder there that it would be made
-    // in) takes new files, and the file, when there, is a file its owner may write.
-    static bool CanSyncSettings(const QString& path);
+    // Writes the settings file again as it stands, as SyncSettingsOwnerOnly writes it, and
+    // tells whether that write took: whether the next save could write the file now, judged by
+    // a write (a file that refuses writes in a folder that takes them tells only then). No
+    // value in the file changes; a file that was not there is not left behind. The settings
+    // are open on the file, unchanged since opened.
+    static bool RewriteSettingsOwnerOnly(QSettings& settings);
     // Files as a message names them: native separators, ", " between them.
     static QString ShownFiles(const QStringList& files);
     // Shortens text until its UTF-8 form has at most limit bytes, never inside a character.

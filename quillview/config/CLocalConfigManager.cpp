@@ -4,6 +4,7 @@
 #include "CCfgItem_AbstractFactoryBase.h"
 #include "CConfigItemBase.h"
 #include "CConfigPack.h"
+#include "CDebugLog.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -83,8 +84,13 @@ QStringList CLocalConfigManager::UnwritableFiles() const
         if (judged.contains(file))
             continue;
         judged.append(file);
-        if (file.isEmpty() || !CAppHelper::CanSyncSettings(file))
-            files.append(file);
+        // Opened as the save opens it, so that the values written again read as they were.
+        const std::unique_ptr<QSettings> settings = entry.second->OpenSettings();
+        if (settings && CAppHelper::RewriteSettingsOwnerOnly(*settings))
+            continue;
+        DEBUG_ABNORMAL(
+            QStringLiteral("settings file refuses writes: %1\n").arg(file).toUtf8().constData());
+        files.append(file);
     }
     return files;
 }

@@ -33,7 +33,9 @@ public:
     // 1 when every file was written; 0 when one could not be (the items keep their values),
     // with the files that were not written in unwritten when it is given.
     int SaveAllConfig(QStringList* unwritten = nullptr);
-    // The files a save of all items could not write now, judged without writing.
+    // The files a save of all items could not write now, judged by writing each file again
+    // as it stands: no value in a file changes, and the items' values reach it only with a
+    // save of all items.
     QStringList UnwritableFiles() const;
     int SetUserID(unsigned int dwUserID);
     // Applies the pack to every item; neither copies nor frees it. On a thread other than the

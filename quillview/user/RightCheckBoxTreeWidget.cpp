@@ -5,18 +5,6 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QSignalBlocker>
-
-namespace {
-
-void SetAll(QTreeWidgetItem* item, Qt::CheckState state)
-{
-    item->setCheckState(0, state);
-    for (int i = 0; i < item->childCount(); ++i)
-        SetAll(item->child(i), state);
-}
-
-} // namespace
 
 RightCheckBoxTreeWidget::RightCheckBoxTreeWidget(QWidget* parent)
     : QTreeWidget(parent), m_pRootItem(nullptr)
@@ -39,19 +27,7 @@ RightCheckBoxTreeWidget::RightCheckBoxTreeWidget(QWidget* parent)
 
 void RightCheckBoxTreeWidget::slot_itemChanged(QTreeWidgetItem* item, int column)
 {
-    if (!item || !item->data(column, Qt::CheckStateRole).isValid())
-        return;
-    const QSignalBlocker blocker(this);
-    const Qt::CheckState state = item->checkState(column);
-    if (item == m_pRootItem) {
-        SetAll(item, state);
-        return;
-    }
-    if (state == Qt::Checked)
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-            up->setCheckState(column, Qt::Checked);
-    if (item->childCount() > 0 && state == Qt::Unchecked)
-        TreeCheckRule::setChildState(item, column, Qt::Unchecked);
+    TreeCheckRule::itemChanged(this, item, column);
 }
 
 void RightCheckBoxTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 // The right tree of the monitor-spot rights page: one designated root over the rights.
-// Checking the root checks every right and unchecking it unchecks them all; checking a right
-// checks the items above it; unchecking a right never unchecks the root.
+// Checking the root checks every right and unchecking it unchecks them all; the root follows
+// its rights at once (checked, unchecked or partially checked), as in the program's other
+// check trees (TreeCheckRule).
 #pragma once
 
 #include <QTreeWidget>

@@ -75,6 +75,13 @@ public:
     std::vector<std::string> m_log;
 };
 
+// The file's bytes; empty when it cannot be read.
+QByteArray IniBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::vector<std::string> Expected(const char* what)
 {
     std::vector<std::string> log;
@@ -344,8 +351,11 @@ TEST_F(LocalConfigManagerTest, SaveAllConfigWritesTheFileOnce)
     EXPECT_EQ(QStringLiteral("5"), ReadIniWithPython(IniPath()).value("PAGE_INFO/ItemNumber"));
 }
 
-// What a save of all items would meet, judged without writing, agrees with what the save met,
-// and a file the save could not write is named.
+// What a save of all items would meet, judged before it by writing each file again as it
+// stands, agrees with what the save met, and a file the save could not write is named. The
+// judgement changes nothing in the file and leaves no file behind. Fixed: it was judged
+// without writing, by the folder and the file's kind and owner, and a file that refused the
+// write in a folder that took it passed for writable.
 TEST_F(LocalConfigManagerTest, TheFilesASaveCannotWriteAreNamedBeforeAndByTheSave)
 {
     Manager()->LoadConfig();
@@ -378,6 +388,28 @@ TEST_F(LocalConfigManagerTest, TheFilesASaveCannotWriteAreNamedBeforeAndByTheSav
              file.open(QIODevice::WriteOnly);
          },
          false, false},
+        {"a file with values, kept as they are until the save", root + "/kept",
+         [](const QString& ini) {
+             QDir().mkpath(QFileInfo(ini).path());
+             QFile file(ini);
+             file.open(QIODevice::WriteOnly);
+             file.write("[LOG_MAINTAIN_CONFIG]\nLogLiveDays=15\n\n[PAGE_INFO]\nItemName0=\xe5\xa4\xa7\xe5\x8e\x85\n");
+         },
+         true, false},
+        {"a link where the file should be, leading into a folder that is not there", root + "/link",
+         [](const QString& ini) {
+             QDir().mkpath(QFileInfo(ini).path());
+             QFile::link(QStringLiteral("missing/AppBasicCfg.ini"), ini);
+         },
+         false, false},
+        {"a link where the file should be, leading under a plain file", root + "/under",
+         [](const QString& ini) {
+             QDir().mkpath(QFileInfo(ini).path());
+             QFile plain(QFileInfo(ini).path() + QStringLiteral("/plain"));
+             plain.open(QIODevice::WriteOnly);
+             QFile::link(QStringLiteral("plain/AppBasicCfg.ini"), ini);
+         },
+         false, false},
         {"a folder that takes no new files, the file in it writable", root + "/closed",
          [](const QString& ini) {
              QDir().mkpath(QFileInfo(ini).path());
@@ -396,7 +428,11 @@ TEST_F(LocalConfigManagerTest, TheFilesASaveCannotWriteAreNamedBeforeAndByTheSav
         const QString ini = c.appDir + QStringLiteral("/AppBasicCfg.ini");
         c.prepare(ini);
         const QStringList expected = c.writable ? QStringList() : QStringList{ini};
+        const bool existed = QFileInfo::exists(ini);
+        const QByteArray before = IniBytes(ini);
         EXPECT_EQ(expected, Manager()->UnwritableFiles());
+        EXPECT_EQ(existed, QFileInfo::exists(ini));
+        EXPECT_EQ(before, IniBytes(ini)) << "the judgement changes nothing in the file";
         QStringList unwritten;
         EXPECT_EQ(c.writable ? 1 : 0, Manager()->SaveAllConfig(&unwritten));
         EXPECT_EQ(expected, unwritten);

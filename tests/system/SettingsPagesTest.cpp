@@ -23,6 +23,7 @@
 #include "system/SystemConfigBodyDlg.h"
 #include "system/SystemManualTriggerCmdDlg.h"
 #include "system/SystemStartAndMainTainDlg.h"
+#include "system/VideoFrameAndTitleDisplayDlg.h"
 #include "funcpage/FuncPaneCfgReader.h"
 #include "funcpage/LinkBoard.h"
 #include "funcpage/LinkButton.h"
@@ -46,6 +47,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +270,72 @@ TEST_F(SettingsPagesTest, ASettingsFileThatCannotBeWrittenIsSaidAndTheChangeStay
     EXPECT_EQ(1, CLocalConfigManager::GetInstance()->SaveAllConfig());
     EXPECT_TRUE(IniText().contains("/pictures/"));
     EXPECT_TRUE(IniText().contains("LogLiveDays=15"));
+}
+
+// Fixed: with "AppBasicCfg.ini" refusing writes in a folder that takes them, the log page's OK
+// said nothing: the write its change waits for was judged by the folder, not tried. Every
+// settings page says it the same way; the values stay in force, the file as it was, and the
+// save after the file is mended writes them.
+TEST_F(SettingsPagesTest, ASettingsFileThatRefusesTheWriteInAWritableFolderIsSaidByEveryPage)
+{
+    // A link where the file should be, into a folder that is not there: no write takes it, for
+    // any user, while the folder takes new files.
+    QFile::remove(Ini());
+    const QString target = QStringLiteral("gone/AppBasicCfg.ini");
+    ASSERT_TRUE(QFile::link(target, Ini()));
+    ASSERT_TRUE(QFileInfo(m_App.path()).isWritable());
+
+    SetCaptureDefaultNumberDlg snaps(nullptr);
+    Folder<CapturePathSetDlg> capture;
+    Folder<BackupPathSetDlg> backup;
+    VideoFrameAndTitleDisplayDlg video(nullptr);
+    SystemStartAndMainTainDlg maintain(nullptr);
+    SystemManualTriggerCmdDlg trigger(nullptr);
+    LogMaintainDlg log(nullptr);
+    const struct
+    {
+        const char* name;
+        QWidget* page;
+        std::function<void()> choose;
+    } pages[] = {
+        {"snapshot count", &snaps,
+         [&] { snaps.countList()->setCurrentIndex(snaps.countList()->findText(QStringLiteral("3"))); }},
+        {"snapshot folder", &capture,
+         [&] {
+             capture.answer = QStringLiteral("/pictures");
+             capture.slot_browse();
+         }},
+        {"backup folder", &backup,
+         [&] {
+             backup.answer = QStringLiteral("/media/backup");
+             backup.slot_browse();
+         }},
+        {"video title", &video, [&] { video.titleList()->setCurrentIndex(2); }},
+        {"start-up and maintenance", &maintain, [&] { maintain.userEdit()->setText(QStringLiteral("night")); }},
+        {"manual alarm output", &trigger, [&] { trigger.enableBox()->setChecked(false); }},
+        {"log days: its change waits for the next write", &log,
+         [&] { log.daysList()->setCurrentIndex(log.daysList()->findData(15)); }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        Show(*p.page);
+        p.choose();
+        BoxWatcher box;
+        QTest::mouseClick(p.page->findChild<QWidget*>(QStringLiteral("okButton")), Qt::LeftButton);
+        EXPECT_TRUE(box.texts.contains(Text("IDCS_DEVC_SAVE_DATA_FAIL")))
+            << box.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(m_App.filePath(target), QFile::symLinkTarget(Ini())) << "the link is left as it was";
+    }
+    QDomDocument doc;
+    QString days;
+    ASSERT_TRUE(LocalSettingStore::ReadItem(269, doc));
+    ASSERT_TRUE(LocalSettingStore::ElementText(doc, "LogLiveDays", days));
+    EXPECT_EQ(QStringLiteral("15"), days) << "in force all the same";
+
+    ASSERT_TRUE(QFile::remove(Ini()));
+    EXPECT_EQ(1, CLocalConfigManager::GetInstance()->SaveAllConfig());
+    for (const char* written : {"LogLiveDays=15", "/pictures/", "/media/backup/", "night"})
+        EXPECT_TRUE(IniText().contains(written)) << written;
 }
 
 TEST_F(SettingsPagesTest, AStoredValueOutsideItsListIsKept)

@@ -20,6 +20,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidgetItemIterator>
 #include <QTest>
 
@@ -71,6 +73,18 @@ protected:
                 return root->child(i);
         ADD_FAILURE() << textId;
         return nullptr;
+    }
+
+    // A click on the item's check box, as the operator ticks or unticks it.
+    static void ClickCheckBox(QTreeWidget* tree, QTreeWidgetItem* item)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(tree->viewport());
+        option.rect = tree->visualItemRect(item);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box =
+            tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
     }
 
     static QTreeWidgetItem* Row(QTreeWidget* list, unsigned int nodeId)
@@ -330,19 +344,68 @@ TEST_F(RightsEditorTest, UntickingEveryRightKeepsTheRowWithMaskZero)
     QTreeWidget* list = Tree("resourceRightList");
     auto* rights = static_cast<RightCheckBoxTreeWidget*>(Tree("spotRightTree"));
     list->setCurrentItem(Row(list, m_Channels[0]));
-    // Unchecking the root unchecks all; checking a right checks the root again.
+    // Unchecking the root unchecks all; checking a right marks the root partly checked, and
+    // unchecking it again leaves the root unchecked.
     rights->rootItem()->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(Right(rights, "IDCS_LIVE_PREVIEW")->checkState(0), Qt::Unchecked);
     EXPECT_EQ(Row(list, m_Channels[0])->text(2), QString());
     Right(rights, "IDCS_PTZ_CTRL")->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(rights->rootItem()->checkState(0), Qt::Checked);
+    EXPECT_EQ(rights->rootItem()->checkState(0), Qt::PartiallyChecked);
     Right(rights, "IDCS_PTZ_CTRL")->setCheckState(0, Qt::Unchecked);
-    EXPECT_EQ(rights->rootItem()->checkState(0), Qt::Checked);
+    EXPECT_EQ(rights->rootItem()->checkState(0), Qt::Unchecked);
     EXPECT_EQ(ClickOkAndWait(m_pPage.get()), QStringList());
     EXPECT_TRUE(RightRows(GUARD_ID).contains(QStringLiteral("%1|%2|0").arg(GUARD_ID).arg(m_Channels[0])));
     // The zero entry hides the area's right from the channel.
     CUserIterator users(GUARD_ID);
     EXPECT_FALSE(users.GetNext()->CheckNodeRight(m_Channels[0], 0x2));
+}
+
+// Fixed: unticking one right of a channel with every right left "Channel Permissions" fully
+// ticked until the row was chosen again. The root follows the clicks on its rights at once, as
+// the system and device trees do.
+TEST_F(RightsEditorTest, TheChannelRootFollowsEachClickOnARightAtOnce)
+{
+    StoreRights(GUARD_ID, {{m_Channels[0], 0x1F}}); // live, record, PTZ, playback, backup
+    Open(GUARD_ID);
+    QTreeWidget* list = Tree("resourceRightList");
+    auto* rights = static_cast<RightCheckBoxTreeWidget*>(Tree("spotRightTree"));
+    QTreeWidgetItem* row = Row(list, m_Channels[0]);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    ASSERT_EQ(list->currentItem(), row);
+    ASSERT_TRUE(rights->isVisible());
+    ASSERT_EQ(rights->rootItem()->checkState(0), Qt::Checked);
+
+    const struct
+    {
+        const char* right;
+        Qt::CheckState rightAfter;
+        Qt::CheckState rootAfter;
+    } clicks[] = {
+        {"IDCS_PTZ_CTRL", Qt::Unchecked, Qt::PartiallyChecked},
+        {"IDCS_PTZ_CTRL", Qt::Checked, Qt::Checked},
+        {"IDCS_LIVE_PREVIEW", Qt::Unchecked, Qt::PartiallyChecked},
+        {"IDCS_RECORD", Qt::Unchecked, Qt::PartiallyChecked},
+        {"IDCS_PTZ_CTRL", Qt::Unchecked, Qt::PartiallyChecked},
+        {"IDCS_PLAYBACK", Qt::Unchecked, Qt::PartiallyChecked},
+        {"IDCS_BACKUP", Qt::Unchecked, Qt::Unchecked},
+        {"IDCS_RECORD", Qt::Checked, Qt::PartiallyChecked},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.right);
+        QTreeWidgetItem* item = Right(rights, c.right);
+        ASSERT_NE(item, nullptr);
+        ClickCheckBox(rights, item);
+        EXPECT_EQ(item->checkState(0), c.rightAfter);
+        EXPECT_EQ(rights->rootItem()->checkState(0), c.rootAfter);
+    }
+    // What the tree shows is what the row holds.
+    EXPECT_EQ(row->text(2), Text("IDCS_RECORD"));
+    // The partially ticked root, clicked, ticks every right.
+    ClickCheckBox(rights, rights->rootItem());
+    EXPECT_EQ(rights->rootItem()->checkState(0), Qt::Checked);
+    EXPECT_EQ(Right(rights, "IDCS_PTZ_CTRL")->checkState(0), Qt::Checked);
+    EXPECT_EQ(row->text(2), MonitorspotRightDlg::GetRightText(0x1F));
 }
 
 } // namespace
