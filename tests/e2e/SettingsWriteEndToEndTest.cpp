@@ -14,58 +14,19 @@
 #include "Lexa.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace settings_write_e2e {
 
 const unsigned int kLogPageCmd = 0x10207F; // CMDID_LOG_MAINTAIN_SET
 
 QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
-
-bool WaitFor(const std::function<bool()>& done, int limitMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// While started, answers every message box that shows with its default button and keeps its
-// texts, one entry per box.
-class BoxRecorder
-{
-public:
-    BoxRecorder()
-    {
-        m_Timer.setInterval(5);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            boxes << LabelTexts(box).join(QLatin1Char('|'));
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-    }
-    void Start() { m_Timer.start(); }
-    QStringList boxes;
-
-private:
-    QTimer m_Timer;
-};
 
 // Fixed: with "AppBasicCfg.ini" refusing writes in a folder that took them, the log page's OK
 // said nothing: the write was judged by the folder, not tried.
@@ -89,7 +50,7 @@ TEST(SettingsWriteEndToEnd, AFileThatRefusesTheWriteIsSaidAtTheLogPagesOkAndAtTh
 
         CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kLogPageCmd, 0, _tagFunc_Page_Jump_Param());
         LogMaintainDlg* page = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             for (LogMaintainDlg* shown : window->findChildren<LogMaintainDlg*>())
                 if (shown->isVisible())
                     page = shown;
@@ -104,17 +65,12 @@ TEST(SettingsWriteEndToEnd, AFileThatRefusesTheWriteIsSaidAtTheLogPagesOkAndAtTh
             PressBoxButton(box, Vyre_MessageBox::Ok);
         });
         QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("okButton")), Qt::LeftButton);
-        EXPECT_TRUE(WaitFor([&] { return shown; })) << "OK said nothing";
+        EXPECT_TRUE(waitFor([&] { return shown; })) << "OK said nothing";
         EXPECT_TRUE(atOk.contains(Text("IDCS_DEVC_SAVE_DATA_FAIL"))) << atOk.join(QLatin1Char('|')).toStdString();
         DropPendingAnswers(); // one that found no box would answer the exit question
         EXPECT_EQ(client.app().file(target), QFile::symLinkTarget(ini)) << "the link is left as it was";
 
-        ASSERT_TRUE(client.Close());
-        DropPendingAnswers();
-        // The application's loop ends, as main()'s does before the window is deleted.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-        quitBoxes.Start();
+        ASSERT_NO_FATAL_FAILURE(client.CloseAsMainDoes(quitBoxes));
     }
     ASSERT_EQ(1, quitBoxes.boxes.size()) << quitBoxes.boxes.join(QLatin1String(" / ")).toStdString();
     EXPECT_TRUE(quitBoxes.boxes.front().contains(atQuit)) << quitBoxes.boxes.front().toStdString();

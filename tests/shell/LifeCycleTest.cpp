@@ -448,12 +448,7 @@ void StartOnHugePageValues(const char* pageType, const char* cells)
     widgetTestApp();
     CAppEntry::RegisterMetaTypes();
     MainWindow* window = new MainWindow;
-    AnswerRegistration(QStringLiteral("admin"), QStringLiteral("Secret1"));
-    AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
-    ASSERT_TRUE(window->Initial());
-    window->Ready();
-    ASSERT_TRUE(window->Start());
-    window->ShowHistoryView();
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
     CMonitorViewManager* views = CMonitorViewManager::GetInstance();
     EXPECT_GT(window->tabCtrl()->Count(), 0);
     const CViewElement* pane = views->GetViewContentByType(CViewElement::VIEW_TYPE_FUNC_PANE);
@@ -536,33 +531,6 @@ TEST(LifeCycle, APendingImportWhoseFileIsGoneIsCleared)
     RestoreTestLanguage();
 }
 
-namespace {
-
-// While started, answers every message box that shows with its default button and keeps its
-// texts, one list per box.
-class BoxRecorder
-{
-public:
-    BoxRecorder()
-    {
-        m_Timer.setInterval(5);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            boxes << LabelTexts(box).join(QLatin1Char('|'));
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-    }
-    void Start() { m_Timer.start(); }
-    QStringList boxes;
-
-private:
-    QTimer m_Timer;
-};
-
-} // namespace
-
 // Fixed: with "AppBasicCfg.ini" unwritable, the log page's OK and the quit said nothing, and the
 // log page's change (and the views' layout, written at the quit) were lost without a word. The
 // program's own log page says it at OK, and the quit says it once, naming the file, before the
@@ -596,12 +564,7 @@ TEST(LifeCycle, SettingsTheFileCannotTakeAreSaidAtOkAndOnceAtTheQuit)
             << atOk.join(QLatin1Char('|')).toStdString();
         DropPendingAnswers(); // one that found no box would answer the exit question
 
-        ASSERT_TRUE(client.Close());
-        DropPendingAnswers();
-        // The application's loop ends, as main()'s does before the window is deleted.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-        quitBoxes.Start();
+        ASSERT_NO_FATAL_FAILURE(client.CloseAsMainDoes(quitBoxes));
     }
     ASSERT_EQ(1, quitBoxes.boxes.size()) << quitBoxes.boxes.join(QLatin1String(" / ")).toStdString();
     EXPECT_TRUE(quitBoxes.boxes.front().contains(atQuit)) << quitBoxes.boxes.front().toStdString();
@@ -613,15 +576,8 @@ TEST(LifeCycle, SettingsTheFileCannotTakeAreSaidAtOkAndOnceAtTheQuit)
 TEST(LifeCycle, AViewSavedInFullScreenIsLeftWithEscapeAndSavedShown)
 {
     TempAppDir app;
-    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
-    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 2, noMonitor},
-                          {QStringLiteral("3"), 4401, 4, noMonitor}},
-                    QStringLiteral("2"));
-    widgetTestApp();
-    CAppEntry::RegisterMetaTypes();
-    MainWindow* window = new MainWindow;
-    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
-    window->show();
+    MainWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithAViewSavedInFullScreen(app, QStringLiteral("3"), window));
     window->activateWindow();
     ASSERT_TRUE(waitFor([window] { return window->isActiveWindow(); }));
     CMonitorViewManager* views = CMonitorViewManager::GetInstance();

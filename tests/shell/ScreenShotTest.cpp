@@ -13,7 +13,6 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "live/CPictureDisplayStatic.h"
 #include "live/CVideoDisplayWndManager.h"
-#include "app/CAppEntry.h"
 #include "widgets/VideoToolbar.h"
 
 #include <QDir>
@@ -162,16 +161,10 @@ TEST_P(RestoredFullScreen, ShowsTheViewsWindowsWhole)
 {
     XDriver x;
     ASSERT_TRUE(x.IsOpen()) << "needs the test run's X display";
-    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
     TempAppDir app;
-    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 2, noMonitor},
-                          {QString::fromLatin1(GetParam()), 4401, 4, noMonitor}},
-                    QStringLiteral("2"));
-    widgetTestApp();
-    CAppEntry::RegisterMetaTypes();
-    MainWindow* window = new MainWindow;
-    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
-    window->show();
+    MainWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithAViewSavedInFullScreen(app, QString::fromLatin1(GetParam()), window));
     CMonitorViewManager* views = CMonitorViewManager::GetInstance();
     CViewElement* element = views->GetViewContentByID(4401);
     ASSERT_NE(nullptr, element);

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QDir>
 #include <QComboBox>
@@ -166,6 +167,15 @@ bool StartedClient::Close()
     return m_bClosed;
 }
 
+void StartedClient::CloseAsMainDoes(BoxRecorder& quitBoxes)
+{
+    ASSERT_TRUE(Close());
+    DropPendingAnswers();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    quitBoxes.Start();
+}
+
 void StartedClient::DestroyWithoutClosing()
 {
     m_bClosed = true;
@@ -189,6 +199,18 @@ QStringList LabelTexts(QWidget* widget)
     for (QLabel* label : widget->findChildren<QLabel*>())
         texts << label->text();
     return texts;
+}
+
+BoxRecorder::BoxRecorder()
+{
+    m_Timer.setInterval(5);
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << LabelTexts(box).join(QLatin1Char('|'));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
 }
 
 std::vector<std::string>& CallLog()
@@ -360,4 +382,16 @@ void StartAfterTheFirstRun(MainWindow* window)
     window->Ready();
     ASSERT_TRUE(window->Start());
     window->ShowHistoryView();
+}
+
+void StartWithAViewSavedInFullScreen(const TempAppDir& app, const QString& type, MainWindow*& window)
+{
+    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
+    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 2, noMonitor}, {type, 4401, 4, noMonitor}},
+                    QStringLiteral("2"));
+    widgetTestApp();
+    CAppEntry::RegisterMetaTypes();
+    window = new MainWindow;
+    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
+    window->show();
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <functional>
@@ -47,6 +48,19 @@ void AnswerLogin(const QString& name, const QString& password);
 void PressBoxButton(QWidget* box, int bit);
 // The texts of a widget's labels.
 QStringList LabelTexts(QWidget* widget);
+
+// While started, answers every message box that shows with its default button and keeps its
+// texts, one entry per box (its labels' texts joined by "|").
+class BoxRecorder
+{
+public:
+    BoxRecorder();
+    void Start() { m_Timer.start(); }
+    QStringList boxes;
+
+private:
+    QTimer m_Timer;
+};
 
 // What the recording controllers and windows were asked, in order ("Initial 101", ...).
 std::vector<std::string>& CallLog();
@@ -147,6 +161,10 @@ public:
     bool Close();
     // Destroys the window as it stands, without its close dialogue.
     void DestroyWithoutClosing();
+    // Close, then the application's loop ends as main()'s does before the window is deleted;
+    // from then on the boxes shows (those of the quit, when the client goes) are answered and
+    // recorded. Fails the test when the window stays open.
+    void CloseAsMainDoes(BoxRecorder& quitBoxes);
 
 private:
     std::unique_ptr<TempAppDir> m_pApp;
@@ -171,6 +189,11 @@ void WriteSavedPages(const TempAppDir& app, const QList<SavedPage>& pages, const
 // registration and the login ("admin" / "Secret1"), Ready, Start and the saved views; the
 // window is not shown yet. Fails the test where a step fails.
 void StartAfterTheFirstRun(MainWindow* window);
+
+// A function pane (4400) and a view of the page type given (4401, four cells) saved, the view
+// shown in full screen, and a main window started on them past the first run, shown: the way a
+// view saved in full screen comes back at a start.
+void StartWithAViewSavedInFullScreen(const TempAppDir& app, const QString& type, MainWindow*& window);
 
 // Opens the test language again after a main window quit it, and lets dialogs run again after
 // the window told the application to quit.

@@ -8,7 +8,6 @@
 
 #include "Alarm/CAlarmPreviewPopup.h"
 #include "Alarm/CAlarmPreviewSettings.h"
-#include "app/CAppEntry.h"
 #include "app/CFrameStatusBar.h"
 #include "app/MainWindow.h"
 #include "shell/CFrameTabCtrl.h"
@@ -107,15 +106,8 @@ TEST(WindowManager, AFullScreenRestoredAtTheStartIsLeftForTheNormalPlace)
     }
 
     TempAppDir app;
-    const QVariantMap noMonitor = {{QStringLiteral("MonitorIndex"), -1}};
-    WriteSavedPages(app, {{QStringLiteral("8"), 4400, 2, noMonitor},
-                          {QStringLiteral("3"), 4401, 4, noMonitor}},
-                    QStringLiteral("2"));
-    widgetTestApp();
-    CAppEntry::RegisterMetaTypes();
-    MainWindow* window = new MainWindow;
-    ASSERT_NO_FATAL_FAILURE(StartAfterTheFirstRun(window));
-    window->show();
+    MainWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithAViewSavedInFullScreen(app, QStringLiteral("3"), window));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
