@@ -607,7 +607,9 @@ TEST_F(LocalLinkageTest, ASaveReplacesEveryRuleOfAChangedKindAndSubmitsNothingUn
                 return Rules(source, type, ZORM_DEFINE::ALARM_TRIGGER_PREVIEW) == c.previewsAfter &&
                        Rules(source, type, ZORM_DEFINE::ALARM_TRIGGER_AUDIO).size() == (c.audioAfter ? 1u : 0u);
             }));
-            // The database holds what the store holds.
+            // The database holds what the store holds, once it has answered: the store and the
+            // database take the change each on its own thread.
+            ASSERT_TRUE(WaitLong([&] { return !page.IsSaving(); })) << "no answer";
             const QStringList rows = m_Rig.Sql(
                 QStringLiteral("SELECT TRIGGER_TYPE, TRIGGER_INFO_1 FROM T_ALARM_TRIGGER WHERE NODE_ID=%1 AND "
                                "ALARM_TYPE=%2 ORDER BY 1, 2;")
