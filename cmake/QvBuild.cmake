@@ -19,9 +19,13 @@ if(ASAN)
   add_compile_definitions(QV_ASAN=1)
   # Every test program links the whole program; full debug info made the sanitizer tree several
   # gigabytes. Line tables keep the reports' file:line, compressed to a fraction.
+  # -O1, the level the sanitizers are made for, compiles a third quicker than -O2.
   if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-    string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
-    string(REGEX REPLACE "(^| )-g( |$)" " -g1 " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+    foreach(lang C CXX)
+      string(REGEX REPLACE "(^| )-g( |$)" " -g1 " flags "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+      string(REGEX REPLACE "(^| )-O2( |$)" " -O1 " flags "${flags}")
+      set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${flags}")
+    endforeach()
   endif()
   add_compile_options(-gz)
   add_link_options(-Wl,--compress-debug-sections=zlib)
@@ -120,18 +124,22 @@ function(qv_library name kind)
 endfunction()
 
 # qv_test(<name> SOURCES ... DEPENDS ... [ENVIRONMENT k=v ...] [LABELS ...] [SERIAL | DESKTOP]
-#         [TIMEOUT s])
-# One GoogleTest executable per module; tests are listed when ctest runs, so building
-# never starts a test binary. SERIAL tests read back what reached the X screen, which windows of
-# other tests could cover: each runs on an X server of its own (scripts/with-own-display, put
-# before the test's command as the target's emulator), so they need not run alone; the tests of
-# one SERIAL program run one at a time (they share its output folders), and they start first
-# (their cost), so that those chains end before the rest rather than after it. DESKTOP tests are
+#         [TIMEOUT s] [ISOLATED])
+# One GoogleTest executable per module; ctest runs each test suite of it as a test, in one
+# process ("<program>:<Suite>"), listed when ctest runs, so building never starts a test binary.
+# SERIAL tests read back what reached the X screen, which windows of other tests could cover: each
+# suite runs on an X server of its own (scripts/with-own-display, put before the program), so they
+# need not run alone; the suites of one SERIAL program run one at a time (they share its output
+# folders), and they start first (their cost), so that those chains end before the rest rather
+# than after it. DESKTOP tests are
 # SERIAL tests whose X server a window manager manages (scripts/with-own-desktop): for what it
 # does with the program's windows (frames, places, full screen). TIMEOUT (600 s by default) is a
-# guard against a hung test, not a measure.
+# guard against a hung test, not a measure; a suite gets two minutes more for each other test.
+# ISOLATED runs each test in a process of its own: for programs whose tests start the whole
+# client, which holds its application folder, singletons and X connection for the process.
 function(qv_test name)
-  cmake_parse_arguments(ARG "SERIAL;DESKTOP" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;DESKTOP;ISOLATED" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;LABELS"
+                        ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main
@@ -144,24 +152,45 @@ function(qv_test name)
   # Test sources are built unoptimised: the tests spend their time in the libraries, and
   # GoogleTest's macros take three times as long to compile with optimisation.
   target_compile_options(${name} PRIVATE -O0)
+  if(ASAN)
+    # UBSan checks the client's code; on the tests' own code it took a third of their compile.
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+  endif()
   set(env QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
-  set(own_screen "")
+  set(emulator "")
+  set(lock "")
+  set(serial_cost 0)
   if(ARG_SERIAL OR ARG_DESKTOP)
     set(runner with-own-display)
     if(ARG_DESKTOP)
       set(runner with-own-desktop)
     endif()
-    set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR ${QV_SOURCE_ROOT}/scripts/${runner})
-    set(own_screen RESOURCE_LOCK ${name} COST 1000)
+    set(emulator ${QV_SOURCE_ROOT}/scripts/${runner})
+    set(lock ${name})
+    set(serial_cost 1000)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ${own_screen})
+  # One ctest test per test suite (cmake/QvSuiteTests.cmake), listed when ctest runs.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(QV_CMAKE [==[${CMAKE_COMMAND}]==])
+set(QV_NAME [==[${name}]==])
+set(QV_EXE [==[$<TARGET_FILE:${name}>]==])
+set(QV_EMULATOR [==[${emulator}]==])
+set(QV_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(QV_SETTINGS [==[${include_file}]==])
+set(QV_ISOLATED ${ARG_ISOLATED})
+set(QV_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(QV_TIMEOUT ${ARG_TIMEOUT})
+set(QV_LOCK [==[${lock}]==])
+set(QV_SERIAL_COST ${serial_cost})
+set(QV_ENV [==[${env}]==])
+set(QV_LABELS [==[${name};${ARG_LABELS}]==])
+include([==[${QV_SOURCE_ROOT}/cmake/QvSuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # qv_fuzz(<name> SOURCES ... DEPENDS ... [SEEDS <dir>]): a libFuzzer program in
