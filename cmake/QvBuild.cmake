@@ -131,10 +131,10 @@ endfunction()
 # suite runs on an X server of its own (scripts/with-own-display, put before the program), so they
 # need not run alone; the suites of one SERIAL program run one at a time (they share its output
 # folders), and they start first (their cost), so that those chains end before the rest rather
-# than after it. DESKTOP tests are
-# SERIAL tests whose X server a window manager manages (scripts/with-own-desktop): for what it
-# does with the program's windows (frames, places, full screen). TIMEOUT (600 s by default) is a
-# guard against a hung test, not a measure; a suite gets two minutes more for each other test.
+# than after it. DESKTOP tests are SERIAL tests whose X server a window manager manages
+# (scripts/with-own-desktop): for what it does with the program's windows (frames, places, full
+# screen). TIMEOUT (600 s by default) is a guard against a hung test, not a measure; a suite gets
+# two minutes more for each other test.
 # ISOLATED runs each test in a process of its own: for programs whose tests start the whole
 # client, which holds its application folder, singletons and X connection for the process.
 function(qv_test name)

@@ -76,14 +76,14 @@ protected:
         const size_t jumps = m_Rig.Executed().size();
         CBoxesSince watch(m_Rig.Boxes());
         QTest::mouseClick(Child<QluPushButton>(page, "okButton"), Qt::LeftButton);
-        // Asked before the events too: a quick store can answer within them, and the page then
-        // has saved and gone back.
-        const bool started = page->IsSaving() || page->GetConfigPack();
+        // Asked before the events: the pages start their save within the click, and a quick
+        // store can answer within the events, after which the page has saved and gone back.
+        const bool saving = page->IsSaving() || page->GetConfigPack();
         QApplication::processEvents();
         texts = watch.texts();
         if (!texts.isEmpty())
             return REFUSED;
-        if (started || page->IsSaving() || page->GetConfigPack()) {
+        if (saving) {
             EXPECT_TRUE(WaitLong([&] { return !page->IsSaving(); }));
             return SAVED;
         }
