@@ -9,6 +9,7 @@
 #include "CViewDevSynPlaybackFactory.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewRecordPack.h"
+#include "shell/ActiveWindowKeeper.h"
 #include "shell/FullScreenExitKey.h"
 #include "CViewFuncPaneFactory.h"
 #include "CViewLiveFactory.h"
@@ -129,6 +130,8 @@ MainWindow::MainWindow(QWidget* parent)
       m_bStarted(false), m_bSettingsLoaded(false), m_bQuitDone(false), m_bClosing(false),
       m_bNoQuestions(false)
 {
+    // From the first window on (the login's), a box that goes leaves the keyboard where it was.
+    ActiveWindowKeeper::Install();
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {
         m_pTranslator = new QTranslator(this);

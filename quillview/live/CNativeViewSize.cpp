@@ -1,29 +1,13 @@
 #include "CNativeViewSize.h"
 
+#include "shell/XServerConnection.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
-// Opened on first use and kept for the process; xcb connections serve several threads.
-xcb_connection_t* CNativeViewSize::Connection()
-{
-    static xcb_connection_t* connection = nullptr;
-    static std::once_flag opened;
-    std::call_once(opened, [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return;
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            return;
-        }
-        connection = c;
-    });
-    return connection;
-}
+xcb_connection_t* CNativeViewSize::Connection() { return XServerConnection::Get(); }
 
 bool CNativeViewSize::Get(void* view, int& width, int& height)
 {

@@ -1,5 +1,5 @@
 // The current size of a native view (an X11 window id passed as void*), asked of the X server
-// on a connection of its own, so any thread may ask. False without a display or for an id that
+// on the program's own connection (shell/XServerConnection), so any thread may ask. False without a display or for an id that
 // names no window.
 #pragma once
 

@@ -101,22 +101,6 @@ struct NextBox {
     QStringList texts;
 };
 
-// The simulated recorder in the program's stores, as the add-device page stores it; its node id
-// once the program has logged in to it (0: it did not).
-unsigned int AddRecorder(const devsim::CSimDevice& sim, int channels)
-{
-    CConfigPack pack;
-    const unsigned int area = TESSEL_CreateArea(pack, 0, "Hall");
-    const unsigned int device =
-        TESSEL_CreateDev(pack, area, 0x102, "Gate", "127.0.0.1", static_cast<unsigned short>(sim.GetPort()),
-                         "admin", "123456", channels, channels, 1, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2),
-                         nullptr, 0, 0);
-    if (device == 0)
-        return 0;
-    CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
-    return WaitFor([&] { return COURIER_GetConnectState(device) != 0; }) ? device : 0;
-}
-
 // The records of the save of a device's configuration since a time, as the local log keeps them.
 std::vector<ULMO_LOG_DEF::_alarm_log_info> DeviceSaveRecords(unsigned int device, unsigned int since)
 {
@@ -164,7 +148,7 @@ TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailu
     MainWindow* window = client.window();
     ASSERT_NE(nullptr, window);
 
-    const unsigned int device = AddRecorder(sim, 2);
+    const unsigned int device = AddSimulatedRecorder(static_cast<unsigned short>(sim.GetPort()), 2);
     ASSERT_NE(0u, device) << "not stored, or no login";
 
     // The device page: the recorder refuses the save.
@@ -231,7 +215,7 @@ TEST(SaveFailuresEndToEnd, TheProgramsClockSetAnsweredLateOrNeverAndAQuitMeanwhi
     StartedClient client;
     MainWindow* window = client.window();
     ASSERT_NE(nullptr, window);
-    const unsigned int device = AddRecorder(sim, 1);
+    const unsigned int device = AddSimulatedRecorder(static_cast<unsigned short>(sim.GetPort()), 1);
     ASSERT_NE(0u, device) << "not stored, or no login";
     struct Limit {
         ~Limit() { CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS); }
@@ -292,7 +276,7 @@ TEST(SaveFailuresEndToEnd, ASaveTheStoppedRecorderLeftUnansweredIsLoggedAsNotKno
     StartedClient client;
     MainWindow* window = client.window();
     ASSERT_NE(nullptr, window);
-    const unsigned int device = AddRecorder(sim, 1);
+    const unsigned int device = AddSimulatedRecorder(static_cast<unsigned short>(sim.GetPort()), 1);
     ASSERT_NE(0u, device) << "not stored, or no login";
     // The transport gives a silent connection up after a second, not ten.
     struct Limits {

@@ -24,6 +24,9 @@
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CAppHelper.h"
+#include "CConfigPack.h"
+#include "CDatabaseManager.h"
+#include "Courier.h"
 #include "CCfgItemFactory_MC.h"
 #include "CCfgItemIterator.h"
 #include "CLocalConfigManager.h"
@@ -45,6 +48,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QWidget>
+#include <QWindow>
+#include <QGuiApplication>
 
 namespace {
 
@@ -191,6 +196,30 @@ StartedClient::~StartedClient()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RestoreTestLanguage();
     m_pApp.reset();
+}
+
+std::string KeyboardHolder()
+{
+    const QWindow* window = QGuiApplication::focusWindow();
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* focus = QApplication::focusWidget();
+    return std::string("window with the keyboard: ")
+           + (window ? (window->isVisible() ? "shown" : "hidden") : "none") + ", active window: "
+           + (active ? active->metaObject()->className() : "none") + ", focus: "
+           + (focus ? focus->metaObject()->className() : "none");
+}
+
+unsigned int AddSimulatedRecorder(unsigned short port, int channels)
+{
+    CConfigPack pack;
+    const unsigned int area = TESSEL_CreateArea(pack, 0, "Hall");
+    const unsigned int device =
+        TESSEL_CreateDev(pack, area, 0x102, "Gate", "127.0.0.1", port, "admin", "123456", channels,
+                         channels, 1, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr, 0, 0);
+    if (device == 0)
+        return 0;
+    CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
+    return waitFor([&] { return COURIER_GetConnectState(device) != 0; }) ? device : 0;
 }
 
 QStringList LabelTexts(QWidget* widget)

@@ -195,6 +195,15 @@ void StartAfterTheFirstRun(MainWindow* window);
 // view saved in full screen comes back at a start.
 void StartWithAViewSavedInFullScreen(const TempAppDir& app, const QString& type, MainWindow*& window);
 
+// Where the toolkit sends keys now, for a failure's message: its window with the keyboard
+// (shown or hidden), the active window and the focus widget, by class.
+std::string KeyboardHolder();
+
+// A recorder at 127.0.0.1:port ("admin" / "123456", a simulated one) stored in a new area, as
+// the add-device page stores it; its node id once the program has logged in to it (0: it was
+// not stored or the login did not come).
+unsigned int AddSimulatedRecorder(unsigned short port, int channels);
+
 // Opens the test language again after a main window quit it, and lets dialogs run again after
 // the window told the application to quit.
 void RestoreTestLanguage();

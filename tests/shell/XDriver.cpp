@@ -69,12 +69,15 @@ private:
 
 } // namespace
 
-XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)) {}
+XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)), m_Probe(0) {}
 
 XDriver::~XDriver()
 {
-    if (m_pDisplay)
-        XCloseDisplay(Dpy(m_pDisplay));
+    if (!m_pDisplay)
+        return;
+    if (m_Probe)
+        XDestroyWindow(Dpy(m_pDisplay), m_Probe);
+    XCloseDisplay(Dpy(m_pDisplay));
 }
 
 std::vector<XTopWindow> XDriver::WindowsOf(long pid)
@@ -109,6 +112,14 @@ void XDriver::Focus(unsigned long window)
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
 }
 
+unsigned long XDriver::KeyboardFocus()
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(Dpy(m_pDisplay), &focus, &revert);
+    return focus;
+}
+
 void XDriver::Press(const char* keyName)
 {
     Display* display = Dpy(m_pDisplay);
@@ -134,6 +145,15 @@ void XDriver::Type(const std::string& text)
         if (upper)
             XTestFakeKeyEvent(display, shift, False, CurrentTime);
     }
+    XSync(display, False);
+}
+
+void XDriver::Click(int x, int y)
+{
+    Display* display = Dpy(m_pDisplay);
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
     XSync(display, False);
 }
 
@@ -185,6 +205,43 @@ bool XDriver::HasWindowManager()
     if (data)
         XFree(data);
     return managed;
+}
+
+void XDriver::AskWindowManager()
+{
+    if (!HasWindowManager())
+        return;
+    Display* display = Dpy(m_pDisplay);
+    const Window root = DefaultRootWindow(display);
+    if (!m_Probe)
+        m_Probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XDeleteProperty(display, m_Probe, XInternAtom(display, "_NET_FRAME_EXTENTS", False));
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_Probe;
+    event.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    event.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+bool XDriver::WindowManagerAnswered()
+{
+    if (!m_Probe)
+        return true;
+    Display* display = Dpy(m_pDisplay);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    const bool answered =
+        XGetWindowProperty(display, m_Probe, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success
+        && data && items == 4;
+    if (data)
+        XFree(data);
+    return answered;
 }
 
 std::vector<std::string> XDriver::NetWmState(unsigned long window)

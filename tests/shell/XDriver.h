@@ -33,9 +33,13 @@ public:
     std::vector<XTopWindow> WindowsOf(long pid);
     // Gives the window the keyboard focus.
     void Focus(unsigned long window);
+    // The window that has the X input focus (0 for none, 1 for the pointer's root).
+    unsigned long KeyboardFocus();
     // Types the text (letters, digits, blanks) and presses keys by name ("Tab", "Return").
     void Type(const std::string& text);
     void Press(const char* keyName);
+    // Moves the pointer to the place on the screen and clicks the left button there.
+    void Click(int x, int y);
     // Asks the window to close, as its close button would.
     void Close(unsigned long window);
     // Fills the window with one colour (0xRRGGBB, a 24-bit screen) past the toolkit, as a
@@ -44,6 +48,12 @@ public:
 
     // Whether a window manager manages the screen (its check window is named on the root).
     bool HasWindowManager();
+    // A question to the window manager (the frame extents of a window of the driver's own) that
+    // it answers in turn, after what was sent to it before: once WindowManagerAnswered, the
+    // manager has handled every window the program mapped or withdrew until the question. Without
+    // a manager there is nothing to wait for.
+    void AskWindowManager();
+    bool WindowManagerAnswered();
     // The names of the window's _NET_WM_STATE atoms, as the window manager keeps them.
     std::vector<std::string> NetWmState(unsigned long window);
     // The place and size on the screen of the window manager's frame round the window (the
@@ -52,4 +62,5 @@ public:
 
 private:
     void* m_pDisplay;
+    unsigned long m_Probe;
 };

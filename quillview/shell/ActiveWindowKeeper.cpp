@@ -1,0 +1,161 @@
+#include "ActiveWindowKeeper.h"
+
+#include "XServerConnection.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The program's window with that X id, among those the toolkit has made; null for another's.
+QWindow* OwnWindow(std::uint32_t id)
+{
+    if (id == XCB_WINDOW_NONE)
+        return nullptr;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && window->winId() == id)
+            return window;
+    return nullptr;
+}
+
+std::uint32_t InternAtom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const std::uint32_t atom = reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The X input focus: a window, or none, pointer-root or a root window (nobody's).
+std::uint32_t InputFocus(xcb_connection_t* c, bool& nobodys)
+{
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const std::uint32_t focus = reply ? reply->focus : static_cast<std::uint32_t>(XCB_WINDOW_NONE);
+    std::free(reply);
+    nobodys = focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem;
+         xcb_screen_next(&it))
+        nobodys = nobodys || focus == it.data->root;
+    return focus;
+}
+
+// The message the toolkit takes as the window's focus-in (and passes on to a shown modal window
+// that blocks it). Sent with no event mask, it goes to the client that made the window: the
+// toolkit's own connection.
+void SendActivation(xcb_connection_t* c, std::uint32_t atom, std::uint32_t window)
+{
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof(event));
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom;
+    event.data.data32[0] = 1; // from an application
+    // Checked: the message has left when this returns, and a window gone meanwhile is no error.
+    std::free(xcb_request_check(c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char*>(&event))));
+}
+
+} // namespace
+
+void ActiveWindowKeeper::Install()
+{
+    static QPointer<ActiveWindowKeeper> keeper;
+    if (keeper || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    xcb_connection_t* c = XServerConnection::Get();
+    const std::uint32_t atom = c ? InternAtom(c, "_NET_ACTIVE_WINDOW") : 0;
+    if (atom == XCB_ATOM_NONE)
+        return;
+    keeper = new ActiveWindowKeeper(qApp, atom);
+    qApp->installNativeEventFilter(keeper);
+}
+
+ActiveWindowKeeper::ActiveWindowKeeper(QObject* parent, std::uint32_t activeWindowAtom)
+    : QObject(parent), m_ActiveWindowAtom(activeWindowAtom), m_bGiveBackQueued(false)
+{
+    m_pFocus = QGuiApplication::focusWindow();
+    if (m_pFocus && !m_pFocus->transientParent())
+        m_pMainFocus = m_pFocus;
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActiveWindowKeeper::FocusWindowChanged);
+    qApp->installEventFilter(this);
+}
+
+bool ActiveWindowKeeper::nativeEventFilter(const QByteArray& eventType, void* message, long*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    if (request->type != m_ActiveWindowAtom)
+        return false;
+    const QWindow* window = OwnWindow(request->window);
+    return window && !window->isVisible();
+}
+
+bool ActiveWindowKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window with the keyboard goes (its unmap is on its way to the server): the window it
+    // was shown over asks for the keyboard now, before a key typed meanwhile, or the window's
+    // deletion (which clears the toolkit's keyboard window without a word), can be lost.
+    if (event->type() == QEvent::Hide && watched->isWindowType()
+        && watched == QGuiApplication::focusWindow()) {
+        if (QWindow* work = WorkWindow(static_cast<QWindow*>(watched)))
+            work->requestActivate();
+    }
+    return false;
+}
+
+void ActiveWindowKeeper::FocusWindowChanged(QWindow* window)
+{
+    if (window && window->isVisible()) {
+        m_pFocus = window;
+        if (!window->transientParent())
+            m_pMainFocus = window;
+        return;
+    }
+    // The keyboard left for another program while the window that had it stays.
+    if (!window && m_pFocus && m_pFocus->isVisible())
+        return;
+    if (m_bGiveBackQueued)
+        return;
+    m_bGiveBackQueued = true;
+    QTimer::singleShot(0, this, &ActiveWindowKeeper::GiveBack);
+}
+
+void ActiveWindowKeeper::GiveBack()
+{
+    m_bGiveBackQueued = false;
+    QWindow* now = QGuiApplication::focusWindow();
+    if ((now && now->isVisible()) || (!now && m_pFocus && m_pFocus->isVisible()))
+        return;
+    xcb_connection_t* c = XServerConnection::Get();
+    bool nobodys = false;
+    const std::uint32_t focus = InputFocus(c, nobodys);
+    const QWindow* holder = OwnWindow(focus);
+    if (holder && holder->isVisible()) {
+        SendActivation(c, m_ActiveWindowAtom, focus);
+    } else if (nobodys) {
+        if (QWindow* work = WorkWindow(now ? now : m_pFocus.data()))
+            work->requestActivate();
+    }
+}
+
+QWindow* ActiveWindowKeeper::WorkWindow(QWindow* gone) const
+{
+    for (QWindow* window = gone ? gone->transientParent() : nullptr; window;
+         window = window->transientParent())
+        if (window->isVisible())
+            return window;
+    return m_pMainFocus && m_pMainFocus->isVisible() ? m_pMainFocus.data() : nullptr;
+}

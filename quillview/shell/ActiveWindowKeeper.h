@@ -1,0 +1,54 @@
+// Keeps the keyboard with the window the user works in when a short-lived window of the program
+// goes: a wait box, a message box, any modal box shown and hidden again, however quickly.
+//
+// On X11 the toolkit asks for a shown modal window's activation once the server has mapped it,
+// and takes its own _NET_ACTIVE_WINDOW request, which comes back to it through the root window,
+// as the window's focus-in. A box hidden again before those answers came (a device that answers
+// at once) was still taken as the window with the keyboard: the X input focus stayed on the main
+// window, no focus event came to correct it, and keys went to the hidden box. Without a window
+// manager, the X input focus falls back to the root window when the box that held it goes, and
+// the program lost the keyboard altogether. The keeper, installed once for the process:
+// - drops an activation that comes for a window already hidden;
+// - when the window with the keyboard is hidden, has the window it was shown over (its
+//   transient parent, else the last main window that had the keyboard) ask for it at once;
+// - when the keyboard still ends on a hidden window, or leaves the program because the window
+//   that held it went, gives it back: to the program's window that holds the X input focus, or,
+//   where the focus fell back to nobody, to the window the gone one was shown over. A focus held
+//   by another program's window is left alone.
+//
+// Threads: the GUI thread only.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+
+class QWindow;
+
+class ActiveWindowKeeper : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    // Once per process, after the application object; on the X platform only (elsewhere, and on
+    // later calls, nothing).
+    static void Install();
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ActiveWindowKeeper(QObject* parent, std::uint32_t activeWindowAtom);
+    void FocusWindowChanged(QWindow* window);
+    // Queued after a focus change that left the keyboard on a hidden window or nowhere.
+    void GiveBack();
+    // Where the toolkit should see the keyboard: the window it was shown over, else the last
+    // main window that had it; null when neither is shown.
+    QWindow* WorkWindow(QWindow* gone) const;
+
+    const std::uint32_t m_ActiveWindowAtom;
+    QPointer<QWindow> m_pFocus;      // the window that last had the keyboard
+    QPointer<QWindow> m_pMainFocus;  // the last one of them shown over no other
+    bool m_bGiveBackQueued;
+};
