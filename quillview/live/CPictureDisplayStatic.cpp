@@ -1,6 +1,7 @@
 #include "CPictureDisplayStatic.h"
 
 #include "widgets/DisplayFrame.h"
+#include "widgets/NativeSurface.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -12,6 +13,7 @@ CPictureDisplayStatic::CPictureDisplayStatic(QWidget* parent) : QLabel(parent), 
     if (auto* frame = qobject_cast<DisplayFrame*>(parent))
         connect(this, &CPictureDisplayStatic::sig_Refresh, frame, &DisplayFrame::sig_Refresh,
                 Qt::QueuedConnection);
+    NativeSurface::onExposed(this, [this] { slot_Refresh(); });
 }
 
 void CPictureDisplayStatic::paintEvent(QPaintEvent* event)

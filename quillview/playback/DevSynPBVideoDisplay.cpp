@@ -372,12 +372,6 @@ void DevSynPBVideoDisplay::slot_ThreadSendFrameIndex(tuint32 streamID, tint32 fr
     CAppDevSynPlaybackStreamCtrl::GetInstance()->RefreshPlay(streamID, static_cast<tuint32>(frameIndex));
 }
 
-void DevSynPBVideoDisplay::slot_FrameRepaint(int cell)
-{
-    if (CDevSynPlaybackOPCtrl* ctrl = GetViewOPCtrl())
-        ctrl->RefreshPlay(cell);
-}
-
 // ---- the controller ----
 
 tuint32 DevSynPBVideoDisplay::AddSnapObserver(int window)

@@ -64,9 +64,6 @@ public slots:
     void slot_ThreadSendFrameIndex(tuint32 streamID, tint32 frameIndex);
     void slot_SpeedChange(int speed) override;
 
-protected slots:
-    void slot_FrameRepaint(int cell) override;
-
 protected:
     tuint32 AddSnapObserver(int window) override;
     void DelSnapObserver(int window) override;

@@ -48,6 +48,9 @@ protected:
     // The selection frame; then every window with a player draws its last picture again, which
     // its native view does not keep by itself.
     void paintEvent(QPaintEvent* event) override;
+    // A cell painted or its native window exposed (the pane itself is not painted then): its
+    // player draws its last picture again, as a stopped stream brings no new one.
+    void slot_FrameRepaint(int cell) override;
 };
 
 template <typename Ctrl>
@@ -148,6 +151,13 @@ void PlaybackPaneOf<Ctrl>::slot_DeleteNode(tuint32 channel)
 {
     if (Ctrl* ctrl = GetViewOPCtrl())
         ctrl->CloseStreamsByChannelNode(channel);
+}
+
+template <typename Ctrl>
+void PlaybackPaneOf<Ctrl>::slot_FrameRepaint(int cell)
+{
+    if (Ctrl* ctrl = GetViewOPCtrl())
+        ctrl->RefreshPlay(cell);
 }
 
 template <typename Ctrl>

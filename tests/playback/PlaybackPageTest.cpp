@@ -14,7 +14,7 @@
 #include "playback/PlaybackViewTopWnd.h"
 #include "playback/RecordTypeGroup.h"
 #include "playback/ScaleChannelItem.h"
-#include "CPlaybackFixture.h"
+#include "CPlaybackPageFixture.h"
 #include "device/AreaChannelTree.h"
 #include "live/CPlayerManager.h"
 #include "live/CSinglePlay.h"
@@ -63,8 +63,6 @@ using namespace playback_test;
 
 namespace {
 
-const unsigned int kViewID = 2002;
-
 QByteArray Payload(int area, int channel, int type)
 {
     QByteArray bytes;
@@ -73,58 +71,10 @@ QByteArray Payload(int area, int channel, int type)
     return bytes;
 }
 
-class PlaybackPageTest : public CPlaybackFixture
+class PlaybackPageTest : public CPlaybackPageFixture
 {
 protected:
-    void SetUp() override
-    {
-        CPlaybackFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
-        m_pPage.reset(new PlaybackViewTopWnd(nullptr, kViewID));
-        m_pPage->resize(1280, 900);
-        m_pCtrl.reset(new CCompatiblePlaybackOPCtrl(kViewID));
-        ASSERT_TRUE(m_pCtrl->InitialGrid(m_pPage->GetVideo()->DisplayArea(), nullptr));
-        m_pCtrl->LoadInfo();
-        m_pPage->SetViewOPCtrl(m_pCtrl.get());
-        m_page->SetViewCtrl(m_pCtrl.get());
-        m_pPage->show();
-        m_pPage->GetTimeSlider()->resetByCount(4, false);
-        m_pPage->GetControlBar()->Calendar()->m_pCalendar->setSelectedDate(
-            QDateTime::fromSecsSinceEpoch(static_cast<qint64>(kDay)).date());
-    }
-    void TearDown() override
-    {
-        if (m_pCtrl) {
-            m_page->SetViewCtrl(nullptr);
-            m_pCtrl->Quit();
-        }
-        m_pPage.reset();
-        m_pCtrl.reset();
-        CPlaybackFixture::TearDown();
-    }
-    PlaybackVideo* Pane() const { return m_pPage->GetVideo(); }
     bool Enabled(int id) const { return Pane()->ToolBar()->itemAt(id)->isEnabled(); }
-    int Port(int window)
-    {
-        CCompatiblePlaybackOPCtrl::CPlaybackIterator it(m_pCtrl.get(), window);
-        int port = 0;
-        if (it.HasNext()) {
-            it.GetNext();
-            it.GetPortID(port);
-        }
-        return port;
-    }
-    bool OpenPlaying(int window)
-    {
-        return m_pCtrl->OpenRecStream(Channel(window), kDay, kDay + 86399, window, 0xFFFF, 0xC05)
-               && PumpUntil([&] {
-                      return m_pCtrl->IsSuccessOpenInStream(window)
-                             && CPlayerManager::GetInstance()->GetPlayState(Port(window))
-                                    == CSinglePlay::PLAY_STATE_PLAYING;
-                  });
-    }
     void SendState(unsigned int state, int window)
     {
         MV_INTERACTION_DEF::event_notify_param e{};
@@ -134,9 +84,6 @@ protected:
         e.ullParam4 = static_cast<tuint64>(window);
         Pane()->Update(e, nullptr);
     }
-
-    std::unique_ptr<PlaybackViewTopWnd> m_pPage;
-    std::unique_ptr<CCompatiblePlaybackOPCtrl> m_pCtrl;
 };
 
 } // namespace
