@@ -526,12 +526,9 @@ bool AddDeviceDlg::checkInputData()
                 return false;
             }
         }
-        const unsigned int port = m_pPortEdit->text().toUInt();
-        if (!PortLineEdit::IsDevicePort(port)) {
-            Vyre_MessageBox::Error(Text("IDCS_INVALID_PORT"), this);
+        if (!m_pPortEdit->checkRange(Text("IDCS_PORT"), this))
             return false;
-        }
-        m_dwPort = port;
+        m_dwPort = static_cast<unsigned int>(m_pPortEdit->value());
         m_strUser = m_pUserEdit->text().trimmed();
         if (m_strUser.isEmpty()) {
             Vyre_MessageBox::Error(Text("IDCS_USER_NAME_EMPTY"), this);

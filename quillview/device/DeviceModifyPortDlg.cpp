@@ -34,16 +34,14 @@ void DeviceModifyPortDlg::slot_Enter()
     CLocalNode* device = it.GetNode();
     if (!device || !device->IsPU())
         return;
-    const int port = m_pPortEdit->text().toInt();
+    const int port = m_pPortEdit->value();
     if (port == CDeviceLookup::Port(device)) {
         OpenCommandPage();
         return;
     }
     // The range the hint states, as on the add-device page.
-    if (!PortLineEdit::IsDevicePort(port)) {
-        Refuse("IDCS_INVALID_PORT");
+    if (!m_pPortEdit->checkRange(Text("IDCS_NEW_PORT"), this))
         return;
-    }
     if (CDeviceLookup::AddressPortExists(CDeviceLookup::Address(device),
                                          static_cast<unsigned short>(port), m_dwNodeId)) {
         Refuse("IDCS_PROMPT_DEVICE_IPPORT_EXIST");

@@ -65,6 +65,7 @@ UserInfoBox::UserInfoBox(int deviceType, int nameLimit, int passwordLimit, QWidg
 void UserInfoBox::setUserInfo(const XML_DEVICE_INFO::_USER_ITEM_INFO_& user)
 {
     m_User = user;
+    m_bExisting = true;
 }
 
 void UserInfoBox::setUserTypeList(const XML_DEVICE_INFO::ID_VALUE_LIST& levels)
@@ -106,8 +107,9 @@ void UserInfoBox::FillForm()
         } else if (level.value == QLatin1String("admin")) {
             if (m_nDeviceType == DEVICE_IPC) {
                 caption = Text("IDCS_DEVC_ADMINISTRATOR");
-            } else if (m_nDeviceType == DEVICE_DVR && level.id == m_User.level) {
-                // The administrator of a DVR keeps name and level.
+            } else if (m_nDeviceType == DEVICE_DVR && m_bExisting && level.id == m_User.level) {
+                // The administrator of a DVR keeps name and level. Not an added user, whose empty
+                // record's level 0 is often the admin level's id.
                 caption = Text("IDCS_DEVC_ADMINISTRATOR");
                 m_pName->setEnabled(false);
                 m_pLevel->setEnabled(false);

@@ -1,6 +1,7 @@
 // Adds or changes one user of a device: name, level, password with its confirmation and the
-// MAC address the user is bound to. The administrator of a DVR keeps name and level. A
-// password longer than the device takes (in UTF-8 bytes) is refused with a hint, never cut.
+// MAC address the user is bound to. The administrator of a DVR, when modified, keeps name and
+// level; an added user always gets both to fill in. A password longer than the device takes
+// (in UTF-8 bytes) is refused with a hint, never cut.
 #pragma once
 
 #include "devicexml/XML_DEVICE_INFO.h"
@@ -43,6 +44,7 @@ private:
     int m_nNameLimit;
     int m_nPasswordLimit;
     XML_DEVICE_INFO::_USER_ITEM_INFO_ m_User;
+    bool m_bExisting = false; // a user of the device to modify, not one to add
     XML_DEVICE_INFO::ID_VALUE_LIST m_Levels;
     QLabel* m_pLabels[5];
     QluLineEdit* m_pName;

@@ -256,11 +256,13 @@ void DeviceBaseConfigDlg::WriteDeviceID()
 {
     // A hidden row holds no id the user saw: the device keeps its own.
     if (!m_pIdEdit->isHidden())
-        m_XmlParse.SetDeviceID(m_pIdEdit->text().trimmed().toInt());
+        m_XmlParse.SetDeviceID(m_pIdEdit->value());
 }
 
 void DeviceBaseConfigDlg::slot_Enter()
 {
+    if (!m_pIdEdit->checkRange(Text("IDCS_DEVICE_ID"), this))
+        return;
     if (!m_pNameEdit->isHidden()) {
         QString name = m_pNameEdit->text().trimmed();
         if (name.isEmpty()) {

@@ -139,7 +139,11 @@ void DeviceDDNSConfigDlg::GetConfigInfo()
     m_Rows[ROW_PORT].label()->setVisible(m_DDNSInfo.has_server_port);
     m_pPort->setVisible(m_DDNSInfo.has_server_port);
     if (m_DDNSInfo.has_server_port) {
-        m_pPort->setRange(m_DDNSInfo.server_port_min, m_DDNSInfo.server_port_max);
+        // A reply without a top keeps the field's own range, never one another device gave.
+        if (m_DDNSInfo.server_port_max > 0)
+            m_pPort->setRange(m_DDNSInfo.server_port_min, m_DDNSInfo.server_port_max);
+        else
+            m_pPort->setRange(PortLineEdit::MIN_PORT, PortLineEdit::MAX_PORT);
         m_pPort->setText(QString::number(static_cast<unsigned int>(m_DDNSInfo.server_port)));
     } else {
         m_pPort->setRange(0, 1);
@@ -205,6 +209,8 @@ void DeviceDDNSConfigDlg::slot_selectProtocol(int)
 
 void DeviceDDNSConfigDlg::slot_Enter()
 {
+    if (!m_pPort->checkRange(Text("IDCS_DEVC_SERVER_PORT"), this))
+        return;
     const QString password = m_pPassword->text().trimmed();
     if (password != m_pConfirm->text().trimmed()) {
         Vyre_MessageBox::Error(Text("IDCS_DEVC_PASSWORD_NOT_SAME"), this);
@@ -221,7 +227,7 @@ void DeviceDDNSConfigDlg::slot_Enter()
     }
     m_DDNSInfo.server_addr = Cut(m_pServer->text(), m_DDNSInfo.server_addr_max_len);
     m_DDNSInfo.domain = Cut(m_pDomain->text(), m_DDNSInfo.domain_max_len);
-    m_DDNSInfo.server_port = static_cast<int>(m_pPort->text().trimmed().toUInt());
+    m_DDNSInfo.server_port = m_pPort->value();
     m_XmlParse.SetDDNSInfo(m_DDNSInfo);
     // The record's copy of the password is not kept once it is in the document.
     m_DDNSInfo.password.clear();

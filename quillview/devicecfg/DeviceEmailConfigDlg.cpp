@@ -193,8 +193,11 @@ void DeviceEmailConfigDlg::GetConfigInfo()
     SetMaxLength(m_pPassword, m_EmailInfo.password_max_len);
     m_pServer->setText(Shown(m_EmailInfo.smtp_addr));
     SetMaxLength(m_pServer, m_EmailInfo.smtp_addr_max_len);
+    // A reply without a top keeps the field's own range, never one another device gave.
     if (m_EmailInfo.smtp_port_max > 0)
         m_pPort->setRange(m_EmailInfo.smtp_port_min, m_EmailInfo.smtp_port_max);
+    else
+        m_pPort->setRange(PortLineEdit::MIN_PORT, PortLineEdit::MAX_PORT);
     m_pPort->setText(QString::number(static_cast<unsigned int>(m_EmailInfo.smtp_port)));
     m_pSender->setText(Shown(m_EmailInfo.from_email));
     SetMaxLength(m_pSender, m_EmailInfo.from_email_max_len);
@@ -364,6 +367,8 @@ void DeviceEmailConfigDlg::slot_delReceiver()
 
 void DeviceEmailConfigDlg::slot_Enter()
 {
+    if (!m_pPort->checkRange(Text("IDCS_STMP_SERVE_PORT"), this))
+        return;
     const QString sender = m_pSender->text().trimmed();
     // Measured in bytes, as the device stores it: a longer address is refused, never cut.
     if (m_EmailInfo.from_email_max_len > 0 && sender.toUtf8().size() > m_EmailInfo.from_email_max_len) {
@@ -372,7 +377,7 @@ void DeviceEmailConfigDlg::slot_Enter()
     }
     XML_DEVICE_INFO::_EMAIL_INFO_ record;
     record.smtp_addr = Cut(m_pServer->text(), m_EmailInfo.smtp_addr_max_len);
-    record.smtp_port = static_cast<int>(m_pPort->text().trimmed().toUInt());
+    record.smtp_port = m_pPort->value();
     record.security_sel = m_EmailInfo.security_sel;
     CDeviceRequest::CurrentData(m_pSecurity, record.security_sel);
     record.attachment = m_pAttachment->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");

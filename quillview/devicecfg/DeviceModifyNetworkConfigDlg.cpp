@@ -142,14 +142,20 @@ bool DeviceModifyNetworkConfigDlg::ReadAddresses(QString (&addresses)[5])
 
 void DeviceModifyNetworkConfigDlg::slot_Enter()
 {
+    // Before the question, as the form reads: a port out of range never reaches the device.
+    const std::pair<PortLineEdit*, const char*> ports[] = {{m_pHttpPort, "IDCS_HTTP_PORT"},
+                                                           {m_pServerPort, "IDCS_SERVER_PORT"}};
+    for (const auto& port : ports)
+        if (!port.first->checkRange(Text(port.second), this))
+            return;
     QString addresses[5];
     if (!ReadAddresses(addresses))
         return;
     if (Vyre_MessageBox::Choice(Text("IDCS_DEVC_PROMPT_SAVE_DEVICE_NET_CONFIG"), this) != Vyre_MessageBox::Yes)
         return;
     XML_DEVICE_INFO::_NETWORK_INFO_ info;
-    info.http_port = static_cast<int>(m_pHttpPort->text().trimmed().toUInt());
-    info.server_port = static_cast<int>(m_pServerPort->text().trimmed().toUInt());
+    info.http_port = m_pHttpPort->value();
+    info.server_port = m_pServerPort->value();
     // DHCP leaves the fields disabled, but the device still gets them back as they were.
     info.dhcp = m_pAuto->isChecked();
     info.ipaddr = addresses[ADDRESS];

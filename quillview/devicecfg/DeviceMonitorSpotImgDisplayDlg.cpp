@@ -52,11 +52,6 @@ PortLineEdit* CoordinateEdit(QWidget* parent, const char* name)
     return edit;
 }
 
-int Coordinate(const PortLineEdit* edit)
-{
-    return edit->text().trimmed().toInt();
-}
-
 } // namespace
 
 DeviceMonitorSpotImgDisplayDlg::DeviceMonitorSpotImgDisplayDlg(QWidget* parent)
@@ -307,11 +302,11 @@ void DeviceMonitorSpotImgDisplayDlg::GetDisplayParamer(int channelIndex)
     m_XmlParse.GetTimeStampInfoByChNum(own, timeStamp);
     if (!ipc) {
         nameStamp.show = m_pNameStampSwitch->isChecked();
-        nameStamp.x_pos = Coordinate(m_pNameX);
-        nameStamp.y_pos = Coordinate(m_pNameY);
+        nameStamp.x_pos = m_pNameX->value();
+        nameStamp.y_pos = m_pNameY->value();
         m_XmlParse.SetOSDStampInfoByChNum(channelIndex, nameStamp);
-        timeStamp.x_pos = Coordinate(m_pTimeX);
-        timeStamp.y_pos = Coordinate(m_pTimeY);
+        timeStamp.x_pos = m_pTimeX->value();
+        timeStamp.y_pos = m_pTimeY->value();
     }
     timeStamp.show = m_pTimeStampSwitch->isChecked();
     if (m_pPositionBox->currentIndex() >= 0)
@@ -348,6 +343,13 @@ void DeviceMonitorSpotImgDisplayDlg::Save(int leaveAfterSave)
     m_nLeaveAfterSave = leaveAfterSave;
     if (m_XmlParse.GetRootEment().isNull())
         return; // nothing loaded
+    // Typing cannot keep out a coordinate under the device's range, or none: refused here.
+    const std::pair<PortLineEdit*, const char*> coordinates[] = {
+        {m_pNameX, "IDCS_DEVC_HORIZONTAL_POSITION"}, {m_pNameY, "IDCS_DEVC_VERTICAL_POSTION"},
+        {m_pTimeX, "IDCS_DEVC_HORIZONTAL_POSITION"}, {m_pTimeY, "IDCS_DEVC_VERTICAL_POSTION"}};
+    for (const auto& c : coordinates)
+        if (!c.first->checkRange(Text(c.second), this))
+            return;
     GetDisplayParamer(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editIPChlORChlOSD"));

@@ -1,7 +1,35 @@
 #include "PortLineEdit.h"
 
+#include "UiText.h"
+#include "Vyre_MessageBox.h"
+
 #include <QIntValidator>
 #include <QKeyEvent>
+
+using UiText::Text;
+
+namespace {
+
+// Qt 5's integer validator calls a number above the top "Intermediate" while it has no more
+// digits than the top, so 70000 could be typed into a field of 10 to 65535. With no negative
+// numbers in the range, more typing only makes such a number larger: it is refused.
+class CRangeValidator : public QIntValidator
+{
+public:
+    CRangeValidator(int bottom, int top, QObject* parent) : QIntValidator(bottom, top, parent) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QIntValidator::validate(input, pos);
+        if (state != Intermediate || bottom() < 0)
+            return state;
+        bool number = false;
+        const qlonglong value = locale().toLongLong(input, &number);
+        return number && value > top() ? Invalid : state;
+    }
+};
+
+} // namespace
 
 PortLineEdit::PortLineEdit(QWidget* parent)
     : QluLineEdit(parent)
@@ -17,7 +45,7 @@ PortLineEdit::PortLineEdit(const QString& text, QWidget* parent)
 
 void PortLineEdit::init()
 {
-    m_pValidator = new QIntValidator(MIN_PORT, MAX_PORT, this);
+    m_pValidator = new CRangeValidator(MIN_PORT, MAX_PORT, this);
     setValidator(m_pValidator);
 }
 
@@ -34,6 +62,41 @@ void PortLineEdit::setTop(int top)
 void PortLineEdit::setRange(int bottom, int top)
 {
     m_pValidator->setRange(bottom, top);
+}
+
+int PortLineEdit::bottom() const
+{
+    return m_pValidator->bottom();
+}
+
+int PortLineEdit::top() const
+{
+    return m_pValidator->top();
+}
+
+int PortLineEdit::value() const
+{
+    return text().trimmed().toInt();
+}
+
+bool PortLineEdit::isInRange() const
+{
+    bool number = false;
+    const int typed = text().trimmed().toInt(&number);
+    return number && typed >= bottom() && typed <= top();
+}
+
+bool PortLineEdit::checkRange(const QString& caption, QWidget* boxParent)
+{
+    // A field the user cannot change holds the device's own value, which goes back as it came.
+    if (isInRange() || isHidden() || !isEnabled())
+        return true;
+    const QString message = Text("IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D")
+                                .arg(caption, QString::number(bottom()), QString::number(top()));
+    Vyre_MessageBox::Error(message, boxParent);
+    setFocus();
+    selectAll();
+    return false;
 }
 
 void PortLineEdit::keyPressEvent(QKeyEvent* event)

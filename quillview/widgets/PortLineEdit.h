@@ -1,5 +1,7 @@
 // A number field for ports and other ranged integers: 10 to 65535 unless the owner sets
-// another range; the plus key never reaches the field.
+// another range; the plus key never reaches the field. Typing never takes the number above the
+// top. A text under the bottom can stay (it may be the start of a number within the range), as
+// can an empty one: the owner refuses those at OK with checkRange.
 #pragma once
 
 #include "QluLineEdit.h"
@@ -13,7 +15,6 @@ public:
     // The device ports the pages accept, the range their hint ("IDCS_PORT_INFO") states.
     static constexpr int MIN_PORT = 10;
     static constexpr int MAX_PORT = 65535;
-    static bool IsDevicePort(long long port) { return port >= MIN_PORT && port <= MAX_PORT; }
 
     explicit PortLineEdit(QWidget* parent = nullptr);
     explicit PortLineEdit(const QString& text, QWidget* parent = nullptr);
@@ -21,6 +22,17 @@ public:
     void setBottom(int bottom);
     void setTop(int top);
     void setRange(int bottom, int top);
+    int bottom() const;
+    int top() const;
+
+    // The text as a decimal number; 0 when it is none.
+    int value() const;
+    // Whether the text is a decimal number within the range.
+    bool isInRange() const;
+    // The check at OK: a text out of range in a field the user can edit is refused with an
+    // error box (over boxParent) that names the field by its caption and states the range, and
+    // the field takes the focus. False when refused.
+    bool checkRange(const QString& caption, QWidget* boxParent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

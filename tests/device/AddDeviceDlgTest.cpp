@@ -244,11 +244,11 @@ TEST_F(AddDeviceTest, TheFormIsCheckedInItsOrderAndKeepsWhatWasTyped)
         {"a byte left empty", [&] { valid(); ipParts({"10", "", "40", "11"}); },
          "IDCS_IPADDRESS_NAME_INVALID"},
         {"port 9", [&] { valid(); Edit("portEdit")->setText(QStringLiteral("9")); },
-         "IDCS_INVALID_PORT"},
+         "IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D"},
         {"port 65536", [&] { valid(); Edit("portEdit")->setText(QStringLiteral("65536")); },
-         "IDCS_INVALID_PORT"},
+         "IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D"},
         {"port not a number", [&] { valid(); Edit("portEdit")->setText(QStringLiteral("x")); },
-         "IDCS_INVALID_PORT"},
+         "IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D"},
         {"empty user name", [&] { valid(); Edit("userEdit")->setText(QStringLiteral(" ")); },
          "IDCS_USER_NAME_EMPTY"},
         {"password over 32 bytes is refused, not cut",
@@ -272,6 +272,9 @@ TEST_F(AddDeviceTest, TheFormIsCheckedInItsOrderAndKeepsWhatWasTyped)
         QString expected = Text(c.error);
         if (QByteArray(c.error) == "IDCS_PASSWORD_TOO_LONG_S")
             expected = expected.arg(32);
+        // The port's refusal names the field and the range its hint states.
+        if (QByteArray(c.error) == "IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D")
+            expected = expected.arg(Text("IDCS_PORT"), QStringLiteral("10"), QStringLiteral("65535"));
         EXPECT_EQ(QStringList{expected}, ClickOk());
         EXPECT_TRUE(m_pPage->isVisible());
         EXPECT_EQ(nullptr, m_pPage->GetConfigPack()) << "nothing is created";

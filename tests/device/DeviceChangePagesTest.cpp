@@ -329,12 +329,13 @@ TEST_F(ChangePagesTest, PortPage)
     auto port = [&](const char* text) {
         return [&page, text] { Child<QluLineEdit>(&page, "portEdit")->setText(QString::fromLatin1(text)); };
     };
-    // One range, the one the hint states (10 to 65535), checked as stated.
+    // One range, the one the hint states (10 to 65535), checked as stated and named.
+    static const char kOutOfRange[] = "IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D";
     const Case cases[] = {
         {"the stored port 10", port("10"), COMMAND_PAGE, nullptr, nullptr, nullptr},
-        {"9", port("9"), REFUSED, "IDCS_INVALID_PORT", nullptr, nullptr},
-        {"65536", port("65536"), REFUSED, "IDCS_INVALID_PORT", nullptr, nullptr},
-        {"not a number", port("x"), REFUSED, "IDCS_INVALID_PORT", nullptr, nullptr},
+        {"9", port("9"), REFUSED, kOutOfRange, nullptr, nullptr},
+        {"65536", port("65536"), REFUSED, kOutOfRange, nullptr, nullptr},
+        {"not a number", port("x"), REFUSED, kOutOfRange, nullptr, nullptr},
         {"65535, the top of the range", port("65535"), SAVED, nullptr, "DEVICE_PORT", "65535"},
         {"10 again, the bottom", port("10"), SAVED, nullptr, "DEVICE_PORT", "10"},
     };
@@ -342,7 +343,10 @@ TEST_F(ChangePagesTest, PortPage)
         SCOPED_TRACE(c.name);
         QStringList texts;
         EXPECT_EQ(c.outcome, Run(&page, 0x102029, m_dwDevice, c.fill, texts));
-        EXPECT_EQ(c.error ? QStringList{Text(c.error)} : QStringList(), texts);
+        QString expected = c.error ? Text(c.error) : QString();
+        if (c.error == kOutOfRange)
+            expected = expected.arg(Text("IDCS_NEW_PORT"), QStringLiteral("10"), QStringLiteral("65535"));
+        EXPECT_EQ(c.error ? QStringList{expected} : QStringList(), texts);
         if (c.column) {
             EXPECT_EQ(QString::fromUtf8(c.stored), Stored(c.column, m_dwDevice));
         }

@@ -1,4 +1,4 @@
-// Texts of device SDK error codes and of device types.
+// Texts of device SDK error codes, of device types, and of the pages that ask before they act.
 #include "DeviceTestSupport.h"
 
 #include "../widgets/WidgetTestSupport.h"
@@ -10,6 +10,8 @@
 #include "Pylon.h"
 
 #include <Lexa.h>
+
+#include <QRegularExpression>
 
 using device_test::Text;
 
@@ -100,4 +102,44 @@ TEST(CGetStringByNodeType, KnownDeviceTypesHaveTextsInTheLanguageOfTheFirstCall)
     LANGUAGE_SRC_Initial(QV_APP_DIR, 1033);
     EXPECT_TRUE(chineseDiffers);
     EXPECT_EQ(english, later);
+}
+
+// Fixed: the pages that ask before deleting users, clearing their permissions or deleting
+// devices said the deed was done ("The users and their permissions are deleted. Click OK to go
+// on.") while Cancel still kept everything. Each text of a page or box that asks says what OK
+// (or Yes) will do, and none reads as if it were done.
+TEST(ConfirmationTexts, SayWhatOkWillDoAndNeverThatItIsDone)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* id;
+        const char* says; // what the English text holds: the deed OK does, or the question
+    } cases[] = {
+        {"IDCS_DELETE_USER_ILLUSTRATE", "OK to delete"},
+        {"IDCS_SURE_CLEAR_ACCOUNT_PREMISSION_ILLUSTRATE", "OK to remove"},
+        {"IDCS_SURE_RESTORE_ACCOUNT_PERMISSION_ILLUSTRATE", "OK to set"},
+        {"IDCS_RESET_ACCOUNT_PSW_ILLUSTRATE", "OK to set"},
+        {"IDCS_DELETE_ENCODE_DEVICE_ILLUSTRATE", "OK to remove"},
+        {"IDCS_DELETE_AREA_ILLUSTRATE", "OK to delete"},
+        {"IDCS_REMOVE_MONITOR_POINT_ILLUSTRATE", "OK to take"},
+        {"IDCS_DELETE_MP_GROUP_ILLUSTRATE", "OK to delete"},
+        {"IDCS_DELETE_SCHEME_ILLUSTRATE", "OK to delete"},
+        {"IDCS_SURE_DELETE_SCHEDULE_ILLUSTRATE", "OK to delete"},
+        {"IDCS_DEVC_SURE_TO_DELETE", "?"},
+        {"IDCS_SURE_TO_REMOVE_PERMISSION", "?"},
+        {"IDCS_PROMPT_IMPORT_DATA_RESTART_SYSTEM", "?"},
+        {"IDCS_DEVC_PROMPT_CHANG_VIDEO_FORMAT", "?"},
+        {"IDCS_DEVC_PROMPT_SAVE_DEVICE_NET_CONFIG", "?"},
+    };
+    const QRegularExpression done(
+        QStringLiteral("\\b(is|are|was|were|has been|have been) (deleted|removed|cleared|reset|set to|replaced)\\b"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString text = Text(c.id);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(done)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("OK to go on"))) << "says nothing of what OK does";
+    }
 }

@@ -317,6 +317,45 @@ TEST_F(ChannelImagePagesRoadTest, TheDisplayPageSavesNameAndStampsAndCopiesStamp
     }
 }
 
+// A coordinate field takes the device's range: typing stops at its top, and one under its bottom
+// (or none) is refused at OK with the range named and nothing sent; one within it is saved.
+TEST_F(ChannelImagePagesRoadTest, TheDisplayPageSendsNoCoordinateOutsideTheDevicesRange)
+{
+    const unsigned int device = AddDevice(0);
+    DeviceKeeps(device,
+                "<name_stamp show=\"on\"><x_pos min=\"16\" max=\"704\">100</x_pos>"
+                "<y_pos min=\"16\" max=\"576\">20</y_pos></name_stamp>",
+                0);
+    DeviceMonitorSpotImgDisplayDlg& page = Display();
+    OpenAndWait(kDisplayCmd, page, ChannelOf(device, 0));
+    PortLineEdit* x = page.NameX();
+    auto type = [x](const char* keys) {
+        x->selectAll();
+        QTest::keyClick(x, Qt::Key_Backspace);
+        QTest::keyClicks(x, QString::fromLatin1(keys));
+    };
+    type("705");
+    EXPECT_EQ(QStringLiteral("70"), x->text()) << "typing stops at the top";
+    for (const char* under : {"15", ""}) {
+        SCOPED_TRACE(under);
+        type(under);
+        CBoxesSince boxes(m_Rig.Boxes());
+        Click(Child<QluPushButton>(&page, "okButton"));
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1; }));
+        EXPECT_EQ(QStringList{Text("IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D")
+                                  .arg(Text("IDCS_DEVC_HORIZONTAL_POSITION"), QStringLiteral("16"),
+                                       QStringLiteral("704"))},
+                  boxes.texts());
+        EXPECT_TRUE(page.isVisible());
+        EXPECT_TRUE(Saves().empty()) << "nothing reached the device";
+    }
+    type("16");
+    Click(Child<QluPushButton>(&page, "okButton"));
+    ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
+    ASSERT_EQ(1u, Saves().size());
+    EXPECT_NE(std::string::npos, Saves()[0].find(">16</x_pos>")) << Saves()[0];
+}
+
 TEST_F(ChannelImagePagesRoadTest, ACameraPlacesItsTimeStampInACornerAndKeepsTheRest)
 {
     const unsigned int device = AddDevice(2, 1);

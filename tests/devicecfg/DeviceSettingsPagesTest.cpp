@@ -212,13 +212,14 @@ protected:
     }
 
     // Presses OK and expects exactly this refusal, with nothing sent and the page kept.
-    void Refused(QWidget* page, const char* stringId)
+    void Refused(QWidget* page, const char* stringId) { Refused(page, Text(stringId)); }
+    void Refused(QWidget* page, const QString& text)
     {
         const size_t saves = Saves();
         CBoxesSince boxes(m_Rig.Boxes());
         Click(page, "okButton");
-        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1; })) << stringId;
-        EXPECT_EQ(QStringList{Text(stringId)}, boxes.texts());
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1; })) << text.toStdString();
+        EXPECT_EQ(QStringList{text}, boxes.texts());
         EXPECT_EQ(saves, Saves());
         EXPECT_TRUE(page->isVisible());
     }
@@ -1051,6 +1052,94 @@ TEST_F(EmailPageTest, AReplyWithoutSettingsShowsEmptyFieldsAndACorvaleRecorderKe
     SaveAndLeave(&nvr);
     EXPECT_EQ(QStringLiteral("editEmailCfg"), At(LastSave(), "@url"));
     EXPECT_EQ(QString(), At(Document(), "email_info/receivers/receiver/name"));
+}
+
+// --- Port fields --------------------------------------------------------------------------------
+
+namespace {
+
+// Types into the field as a user does: what it holds selected and erased, then the keys.
+void TypeInto(QLineEdit* field, const char* keys)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QString::fromLatin1(keys));
+}
+
+} // namespace
+
+// Fixed: 70000 typed into the HTTP port (10 to 65535) and 0 into the server port went to the
+// device, and so did an SMTP port past the device's own top. Typing now stops at the top; a
+// number under the bottom, or none, is refused at OK with the range, and nothing is sent.
+TEST_F(DeviceSettingsPagesTest, PortFieldsSendNoNumberOutsideTheirRange)
+{
+    const std::string email =
+        "<email_info><smtp_addr max_len=\"63\">smtp.example.org</smtp_addr>"
+        "<smtp_port min=\"25\" max=\"2525\">25</smtp_port><security sel=\"0\"><item id=\"0\">none</item>"
+        "</security><attachment>no</attachment><authentication>no</authentication><username max_len=\"63\">" +
+        devsim::CSimConfigDocument::Base64("alarm") +
+        "</username><password max_len=\"32\"></password><from_email max_len=\"63\">alarm@example.org"
+        "</from_email><receivers max_count=\"8\" name_max_len=\"32\" email_addr_max_len=\"63\" noname=\"no\">"
+        "</receivers></email_info>";
+    const std::string ddns =
+        "<ddns><enable>on</enable><protocol sel=\"1\"><item id=\"1\" support_username=\"yes\" "
+        "support_password=\"yes\" support_serveraddr=\"yes\" support_domain=\"yes\" support_serverport=\"yes\">"
+        "custom</item></protocol><server_addr max_len=\"63\">ddns.example.net</server_addr>"
+        "<domain max_len=\"63\">gate.example.net</domain><username max_len=\"32\">" +
+        devsim::CSimConfigDocument::Base64("ddns") +
+        "</username><password max_len=\"32\"></password><server_port min=\"1024\" max=\"49151\">8245"
+        "</server_port></ddns>";
+    auto network = [this](unsigned int device) -> QWidget* { return &Network(device); };
+    const struct {
+        const char* name;
+        int kind;
+        std::string sections; // set on the device first
+        std::function<QWidget*(unsigned int)> open;
+        const char* field;
+        const char* caption;
+        int bottom, top;
+        const char* over;  // typed: its last digit would take it above the top
+        const char* held;  // what the field keeps of it
+        const char* under; // typed: under the bottom, or nothing
+        const char* saved; // typed, and saved
+        const char* path;  // where the device keeps it
+    } cases[] = {
+        {"HTTP port", 0, "", network, "httpPortEdit", "IDCS_HTTP_PORT", 10, 65535, "70000", "7000", "0", "8081",
+         "network/http_port"},
+        {"server port", 0, "", network, "serverPortEdit", "IDCS_SERVER_PORT", 10, 65535, "99999", "9999", "9",
+         "6037", "network/server_port"},
+        {"SMTP port in the device's range", 0, email, [this](unsigned int d) -> QWidget* { return &Email(d); },
+         "portEdit", "IDCS_STMP_SERVE_PORT", 25, 2525, "2526", "252", "24", "587", "email_info/smtp_port"},
+        {"DDNS server port in the device's range", 0, ddns,
+         [this](unsigned int d) -> QWidget* { return &Ddns(d); }, "portEdit", "IDCS_DEVC_SERVER_PORT", 1024, 49151,
+         "49152", "4915", "1023", "8246", "ddns/server_port"},
+        {"device id of a Corvale recorder", 3, "", [this](unsigned int d) -> QWidget* { return &Basic(d); },
+         "idEdit", "IDCS_DEVICE_ID", 0, 65535, "70000", "7000", "", "42", "id"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned int device = AddDevice(c.kind);
+        if (!c.sections.empty())
+            SetSections(c.sections);
+        QWidget* page = c.open(device);
+        auto* field = Child<PortLineEdit>(page, c.field);
+        ASSERT_TRUE(field->isVisible() && field->isEnabled());
+
+        TypeInto(field, c.over);
+        EXPECT_EQ(QString::fromLatin1(c.held), field->text()) << "typing stops at the top";
+
+        TypeInto(field, c.under);
+        ASSERT_EQ(QString::fromLatin1(c.under), field->text());
+        const std::string before = Document();
+        Refused(page, Text("IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D")
+                          .arg(Text(c.caption), QString::number(c.bottom), QString::number(c.top)));
+        EXPECT_TRUE(before == Document()) << "nothing reached the device";
+        EXPECT_EQ(QString::fromLatin1(c.under), field->text()) << "what was typed stays";
+
+        TypeInto(field, c.saved);
+        SaveAndLeave(page);
+        EXPECT_EQ(QString::fromLatin1(c.saved), At(Document(), QString::fromLatin1(c.path)));
+    }
 }
 
 // --- Disks --------------------------------------------------------------------------------------

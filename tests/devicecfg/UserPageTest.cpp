@@ -227,6 +227,59 @@ TEST_F(UserPageTest, AnAddedUserIsSavedWithTheChannelsTickedAndReadBack)
     EXPECT_TRUE(Page().Users().users.empty());
 }
 
+// Fixed: on a recorder whose level list starts with "admin" (id 0, as the simulator's does), Add
+// opened the box with name and level locked as for the administrator, since an added user's
+// empty record has level 0, and OK always said the name was empty. The box is filled in here as
+// a user does, keys into the fields; modifying the administrator still keeps both locked.
+TEST_F(UserPageTest, AUserAddedToARecorderIsTypedInAndSavedToTheDevice)
+{
+    const unsigned int device = AddDevice();
+    ASSERT_TRUE(Open(device));
+    ASSERT_EQ(XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_DVR, OnDevice()->GetDeviceType());
+    ASSERT_TRUE(RunBox<DEVICE::UserInfoBox>(Find<QluPushButton>("add"), [&](DEVICE::UserInfoBox* box) {
+        auto* name = Child<QluLineEdit>(box, "nameEdit");
+        auto* level = Child<QluComboBox>(box, "levelBox");
+        EXPECT_TRUE(name->isEnabled());
+        EXPECT_TRUE(level->isEnabled());
+        QTest::keyClicks(name, QStringLiteral("guard"));
+        QTest::keyClick(level, Qt::Key_End); // the last level: normal
+        QTest::keyClicks(Child<QluLineEdit>(box, "passwordEdit"), QStringLiteral("pw-guard"));
+        QTest::keyClicks(Child<QluLineEdit>(box, "confirmEdit"), QStringLiteral("pw-guard"));
+        QTest::mouseClick(Child<QluPushButton>(box, "okButton"), Qt::LeftButton);
+        if (box->isVisible()) {
+            ADD_FAILURE() << "the box refused what was typed";
+            box->slot_cancel();
+        }
+    }));
+    EXPECT_EQ((QStringList{"admin", "guard"}), Rows());
+
+    // Modify: the administrator keeps name and level, the added user can change both.
+    const struct {
+        const char* user;
+        bool editable;
+    } modified[] = {{"admin", false}, {"guard", true}};
+    for (const auto& m : modified) {
+        SCOPED_TRACE(m.user);
+        Select(QString::fromLatin1(m.user));
+        ASSERT_TRUE(RunBox<DEVICE::UserInfoBox>(Find<QluPushButton>("modify"), [&](DEVICE::UserInfoBox* box) {
+            EXPECT_EQ(QString::fromLatin1(m.user), Child<QluLineEdit>(box, "nameEdit")->text());
+            EXPECT_EQ(m.editable, Child<QluLineEdit>(box, "nameEdit")->isEnabled());
+            EXPECT_EQ(m.editable, Child<QluComboBox>(box, "levelBox")->isEnabled());
+            box->slot_cancel();
+        }));
+    }
+
+    Save();
+    const _USER_INFO_ users = OnDeviceUsers();
+    ASSERT_EQ(2u, users.users.size());
+    const _USER_ITEM_INFO_& guard = users.users.at(1);
+    EXPECT_EQ(QStringLiteral("guard"), guard.name);
+    EXPECT_EQ(2, guard.level);
+    EXPECT_EQ(QStringLiteral("pw-guard"), guard.password);
+    EXPECT_EQ(QStringLiteral("admin"), users.users.at(0).name);
+    EXPECT_EQ(0, users.users.at(0).level);
+}
+
 TEST_F(UserPageTest, ASaveNamesOnlyWhatChanged)
 {
     const unsigned int device = AddDevice();

@@ -51,13 +51,16 @@ TEST(PortLineEdit, AcceptsItsRangeAndNeverThePlusKey)
         {"below the default bottom", -1, -1, "9", "9", false},
         {"the default bottom", -1, -1, "10", "10", true},
         {"the default top", -1, -1, "65535", "65535", true},
-        {"above the top with as many digits as the top", -1, -1, "65536", "65536", false},
-        {"a sixth digit is refused", -1, -1, "655361", "65536", false},
+        // Fixed: a number above the top with no more digits than the top could be typed
+        // (70000 into 10 to 65535), and a page sent it to the device.
+        {"a digit that takes it above the top is refused", -1, -1, "65536", "6553", true},
+        {"70000 stops at 7000", -1, -1, "70000", "7000", true},
+        {"a sixth digit is refused", -1, -1, "655351", "65535", true},
         {"no minus sign", -1, -1, "-1", "1", false},
         {"no letters", -1, -1, "8a0", "80", true},
         {"a range of 1 to 1024", 1, 1024, "1", "1", true},
-        {"past a range's top", 1, 1024, "1025", "1025", false},
-        {"more digits than a range's top", 1, 1024, "10250", "1025", false},
+        {"past a range's top", 1, 1024, "1025", "102", true},
+        {"more digits than a range's top", 1, 1024, "10240", "1024", true},
         {"below a range's bottom", 100, 200, "99", "99", false},
     };
     for (const auto& c : cases) {
@@ -76,6 +79,53 @@ TEST(PortLineEdit, AcceptsItsRangeAndNeverThePlusKey)
     EXPECT_TRUE(edit.hasAcceptableInput());
     edit.setTop(5400);
     EXPECT_FALSE(edit.hasAcceptableInput());
+
+    // Typed before the digits: one that would take 8080 above the top never arrives.
+    edit.setRange(10, 65535);
+    edit.setText(QStringLiteral("8080"));
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, QStringLiteral("9"));
+    EXPECT_EQ(QStringLiteral("8080"), edit.text());
+    QTest::keyClicks(&edit, QStringLiteral("1"));
+    EXPECT_EQ(QStringLiteral("18080"), edit.text());
+}
+
+// What a page reads at OK: the text's number and whether the range holds it, for the texts
+// typing lets through (under the bottom, empty) and those a page or a paste puts there.
+TEST(PortLineEdit, TellsItsValueAndWhetherTheRangeHoldsIt)
+{
+    widgetTestApp();
+    const struct
+    {
+        const char* name;
+        int bottom;
+        int top;
+        const char* text;
+        int value;
+        bool inRange;
+    } cases[] = {
+        {"the bottom", 10, 65535, "10", 10, true},
+        {"the top", 10, 65535, "65535", 65535, true},
+        {"under the bottom", 10, 65535, "9", 9, false},
+        {"zero", 10, 65535, "0", 0, false},
+        {"empty", 10, 65535, "", 0, false},
+        {"above the top, set by a page", 10, 65535, "70000", 70000, false},
+        {"spaces around it", 10, 65535, " 80 ", 80, true},
+        {"not a number", 10, 65535, "8x", 0, false},
+        {"a device's range", 25, 2525, "587", 587, true},
+        {"past a device's top", 25, 2525, "2526", 2526, false},
+        {"zero in a range from zero", 0, 65535, "0", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortLineEdit edit;
+        edit.setRange(c.bottom, c.top);
+        edit.setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(c.bottom, edit.bottom());
+        EXPECT_EQ(c.top, edit.top());
+        EXPECT_EQ(c.value, edit.value());
+        EXPECT_EQ(c.inRange, edit.isInRange());
+    }
 }
 
 TEST(QluLineEdit, AByteLimitTakesWholeCharactersUpToIt)
