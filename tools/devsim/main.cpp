@@ -2,9 +2,10 @@
 //   devsim --port N --devices K --channels C [--kind 0|2|3|4] [--user U] [--password P]
 //          [--h264 CLIP] [--h265 CLIP] [--config-dir DIR] [--no-ptz]
 //          [--report PORT [--report-id ID]] [--error COMMAND:CODE]...
-// Device i listens on 127.0.0.1, port N + i. Runs until interrupted. Without --h264/--h265 the
-// clips made at build time in devsim_clips/ beside the program are played. --report keeps
-// device i reported to a client's listener on 127.0.0.1:PORT under the device number ID + i;
+// The first device listens on 127.0.0.1, port N, each next one on the port after. Runs until
+// interrupted. Without --h264/--h265 the clips made at build time in devsim_clips/ beside the
+// program are played. --report keeps each device reported to a client's listener on
+// 127.0.0.1:PORT, the first under the device number ID and each next one under the number after;
 // --error answers every request of that command id with that error code. Alarm commands are
 // read from standard input (CSimAlarmScript.h; "help" lists them).
 #include "CSimAlarmScript.h"
