@@ -64,6 +64,16 @@ void SendActivation(xcb_connection_t* c, std::uint32_t atom, std::uint32_t windo
                                                           reinterpret_cast<const char*>(&event))));
 }
 
+// Gives the window the X input focus at the server's present time. The toolkit's own request
+// carries the time of the last event it saw, which the server ignores when the focus changed
+// after it: as it does when the box that held the focus goes and the focus falls to the root.
+void SetInputFocus(xcb_connection_t* c, std::uint32_t window)
+{
+    // Checked: a window no longer shown refuses the focus, which is no error here.
+    std::free(xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
+}
+
 } // namespace
 
 void ActiveWindowKeeper::Install()
@@ -80,7 +90,8 @@ void ActiveWindowKeeper::Install()
 }
 
 ActiveWindowKeeper::ActiveWindowKeeper(QObject* parent, std::uint32_t activeWindowAtom)
-    : QObject(parent), m_ActiveWindowAtom(activeWindowAtom), m_bGiveBackQueued(false)
+    : QObject(parent), m_ActiveWindowAtom(activeWindowAtom), m_bWindowWent(false),
+      m_bGiveBackQueued(false)
 {
     m_pFocus = QGuiApplication::focusWindow();
     if (m_pFocus && !m_pFocus->transientParent())
@@ -108,10 +119,10 @@ bool ActiveWindowKeeper::eventFilter(QObject* watched, QEvent* event)
     // The window with the keyboard goes (its unmap is on its way to the server): the window it
     // was shown over asks for the keyboard now, before a key typed meanwhile, or the window's
     // deletion (which clears the toolkit's keyboard window without a word), can be lost.
-    if (event->type() == QEvent::Hide && watched->isWindowType()
-        && watched == QGuiApplication::focusWindow()) {
-        if (QWindow* work = WorkWindow(static_cast<QWindow*>(watched)))
-            work->requestActivate();
+    if (event->type() == QEvent::Hide && watched->isWindowType()) {
+        m_bWindowWent = true;
+        if (watched == QGuiApplication::focusWindow())
+            Restore(static_cast<QWindow*>(watched));
     }
     return false;
 }
@@ -122,10 +133,13 @@ void ActiveWindowKeeper::FocusWindowChanged(QWindow* window)
         m_pFocus = window;
         if (!window->transientParent())
             m_pMainFocus = window;
+        m_bWindowWent = false;
         return;
     }
-    // The keyboard left for another program while the window that had it stays.
-    if (!window && m_pFocus && m_pFocus->isVisible())
+    // The keyboard left while the window that had it stays and none of the program's went: the
+    // user took it elsewhere. (A box that went may have had it for a moment the toolkit never
+    // saw, and taken it along.)
+    if (!window && m_pFocus && m_pFocus->isVisible() && !m_bWindowWent)
         return;
     if (m_bGiveBackQueued)
         return;
@@ -137,17 +151,24 @@ void ActiveWindowKeeper::GiveBack()
 {
     m_bGiveBackQueued = false;
     QWindow* now = QGuiApplication::focusWindow();
-    if ((now && now->isVisible()) || (!now && m_pFocus && m_pFocus->isVisible()))
+    if (now && now->isVisible())
         return;
+    Restore(now ? now : m_pFocus.data());
+}
+
+void ActiveWindowKeeper::Restore(QWindow* gone)
+{
     xcb_connection_t* c = XServerConnection::Get();
     bool nobodys = false;
     const std::uint32_t focus = InputFocus(c, nobodys);
     const QWindow* holder = OwnWindow(focus);
     if (holder && holder->isVisible()) {
+        // The server has it right: the toolkit is told.
         SendActivation(c, m_ActiveWindowAtom, focus);
-    } else if (nobodys) {
-        if (QWindow* work = WorkWindow(now ? now : m_pFocus.data()))
-            work->requestActivate();
+    } else if (nobodys || holder) {
+        // Nobody's, or still the gone window's on its way out.
+        if (QWindow* work = WorkWindow(gone))
+            SetInputFocus(c, static_cast<std::uint32_t>(work->winId()));
     }
 }
 

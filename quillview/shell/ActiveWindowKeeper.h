@@ -9,12 +9,12 @@
 // manager, the X input focus falls back to the root window when the box that held it goes, and
 // the program lost the keyboard altogether. The keeper, installed once for the process:
 // - drops an activation that comes for a window already hidden;
-// - when the window with the keyboard is hidden, has the window it was shown over (its
-//   transient parent, else the last main window that had the keyboard) ask for it at once;
-// - when the keyboard still ends on a hidden window, or leaves the program because the window
-//   that held it went, gives it back: to the program's window that holds the X input focus, or,
-//   where the focus fell back to nobody, to the window the gone one was shown over. A focus held
-//   by another program's window is left alone.
+// - when the window with the keyboard is hidden, and when the keyboard still ends on a hidden
+//   window or leaves the program because the window that held it went, gives it back: to the
+//   program's window that holds the X input focus, or, where the focus is nobody's or still the
+//   gone window's, to the window the gone one was shown over (its transient parent, else the
+//   last main window that had the keyboard). A focus held by another program's window is left
+//   alone.
 //
 // Threads: the GUI thread only.
 #pragma once
@@ -43,6 +43,10 @@ private:
     void FocusWindowChanged(QWindow* window);
     // Queued after a focus change that left the keyboard on a hidden window or nowhere.
     void GiveBack();
+    // The keyboard back after `gone` (hidden, or null when deleted) had it: to the program's
+    // window that holds the X input focus, else, where the focus is nobody's or still the gone
+    // window's, to the window it was shown over; never from another program's window.
+    void Restore(QWindow* gone);
     // Where the toolkit should see the keyboard: the window it was shown over, else the last
     // main window that had it; null when neither is shown.
     QWindow* WorkWindow(QWindow* gone) const;
@@ -50,5 +54,6 @@ private:
     const std::uint32_t m_ActiveWindowAtom;
     QPointer<QWindow> m_pFocus;      // the window that last had the keyboard
     QPointer<QWindow> m_pMainFocus;  // the last one of them shown over no other
+    bool m_bWindowWent;              // a window was hidden since the keyboard last came
     bool m_bGiveBackQueued;
 };
