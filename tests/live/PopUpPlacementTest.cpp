@@ -1,8 +1,10 @@
 // The pop-up panels of the live page that open at the mouse or at a button of the cell tool
 // bar (the PTZ panel, the volume pop-up) lie inside the available area of the screen, moved up
 // or left only as far as that takes. The page's window stands in the lower right corner of the
-// run's X screen, so that its lower cells are near the screen's bottom and right edges.
+// run's X screen, so that its lower cells are near the screen's bottom and right edges. The
+// PTZ panels are kept in the build folder ("live_view_shots") for a person to look at.
 #include "LiveViewTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include "CAudioCtrlDlg.h"
 #include "CLivePreviewFuncPageMain.h"
@@ -117,14 +119,17 @@ TEST_F(PopUpPlacementTest, ThePTZPanelOpenedInALowerCellLiesInsideTheScreen)
     const QString entry = Tr("IDCS_PTZ_CTRL");
     const struct {
         const char* name;
+        const char* shot;
         int cell;
         std::function<QPoint(const QRect&)> mouse; // from the cell's rectangle on the screen
         bool toolBar;                              // the bar's button, else the cell's menu
     } cases[] = {
-        {"the menu of the lower left cell", 2, [](const QRect& r) { return r.center(); }, false},
-        {"the menu at the lower right cell's corner", 3,
+        {"the menu of the lower left cell", "ptz_lower_left_cell.png", 2,
+         [](const QRect& r) { return r.center(); }, false},
+        {"the menu at the lower right cell's corner", "ptz_lower_right_corner.png", 3,
          [](const QRect& r) { return r.bottomRight() - QPoint(5, 5); }, false},
-        {"the tool bar of the lower right cell", 3, [](const QRect&) { return QPoint(); }, true},
+        {"the tool bar of the lower right cell", "ptz_cell_tool_bar.png", 3,
+         [](const QRect&) { return QPoint(); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +150,8 @@ TEST_F(PopUpPlacementTest, ThePTZPanelOpenedInALowerCellLiesInsideTheScreen)
             ChooseFromMenu(mouse, entry);
         }
         ASSERT_TRUE(WaitForUI([&] { return panel->isVisible(); })) << "no PTZ panel";
+        EXPECT_TRUE(WaitForUI([&] { return shownOnScreen(panel); })) << "the screen does not show the whole panel";
+        KeepShot(Window(), c.shot);
         const QRect frame = panel->frameGeometry();
         EXPECT_TRUE(m_area.contains(frame)) << "panel " << frame.left() << "," << frame.top()
                                             << " to " << frame.right() << "," << frame.bottom();
