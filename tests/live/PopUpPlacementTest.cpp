@@ -55,8 +55,9 @@ protected:
         const QPoint corner = m_area.bottomRight() - QPoint(window->frameGeometry().width() - 1,
                                                             window->frameGeometry().height() - 1);
         window->move(corner);
-        ASSERT_TRUE(WaitForUI([&] { return window->frameGeometry().bottomRight() == m_area.bottomRight(); }))
-            << "the window is not in the screen's lower right corner";
+        ASSERT_TRUE(WaitForUI([&] {
+            return window->frameGeometry().bottomRight() == m_area.bottomRight();
+        })) << "the window is not in the screen's lower right corner";
         m_pane = Page()->VideoPane();
         m_grid = Ctrl()->GetVideoDisplayWndManager();
         ASSERT_EQ(4, m_grid->GetRegionCellCount());
@@ -150,7 +151,8 @@ TEST_F(PopUpPlacementTest, ThePTZPanelOpenedInALowerCellLiesInsideTheScreen)
             ChooseFromMenu(mouse, entry);
         }
         ASSERT_TRUE(WaitForUI([&] { return panel->isVisible(); })) << "no PTZ panel";
-        EXPECT_TRUE(WaitForUI([&] { return shownOnScreen(panel); })) << "the screen does not show the whole panel";
+        EXPECT_TRUE(WaitForUI([&] { return shownOnScreen(panel); }))
+            << "the screen does not show the whole panel";
         KeepShot(Window(), c.shot);
         const QRect frame = panel->frameGeometry();
         EXPECT_TRUE(m_area.contains(frame)) << "panel " << frame.left() << "," << frame.top()
