@@ -1,6 +1,7 @@
 #include "CAudioCtrlDlg.h"
 
 #include "VolumeSlider.h"
+#include "shell/PopupToolHelper.h"
 #include "widgets/QluButton.h"
 #include "widgets/SkinStyleSheet.h"
 
@@ -45,4 +46,11 @@ void CAudioCtrlDlg::resizeEvent(QResizeEvent* event)
     QMenu::resizeEvent(event);
     m_pSlider->setGeometry(10, 15, 20, 64);
     m_pMute->setGeometry(8, 90, 24, 24);
+}
+
+void CAudioCtrlDlg::showEvent(QShowEvent* event)
+{
+    // Opened above its button, it would reach past the top of the screen in a cell there.
+    PopupToolHelper::KeepOnScreen(this);
+    QMenu::showEvent(event);
 }

@@ -1,7 +1,7 @@
 // The volume pop-up of the video tool bars: a vertical volume slider for the media library's
 // output volume and a mute button that switches the audio of the tool bar's window. It hides
 // itself when the mouse leaves the window the tool bar belongs to (the bounding rectangle, in
-// global coordinates).
+// global coordinates). Shown, it keeps inside the available area of its screen.
 //
 // User-interface thread only.
 #pragma once
@@ -35,6 +35,7 @@ public slots:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     VolumeSlider* m_pSlider;

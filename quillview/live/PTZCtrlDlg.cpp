@@ -224,6 +224,8 @@ void PTZCtrlDlg::ClearLists()
 
 void PTZCtrlDlg::showEvent(QShowEvent* event)
 {
+    // Opened at the mouse, it would reach past the screen's edge in a lower or right cell.
+    KeepOnScreen(this);
     QWidget::showEvent(event);
     if (m_WorkMode != FOLLOW_VIEW_SELECTION)
         return;

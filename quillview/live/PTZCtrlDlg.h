@@ -2,7 +2,8 @@
 // toggles, and the channel's preset and cruise lists with go and stop buttons. In the mode that
 // follows the view it acts on the channel of the view's selected cell, reloads the lists when
 // that channel changes and hides itself when the selected cell shows nothing it may control.
-// Every command goes through the PTZ command controller to the panel's own channel.
+// Every command goes through the PTZ command controller to the panel's own channel. Shown, it
+// keeps inside the available area of its screen, wherever its opener put it.
 //
 // A command the device refused or did not answer shows in the title strip for a few seconds
 // (the full text as its tool tip); the pad stays usable meanwhile, since no command waits. A

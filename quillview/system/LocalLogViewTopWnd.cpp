@@ -13,6 +13,7 @@
 #include "funcpage/WaitingDlg.h"
 #include "shell/CHelperBase.h"
 #include "widgets/QluDateTimeEdit.h"
+#include "widgets/QluLabel.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/StretchImage.h"
 #include "widgets/VistaTreeWidget.h"
@@ -197,8 +198,8 @@ LocalLogViewTopWnd::LocalLogViewTopWnd(QWidget* parent)
     , m_pBackground(new QWidget(this))
     , m_pMainBoard(new LogBoard(m_pBackground))
     , m_pChildBoard(new LogBoard(m_pBackground))
-    , m_pStartLabel(new QLabel(Text("IDCS_START_TIME"), m_pBackground))
-    , m_pEndLabel(new QLabel(Text("IDCS_END_TIME"), m_pBackground))
+    , m_pStartLabel(new QluLabel(Text("IDCS_START_TIME"), m_pBackground))
+    , m_pEndLabel(new QluLabel(Text("IDCS_END_TIME"), m_pBackground))
     , m_pStartTime(new QluDateTimeEdit(QDateTime(QDate::currentDate(), QTime(0, 0, 0)),
                                        m_pBackground))
     , m_pEndTime(new QluDateTimeEdit(QDateTime(QDate::currentDate(), QTime(23, 59, 59)),
@@ -209,7 +210,7 @@ LocalLogViewTopWnd::LocalLogViewTopWnd(QWidget* parent)
     , m_pLogList(new VistaTreeWidget(m_pBackground))
     , m_pChannelDlg(new LogChannelDlg(m_pBackground))
     , m_pUserDlg(new LocalLogUserDlg(m_pBackground))
-    , m_pPageLabel(new QLabel(m_pBackground))
+    , m_pPageLabel(new QluLabel(m_pBackground))
     , m_pFirst(new QluPushButton(Text("IDCS_FIRST_PAGE"), m_pBackground))
     , m_pNext(new QluPushButton(Text("IDCS_NEXT_PAGE"), m_pBackground))
     , m_pPrevious(new QluPushButton(Text("IDCS_PREVIOUS_PAGE"), m_pBackground))

@@ -84,18 +84,6 @@ Census CellCensus(CVideoDisplayWndManager* grid, int cell)
     return Count(image.copy(image.rect().adjusted(4, 4, -4, -4)));
 }
 
-// The window as the screen shows it, kept in the build folder for a person to look at.
-void KeepShot(QWidget* window, const char* name)
-{
-    const QString dir = QStringLiteral(QV_TEST_BINARY_DIR "/live_view_shots");
-    QDir().mkpath(dir);
-    QGuiApplication::primaryScreen()
-        ->grabWindow(0)
-        .toImage()
-        .copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
-        .save(dir + QLatin1Char('/') + QLatin1String(name));
-}
-
 bool ShowsPicture(const Census& c) { return c.colors >= 200 && c.background <= 0.5; }
 bool ShowsBackground(const Census& c) { return c.background >= 0.95; }
 

@@ -27,7 +27,11 @@
 #include "Warden.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -35,6 +39,17 @@
 #include <cstring>
 
 namespace live_test {
+
+void KeepShot(QWidget* window, const char* name)
+{
+    const QString dir = QStringLiteral(QV_TEST_BINARY_DIR "/live_view_shots");
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0)
+        .toImage()
+        .copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
+        .save(dir + QLatin1Char('/') + QLatin1String(name));
+}
 
 void CLiveViewFixture::SetUp()
 {

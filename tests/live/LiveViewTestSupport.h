@@ -30,6 +30,10 @@ class QWidget;
 
 namespace live_test {
 
+// The window's area as the screen shows it (windows above it included), kept in the build folder
+// ("live_view_shots") for a person to look at.
+void KeepShot(QWidget* window, const char* name);
+
 class CLiveViewFixture : public ::testing::Test
 {
 protected:

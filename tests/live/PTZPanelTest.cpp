@@ -2,8 +2,8 @@
 // panel follows the selected cell of its view (lists, toggles, rights, cells it may not
 // control), pad buttons send on press and stop on release, presets and cruises go to the
 // panel's own channel whatever node the device listed, an older list result is ignored, a
-// reply that is not whole records of text names fills no row, and the panel moves by its
-// title strip.
+// reply that is not whole records of text names fills no row, the panel opens inside the
+// screen and moves by its title strip.
 #include "LiveWindowTestSupport.h"
 
 #include "CAppPTZCtrl.h"
@@ -21,8 +21,10 @@
 #include "widgets/QluButton.h"
 #include "widgets/QluSlider.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -659,6 +661,45 @@ TEST_F(PTZPanelTest, ThePanelMovesByItsTitleStripAndItsCloseButtonHidesIt)
     }
     QTest::mouseClick(Button(panel, "ptzClose"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
+}
+
+// Opened at the mouse, the panel lies inside the available area of the screen, moved up or left
+// only as far as that takes. Fixed: opened in a lower cell, its bottom and preset list were off
+// the screen. The test's screen is small (800 x 600), lower than the panel is high from most
+// points.
+TEST_F(PTZPanelTest, ThePanelOpensInsideTheScreensAvailableArea)
+{
+    m_view.selected.dwChannelID = kDomeA;
+    m_view.selected.bHasImage = true;
+    PTZCtrlDlg* panel = NewPanel();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.height(), 2 * PTZCtrlDlg::HEIGHT);
+    const QPoint farCorner(area.right() + 1 - PTZCtrlDlg::WIDTH, area.bottom() + 1 - PTZCtrlDlg::HEIGHT);
+    const struct {
+        const char* name;
+        QPoint mouse;
+        QPoint expected; // the frame's top-left
+    } cases[] = {
+        {"where it fits", area.topLeft() + QPoint(40, 30), area.topLeft() + QPoint(40, 30)},
+        {"the lower half: moved up", QPoint(area.left() + 100, area.center().y()),
+         QPoint(area.left() + 100, farCorner.y())},
+        {"the bottom row", QPoint(area.left() + 100, area.bottom()),
+         QPoint(area.left() + 100, farCorner.y())},
+        {"the right edge: moved left", QPoint(area.right() - 20, area.top() + 10),
+         QPoint(farCorner.x(), area.top() + 10)},
+        {"the lower right corner: moved up and left", area.bottomRight(), farCorner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->move(c.mouse);
+        panel->show();
+        EXPECT_TRUE(area.contains(panel->frameGeometry()))
+            << panel->frameGeometry().top() << " to " << panel->frameGeometry().bottom();
+        EXPECT_EQ(c.expected.x(), panel->frameGeometry().left());
+        EXPECT_EQ(c.expected.y(), panel->frameGeometry().top());
+        EXPECT_EQ(QSize(PTZCtrlDlg::WIDTH, PTZCtrlDlg::HEIGHT), panel->size());
+        panel->hide();
+    }
 }
 
 TEST_F(PTZPanelTest, ThePadOfTheSetupPagesSteersItsChannelWithoutToggles)

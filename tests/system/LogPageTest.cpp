@@ -1,4 +1,5 @@
 #include "LogTestSupport.h"
+#include "ReadableText.h"
 
 #include "system/CAppLogCtrl.h"
 #include "system/LocalLogUserDlg.h"
@@ -226,6 +227,38 @@ TEST_F(LogPage, PagesOf64RowsWithTheirLabelAndButtons)
               Text("IDCS_SAVE_SYSTEM_CONFIG") + ": " + Text("IDCS_SUCCESS"));
     EXPECT_FALSE(page->button("IDCS_NEXT_PAGE")->isEnabled());
     EXPECT_TRUE(page->button("IDCS_PREVIOUS_PAGE")->isEnabled());
+}
+
+// Fixed: "Start Time", "End Time" and the page count were dark grey on the log's near-black
+// plate. They, and every other label of the page, stand out from it as the skin draws them.
+TEST_F(LogPage, TheTimeAndPageLabelsCanBeRead)
+{
+    AddRows(3);
+    auto page = MakePage();
+    page->show();
+    page->slot_searchLog();
+    ASSERT_EQ(page->logList()->topLevelItemCount(), 3);
+    const auto labelOf = [&page](const QString& text) -> QWidget* {
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        QWidget* label;
+    } labels[] = {
+        {"start time", labelOf(Text("IDCS_START_TIME"))},
+        {"end time", labelOf(Text("IDCS_END_TIME"))},
+        {"page count", page->pageLabel()},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(nullptr, l.label);
+        EXPECT_GE(readable_text::Contrast(l.label), 4.5);
+    }
+    const QStringList unreadable = readable_text::Unreadable(page.get());
+    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(", ").toStdString();
 }
 
 // Fixed: a device configuration save that was not stored read as a change of the configuration.

@@ -1,6 +1,7 @@
 // The settings pages: what each stores in its item and in "AppBasicCfg.ini", the values they
 // keep or refuse, the manual alarm output page's checks and box, the export and import pages,
 // and the settings index's tiles.
+#include "ReadableText.h"
 #include "WardenTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -53,6 +54,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -703,6 +705,43 @@ TEST_F(SettingsPagesTest, TheIndexReadsItsTilesFromTheSystemManagerSections)
     const int tops[] = {30, 100, 170};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QRect(230, tops[i], 670, 70), page.tiles().at(i)->geometry());
+    }
+}
+
+// Every settings page's labels stand out from the page's plate, as the skin draws them. Each
+// page is kept in the build folder ("system_pages") for a person to look at.
+TEST_F(SettingsPagesTest, EveryPagesLabelsCanBeRead)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } pages[] = {
+        {"index",
+         [] {
+             FuncPaneCfgReader::SetCmdNameCheck(&KnownPage);
+             auto* index = new SystemConfigBodyDlg(nullptr);
+             index->readConfig(QStringLiteral(QV_APP_DIR "/FuncPaneCfg.xml"));
+             return index;
+         }},
+        {"log_maintenance", [] { return new LogMaintainDlg(nullptr); }},
+        {"snapshot_count", [] { return new SetCaptureDefaultNumberDlg(nullptr); }},
+        {"video_frame_and_title", [] { return new VideoFrameAndTitleDisplayDlg(nullptr); }},
+        {"start_up", [] { return new SystemStartAndMainTainDlg(nullptr); }},
+        {"manual_alarm_output", [] { return new SystemManualTriggerCmdDlg(nullptr); }},
+        {"export", [] { return new BackupCfgDlg(nullptr); }},
+        {"import", [] { return new ResumeCfgDlg(nullptr); }},
+        {"backup_folder", [] { return new BackupPathSetDlg(nullptr); }},
+        {"snapshot_folder", [] { return new CapturePathSetDlg(nullptr); }},
+    };
+    const QString folder = QStringLiteral(QV_TEST_BINARY_DIR "/tests/system_pages");
+    QDir().mkpath(folder);
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.name);
+        std::unique_ptr<QWidget> page(p.make());
+        Show(*page);
+        page->grab().save(folder + QLatin1Char('/') + QLatin1String(p.name) + QLatin1String(".png"));
+        const QStringList unreadable = readable_text::Unreadable(page.get());
+        EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(QStringLiteral(", ")).toStdString();
     }
 }
 
