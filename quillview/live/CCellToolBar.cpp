@@ -1,7 +1,7 @@
 #include "CCellToolBar.h"
 
 #include "CAudioCtrlDlg.h"
-#include "CNativeViewSize.h"
+#include "shell/XServerConnection.h"
 
 #include <QAction>
 #include <QEvent>
@@ -68,7 +68,7 @@ void CCellToolBar::LowerToOwner()
 {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     xcb_connection_t* c = QGuiApplication::platformName() == QLatin1String("xcb")
-                              ? CNativeViewSize::Connection()
+                              ? XServerConnection::Get()
                               : nullptr;
     if (!owner || !c || WindowManagerRuns(c)) {
         lower();

@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-xcb_connection_t* CNativeViewSize::Connection() { return XServerConnection::Get(); }
-
 bool CNativeViewSize::Get(void* view, int& width, int& height)
 {
     const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(view);
     if (id == 0 || id > UINT32_MAX)
         return false;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XServerConnection::Get();
     if (!c)
         return false;
     // An error (the window is gone) comes back in the reply, not through a handler.

@@ -1,15 +1,10 @@
 // The current size of a native view (an X11 window id passed as void*), asked of the X server
-// on the program's own connection (shell/XServerConnection), so any thread may ask. False without a display or for an id that
-// names no window.
+// on the program's own connection (shell/XServerConnection), so any thread may ask. False
+// without a display or for an id that names no window.
 #pragma once
-
-struct xcb_connection_t;
 
 class CNativeViewSize
 {
 public:
     static bool Get(void* view, int& width, int& height);
-    // That connection, for the live windows' other short questions to the X server; null
-    // without a display.
-    static xcb_connection_t* Connection();
 };

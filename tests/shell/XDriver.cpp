@@ -67,6 +67,21 @@ private:
     int (*m_pPrevious)(Display*, XErrorEvent*);
 };
 
+// A 32-bit client message about `window`, sent to `destination` with the given event mask.
+void SendClientMessage(Display* display, Window destination, long mask, Window window,
+                       const char* type, long first, long second)
+{
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    XSendEvent(display, destination, False, mask, &event);
+}
+
 } // namespace
 
 XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)), m_Probe(0) {}
@@ -160,16 +175,9 @@ void XDriver::Click(int x, int y)
 void XDriver::Close(unsigned long window)
 {
     Display* display = Dpy(m_pDisplay);
-    XEvent event;
-    std::memset(&event, 0, sizeof(event));
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
     const ErrorsIgnored ignored(display);
-    XSendEvent(display, window, False, NoEventMask, &event);
+    SendClientMessage(display, window, NoEventMask, window, "WM_PROTOCOLS",
+                      static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime);
 }
 
 void XDriver::Fill(unsigned long window, unsigned long rgb)
@@ -216,13 +224,8 @@ void XDriver::AskWindowManager()
     if (!m_Probe)
         m_Probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
     XDeleteProperty(display, m_Probe, XInternAtom(display, "_NET_FRAME_EXTENTS", False));
-    XEvent event;
-    std::memset(&event, 0, sizeof(event));
-    event.xclient.type = ClientMessage;
-    event.xclient.window = m_Probe;
-    event.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    event.xclient.format = 32;
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    SendClientMessage(display, root, SubstructureRedirectMask | SubstructureNotifyMask, m_Probe,
+                      "_NET_REQUEST_FRAME_EXTENTS", 0, 0);
     XSync(display, False);
 }
 
