@@ -130,6 +130,9 @@ void AlertMessageBox::start()
     m_bAnimating = true;
     m_nElapsed = 0;
     m_timer.start(m_nTickMs);
+    // Mapped again, a window keeps its place in the stack: a window made since the pop-up was
+    // would cover it.
+    raise();
     m_animation->setStartValue(QRect(m_home.x(), m_home.y() + Height, Width, 0));
     m_animation->setEndValue(QRect(m_home.x(), m_home.y(), Width, Height));
     m_animation->start();
