@@ -74,6 +74,34 @@ void SetInputFocus(xcb_connection_t* c, std::uint32_t window)
         c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
 }
 
+// Whether the window could take the keyboard: a box of the program's own, not a tool tip, menu,
+// pop-up or a native child of another window.
+bool CouldTakeKeyboard(const QWindow* window)
+{
+    if (window->parent() || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return false;
+    switch (window->type()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the server still shows the window; a window destroyed meanwhile is not shown.
+bool Viewable(xcb_connection_t* c, std::uint32_t window)
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
 } // namespace
 
 void ActiveWindowKeeper::Install()
@@ -90,8 +118,8 @@ void ActiveWindowKeeper::Install()
 }
 
 ActiveWindowKeeper::ActiveWindowKeeper(QObject* parent, std::uint32_t activeWindowAtom)
-    : QObject(parent), m_ActiveWindowAtom(activeWindowAtom), m_bWindowWent(false),
-      m_bGiveBackQueued(false)
+    : QObject(parent), m_ActiveWindowAtom(activeWindowAtom), m_bGiveBackQueued(false),
+      m_bSettleQueued(false)
 {
     m_pFocus = QGuiApplication::focusWindow();
     if (m_pFocus && !m_pFocus->transientParent())
@@ -105,6 +133,16 @@ bool ActiveWindowKeeper::nativeEventFilter(const QByteArray& eventType, void* me
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The server has unmapped a box that went: what it did with the keyboard then is known now.
+    if (event->response_type == XCB_UNMAP_NOTIFY || event->response_type == XCB_DESTROY_NOTIFY) {
+        const std::uint32_t window = event->response_type == XCB_UNMAP_NOTIFY
+            ? reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window
+            : reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        for (const GoingWindow& going : m_Going)
+            if (going.id == window)
+                QueueSettle();
+        return false;
+    }
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
         return false;
     const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
@@ -120,11 +158,63 @@ bool ActiveWindowKeeper::eventFilter(QObject* watched, QEvent* event)
     // was shown over asks for the keyboard now, before a key typed meanwhile, or the window's
     // deletion (which clears the toolkit's keyboard window without a word), can be lost.
     if (event->type() == QEvent::Hide && watched->isWindowType()) {
-        m_bWindowWent = true;
-        if (watched == QGuiApplication::focusWindow())
-            Restore(static_cast<QWindow*>(watched));
+        auto* window = static_cast<QWindow*>(watched);
+        Going(window);
+        if (window == QGuiApplication::focusWindow())
+            Restore(window);
+    } else if (event->type() == QEvent::Show && watched->isWindowType()) {
+        // Shown again before the server unmapped it: it did not go.
+        for (int i = m_Going.size() - 1; i >= 0; --i)
+            if (m_Going[i].window == watched)
+                m_Going.remove(i);
     }
     return false;
+}
+
+void ActiveWindowKeeper::Going(QWindow* window)
+{
+    // Only while the program has the keyboard, and only a window that held it or could have
+    // taken it; one that never reached the server took nothing.
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus || !window->handle() || (window != focus && !CouldTakeKeyboard(window)))
+        return;
+    m_Going.append({static_cast<std::uint32_t>(window->winId()), window});
+    QueueSettle();
+}
+
+void ActiveWindowKeeper::QueueSettle()
+{
+    if (m_bSettleQueued)
+        return;
+    m_bSettleQueued = true;
+    QTimer::singleShot(0, this, &ActiveWindowKeeper::Settle);
+}
+
+void ActiveWindowKeeper::Settle()
+{
+    m_bSettleQueued = false;
+    xcb_connection_t* c = XServerConnection::Get();
+    bool settled = false;
+    QPointer<QWindow> gone;
+    // One the server still shows is settled by its unmap's notice, which queues this again.
+    for (int i = m_Going.size() - 1; i >= 0; --i) {
+        if (Viewable(c, m_Going[i].id))
+            continue;
+        if (!settled)
+            gone = m_Going[i].window;
+        settled = true;
+        m_Going.remove(i);
+    }
+    if (!settled)
+        return;
+    bool nobodys = false;
+    const std::uint32_t focus = InputFocus(c, nobodys);
+    const QWindow* holder = OwnWindow(focus);
+    const QWindow* now = QGuiApplication::focusWindow();
+    if (holder && holder == now && holder->isVisible())
+        return;
+    if (nobodys || holder)
+        Restore(gone);
 }
 
 void ActiveWindowKeeper::FocusWindowChanged(QWindow* window)
@@ -133,13 +223,12 @@ void ActiveWindowKeeper::FocusWindowChanged(QWindow* window)
         m_pFocus = window;
         if (!window->transientParent())
             m_pMainFocus = window;
-        m_bWindowWent = false;
         return;
     }
-    // The keyboard left while the window that had it stays and none of the program's went: the
-    // user took it elsewhere. (A box that went may have had it for a moment the toolkit never
-    // saw, and taken it along.)
-    if (!window && m_pFocus && m_pFocus->isVisible() && !m_bWindowWent)
+    // The keyboard left while the window that had it stays and no box of the program is going:
+    // the user or another program took it elsewhere. (A box that is going may have had it for
+    // a moment the toolkit never saw, and taken it along.)
+    if (!window && m_pFocus && m_pFocus->isVisible() && m_Going.isEmpty())
         return;
     if (m_bGiveBackQueued)
         return;

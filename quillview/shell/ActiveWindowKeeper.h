@@ -15,6 +15,12 @@
 //   gone window's, to the window the gone one was shown over (its transient parent, else the
 //   last main window that had the keyboard). A focus held by another program's window is left
 //   alone.
+// A box may hold the X input focus for a moment the toolkit never sees and take it along as it
+// goes. So each box that goes while the program has the keyboard (a window that could take the
+// keyboard: not a tool tip, menu, pop-up or native child) is followed until the server has
+// unmapped it; then, where the focus is nobody's, the keyboard comes back. Once that moment has
+// passed, a focus that the user or another program moves anywhere, PointerRoot, None and the
+// root included, is theirs.
 //
 // Threads: the GUI thread only.
 #pragma once
@@ -22,6 +28,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
+
+#include <QVector>
 
 #include <cstdint>
 
@@ -41,6 +49,13 @@ public:
 private:
     ActiveWindowKeeper(QObject* parent, std::uint32_t activeWindowAtom);
     void FocusWindowChanged(QWindow* window);
+    // A box of the program goes (its Hide, before the unmap is sent).
+    void Going(QWindow* window);
+    // Queued after a box went and after the server reported an unmap of one: the boxes the
+    // server has unmapped are done with; where one of them left the keyboard with nobody, or
+    // on a window that is gone, the keyboard comes back.
+    void Settle();
+    void QueueSettle();
     // Queued after a focus change that left the keyboard on a hidden window or nowhere.
     void GiveBack();
     // The keyboard back after `gone` (hidden, or null when deleted) had it: to the program's
@@ -54,6 +69,12 @@ private:
     const std::uint32_t m_ActiveWindowAtom;
     QPointer<QWindow> m_pFocus;      // the window that last had the keyboard
     QPointer<QWindow> m_pMainFocus;  // the last one of them shown over no other
-    bool m_bWindowWent;              // a window was hidden since the keyboard last came
+    struct GoingWindow
+    {
+        std::uint32_t id;
+        QPointer<QWindow> window;
+    };
+    QVector<GoingWindow> m_Going;    // boxes hidden that the server may not have unmapped yet
     bool m_bGiveBackQueued;
+    bool m_bSettleQueued;
 };

@@ -4,9 +4,14 @@
 #include "WidgetTestSupport.h"
 #include "XDriver.h"
 
+#include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/WaitingDlg.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QWindow>
 
 namespace {
@@ -26,6 +31,28 @@ protected:
         return false;
     }
 };
+
+// The visible field of that name on a page of the window that shows no wait box any more.
+QLineEdit* ReadyField(QWidget* window, const char* name)
+{
+    for (WaitingDlg* box : window->findChildren<WaitingDlg*>())
+        if (box->isVisible())
+            return nullptr;
+    for (auto* edit : window->findChildren<QLineEdit*>(QString::fromLatin1(name)))
+        if (edit->isVisible() && edit->isEnabled())
+            return edit;
+    return nullptr;
+}
+
+// A visible button of that name on the page round the widget.
+QWidget* PageButton(QWidget* inside, const char* name)
+{
+    for (QWidget* w = inside; w; w = w->parentWidget())
+        for (QWidget* button : w->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (button->isVisible())
+                return button;
+    return nullptr;
+}
 
 } // namespace
 
@@ -48,5 +75,48 @@ std::string TypeIntoField(XDriver& x, QLineEdit* edit, const char* text)
     // Two clicks in a row on the field select its text: End leaves the cursor after it.
     x.Press("End");
     x.Type(text);
+    return std::string();
+}
+
+std::string TypeIntoPageField(XDriver& x, QWidget* window, unsigned int command, unsigned int node,
+                              const char* field, const char* text)
+{
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(command, node, _tagFunc_Page_Jump_Param());
+    QLineEdit* edit = nullptr;
+    if (!waitFor([&] { return (edit = ReadyField(window, field)) != nullptr; }))
+        return "the page did not show its field";
+    const QString expected = edit->text() + QString::fromLatin1(text);
+    const std::string failed = TypeIntoField(x, edit, text);
+    if (!failed.empty())
+        return failed;
+    if (!waitFor([&] { return edit->text() == expected; }))
+        return "the field reads \"" + edit->text().toStdString() + "\", not \"" + expected.toStdString()
+               + "\"; " + KeyboardHolder();
+    QWidget* cancel = PageButton(edit, "cancelButton");
+    if (!cancel)
+        return "the page has no Cancel button";
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    if (!waitFor([&] { return !edit->isVisible(); }))
+        return "Cancel did not leave the page";
+    return std::string();
+}
+
+std::string MoveFocusAway(XDriver& x, unsigned long focus)
+{
+    bool lost = false;
+    const QMetaObject::Connection seen = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) { lost = lost || !now; });
+    x.SetInputFocus(focus);
+    const bool told = waitFor([&] { return lost; });
+    QObject::disconnect(seen);
+    if (!told)
+        return "the program never saw the keyboard go; " + KeyboardHolder();
+    // A give-back is queued by the focus change: it has run after these.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (x.KeyboardFocus() != focus)
+        return "the program took the keyboard back; " + KeyboardHolder();
+    if (QGuiApplication::focusWindow())
+        return "a window of the program has the keyboard again; " + KeyboardHolder();
     return std::string();
 }

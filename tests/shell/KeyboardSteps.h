@@ -5,6 +5,7 @@
 #include <string>
 
 class QLineEdit;
+class QWidget;
 class XDriver;
 
 // Waits until the window manager, if any, has handled every window the program mapped or
@@ -13,3 +14,17 @@ class XDriver;
 // may hold a click while keys go straight on), presses End and types the text. Returns the step
 // that failed, with where the keyboard is then, or an empty text.
 std::string TypeIntoField(XDriver& x, QLineEdit* edit, const char* text);
+
+// Opens the function page of the command for the node in the window, waits until its wait box
+// has gone and the field of that name shows, types the text into it (as TypeIntoField), checks
+// that the field reads what it held and the text, and leaves the page with its Cancel button.
+// Returns the step that failed, or an empty text.
+std::string TypeIntoPageField(XDriver& x, QWidget* window, unsigned int command, unsigned int node,
+                              const char* field, const char* text);
+
+// Sets the X input focus where another program or the user may (XDriver::SetInputFocus), waits
+// until the toolkit says that no window of the program has the keyboard, and lets the events
+// that follow run: whatever the program does about the loss, it has done then. Returns what is
+// wrong when the focus is no longer where it was put or a window of the program has the
+// keyboard again, or an empty text.
+std::string MoveFocusAway(XDriver& x, unsigned long focus);

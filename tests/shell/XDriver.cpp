@@ -84,7 +84,7 @@ void SendClientMessage(Display* display, Window destination, long mask, Window w
 
 } // namespace
 
-XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)), m_Probe(0) {}
+XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)), m_Probe(0), m_Own(0) {}
 
 XDriver::~XDriver()
 {
@@ -92,6 +92,8 @@ XDriver::~XDriver()
         return;
     if (m_Probe)
         XDestroyWindow(Dpy(m_pDisplay), m_Probe);
+    if (m_Own)
+        XDestroyWindow(Dpy(m_pDisplay), m_Own);
     XCloseDisplay(Dpy(m_pDisplay));
 }
 
@@ -125,6 +127,38 @@ void XDriver::Focus(unsigned long window)
     const ErrorsIgnored ignored(display);
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
+}
+
+void XDriver::SetInputFocus(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    XSetInputFocus(display, window, window == PointerRoot ? RevertToPointerRoot : RevertToParent,
+                   CurrentTime);
+}
+
+unsigned long XDriver::Root()
+{
+    return DefaultRootWindow(Dpy(m_pDisplay));
+}
+
+unsigned long XDriver::OwnWindow()
+{
+    Display* display = Dpy(m_pDisplay);
+    if (!m_Own) {
+        m_Own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+        XMapRaised(display, m_Own);
+        XSync(display, False);
+    }
+    return m_Own;
+}
+
+bool XDriver::Shown(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 unsigned long XDriver::KeyboardFocus()

@@ -33,6 +33,15 @@ public:
     std::vector<XTopWindow> WindowsOf(long pid);
     // Gives the window the keyboard focus.
     void Focus(unsigned long window);
+    // Sets the X input focus as another program may: on a window, the root, the pointer's root
+    // (1) or none (0), without raising anything.
+    void SetInputFocus(unsigned long window);
+    unsigned long Root();
+    // A small window of the driver's own, another program's for the one under test: made and
+    // mapped at the first call, kept until the driver goes (a window manager shows it once it
+    // has framed it).
+    unsigned long OwnWindow();
+    bool Shown(unsigned long window);
     // The window that has the X input focus (0 for none, 1 for the pointer's root).
     unsigned long KeyboardFocus();
     // Types the text (letters, digits, blanks) and presses keys by name ("Tab", "Return").
@@ -63,4 +72,5 @@ public:
 private:
     void* m_pDisplay;
     unsigned long m_Probe;
+    unsigned long m_Own;
 };
