@@ -7,6 +7,7 @@
 
 AMMAddRemoveAlarmInSpotDlg::AMMAddRemoveAlarmInSpotDlg(QWidget* parent)
     : DeviceMonitorSpotAddDlg(parent, "IDCS_ADD_REMOVE_ALARM_INPUT_OF_AREA_S",
+                              "IDCS_ADD_REMOVE_ALARMIN_IN_AREA",
                               "IDCS_ADD_REMOVE_ALARM_INPUT_OF_AREA_ILLUSTRATE", SkinPicture::sensor)
 {
 }

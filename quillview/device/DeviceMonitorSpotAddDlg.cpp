@@ -28,19 +28,21 @@ bool IsChecked(const QTreeWidgetItem* item)
 } // namespace
 
 DeviceMonitorSpotAddDlg::DeviceMonitorSpotAddDlg(QWidget* parent)
-    : DeviceMonitorSpotAddDlg(parent, "IDCS_ADD_MP_TO_AREA_S", "IDCS_ADD_MP_TO_AREA_ILLUSTRATE",
-                              SkinPicture::camera)
+    : DeviceMonitorSpotAddDlg(parent, "IDCS_ADD_MP_TO_AREA_S", "IDCS_ADD_REMOVE_MP_IN_AREA",
+                              "IDCS_ADD_MP_TO_AREA_ILLUSTRATE", SkinPicture::camera)
 {
 }
 
 DeviceMonitorSpotAddDlg::DeviceMonitorSpotAddDlg(QWidget* parent, const char* titleId,
-                                                 const char* childTitleId, const char* memberIcon)
+                                                 const char* plainTitleId, const char* childTitleId,
+                                                 const char* memberIcon)
     : TreeItemExchangeBaseDlg(parent)
     , m_pTitleID(titleId)
+    , m_pPlainTitleID(plainTitleId)
     , m_pMemberIcon(memberIcon)
     , m_dwAreaID(0)
 {
-    setMainTitle(Text(titleId));
+    setMainTitle(Text(plainTitleId));
     setChildTitle(Text(childTitleId));
 }
 
@@ -97,12 +99,13 @@ bool DeviceMonitorSpotAddDlg::SetExeParam(unsigned int areaId, _tagFunc_Page_Jum
     {
         COneNodeIterator it(areaId);
         const CLocalNode* area = it.GetNode();
-        char name[128] = {};
-        if (area != nullptr) {
+        if (area == nullptr || !area->IsArea()) {
+            // Opened without an area (from the function pane): the title names none.
+            setMainTitle(Text(m_pPlainTitleID));
+        } else {
+            char name[128] = {};
             area->GetNodeFullName(name, sizeof(name));
             setMainTitle(Text(m_pTitleID).arg(QString::fromUtf8(name)));
-        }
-        if (area != nullptr && area->IsArea()) {
             QTreeWidgetItem* root = NewItem(QString::fromUtf8(name), SkinPicture::home,
                                             area->GetAreaParentNodeID(), areaId, area->GetNodeType());
             m_pRightTree->addTopLevelItem(root);

@@ -37,10 +37,10 @@ public:
 protected:
     typedef std::function<void(const CLocalNode*)> Take;
 
-    // titleId names the main title (the area's name in its placeholder), memberIcon the
-    // picture of a member row.
-    DeviceMonitorSpotAddDlg(QWidget* parent, const char* titleId, const char* childTitleId,
-                            const char* memberIcon);
+    // titleId names the main title (the area's name in its placeholder), plainTitleId the
+    // title of a page opened without an area, memberIcon the picture of a member row.
+    DeviceMonitorSpotAddDlg(QWidget* parent, const char* titleId, const char* plainTitleId,
+                            const char* childTitleId, const char* memberIcon);
 
     // The members the right tree starts with, in order: here every channel below the area.
     virtual void ForEachAreaMember(unsigned int areaId, const Take& take) const;
@@ -59,6 +59,7 @@ private:
                              unsigned int nodeId, unsigned int type) const;
 
     const char* m_pTitleID;
+    const char* m_pPlainTitleID;
     const char* m_pMemberIcon;
     unsigned int m_dwAreaID;
     QList<unsigned int> m_InitialMembers;

@@ -18,7 +18,7 @@ struct TextOf {
     const char* stringId;
 };
 
-const TextOf kStatus[] = {{"normal", "IDCS_DEVC_NORMAL_USER"}, {"unformat", "IDCS_DEVC_UNFORMAT"},
+const TextOf kStatus[] = {{"normal", "IDCS_DEVC_DISK_NORMAL"}, {"unformat", "IDCS_DEVC_UNFORMAT"},
                           {"nocd", "IDCS_DEVC_NO_CD"},         {"using", "IDCS_DEVC_USER"},
                           {"nousing", "IDCS_DEVC_UNUSED"}};
 const TextOf kProperty[] = {{"readwrite", "IDCS_DEVC_READ_WRITE"},

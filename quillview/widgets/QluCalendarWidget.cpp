@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -71,6 +72,11 @@ QluCalendarWidget::QluCalendarWidget(QWidget* parent)
         // A short day name fits its column but not the item view's text margins as well: it is
         // drawn whole rather than cut to one letter.
         view->setTextElideMode(Qt::ElideNone);
+        // The week rows and day columns share the grid's own size. The headers' least section
+        // size by default comes from the font's widest glyph and its height, which for a CJK
+        // font asks more than the frame holds: the last columns and the last week fell outside.
+        view->horizontalHeader()->setMinimumSectionSize(0);
+        view->verticalHeader()->setMinimumSectionSize(0);
     }
 
     m_pToday = centredLabel("today", m_pCalendarFrame);

@@ -38,6 +38,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QStandardItem>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -362,6 +363,21 @@ TEST_F(SensorPages, MembershipShowsDirectMembersAndStoresTheMoves)
     ASSERT_TRUE(Ok(page));
     EXPECT_EQ(AreaOf(m_Sensors[1]), 0u);
     EXPECT_EQ(AreaOf(m_Sensors[0]), m_Hall);
+}
+
+// Fixed: opened without an area (from the function pane), the title showed the bare
+// placeholder for the area's name.
+TEST_F(SensorPages, MembershipTitleNamesTheAreaOrNone)
+{
+    auto* page = Make<AMMAddRemoveAlarmInSpotDlg>(CMDID_ADD_REMOVE_ALARM_IN_SPOT, "CMDID_ADD_REMOVE_ALARM_IN_SPOT");
+    auto* title = page->findChild<QLabel*>(QStringLiteral("mainTitle"));
+    ASSERT_NE(title, nullptr);
+    for (unsigned int area : {0u, m_Hall, 0u}) {
+        SCOPED_TRACE(area);
+        m_pRig->Open(CMDID_ADD_REMOVE_ALARM_IN_SPOT, area);
+        EXPECT_EQ(title->text().simplified(), area ? QStringLiteral("Sensors of Area Hall")
+                                                   : QStringLiteral("Add or Remove Sensors of an Area"));
+    }
 }
 
 TEST_F(SensorPages, MembershipRefusesToSaveIntoAnAreaThatIsGone)

@@ -1,6 +1,7 @@
 // The area and membership pages on the whole road: OK fills the page's pack, the database
 // worker writes it and hands it on to the node manager, and the node tree (and the area page's
 // tree) follow. Checks what reached the node tree, and that refused input stores nothing.
+#include "DevicePageRig.h"
 #include "DeviceTestSupport.h"
 
 #include "../widgets/WidgetTestSupport.h"
@@ -13,6 +14,7 @@
 #include "device/DeviceMonitorSpotChangeAreaDlg.h"
 #include "device/DeviceMonitorSpotDeleteDlg.h"
 #include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/FuncPageCmdID.h"
 #include "system/CAppLogCtrl.h"
 #include "widgets/CheckBoxTreeWidget.h"
 #include "widgets/QluComboBoxTree.h"
@@ -26,6 +28,7 @@
 #include "CLocalNode.h"
 #include "CLocalOtherDataManager.h"
 #include "Garnet.h"
+#include "Lexa.h"
 #include "Tessel.h"
 
 #include <QAbstractItemView>
@@ -402,3 +405,43 @@ TEST_F(AreaPagesRoad, AChannelMovesToTheChosenAreaOrLeavesItsArea)
     EXPECT_TRUE(m_Boxes.isEmpty()) << m_Boxes.join('|').toStdString();
 }
 
+
+// Fixed: opened without an area (the function pane's jump carries none), the page's title
+// showed the bare placeholder for the area's name. Opened for an area it names the area, and
+// opened without one afterwards it names none again.
+TEST(AreaChannelsPage, TheTitleNamesTheAreaOpenedForAndNoneWithout)
+{
+    struct EnglishAfterwards {
+        ~EnglishAfterwards() { LANGUAGE_SRC_Initial(QV_APP_DIR, 1033); }
+    } english;
+    CPageRig rig(false);
+    const unsigned int hall = rig.AddArea("Hall");
+    // Built in the first language of the table.
+    LANGUAGE_SRC_Initial(QV_APP_DIR, 2052);
+    DeviceMonitorSpotAddDlg page(nullptr);
+    page.resize(1024, 600);
+    const unsigned int cmd = FUNC_PAGE_CMD_ID::CMDID_ADD_MONITOR_SPOT_TO_AREA;
+    rig.Register(cmd, "CMDID_ADD_MONITOR_SPOT_TO_AREA", &page, 0x8);
+    auto* title = page.findChild<QLabel*>("mainTitle");
+    ASSERT_NE(nullptr, title);
+    const struct {
+        unsigned int language;
+        const char* none;
+        const char* hall;
+    } cases[] = {
+        {2052, "添加或移除区域中的通道", "区域 Hall 的监控点"},
+        {1033, "Add or Remove Channels of an Area", "Cameras of the Area Hall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LANGUAGE_SRC_Initial(QV_APP_DIR, c.language);
+        for (unsigned int area : {0u, hall, 0u}) {
+            SCOPED_TRACE(area);
+            rig.Open(cmd, area);
+            ASSERT_TRUE(page.isVisible());
+            EXPECT_EQ(QString::fromUtf8(area ? c.hall : c.none), title->text().simplified());
+            if (c.language == 2052)
+                Shot(&page, area ? "area_channels_zh_hall" : "area_channels_zh");
+        }
+    }
+}

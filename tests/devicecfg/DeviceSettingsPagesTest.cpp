@@ -7,6 +7,7 @@
 #include "CSimConfigDocument.h"
 #include "CSimSession.h"
 #include "Courier.h"
+#include "Lexa.h"
 #include "device/CErrorCodeString.h"
 #include "device/DeleteBox.h"
 #include "device/EMailBox.h"
@@ -1178,6 +1179,33 @@ TEST_F(DeviceSettingsPagesTest, DisksPageShowsSizesInGigabytesAndRefreshesFromOn
         ASSERT_TRUE(WaitLong([&] { return Sim().GetRequests(0x90D).size() == asked + 1; }));
     }
     EXPECT_EQ(0u, Saves());
+}
+
+// Fixed: a healthy disk's status read as the user level of the same word ("Normal User").
+// The simulator's own reply holds one disk in the "normal" state.
+TEST_F(DeviceSettingsPagesTest, DisksPageSaysAHealthyDiskIsNormalInEitherLanguage)
+{
+    struct EnglishAfterwards {
+        ~EnglishAfterwards() { LANGUAGE_SRC_Initial(QV_APP_DIR, 1033); }
+    } english;
+    const unsigned int device = AddDevice(0);
+    const struct {
+        unsigned int language;
+        const char* status;
+        const char* shot; // the page is built in the first language
+    } cases[] = {{2052, "正常", "disks_page_zh"}, {1033, "Normal", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LANGUAGE_SRC_Initial(QV_APP_DIR, c.language);
+        DeviceDiskInfoViewDlg& page =
+            Open<DeviceDiskInfoViewDlg>(0x102031, "CMDID_DEVICE_DISK_MANAGE", device);
+        auto* list = Child<VistaTreeWidget>(&page, "diskList");
+        ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 1; }));
+        EXPECT_EQ(QStringLiteral("sata"), list->topLevelItem(0)->text(1));
+        EXPECT_EQ(QString::fromUtf8(c.status), list->topLevelItem(0)->text(4));
+        if (c.shot)
+            EXPECT_GT(Shot(&page, c.shot), 20);
+    }
 }
 
 } // namespace
