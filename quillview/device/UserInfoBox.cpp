@@ -17,6 +17,26 @@
 
 using UiText::Text;
 
+namespace {
+
+// The row of the least privileged level a device offers: "normal" where it has one, else its
+// last level that is not "admin"; -1 when it offers "admin" alone.
+int LeastPrivileged(const XML_DEVICE_INFO::ID_VALUE_LIST& levels)
+{
+    int row = 0;
+    int least = -1;
+    for (const XML_DEVICE_INFO::_ID_VALUE_& level : levels) {
+        if (level.value == QLatin1String("normal"))
+            return row;
+        if (level.value != QLatin1String("admin"))
+            least = row;
+        ++row;
+    }
+    return least;
+}
+
+} // namespace
+
 namespace DEVICE {
 
 UserInfoBox::UserInfoBox(int deviceType, int nameLimit, int passwordLimit, QWidget* parent)
@@ -117,7 +137,9 @@ void UserInfoBox::FillForm()
         }
         m_pLevel->addItem(caption, level.id);
     }
-    const int current = m_pLevel->findData(m_User.level);
+    // An added user starts at the least privileged level, never at the level whose id the
+    // empty record's 0 happens to be (a recorder's "admin").
+    const int current = m_bExisting ? m_pLevel->findData(m_User.level) : LeastPrivileged(m_Levels);
     if (current >= 0)
         m_pLevel->setCurrentIndex(current);
 }

@@ -1,7 +1,8 @@
 // Adds or changes one user of a device: name, level, password with its confirmation and the
 // MAC address the user is bound to. The administrator of a DVR, when modified, keeps name and
-// level; an added user always gets both to fill in. A password longer than the device takes
-// (in UTF-8 bytes) is refused with a hint, never cut.
+// level; an added user always gets both to fill in, the level starting at the least privileged
+// one the device offers. A password longer than the device takes (in UTF-8 bytes) is refused
+// with a hint, never cut.
 #pragma once
 
 #include "devicexml/XML_DEVICE_INFO.h"

@@ -261,7 +261,8 @@ void DeviceBaseConfigDlg::WriteDeviceID()
 
 void DeviceBaseConfigDlg::slot_Enter()
 {
-    if (!m_pIdEdit->checkRange(Text("IDCS_DEVICE_ID"), this))
+    // Only the id that is sent (WriteDeviceID) is checked.
+    if (!m_pIdEdit->isHidden() && !m_pIdEdit->checkRange(Text("IDCS_DEVICE_ID"), this))
         return;
     if (!m_pNameEdit->isHidden()) {
         QString name = m_pNameEdit->text().trimmed();

@@ -144,7 +144,7 @@ void DeviceDDNSConfigDlg::GetConfigInfo()
             m_pPort->setRange(m_DDNSInfo.server_port_min, m_DDNSInfo.server_port_max);
         else
             m_pPort->setRange(PortLineEdit::MIN_PORT, PortLineEdit::MAX_PORT);
-        m_pPort->setText(QString::number(static_cast<unsigned int>(m_DDNSInfo.server_port)));
+        m_pPort->setDeviceValue(m_DDNSInfo.server_port);
     } else {
         m_pPort->setRange(0, 1);
         m_pPort->setText(QStringLiteral("0"));

@@ -198,7 +198,7 @@ void DeviceEmailConfigDlg::GetConfigInfo()
         m_pPort->setRange(m_EmailInfo.smtp_port_min, m_EmailInfo.smtp_port_max);
     else
         m_pPort->setRange(PortLineEdit::MIN_PORT, PortLineEdit::MAX_PORT);
-    m_pPort->setText(QString::number(static_cast<unsigned int>(m_EmailInfo.smtp_port)));
+    m_pPort->setDeviceValue(m_EmailInfo.smtp_port);
     m_pSender->setText(Shown(m_EmailInfo.from_email));
     SetMaxLength(m_pSender, m_EmailInfo.from_email_max_len);
 

@@ -101,10 +101,10 @@ void DeviceModifyNetworkConfigDlg::GetConfigInfo()
 
     XML_DEVICE_INFO::_NETWORK_INFO_ info;
     m_XmlParse.GetNetWorkInfo(info);
-    m_pHttpPort->setText(QString::number(static_cast<unsigned int>(info.http_port)));
+    m_pHttpPort->setDeviceValue(info.http_port);
     m_pHttpPort->selectAll();
     m_pHttpPort->setFocus();
-    m_pServerPort->setText(QString::number(static_cast<unsigned int>(info.server_port)));
+    m_pServerPort->setDeviceValue(info.server_port);
     (info.dhcp ? m_pAuto : m_pStatic)->setChecked(true);
     EnableAddresses(!info.dhcp);
     const QString texts[] = {info.ipaddr, info.submask, info.gateway, info.dns1, info.dns2};

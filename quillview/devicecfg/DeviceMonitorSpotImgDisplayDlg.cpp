@@ -1,5 +1,6 @@
 #include "DeviceMonitorSpotImgDisplayDlg.h"
 
+#include "CAppConfigCtrl.h"
 #include "ChannelCopyChooser.h"
 #include "ChannelPageContent.h"
 #include "CChannelRequest.h"
@@ -261,8 +262,8 @@ void DeviceMonitorSpotImgDisplayDlg::InitDisplayConfig()
         s.shown->setChecked(s.stamp.show);
         s.x->setRange(s.stamp.x_min, s.stamp.x_max);
         s.y->setRange(s.stamp.y_min, s.stamp.y_max);
-        s.x->setText(QString::number(s.stamp.x_pos));
-        s.y->setText(QString::number(s.stamp.y_pos));
+        s.x->setDeviceValue(s.stamp.x_pos);
+        s.y->setDeviceValue(s.stamp.y_pos);
         s.x->setEnabled(s.stamp.show);
         s.y->setEnabled(s.stamp.show);
     }
@@ -321,6 +322,9 @@ void DeviceMonitorSpotImgDisplayDlg::slot_copyTo()
 
 void DeviceMonitorSpotImgDisplayDlg::slot_getAlarmOut()
 {
+    // The stamps are copied as a save would send them: checked first, nothing copied if refused.
+    if (!CheckCoordinates())
+        return;
     DEVICE::ALARM_OUT_LIST entries;
     m_pChannelChooser->GetAlarmOut(entries);
     GetDisplayParamer(static_cast<int>(m_dwChannelIndex));
@@ -338,18 +342,39 @@ void DeviceMonitorSpotImgDisplayDlg::slot_Enter()
     Save(1);
 }
 
-void DeviceMonitorSpotImgDisplayDlg::Save(int leaveAfterSave)
+bool DeviceMonitorSpotImgDisplayDlg::CheckCoordinates()
 {
-    m_nLeaveAfterSave = leaveAfterSave;
-    if (m_XmlParse.GetRootEment().isNull())
-        return; // nothing loaded
+    // A camera's coordinates are not on its page, and GetDisplayParamer sends none.
+    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_IPC)
+        return true;
     // Typing cannot keep out a coordinate under the device's range, or none: refused here.
     const std::pair<PortLineEdit*, const char*> coordinates[] = {
         {m_pNameX, "IDCS_DEVC_HORIZONTAL_POSITION"}, {m_pNameY, "IDCS_DEVC_VERTICAL_POSTION"},
         {m_pTimeX, "IDCS_DEVC_HORIZONTAL_POSITION"}, {m_pTimeY, "IDCS_DEVC_VERTICAL_POSTION"}};
     for (const auto& c : coordinates)
         if (!c.first->checkRange(Text(c.second), this))
-            return;
+            return false;
+    return true;
+}
+
+void DeviceMonitorSpotImgDisplayDlg::slot_getCFgInfo(long dwParam, long lParam)
+{
+    // Applied: the device holds the coordinates sent, which a locked field gives back from now
+    // on. (A camera was sent none.)
+    if (dwParam == CAppConfigCtrl::EVENT_SAVE_CONFIG_OK &&
+        m_nDeviceType != XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_IPC)
+        for (PortLineEdit* c : {m_pNameX, m_pNameY, m_pTimeX, m_pTimeY})
+            c->setDeviceValue(c->value());
+    DeviceMonitorSpotConfigBaseDlg::slot_getCFgInfo(dwParam, lParam);
+}
+
+void DeviceMonitorSpotImgDisplayDlg::Save(int leaveAfterSave)
+{
+    m_nLeaveAfterSave = leaveAfterSave;
+    if (m_XmlParse.GetRootEment().isNull())
+        return; // nothing loaded
+    if (!CheckCoordinates())
+        return;
     GetDisplayParamer(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editIPChlORChlOSD"));

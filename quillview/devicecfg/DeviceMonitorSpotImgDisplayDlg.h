@@ -50,6 +50,7 @@ protected slots:
     void slot_getAlarmOut();
     void slot_apply();
     void slot_Enter() override;
+    void slot_getCFgInfo(long dwParam, long lParam) override;
 
 protected:
     bool InitialParamer() override;
@@ -60,6 +61,8 @@ protected:
     void initWidget();
     void ShowDVRorIPCCtrl(int deviceType);
     void InitDisplayConfig();
+    // The coordinates a save or a copy would send, refused where out of range (checkRange).
+    bool CheckCoordinates();
     void GetDisplayParamer(int channelIndex);
     void Save(int leaveAfterSave);
 

@@ -74,9 +74,16 @@ int PortLineEdit::top() const
     return m_pValidator->top();
 }
 
+void PortLineEdit::setDeviceValue(int value)
+{
+    m_nDeviceValue = value;
+    m_bHasDeviceValue = true;
+    setText(QString::number(value));
+}
+
 int PortLineEdit::value() const
 {
-    return text().trimmed().toInt();
+    return givesDeviceValue() ? m_nDeviceValue : text().trimmed().toInt();
 }
 
 bool PortLineEdit::isInRange() const
@@ -86,10 +93,21 @@ bool PortLineEdit::isInRange() const
     return number && typed >= bottom() && typed <= top();
 }
 
+bool PortLineEdit::isLocked() const
+{
+    return isHidden() || !isEnabled();
+}
+
+// A locked field holds what the user left in it, which may be nothing or out of range: the
+// device's own value goes back instead.
+bool PortLineEdit::givesDeviceValue() const
+{
+    return m_bHasDeviceValue && isLocked() && !isInRange();
+}
+
 bool PortLineEdit::checkRange(const QString& caption, QWidget* boxParent)
 {
-    // A field the user cannot change holds the device's own value, which goes back as it came.
-    if (isInRange() || isHidden() || !isEnabled())
+    if (isInRange() || givesDeviceValue())
         return true;
     const QString message = Text("IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D")
                                 .arg(caption, QString::number(bottom()), QString::number(top()));

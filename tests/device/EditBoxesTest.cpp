@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 using namespace device_test;
 
 namespace {
@@ -208,6 +210,42 @@ TEST_F(EditBoxesTest, TheUserBoxOffersTheLevelsOfTheDevice)
         EXPECT_EQ(c.locked, !levels->isEnabled());
         EXPECT_EQ(c.locked, !Edit(&box, "nameEdit")->isEnabled());
         EXPECT_EQ(Text("IDCS_USER_INFO"), box.title());
+    }
+}
+
+// Fixed: an added user's box opened on the level whose id was the empty record's 0, "admin" on
+// recorders, else on the first level. It opens on "normal" where the device has it, else on the
+// last level that is not "admin".
+TEST_F(EditBoxesTest, AnAddedUserStartsAtTheLeastPrivilegedLevel)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<int, const char*>> levels;
+        int current; // the level's id
+    } cases[] = {
+        {"a recorder's levels", {{0, "admin"}, {1, "advance"}, {2, "normal"}}, 2},
+        {"normal before others", {{1, "admin"}, {2, "advance"}, {3, "normal"}, {4, "guest"}}, 3},
+        {"no normal", {{0, "admin"}, {1, "advance"}, {5, "operator"}}, 5},
+        {"admin last", {{3, "advance"}, {4, "operator"}, {0, "admin"}}, 4},
+        {"admin alone", {{0, "admin"}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XML_DEVICE_INFO::ID_VALUE_LIST levels;
+        for (const auto& l : c.levels) {
+            XML_DEVICE_INFO::_ID_VALUE_ level;
+            level.id = l.first;
+            level.value = l.second;
+            levels.push_back(level);
+        }
+        DEVICE::UserInfoBox box(DEVICE::UserInfoBox::DEVICE_DVR, 16, 16, nullptr);
+        box.setUserTypeList(levels);
+        box.show();
+        auto* level = box.findChild<QluComboBox*>("levelBox");
+        EXPECT_EQ(c.current, level->currentData().toInt());
+        EXPECT_TRUE(level->isEnabled());
+        EXPECT_TRUE(Edit(&box, "nameEdit")->isEnabled());
     }
 }
 

@@ -24,10 +24,12 @@
 #include "widgets/QluPushButton.h"
 #include "widgets/QluSlider.h"
 
+#include <QDomDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace device_test;
@@ -128,6 +130,32 @@ protected:
         if (!node.GetNode() || !node.GetNode()->GetChStreamInfo(0, text, sizeof(text)))
             return std::string();
         return text;
+    }
+
+    // Types into the field as a user does: what it holds selected and erased, then the keys.
+    static void TypeInto(QLineEdit* field, const char* keys)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromLatin1(keys));
+    }
+
+    // What the device keeps at path ("name_stamp/x_pos", "name_stamp@show") of the channel.
+    QString OnDevice(int channel, const QString& path)
+    {
+        QDomDocument doc;
+        if (!doc.setContent(QString::fromStdString(Document())))
+            return QStringLiteral("<no document>");
+        const QDomElement channels = doc.documentElement().firstChildElement(QStringLiteral("channels"));
+        QDomElement e = channels.firstChildElement();
+        while (!e.isNull() && e.attribute(QStringLiteral("index")) != QString::number(channel))
+            e = e.nextSiblingElement();
+        const QStringList parts = path.split(QLatin1Char('@'));
+        for (const QString& name : parts[0].split(QLatin1Char('/')))
+            e = e.firstChildElement(name);
+        if (e.isNull())
+            return QStringLiteral("<missing>");
+        return parts.size() > 1 ? e.attribute(parts[1]) : e.text();
     }
 
     // Merges a section into the device's document as a save would.
@@ -354,6 +382,102 @@ TEST_F(ChannelImagePagesRoadTest, TheDisplayPageSendsNoCoordinateOutsideTheDevic
     ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
     ASSERT_EQ(1u, Saves().size());
     EXPECT_NE(std::string::npos, Saves()[0].find(">16</x_pos>")) << Saves()[0];
+}
+
+// Fixed: a coordinate emptied and then locked by unticking its stamp passed the check and reached
+// the device as 0, and the device's own value was lost. A locked field sends the value the device
+// holds: the one it gave, or the one applied since.
+TEST_F(ChannelImagePagesRoadTest, ACoordinateEmptiedAndThenLockedKeepsTheDevicesValue)
+{
+    const unsigned int device = AddDevice(0);
+    DeviceKeeps(device, "<name_stamp show=\"on\"><x_pos min=\"0\" max=\"704\">80</x_pos></name_stamp>", 0);
+    DeviceMonitorSpotImgDisplayDlg& page = Display();
+    const struct {
+        const char* name;
+        const char* applied; // applied before, or nothing
+        const char* kept;
+    } cases[] = {{"as loaded", nullptr, "80"}, {"applied before", "123", "123"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenAndWait(kDisplayCmd, page, ChannelOf(device, 0));
+        if (!page.NameStampSwitch()->isChecked())
+            page.NameStampSwitch()->click();
+        ASSERT_TRUE(page.NameX()->isEnabled());
+        if (c.applied) {
+            TypeInto(page.NameX(), c.applied);
+            ApplyAndWait(page);
+            ASSERT_EQ(QString::fromLatin1(c.applied), OnDevice(0, QStringLiteral("name_stamp/x_pos")));
+        }
+        TypeInto(page.NameX(), "");
+        page.NameStampSwitch()->click();
+        ASSERT_FALSE(page.NameX()->isEnabled());
+        const size_t saves = Saves().size();
+        Click(Child<QluPushButton>(&page, "okButton"));
+        ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
+        EXPECT_EQ(saves + 1, Saves().size());
+        EXPECT_EQ(QString::fromLatin1(c.kept), OnDevice(0, QStringLiteral("name_stamp/x_pos")));
+        EXPECT_EQ(QStringLiteral("off"), OnDevice(0, QStringLiteral("name_stamp@show")));
+    }
+}
+
+// Fixed: the copy to other channels wrote the coordinates as typed, unchecked, so an emptied one
+// reached them as 0, also when the save that followed was refused and corrected. The copy sends
+// what a save sends: a locked field's device value; an editable one out of range is refused with
+// the range, and nothing is copied.
+TEST_F(ChannelImagePagesRoadTest, TheDisplayPageCopiesNoCoordinateOutsideTheRange)
+{
+    const unsigned int device = AddDevice(0);
+    DeviceKeeps(device, "<name_stamp show=\"on\"><x_pos min=\"0\" max=\"704\">80</x_pos></name_stamp>", 0);
+    DeviceMonitorSpotImgDisplayDlg& page = Display();
+    auto copyTo = [&page](std::initializer_list<int> channels) {
+        DEVICE::ALARM_OUT_LIST entries;
+        for (int channel : {1, 2, 3}) {
+            const bool chosen = std::find(channels.begin(), channels.end(), channel) != channels.end();
+            entries.append({channel, chosen, QString()});
+        }
+        page.ChannelChooser()->AddAlarmOut(entries);
+        emit page.ChannelChooser()->sig_sendAlarmOut();
+    };
+    const QString x = QStringLiteral("name_stamp/x_pos");
+
+    // Locked: the copies take the device's 80.
+    OpenAndWait(kDisplayCmd, page, ChannelOf(device, 0));
+    TypeInto(page.NameX(), "");
+    page.NameStampSwitch()->click();
+    ASSERT_FALSE(page.NameX()->isEnabled());
+    copyTo({1, 2});
+    Click(Child<QluPushButton>(&page, "okButton"));
+    ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
+    const struct {
+        int channel;
+        const char* x;
+        const char* shown;
+    } locked[] = {{0, "80", "off"}, {1, "80", "off"}, {2, "80", "off"}, {3, "10", "on"}};
+    for (const auto& l : locked) {
+        SCOPED_TRACE(l.channel);
+        EXPECT_EQ(QString::fromLatin1(l.x), OnDevice(l.channel, x));
+        EXPECT_EQ(QString::fromLatin1(l.shown), OnDevice(l.channel, QStringLiteral("name_stamp@show")));
+    }
+
+    // Editable and emptied: the copy is refused, and the save after the correction copies nothing.
+    OpenAndWait(kDisplayCmd, page, ChannelOf(device, 0));
+    page.NameStampSwitch()->click();
+    ASSERT_TRUE(page.NameX()->isEnabled());
+    TypeInto(page.NameX(), "");
+    {
+        CBoxesSince boxes(m_Rig.Boxes());
+        copyTo({3});
+        EXPECT_TRUE(WaitLong([&] { return boxes.boxes() == 1; }));
+        EXPECT_EQ(QStringList{Text("IDCS_PROMPT_NUMBER_OUT_OF_RANGE_S_D_D")
+                                  .arg(Text("IDCS_DEVC_HORIZONTAL_POSITION"), QStringLiteral("0"),
+                                       QStringLiteral("704"))},
+                  boxes.texts());
+    }
+    TypeInto(page.NameX(), "50");
+    Click(Child<QluPushButton>(&page, "okButton"));
+    ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
+    EXPECT_EQ(QStringLiteral("50"), OnDevice(0, x));
+    EXPECT_EQ(QStringLiteral("10"), OnDevice(3, x));
 }
 
 TEST_F(ChannelImagePagesRoadTest, ACameraPlacesItsTimeStampInACornerAndKeepsTheRest)

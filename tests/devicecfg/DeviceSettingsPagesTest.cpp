@@ -905,6 +905,34 @@ TEST_F(DeviceSettingsPagesTest, DdnsPageWithoutAPortHidesItAndAcceptsAnEmptyUser
     EXPECT_EQ(QStringLiteral("<missing>"), At(Document(), "ddns/server_port"));
 }
 
+// Fixed: a port emptied and then locked by unticking "Enable DDNS" passed the check and reached
+// the device as 0, outside its range. A locked field gives back the port the device gave.
+TEST_F(DeviceSettingsPagesTest, DdnsPageSendsTheDevicesPortForOneEmptiedAndThenDisabled)
+{
+    const unsigned int device = AddDevice(0);
+    SetSections("<ddns><enable>on</enable><protocol sel=\"1\"><item id=\"1\" support_username=\"yes\" "
+                "support_password=\"yes\" support_serveraddr=\"yes\" support_domain=\"yes\" "
+                "support_serverport=\"yes\">custom</item></protocol><server_addr max_len=\"63\">ddns.example.net"
+                "</server_addr><domain max_len=\"63\">gate.example.net</domain><username max_len=\"32\">" +
+                devsim::CSimConfigDocument::Base64("ddns") +
+                "</username><password max_len=\"32\"></password><server_port min=\"1\" max=\"65535\">8245"
+                "</server_port></ddns>");
+    DeviceDDNSConfigDlg& page = Ddns(device);
+    auto* port = Child<PortLineEdit>(&page, "portEdit");
+    ASSERT_TRUE(port->isEnabled());
+    ASSERT_EQ(QStringLiteral("8245"), port->text());
+    port->selectAll();
+    QTest::keyClick(port, Qt::Key_Backspace);
+    ASSERT_TRUE(port->text().isEmpty());
+    Child<QluCheckBox>(&page, "ddnsEnableBox")->click();
+    ASSERT_FALSE(port->isEnabled());
+    EXPECT_GT(Shot(&page, "ddns_port_locked"), 20);
+    SaveAndLeave(&page);
+    EXPECT_EQ(QStringLiteral("off"), At(Document(), "ddns/enable"));
+    EXPECT_EQ(QStringLiteral("8245"), At(Document(), "ddns/server_port"));
+    EXPECT_EQ(QStringLiteral("8245"), At(LastSave(), "ddns/server_port"));
+}
+
 // --- E-mail -------------------------------------------------------------------------------------
 
 class EmailPageTest : public DeviceSettingsPagesTest

@@ -16,6 +16,8 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
+
 using namespace device_test;
 using namespace XML_DEVICE_INFO;
 
@@ -278,6 +280,64 @@ TEST_F(UserPageTest, AUserAddedToARecorderIsTypedInAndSavedToTheDevice)
     EXPECT_EQ(QStringLiteral("pw-guard"), guard.password);
     EXPECT_EQ(QStringLiteral("admin"), users.users.at(0).name);
     EXPECT_EQ(0, users.users.at(0).level);
+}
+
+// Fixed: Add opened the level on "admin", the level whose id (0 on recorders and the simulator)
+// the empty record holds, so a user added without choosing a level was stored on the device as
+// an administrator, whose name and level the box then locked. An added user starts at the least
+// privileged level; the level stays the user's choice.
+TEST_F(UserPageTest, AnAddedUserStartsAtTheLeastPrivilegedLevel)
+{
+    const unsigned int device = AddDevice();
+    ASSERT_TRUE(Open(device));
+    ASSERT_EQ(XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_DVR, OnDevice()->GetDeviceType());
+    const struct {
+        const char* name;
+        bool chooseAdmin; // Home: the first level, "admin"
+        int level;        // stored on the device
+    } added[] = {{"guard", false, 2}, {"deputy", true, 0}};
+    for (const auto& a : added) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(RunBox<DEVICE::UserInfoBox>(Find<QluPushButton>("add"), [&](DEVICE::UserInfoBox* box) {
+            auto* level = Child<QluComboBox>(box, "levelBox");
+            EXPECT_EQ(2, level->currentData().toInt());
+            EXPECT_EQ(UiText::Text("IDCS_DEVC_NORMAL_USER"), level->currentText());
+            if (!a.chooseAdmin)
+                EXPECT_GT(Shot(box, "device_user_added"), 16);
+            QTest::keyClicks(Child<QluLineEdit>(box, "nameEdit"), QString::fromLatin1(a.name));
+            if (a.chooseAdmin)
+                QTest::keyClick(level, Qt::Key_Home);
+            QTest::keyClicks(Child<QluLineEdit>(box, "passwordEdit"), QStringLiteral("pw"));
+            QTest::keyClicks(Child<QluLineEdit>(box, "confirmEdit"), QStringLiteral("pw"));
+            QTest::mouseClick(Child<QluPushButton>(box, "okButton"), Qt::LeftButton);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the box refused what was typed";
+                box->slot_cancel();
+            }
+        }));
+    }
+    EXPECT_EQ((QStringList{"admin", "guard", "deputy"}), Rows());
+    EXPECT_EQ(UiText::Text("IDCS_DEVC_NORMAL_USER"), List()->topLevelItem(1)->text(1));
+    // The user added without a choice can still be changed, level and all.
+    Select(QStringLiteral("guard"));
+    ASSERT_TRUE(RunBox<DEVICE::UserInfoBox>(Find<QluPushButton>("modify"), [&](DEVICE::UserInfoBox* box) {
+        EXPECT_TRUE(Child<QluLineEdit>(box, "nameEdit")->isEnabled());
+        EXPECT_TRUE(Child<QluComboBox>(box, "levelBox")->isEnabled());
+        EXPECT_EQ(2, Child<QluComboBox>(box, "levelBox")->currentData().toInt());
+        box->slot_cancel();
+    }));
+
+    Save();
+    const _USER_INFO_ users = OnDeviceUsers();
+    ASSERT_EQ(3u, users.users.size());
+    for (const auto& a : added) {
+        SCOPED_TRACE(a.name);
+        const auto stored = std::find_if(users.users.begin(), users.users.end(), [&](const auto& u) {
+            return u.second.name == QLatin1String(a.name);
+        });
+        ASSERT_NE(users.users.end(), stored);
+        EXPECT_EQ(a.level, stored->second.level);
+    }
 }
 
 TEST_F(UserPageTest, ASaveNamesOnlyWhatChanged)

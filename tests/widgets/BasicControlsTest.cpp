@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -125,6 +126,56 @@ TEST(PortLineEdit, TellsItsValueAndWhetherTheRangeHoldsIt)
         EXPECT_EQ(c.top, edit.top());
         EXPECT_EQ(c.value, edit.value());
         EXPECT_EQ(c.inRange, edit.isInRange());
+    }
+}
+
+// Fixed: a field the user cannot edit passed checkRange whatever it held, and a page sent its
+// text: a port emptied and then disabled reached the device as 0. Such a field gives the value
+// the device gave it for a text out of range; without one it is refused like an editable field.
+TEST(PortLineEdit, ALockedFieldGivesTheDevicesValueForATextOutOfRange)
+{
+    widgetTestApp();
+    enum Lock { EDITABLE, DISABLED, HIDDEN };
+    const struct
+    {
+        const char* name;
+        int deviceValue; // -1: none given
+        const char* text;
+        Lock lock;
+        bool passes;
+        int value;
+    } cases[] = {
+        {"editable, emptied", 8245, "", EDITABLE, false, 0},
+        {"editable, under the bottom", 8245, "5", EDITABLE, false, 5},
+        {"disabled, emptied", 8245, "", DISABLED, true, 8245},
+        {"disabled, under the bottom", 8245, "5", DISABLED, true, 8245},
+        {"hidden, emptied", 8245, "", HIDDEN, true, 8245},
+        {"disabled, a number in range", 8245, "8080", DISABLED, true, 8080},
+        {"disabled, emptied, no device value", -1, "", DISABLED, false, 0},
+        {"hidden, no device value", -1, "5", HIDDEN, false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        auto* edit = new PortLineEdit(&page);
+        page.show();
+        if (c.deviceValue >= 0) {
+            edit->setDeviceValue(c.deviceValue);
+            EXPECT_EQ(QString::number(c.deviceValue), edit->text());
+        }
+        edit->setText(QString::fromLatin1(c.text));
+        edit->setEnabled(c.lock != DISABLED);
+        edit->setHidden(c.lock == HIDDEN);
+        int boxes = 0;
+        if (!c.passes)
+            whenModalShown([&boxes](QWidget* modal) {
+                ++boxes;
+                qobject_cast<QDialog*>(modal)->reject();
+            });
+        EXPECT_EQ(c.passes, edit->checkRange(QStringLiteral("Port"), &page));
+        EXPECT_EQ(c.passes ? 0 : 1, boxes);
+        EXPECT_EQ(c.value, edit->value());
+        EXPECT_EQ(QString::fromLatin1(c.text), edit->text()) << "what the user left stays shown";
     }
 }
 
