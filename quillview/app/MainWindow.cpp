@@ -10,6 +10,7 @@
 #include "shell/CViewElement.h"
 #include "shell/CViewRecordPack.h"
 #include "shell/ActiveWindowKeeper.h"
+#include "shell/WindowPlaceKeeper.h"
 #include "shell/FullScreenExitKey.h"
 #include "CViewFuncPaneFactory.h"
 #include "CViewLiveFactory.h"
@@ -130,8 +131,10 @@ MainWindow::MainWindow(QWidget* parent)
       m_bStarted(false), m_bSettingsLoaded(false), m_bQuitDone(false), m_bClosing(false),
       m_bNoQuestions(false)
 {
-    // From the first window on (the login's), a box that goes leaves the keyboard where it was.
+    // From the first window on (the login's), a box that goes leaves the keyboard where it was,
+    // and the toolkit knows where the window manager put each window.
     ActiveWindowKeeper::Install();
+    WindowPlaceKeeper::Install();
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {
         m_pTranslator = new QTranslator(this);

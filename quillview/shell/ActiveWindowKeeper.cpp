@@ -14,17 +14,6 @@
 
 namespace {
 
-// The program's window with that X id, among those the toolkit has made; null for another's.
-QWindow* OwnWindow(std::uint32_t id)
-{
-    if (id == XCB_WINDOW_NONE)
-        return nullptr;
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (window->handle() && window->winId() == id)
-            return window;
-    return nullptr;
-}
-
 std::uint32_t InternAtom(xcb_connection_t* c, const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -148,7 +137,7 @@ bool ActiveWindowKeeper::nativeEventFilter(const QByteArray& eventType, void* me
     const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
     if (request->type != m_ActiveWindowAtom)
         return false;
-    const QWindow* window = OwnWindow(request->window);
+    const QWindow* window = XServerConnection::OwnWindow(request->window);
     return window && !window->isVisible();
 }
 
@@ -209,7 +198,7 @@ void ActiveWindowKeeper::Settle()
         return;
     bool nobodys = false;
     const std::uint32_t focus = InputFocus(c, nobodys);
-    const QWindow* holder = OwnWindow(focus);
+    const QWindow* holder = XServerConnection::OwnWindow(focus);
     const QWindow* now = QGuiApplication::focusWindow();
     if (holder && holder == now && holder->isVisible())
         return;
@@ -250,7 +239,7 @@ void ActiveWindowKeeper::Restore(QWindow* gone)
     xcb_connection_t* c = XServerConnection::Get();
     bool nobodys = false;
     const std::uint32_t focus = InputFocus(c, nobodys);
-    const QWindow* holder = OwnWindow(focus);
+    const QWindow* holder = XServerConnection::OwnWindow(focus);
     if (holder && holder->isVisible()) {
         // The server has it right: the toolkit is told.
         SendActivation(c, m_ActiveWindowAtom, focus);

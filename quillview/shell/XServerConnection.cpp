@@ -1,5 +1,8 @@
 #include "XServerConnection.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -21,4 +24,14 @@ xcb_connection_t* XServerConnection::Get()
         connection = c;
     });
     return connection;
+}
+
+QWindow* XServerConnection::OwnWindow(std::uint32_t id)
+{
+    if (id == XCB_WINDOW_NONE)
+        return nullptr;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && window->winId() == id)
+            return window;
+    return nullptr;
 }

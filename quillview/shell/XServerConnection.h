@@ -4,6 +4,9 @@
 // xcb connections serve several threads.
 #pragma once
 
+#include <cstdint>
+
+class QWindow;
 struct xcb_connection_t;
 
 class XServerConnection
@@ -11,4 +14,7 @@ class XServerConnection
 public:
     // Null without a display, or where the display refused the connection.
     static xcb_connection_t* Get();
+    // The program's window with that X id, among those the toolkit has made; null for another's.
+    // GUI thread only.
+    static QWindow* OwnWindow(std::uint32_t id);
 };

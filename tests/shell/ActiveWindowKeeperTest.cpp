@@ -119,7 +119,7 @@ TEST_F(ActiveWindowKeeperTest, AFocusMovedAwayAfterAWindowWentIsLeftThere)
     if (x.HasWindowManager())
         GTEST_SKIP() << "for an X server without a window manager";
     const unsigned long other = x.OwnWindow();
-    ASSERT_TRUE(waitFor([&] { return x.Shown(other); })) << "the other program's window never showed";
+    ASSERT_TRUE(waitFor([&] { return x.Viewable(other); })) << "the other program's window never showed";
     const struct
     {
         const char* name;

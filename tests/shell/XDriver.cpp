@@ -153,14 +153,6 @@ unsigned long XDriver::OwnWindow()
     return m_Own;
 }
 
-bool XDriver::Shown(unsigned long window)
-{
-    Display* display = Dpy(m_pDisplay);
-    const ErrorsIgnored ignored(display);
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-}
-
 unsigned long XDriver::KeyboardFocus()
 {
     Window focus = None;
@@ -329,4 +321,167 @@ XRect XDriver::FrameOf(unsigned long window)
     if (!XGetWindowAttributes(display, top, &attributes))
         return {0, 0, 0, 0};
     return {attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+bool XDriver::Viewable(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+namespace {
+
+bool g_redirectRefused = false;
+
+int RefuseRedirect(Display*, XErrorEvent* error)
+{
+    g_redirectRefused = error->error_code == BadAccess;
+    return 0;
+}
+
+} // namespace
+
+bool XDriver::BecomeWindowManager()
+{
+    Display* display = Dpy(m_pDisplay);
+    XSync(display, False);
+    g_redirectRefused = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(RefuseRedirect);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !g_redirectRefused;
+}
+
+std::vector<XDriver::FirstStep> XDriver::ServeWindowManagement()
+{
+    Display* display = Dpy(m_pDisplay);
+    const Window root = DefaultRootWindow(display);
+    const ErrorsIgnored ignored(display);
+    std::vector<FirstStep> steps;
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case ConfigureRequest: {
+            const XConfigureRequestEvent& request = event.xconfigurerequest;
+            const auto framed = m_Frames.find(request.window);
+            if (framed == m_Frames.end()) {
+                Asked& asked = m_Asked[request.window];
+                asked.mask |= request.value_mask & (CWX | CWY | CWWidth | CWHeight);
+                if (request.value_mask & CWX)
+                    asked.x = request.x;
+                if (request.value_mask & CWY)
+                    asked.y = request.y;
+                if (request.value_mask & CWWidth)
+                    asked.width = request.width;
+                if (request.value_mask & CWHeight)
+                    asked.height = request.height;
+                break;
+            }
+            Frame& frame = framed->second;
+            XWindowAttributes now;
+            if (!XGetWindowAttributes(display, request.window, &now))
+                break;
+            if (request.value_mask & CWX)
+                frame.x = request.x;
+            if (request.value_mask & CWY)
+                frame.y = request.y;
+            const int width = request.value_mask & CWWidth ? request.width : now.width;
+            const int height = request.value_mask & CWHeight ? request.height : now.height;
+            XMoveResizeWindow(display, frame.frame, frame.x, frame.y, static_cast<unsigned int>(width),
+                              static_cast<unsigned int>(height));
+            XResizeWindow(display, request.window, static_cast<unsigned int>(width),
+                          static_cast<unsigned int>(height));
+            // The window's place on the screen, which its own events do not tell it.
+            XEvent notify;
+            std::memset(&notify, 0, sizeof(notify));
+            notify.xconfigure.type = ConfigureNotify;
+            notify.xconfigure.event = request.window;
+            notify.xconfigure.window = request.window;
+            notify.xconfigure.x = frame.x;
+            notify.xconfigure.y = frame.y;
+            notify.xconfigure.width = width;
+            notify.xconfigure.height = height;
+            XSendEvent(display, request.window, False, StructureNotifyMask, &notify);
+            break;
+        }
+        case MapRequest: {
+            const Window window = event.xmaprequest.window;
+            if (m_Frames.count(window))
+                break;
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, window, &attributes))
+                break;
+            int x = attributes.x;
+            int y = attributes.y;
+            int width = attributes.width;
+            int height = attributes.height;
+            bool configured = false;
+            const auto asked = m_Asked.find(window);
+            if (asked != m_Asked.end()) {
+                XWindowChanges changes;
+                changes.x = x = asked->second.mask & CWX ? asked->second.x : x;
+                changes.y = y = asked->second.mask & CWY ? asked->second.y : y;
+                changes.width = width = asked->second.mask & CWWidth ? asked->second.width : width;
+                changes.height = height = asked->second.mask & CWHeight ? asked->second.height : height;
+                XConfigureWindow(display, window, static_cast<unsigned int>(asked->second.mask), &changes);
+                configured = asked->second.mask != 0;
+                m_Asked.erase(asked);
+            }
+            const Window frame = XCreateSimpleWindow(display, root, 0, 0, static_cast<unsigned int>(width),
+                                                     static_cast<unsigned int>(height), 0, 0, 0);
+            XSelectInput(display, frame, SubstructureRedirectMask | SubstructureNotifyMask);
+            XReparentWindow(display, window, frame, 0, 0);
+            m_Frames[window] = {frame, x, y, false};
+            steps.push_back({window, configured});
+            break;
+        }
+        case UnmapNotify:
+            GiveBack(event.xunmap.window);
+            break;
+        case DestroyNotify: {
+            m_Asked.erase(event.xdestroywindow.window);
+            const auto framed = m_Frames.find(event.xdestroywindow.window);
+            if (framed != m_Frames.end()) {
+                XDestroyWindow(display, framed->second.frame);
+                m_Frames.erase(framed);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    XSync(display, False);
+    return steps;
+}
+
+void XDriver::PlaceFrame(unsigned long window)
+{
+    const auto framed = m_Frames.find(window);
+    if (framed == m_Frames.end() || framed->second.placed)
+        return;
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    Frame& frame = framed->second;
+    frame.placed = true;
+    XMoveWindow(display, frame.frame, frame.x, frame.y);
+    XMapWindow(display, window);
+    XMapWindow(display, frame.frame);
+    XSync(display, False);
+}
+
+void XDriver::GiveBack(unsigned long window)
+{
+    const auto framed = m_Frames.find(window);
+    if (framed == m_Frames.end())
+        return;
+    Display* display = Dpy(m_pDisplay);
+    const Frame frame = framed->second;
+    m_Frames.erase(framed);
+    XReparentWindow(display, window, DefaultRootWindow(display), frame.x, frame.y);
+    XDestroyWindow(display, frame.frame);
 }

@@ -1,7 +1,9 @@
-// Drives another process's windows on the test's X display, as a user at the keyboard would
-// (kept apart from the test sources: Xlib's macros clash with GoogleTest's names).
+// Drives another process's windows on the test's X display, as a user at the keyboard would, or
+// takes the window manager's part on a display without one (kept apart from the test sources:
+// Xlib's macros clash with GoogleTest's names).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,8 @@ public:
     unsigned long Root();
     // A small window of the driver's own, another program's for the one under test: made and
     // mapped at the first call, kept until the driver goes (a window manager shows it once it
-    // has framed it).
+    // has framed it: Viewable).
     unsigned long OwnWindow();
-    bool Shown(unsigned long window);
     // The window that has the X input focus (0 for none, 1 for the pointer's root).
     unsigned long KeyboardFocus();
     // Types the text (letters, digits, blanks) and presses keys by name ("Tab", "Return").
@@ -68,9 +69,52 @@ public:
     // The place and size on the screen of the window manager's frame round the window (the
     // window's own where it has no frame): its ancestor just below the root.
     XRect FrameOf(unsigned long window);
+    // Whether the window is mapped with all its ancestors.
+    bool Viewable(unsigned long window);
+
+    // The part of a window manager, on a display without one (false where one runs): each window
+    // that asks to be mapped is framed in two steps, as openbox frames it. First the window takes
+    // the place it asked for and goes into a frame made at the screen's origin; PlaceFrame then
+    // moves the frame to that place and maps both. The window sees no move of its own in the
+    // second step, so a client that reads its window's place from the server between the steps
+    // reads the origin. What a window asks while it is not mapped waits for its mapping.
+    bool BecomeWindowManager();
+    struct FirstStep
+    {
+        unsigned long window;
+        bool configured; // the window took the place or size it had asked for
+    };
+    // Serves what was asked of the manager since the last call: a framed window's frame takes the
+    // place asked for, and the window hears of it; a window that asks to be mapped takes its first
+    // step; a framed window that goes is given back to the root where it stood. Returns the first
+    // steps taken.
+    std::vector<FirstStep> ServeWindowManagement();
+    // The second step of a window that took the first (nothing for any other).
+    void PlaceFrame(unsigned long window);
 
 private:
+    struct Frame
+    {
+        unsigned long frame;
+        int x;
+        int y;
+        bool placed;
+    };
+    // A configure request of a window that is not mapped: the fields asked for.
+    struct Asked
+    {
+        unsigned long mask;
+        int x;
+        int y;
+        int width;
+        int height;
+    };
+
+    void GiveBack(unsigned long window);
+
     void* m_pDisplay;
     unsigned long m_Probe;
     unsigned long m_Own;
+    std::map<unsigned long, Frame> m_Frames; // by the window framed
+    std::map<unsigned long, Asked> m_Asked;
 };
