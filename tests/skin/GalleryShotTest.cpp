@@ -64,6 +64,13 @@ bool takeShots(const QString& dir, bool skinned, QString* problem)
     }
     QProcessEnvironment childEnv = env;
     childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The video page draws with Mesa's llvmpipe, whose generated code allocates what the GL
+    // library keeps to the end. The sanitizer's quick unwinder stops in that code, which belongs
+    // to no library, so the leak check's suppression of the GL library could not match it.
+    QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizer.isEmpty())
+        sanitizer += QLatin1Char(':');
+    childEnv.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral("fast_unwind_on_malloc=0"));
     QProcess gallery;
     gallery.setProcessEnvironment(childEnv);
     gallery.setProcessChannelMode(QProcess::MergedChannels);
