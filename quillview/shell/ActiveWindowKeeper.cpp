@@ -197,12 +197,9 @@ void ActiveWindowKeeper::Settle()
     if (!settled)
         return;
     bool nobodys = false;
-    const std::uint32_t focus = InputFocus(c, nobodys);
-    const QWindow* holder = XServerConnection::OwnWindow(focus);
-    const QWindow* now = QGuiApplication::focusWindow();
-    if (holder && holder == now && holder->isVisible())
-        return;
-    if (nobodys || holder)
+    const QWindow* holder = XServerConnection::OwnWindow(InputFocus(c, nobodys));
+    // Where the toolkit and the server agree on a shown window, the keyboard is in place.
+    if (!holder || holder != QGuiApplication::focusWindow() || !holder->isVisible())
         Restore(gone);
 }
 

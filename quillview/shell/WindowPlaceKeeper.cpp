@@ -73,9 +73,12 @@ bool WindowPlaceKeeper::nativeEventFilter(const QByteArray& eventType, void* mes
     if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
         return false;
     const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-    // The window's own notice (not its parent's of a child), for a window of the screen's.
-    const QWindow* window = map->event == map->window ? XServerConnection::OwnWindow(map->window)
-                                                       : nullptr;
+    // The window's own notice (not its parent's of a child), for a window of the screen's that a
+    // manager places: a menu, pop-up or tool tip (override-redirect) stands where the toolkit put
+    // it.
+    const QWindow* window = map->event == map->window && !map->override_redirect
+        ? XServerConnection::OwnWindow(map->window)
+        : nullptr;
     if (!window || window->parent())
         return false;
     xcb_connection_t* c = XServerConnection::Get();

@@ -8,12 +8,12 @@
 
 #include "LiveTestSupport.h"
 
+#include "app/CAppEntry.h"
 #include "playback/DevSynPBResourceCtrl.h"
 #include "playback/DevSynPBViewTopWnd.h"
 #include "playback/PlaybackControlBar.h"
 #include "playback/PlaybackViewTopWnd.h"
 #include "widgets/QluCalendarWidget.h"
-#include "widgets/SkinStyleSheet.h"
 
 #include "Lexa.h"
 
@@ -24,10 +24,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFont>
 #include <QLocale>
 #include <QProcess>
-#include <QStyleFactory>
 #include <QTableView>
 
 #include <cstdlib>
@@ -79,14 +77,9 @@ TEST(PlaybackCalendarSession, TheGridShowsTheWholeMonth)
     if (!language)
         GTEST_SKIP() << "runs in the process of PlaybackCalendar.TheGridShowsTheWholeMonthInEitherLanguage";
     QApplication* app = live_test::Application();
-    // As the program sets itself up.
-    ASSERT_TRUE(SkinStyleSheet::apply(app));
-    QFont font(QStringLiteral("Lucida Grande"));
-    font.setPixelSize(13);
-    QApplication::setFont(font);
-    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
-    ASSERT_NE(nullptr, style);
-    QApplication::setStyle(style);
+    // As the program sets itself up: skin, font and style.
+    CAppEntry::ApplyGlobalSetup(*app);
+    ASSERT_FALSE(app->styleSheet().isEmpty());
     LANGUAGE_SRC_Initial(QV_APP_DIR, static_cast<unsigned int>(std::atoi(language)));
 
     const QString name = QLocale::system().name();

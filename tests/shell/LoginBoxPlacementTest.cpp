@@ -70,12 +70,6 @@ private:
     std::vector<XDriver::FirstStep> m_Pending;
 };
 
-QRect ScreenRect(XDriver& x, QWidget* window)
-{
-    const XRect frame = x.FrameOf(static_cast<unsigned long>(window->winId()));
-    return QRect(frame.x, frame.y, frame.width, frame.height);
-}
-
 std::string RectText(const QRect& r)
 {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
@@ -103,16 +97,16 @@ TEST(LoginBoxPlacement, TheWaitAndErrorBoxesOfAWrongPasswordOpenOverTheLoginWind
     whenDialogShown("LoginDlg", [&](QWidget* dialog) {
         EXPECT_TRUE(waitFor([&] { return x.Viewable(static_cast<unsigned long>(dialog->winId())); }))
             << "the login window never showed on the screen";
-        login = ScreenRect(x, dialog);
+        login = x.FrameOf(static_cast<unsigned long>(dialog->winId()));
         whenMessageBoxShown([&, dialog](QWidget* error) {
             boxShown = true;
             EXPECT_TRUE(waitFor([&] { return x.Viewable(static_cast<unsigned long>(error->winId())); }))
                 << "the error box never showed on the screen";
-            box = ScreenRect(x, error);
+            box = x.FrameOf(static_cast<unsigned long>(error->winId()));
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 QStringLiteral(QV_TEST_BINARY_DIR "/tests/shell_screens/login_wrong_password.png"));
             if (QWidget* waitBox = dialog->findChild<QWidget*>(QStringLiteral("waitBox")))
-                wait = ScreenRect(x, waitBox);
+                wait = x.FrameOf(static_cast<unsigned long>(waitBox->winId()));
             AnswerLogin(QStringLiteral("admin"), QStringLiteral("Secret1"));
             PressBoxButton(error, Vyre_MessageBox::Ok);
         });

@@ -45,18 +45,12 @@ bool HeldFullScreen(XDriver& x, QWidget* window)
     return std::find(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN") != state.end();
 }
 
-QRect FrameOf(XDriver& x, QWidget* window)
-{
-    const XRect frame = x.FrameOf(static_cast<unsigned long>(window->winId()));
-    return QRect(frame.x, frame.y, frame.width, frame.height);
-}
-
 // The manager has put its frame round the window, with a title bar above it, and the toolkit
 // knows where the window's inside is.
 bool Framed(XDriver& x, QWidget* window)
 {
     QCoreApplication::processEvents();
-    const QRect frame = FrameOf(x, window);
+    const QRect frame = x.FrameOf(static_cast<unsigned long>(window->winId()));
     return window->isVisible() && frame.height() > window->height()
            && frame.contains(window->geometry()) && frame.top() < window->geometry().top();
 }
@@ -120,7 +114,7 @@ TEST(WindowManager, AFullScreenRestoredAtTheStartIsLeftForTheNormalPlace)
         return !HeldFullScreen(x, window) && Framed(x, window) && window->geometry() == normalPlace;
     })) << "left for the manager too";
     EXPECT_EQ(normalPlace, window->geometry());
-    const QRect frame = FrameOf(x, window);
+    const QRect frame = x.FrameOf(static_cast<unsigned long>(window->winId()));
     EXPECT_TRUE(screen.contains(frame)) << "frame at " << frame.x() << "," << frame.y();
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_TRUE(window->tabCtrl()->isVisible());
@@ -172,9 +166,9 @@ TEST(WindowManager, EscapeLeavesThePoppedUpAlarmPreviewsFullScreenForTheWindowMa
     // The screen shows the main window's status bar again left of the preview's frame.
     QWidget* bar = window->frameStatusBar();
     const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QRect popupFrame = x.FrameOf(static_cast<unsigned long>(popup->winId()));
     const QRect beside(barOnScreen.topLeft(),
-                       QPoint(std::min(barOnScreen.right(), FrameOf(x, popup).left() - 1),
-                              barOnScreen.bottom()));
+                       QPoint(std::min(barOnScreen.right(), popupFrame.left() - 1), barOnScreen.bottom()));
     ASSERT_GT(beside.width(), 20);
     double shown = 0;
     EXPECT_TRUE(waitFor([&] { return (shown = ShownShare(bar, beside)) > 0.9; }))

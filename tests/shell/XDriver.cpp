@@ -300,7 +300,7 @@ std::vector<std::string> XDriver::NetWmState(unsigned long window)
     return names;
 }
 
-XRect XDriver::FrameOf(unsigned long window)
+QRect XDriver::FrameOf(unsigned long window)
 {
     Display* display = Dpy(m_pDisplay);
     const ErrorsIgnored ignored(display);

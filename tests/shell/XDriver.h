@@ -3,17 +3,11 @@
 // Xlib's macros clash with GoogleTest's names).
 #pragma once
 
+#include <QRect>
+
 #include <map>
 #include <string>
 #include <vector>
-
-struct XRect
-{
-    int x;
-    int y;
-    int width;
-    int height;
-};
 
 struct XTopWindow
 {
@@ -68,7 +62,7 @@ public:
     std::vector<std::string> NetWmState(unsigned long window);
     // The place and size on the screen of the window manager's frame round the window (the
     // window's own where it has no frame): its ancestor just below the root.
-    XRect FrameOf(unsigned long window);
+    QRect FrameOf(unsigned long window);
     // Whether the window is mapped with all its ancestors.
     bool Viewable(unsigned long window);
 
