@@ -1231,8 +1231,9 @@ TEST_F(DeviceSettingsPagesTest, DisksPageSaysAHealthyDiskIsNormalInEitherLanguag
         ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 1; }));
         EXPECT_EQ(QStringLiteral("sata"), list->topLevelItem(0)->text(1));
         EXPECT_EQ(QString::fromUtf8(c.status), list->topLevelItem(0)->text(4));
-        if (c.shot)
+        if (c.shot) {
             EXPECT_GT(Shot(&page, c.shot), 20);
+        }
     }
 }
 

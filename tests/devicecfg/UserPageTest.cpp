@@ -302,8 +302,9 @@ TEST_F(UserPageTest, AnAddedUserStartsAtTheLeastPrivilegedLevel)
             auto* level = Child<QluComboBox>(box, "levelBox");
             EXPECT_EQ(2, level->currentData().toInt());
             EXPECT_EQ(UiText::Text("IDCS_DEVC_NORMAL_USER"), level->currentText());
-            if (!a.chooseAdmin)
+            if (!a.chooseAdmin) {
                 EXPECT_GT(Shot(box, "device_user_added"), 16);
+            }
             QTest::keyClicks(Child<QluLineEdit>(box, "nameEdit"), QString::fromLatin1(a.name));
             if (a.chooseAdmin)
                 QTest::keyClick(level, Qt::Key_Home);
@@ -324,6 +325,14 @@ TEST_F(UserPageTest, AnAddedUserStartsAtTheLeastPrivilegedLevel)
         EXPECT_TRUE(Child<QluLineEdit>(box, "nameEdit")->isEnabled());
         EXPECT_TRUE(Child<QluComboBox>(box, "levelBox")->isEnabled());
         EXPECT_EQ(2, Child<QluComboBox>(box, "levelBox")->currentData().toInt());
+        box->slot_cancel();
+    }));
+    // Modify opens on the user's own level, not the least privileged: the administrator added
+    // stays one, locked as a recorder's administrator is.
+    Select(QStringLiteral("deputy"));
+    ASSERT_TRUE(RunBox<DEVICE::UserInfoBox>(Find<QluPushButton>("modify"), [&](DEVICE::UserInfoBox* box) {
+        EXPECT_EQ(0, Child<QluComboBox>(box, "levelBox")->currentData().toInt());
+        EXPECT_FALSE(Child<QluComboBox>(box, "levelBox")->isEnabled());
         box->slot_cancel();
     }));
 

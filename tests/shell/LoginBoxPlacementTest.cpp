@@ -95,9 +95,14 @@ TEST(LoginBoxPlacement, TheWaitAndErrorBoxesOfAWrongPasswordOpenOverTheLoginWind
     QRect login, box, wait;
     bool boxShown = false;
     whenDialogShown("LoginDlg", [&](QWidget* dialog) {
-        EXPECT_TRUE(waitFor([&] { return x.Viewable(static_cast<unsigned long>(dialog->winId())); }))
-            << "the login window never showed on the screen";
-        login = x.FrameOf(static_cast<unsigned long>(dialog->winId()));
+        const auto id = static_cast<unsigned long>(dialog->winId());
+        EXPECT_TRUE(waitFor([&] { return x.Viewable(id); })) << "the login window never showed on the screen";
+        // A user types once the window shows; by then the toolkit has heard where it stands,
+        // which the boxes opened over it are placed from.
+        EXPECT_TRUE(waitFor([&] { return dialog->geometry().topLeft() == x.FrameOf(id).topLeft(); }))
+            << "the toolkit never learnt the login window's place: it holds " << dialog->x() << ","
+            << dialog->y();
+        login = x.FrameOf(id);
         whenMessageBoxShown([&, dialog](QWidget* error) {
             boxShown = true;
             EXPECT_TRUE(waitFor([&] { return x.Viewable(static_cast<unsigned long>(error->winId())); }))
