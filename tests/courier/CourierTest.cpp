@@ -1,6 +1,7 @@
 // The transport against the device simulator: login, command outcomes, dead connections,
 // dispatch of device requests, task completion and the registry.
 #include "CSimDevice.h"
+#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "Conduit.h"
 #include "Courier.h"
@@ -427,14 +428,15 @@ TEST_F(CourierTest, RepliesFindTheirCommandsBySequence)
     std::mutex lock;
     std::vector<devsim::CSimPacket> held;
     // Answers two requests at once, the later one first, each with its own payload.
-    m_device->SetHandler(0x903, [&](devsim::CSimSession& s, const devsim::CSimPacket& p) {
-        std::lock_guard<std::mutex> guard(lock);
-        held.push_back(p);
-        if (held.size() < 2)
-            return;
-        for (auto it = held.rbegin(); it != held.rend(); ++it)
-            s.Reply(*it, devsim::PACKET_SUCCESS, it->payload.data(), it->payload.size());
-    });
+    devsim::CSimScopedHandler answer(
+        *m_device, 0x903, [&](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+            std::lock_guard<std::mutex> guard(lock);
+            held.push_back(p);
+            if (held.size() < 2)
+                return;
+            for (auto it = held.rbegin(); it != held.rend(); ++it)
+                s.Reply(*it, devsim::PACKET_SUCCESS, it->payload.data(), it->payload.size());
+        });
     CNetNode* node = LoggedInNode();
     ASSERT_NE(nullptr, node);
     std::string replies[2];
@@ -505,11 +507,12 @@ TEST_F(CourierTest, BurstsOfPacketsArriveWholeAndInOrder)
             payload[j] = static_cast<char>((static_cast<size_t>(i) * 31 + j) & 0xFF);
         payloads.push_back(payload);
     }
-    m_device->SetHandler(0x910, [&payloads](devsim::CSimSession& s, const devsim::CSimPacket& p) {
-        for (const std::string& payload : payloads)
-            s.Send(LiveNotice(0, std::vector<unsigned char>(payload.begin(), payload.end())));
-        s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
-    });
+    devsim::CSimScopedHandler burst(
+        *m_device, 0x910, [&payloads](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+            for (const std::string& payload : payloads)
+                s.Send(LiveNotice(0, std::vector<unsigned char>(payload.begin(), payload.end())));
+            s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
+        });
     CNetNode* node = AskedFor910();
     ASSERT_NE(nullptr, node);
     ASSERT_TRUE(WaitFor([&payloads] {
@@ -541,28 +544,30 @@ TEST_F(CourierTest, RequestsSentWhileABurstIsHandledGoOutInOrderAndGetTheirRepli
         SCOPED_TRACE(c.name);
         std::mutex seenLock;
         std::vector<std::string> seen;
-        m_device->SetHandler(0x903, [&](devsim::CSimSession& s, const devsim::CSimPacket& p) {
-            {
-                std::lock_guard<std::mutex> guard(seenLock);
-                seen.emplace_back(p.payload.begin(), p.payload.end());
-            }
-            s.Reply(p, devsim::PACKET_SUCCESS, p.payload.data(), p.payload.size());
-        });
-        m_device->SetHandler(0x910, [&c](devsim::CSimSession& s, const devsim::CSimPacket& p) {
-            for (int i = 0; i < kNotices; ++i) {
-                devsim::CSimPacket notice;
-                notice.command = 0x10003;
-                notice.hasExtension = true;
-                const std::string text = std::to_string(i);
-                notice.payload.assign(text.begin(), text.end());
-                if (c.picture > 0) {
-                    notice.payload.push_back(0);
-                    notice.payload.resize(notice.payload.size() + c.picture, 0x5A);
+        devsim::CSimScopedHandler echo(
+            *m_device, 0x903, [&](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+                {
+                    std::lock_guard<std::mutex> guard(seenLock);
+                    seen.emplace_back(p.payload.begin(), p.payload.end());
                 }
-                s.Send(notice);
-            }
-            s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
-        });
+                s.Reply(p, devsim::PACKET_SUCCESS, p.payload.data(), p.payload.size());
+            });
+        devsim::CSimScopedHandler burst(
+            *m_device, 0x910, [&c](devsim::CSimSession& s, const devsim::CSimPacket& p) {
+                for (int i = 0; i < kNotices; ++i) {
+                    devsim::CSimPacket notice;
+                    notice.command = 0x10003;
+                    notice.hasExtension = true;
+                    const std::string text = std::to_string(i);
+                    notice.payload.assign(text.begin(), text.end());
+                    if (c.picture > 0) {
+                        notice.payload.push_back(0);
+                        notice.payload.resize(notice.payload.size() + c.picture, 0x5A);
+                    }
+                    s.Send(notice);
+                }
+                s.Reply(p, devsim::PACKET_SUCCESS, nullptr, 0);
+            });
         CCmdProcParam ask;
         ASSERT_TRUE(node->ExecuteCommandWaitForResult(0x910, &ask));
         const auto answered = [] {

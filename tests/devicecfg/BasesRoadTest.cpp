@@ -16,6 +16,7 @@
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
 #include "CSimReporter.h"
+#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "Courier.h"
 #include "Tessel.h"
@@ -405,9 +406,10 @@ TEST_F(BasesRoadTest, AReplyIsLoadedWholeWithoutItsEndTagAndNeverSavedWhenItDoes
     const unsigned int device = AddDevice(0);
     NetworkTestPage& page = DevicePage();
     std::string reply;
-    Sim().SetHandler(0x903, [&](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-        session.Reply(packet, devsim::PACKET_SUCCESS, reply.data(), reply.size());
-    });
+    devsim::CSimScopedHandler answer(
+        Sim(), 0x903, [&](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+            session.Reply(packet, devsim::PACKET_SUCCESS, reply.data(), reply.size());
+        });
     const struct {
         const char* name;
         std::string reply;

@@ -3,6 +3,7 @@
 #include "../device/DevicePageRig.h"
 
 #include "CSimDevice.h"
+#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "Courier.h"
 #include "devicecfg/CAppConfigCtrl.h"
@@ -207,9 +208,10 @@ TEST_F(DeviceLogPageTest, PagesOfSixtyFourRowsAndTheButtonsFollowThePage)
     for (quint32 i = 0; i < 130; ++i)
         reply += Record(0x11, 1700000000 + i, "guard");
     reply += Record(0x4003, 1700000000, "not asked"); // operation: not under system
-    m_pSim->SetHandler(0x403, [&](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-        session.Reply(packet, devsim::PACKET_SUCCESS, reply.data(), reply.size());
-    });
+    devsim::CSimScopedHandler answer(
+        *m_pSim, 0x403, [&](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+            session.Reply(packet, devsim::PACKET_SUCCESS, reply.data(), reply.size());
+        });
     m_Rig.Open(0x1FEE30, m_dwDevice);
     // System only.
     auto* board = m_pPage->findChild<LogBoard*>(QStringLiteral("typeBoard"));

@@ -8,6 +8,7 @@
 
 #include "CMyEvent.h"
 #include "CSimConfigDocument.h"
+#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "Courier.h"
 #include "device/MonitorSpotPTZAddPresetBox.h"
@@ -822,11 +823,12 @@ TEST_F(PtzPagesTest, TheTrackButtonFollowsTheDevicesAnswerAndSaysARefusal)
         devsim::CSimSession* session = nullptr;
         devsim::CSimPacket packet;
     } held;
-    Sim().SetHandler(devsim::CMD_PTZ_CONTROL, [&held](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-        std::lock_guard<std::mutex> guard(held.lock);
-        held.session = &session;
-        held.packet = packet;
-    });
+    devsim::CSimScopedHandler hold(
+        Sim(), devsim::CMD_PTZ_CONTROL, [&held](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+            std::lock_guard<std::mutex> guard(held.lock);
+            held.session = &session;
+            held.packet = packet;
+        });
     Click(&page, "okButton");
     ASSERT_TRUE(WaitPtz(1));
     QTest::qWait(100);

@@ -4,21 +4,28 @@
 #include "CSimConfigDocument.h"
 #include "CSimDevice.h"
 #include "CSimReporter.h"
+#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "SimFileTime.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -604,6 +611,77 @@ TEST_F(DevSimTest, SavesAreRecordedAndAcknowledged)
     EXPECT_NE(std::string::npos, reply.find("<name>Z2FzdA==</name>"));
     Exchange(client, 0x903, sequence, "<request url=\"queryTimeCfg\"/>", kind, reply);
     EXPECT_NE(std::string::npos, reply.find("<time_zone>5</time_zone>"));
+}
+
+// A test's handler may use the test's locals: the scope that set it ends only once no call of
+// it runs, and the device's own handler answers meanwhile.
+TEST_F(DevSimTest, AScopedHandlerEndsOnlyOnceNoCallOfItRuns)
+{
+    Start(CSimDeviceConfig());
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, released = false;
+    std::atomic<bool> restored{false};
+    bool restoredDuringTheCall = true;
+    std::unique_ptr<CSimScopedHandler> scope(
+        new CSimScopedHandler(*m_device, 0x903, [&](CSimSession& session, const CSimPacket& packet) {
+            std::unique_lock<std::mutex> guard(lock);
+            if (!entered) {
+                // The first call holds on until the test lets it go.
+                entered = true;
+                changed.notify_all();
+                changed.wait(guard, [&] { return released; });
+                restoredDuringTheCall = restored;
+            }
+            session.Reply(packet, PACKET_SUCCESS, nullptr, 0);
+        }));
+    RawClient held(m_device->GetPort());
+    RawClient other(m_device->GetPort());
+    std::thread restorer;
+    // Lets the held call go and waits for the restore, also where an assertion ends the test.
+    struct LetGo {
+        std::function<void()> run;
+        ~LetGo() { run(); }
+    } letGo{[&] {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            released = true;
+        }
+        changed.notify_all();
+        if (restorer.joinable())
+            restorer.join();
+    }};
+    ASSERT_EQ(64u, held.Read(64).size());
+    ASSERT_EQ(64u, other.Read(64).size());
+    held.Write(Packet(0x903, 1, {}));
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, kLimit, [&] { return entered; }));
+    }
+    restorer = std::thread([&] {
+        scope->Restore();
+        restored = true;
+    });
+    // Once the device's own handler is back, it answers a query on the other connection.
+    std::string reply;
+    for (uint32_t sequence = 1; reply.find("<time_zone>") == std::string::npos; ++sequence) {
+        ASSERT_LT(sequence, 100000u);
+        uint8_t kind = 0;
+        Exchange(other, 0x903, sequence, "<request url=\"queryTimeCfg\"/>", kind, reply);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_FALSE(restored) << "Restore returned while a call of the handler ran";
+    letGo.run();
+    EXPECT_FALSE(restoredDuringTheCall);
+    uint32_t command = 0, sequence = 0;
+    uint8_t kind = 0;
+    std::vector<unsigned char> payload;
+    ASSERT_TRUE(held.ReadPacket(command, sequence, kind, payload));
+    EXPECT_EQ(1u, sequence);
+    // Once restored, the scope's end changes nothing.
+    scope.reset();
+    Exchange(other, 0x903, 100001, "<request url=\"queryTimeCfg\"/>", kind, reply);
+    EXPECT_NE(std::string::npos, reply.find("<time_zone>"));
 }
 
 TEST_F(DevSimTest, DiskInformationIsADiskReplyDocument)

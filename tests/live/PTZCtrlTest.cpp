@@ -5,6 +5,7 @@
 // turned into list documents.
 #include "CAppPTZCtrl.h"
 #include "CSimSession.h"
+#include "CSimScopedHandler.h"
 #include "Courier.h"
 #include "LiveTestSupport.h"
 #include "Pylon.h"
@@ -331,13 +332,14 @@ TEST_F(PTZCtrlTest, AChannelsCommandsGoOutOneAfterAnotherEachOnceTheOneBeforeIsA
 {
     const unsigned int ch = m_recorder.Channel(0);
     CDeferredMoveAnswer move;
-    m_sim->SetHandler(0xB01, move.Handler());
+    devsim::CSimScopedHandler moves(*m_sim, 0xB01, move.Handler());
     std::atomic<int> early{0};
-    m_sim->SetHandler(0xB02, [&](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-        if (!move.answered)
-            ++early;
-        session.Reply(packet, devsim::PACKET_SUCCESS, nullptr, 0);
-    });
+    devsim::CSimScopedHandler stops(
+        *m_sim, 0xB02, [&](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+            if (!move.answered)
+                ++early;
+            session.Reply(packet, devsim::PACKET_SUCCESS, nullptr, 0);
+        });
     CEventLog failures;
     m_ctrl->AddObserver(&failures);
 
@@ -382,7 +384,7 @@ TEST_F(PTZCtrlTest, CommandsWaitingBehindAnUnansweredOneAreBounded)
 {
     const unsigned int ch = m_recorder.Channel(0);
     CDeferredMoveAnswer move;
-    m_sim->SetHandler(0xB01, move.Handler());
+    devsim::CSimScopedHandler moves(*m_sim, 0xB01, move.Handler());
     CEventLog failures;
     m_ctrl->AddObserver(&failures);
     m_ctrl->PTZControlTop(ch, 1);

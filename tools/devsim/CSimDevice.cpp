@@ -20,12 +20,12 @@ namespace devsim {
 CSimDevice::CSimDevice(const CSimDeviceConfig& config)
     : m_Config(config), m_wPort(0), m_ListenFd(-1), m_WakePipe{-1, -1}
 {
-    m_Handlers[CMD_LOGIN] = [this](CSimSession& session, const CSimPacket& packet) {
+    SetHandler(CMD_LOGIN, [this](CSimSession& session, const CSimPacket& packet) {
         HandleLogin(session, packet);
-    };
-    m_Handlers[CMD_KEEP_ALIVE] = [](CSimSession& session, const CSimPacket& packet) {
+    });
+    SetHandler(CMD_KEEP_ALIVE, [](CSimSession& session, const CSimPacket& packet) {
         session.Reply(packet, PACKET_SUCCESS, nullptr, 0);
-    };
+    });
     m_Commands.reset(new CSimCommandSet(*this));
     m_Playback.reset(new CSimPlaybackCommands(*this));
     m_ConfigCommands.reset(new CSimConfigCommands(*this));
@@ -245,14 +245,43 @@ void CSimDevice::SetConfig(const CSimDeviceConfig& config)
 void CSimDevice::SetHandler(uint32_t command, Handler handler)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    m_Handlers[command] = handler;
+    InstalledHandler& slot = m_Handlers[command];
+    slot.handler = std::move(handler);
+    slot.serial = m_NextHandlerSerial++;
 }
 
 CSimDevice::Handler CSimDevice::GetHandler(uint32_t command) const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     auto it = m_Handlers.find(command);
-    return it == m_Handlers.end() ? Handler() : it->second;
+    return it == m_Handlers.end() ? Handler() : it->second.handler;
+}
+
+CSimDevice::Handler CSimDevice::ReplaceHandler(uint32_t command, Handler handler)
+{
+    std::unique_lock<std::mutex> guard(m_Lock);
+    InstalledHandler& slot = m_Handlers[command];
+    Handler previous = std::move(slot.handler);
+    slot.handler = std::move(handler);
+    const uint64_t serial = slot.serial = m_NextHandlerSerial++;
+    // Serials grow: every handler installed before this one has a smaller one.
+    m_CallEnded.wait(guard, [&] {
+        auto first = m_RunningCalls.lower_bound({command, 0});
+        return first == m_RunningCalls.end() || first->first.first != command ||
+               first->first.second >= serial;
+    });
+    return previous;
+}
+
+void CSimDevice::EndCall(uint32_t command, uint64_t serial)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        auto it = m_RunningCalls.find({command, serial});
+        if (it != m_RunningCalls.end() && --it->second == 0)
+            m_RunningCalls.erase(it);
+    }
+    m_CallEnded.notify_all();
 }
 
 bool CSimDevice::HasReportSession() const
@@ -288,13 +317,30 @@ void CSimDevice::HandlePacket(CSimSession& session, const CSimPacket& packet)
     if (packet.kind != PACKET_REQUEST)
         return; // replies to requests of the device's own: none sent yet
     Record(packet);
-    Handler handler;
+    // The copy of the handler is let go before its call counts as ended: what it holds goes
+    // before ReplaceHandler returns.
+    struct Call {
+        CSimDevice* device;
+        uint32_t command;
+        Handler handler;
+        uint64_t serial = 0;
+        ~Call()
+        {
+            handler = nullptr;
+            if (serial != 0)
+                device->EndCall(command, serial);
+        }
+    } call{this, packet.command, Handler()};
     uint32_t refusal = 0;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         auto it = m_Handlers.find(packet.command);
-        if (it != m_Handlers.end())
-            handler = it->second;
+        if (it != m_Handlers.end() && it->second.handler) {
+            call.handler = it->second.handler;
+            call.serial = it->second.serial;
+            // Counted before the lock goes, so that ReplaceHandler sees this call.
+            ++m_RunningCalls[{packet.command, call.serial}];
+        }
         auto error = m_Config.errorAnswers.find(packet.command);
         if (error != m_Config.errorAnswers.end())
             refusal = error->second;
@@ -308,8 +354,8 @@ void CSimDevice::HandlePacket(CSimSession& session, const CSimPacket& packet)
             session.ReplyError(packet, refusal);
         return;
     }
-    if (handler)
-        handler(session, packet);
+    if (call.handler)
+        call.handler(session, packet);
     else if (packet.sequence != kNoReplySequence)
         session.ReplyError(packet, ERR_UNSUPPORTED);
 }

@@ -94,8 +94,13 @@ public:
     CSimDeviceConfig GetConfig() const;
     void SetConfig(const CSimDeviceConfig& config);
     // Handler of a command id (replaces the built-in one for that id), and the one installed.
+    // A call of the replaced handler may still be running when SetHandler returns.
     void SetHandler(uint32_t command, Handler handler);
     Handler GetHandler(uint32_t command) const;
+    // As SetHandler, but returns (with the replaced handler) only once no call of this or any
+    // earlier handler of the command is running. A handler must not replace its own command's
+    // handler: it would wait for itself.
+    Handler ReplaceHandler(uint32_t command, Handler handler);
     // The device's configuration document and what it knows of the client's channels.
     CSimConfigCommands& ConfigCommands() { return *m_ConfigCommands; }
     // Whether a connection the device opened itself (automatic report) is up.
@@ -152,13 +157,22 @@ private:
     void ReapFinished();
     void HandleLogin(CSimSession& session, const CSimPacket& packet);
     void Record(const CSimPacket& packet);
+    void EndCall(uint32_t command, uint64_t serial);
     // Stops the tasks of one session (all when null); joins their threads.
     void StopTasks(const CSimSession* session);
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Changed;
     CSimDeviceConfig m_Config;
-    std::map<uint32_t, Handler> m_Handlers;
+    struct InstalledHandler {
+        Handler handler;
+        uint64_t serial = 0; // new with every handler installed
+    };
+    std::map<uint32_t, InstalledHandler> m_Handlers;
+    uint64_t m_NextHandlerSerial = 1;
+    // Calls running, by command and handler serial.
+    std::map<std::pair<uint32_t, uint64_t>, int> m_RunningCalls;
+    std::condition_variable m_CallEnded;
     std::vector<std::unique_ptr<CSimSession>> m_Sessions;
     std::vector<CSimLoginRecord> m_Logins;
     CSimStats m_Stats;
