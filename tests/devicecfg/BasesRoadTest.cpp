@@ -679,15 +679,18 @@ TEST_F(BasesRoadTest, ASaveTheDeviceNeverAnswersIsSaidAndThePageKeepsItsEdits)
     const unsigned int channel = Channels(device).at(0);
     Sim().SetHandler(0x904, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
     TransportLimits limits;
-    COURIER_SetCommandWaitLimit(500);
-    CFuncPageWorkLayerWidget::SetAnswerLimit(500);
     for (const EditedPage& p : BothPages(device, channel, "10.9.9.9", "99")) {
         SCOPED_TRACE(p.name);
+        // The page loads under the usual limits, which a loaded machine may need.
+        CFuncPageWorkLayerWidget::SetAnswerLimit(CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
+        COURIER_SetCommandWaitLimit(60000);
         ASSERT_TRUE(p.open());
         p.edit->setText(p.typed);
         const size_t jumps = m_Rig.Executed().size();
         m_SaveLog.records.clear();
         CBoxesSince boxes(m_Rig.Boxes());
+        COURIER_SetCommandWaitLimit(500);
+        CFuncPageWorkLayerWidget::SetAnswerLimit(500);
         ClickOK(p.page);
         ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !p.page->IsSaving(); }));
         EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());

@@ -44,12 +44,24 @@ int takeShots(GalleryWindow& window, const QString& dir)
         if (!shot.save(dir + QStringLiteral("/") + page + QStringLiteral(".png")))
             return 1;
     }
-    // The notice pop-up rises at the bottom right of the screen.
+    // The notice pop-up rises at the bottom right of the screen; it is shot once it has risen
+    // and the X server has shown it, however long a loaded machine takes for that.
     window.showPage(QStringLiteral("dialogs"));
     AlertMessageBox::setTiming(600000, 50);
     AlertMessageBox::message(QStringLiteral("Snapshot saved to the capture folder."));
     AlertMessageBox::message(QStringLiteral("Playback request failed: the device is offline."));
-    settle(600);
+    AlertMessageBox* box = AlertMessageBox::instance();
+    QElapsedTimer clock;
+    clock.start();
+    while (box->isAnimating() || box->height() != AlertMessageBox::Height ||
+           !box->windowHandle() || !box->windowHandle()->isExposed()) {
+        if (clock.elapsed() > 120000)
+            return 1;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // Drawn and sent now: the screen is read after it on the same connection.
+    box->repaint();
+    settle(300);
     if (!screen->grabWindow(0).save(dir + QStringLiteral("/screen.png")))
         return 1;
     return 0;
