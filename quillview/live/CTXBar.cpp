@@ -6,13 +6,15 @@
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
+#include "Garnet.h"
 #include "Lexa.h"
 
 #include <QAction>
 #include <QEvent>
 
 CTXBar::CTXBar(QWidget* parent)
-    : CCellToolBar(parent), m_bAudioSupport(false), m_pTalkback(nullptr), m_pPTZ(nullptr)
+    : CCellToolBar(parent), m_bAudioSupport(false), m_dwChannel(0), m_bAudioOpened(false),
+      m_pTalkback(nullptr), m_pPTZ(nullptr)
 {
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::slot_AudioStatuChange);
     connect(m_pAudioCtrl, &CAudioCtrlDlg::sig_statuChange, this, &CTXBar::sig_AudioStatuChange);
@@ -33,6 +35,17 @@ CTXBar::CTXBar(QWidget* parent)
     AddButton(SkinPicture::Btn_Image_Zoom_Out, "IDCS_ZOOM_IN", m_pPaneButtons[BTN_ZOOM]);
     AddButton(SkinPicture::Btn_Image_Corrent_Size, "IDCS_DISPLAY_WITH_WINDOW_SIZE",
               m_pPaneButtons[BTN_FIT]);
+    // The node manager calls from its update thread, with its locks held: the bar reads the
+    // node later, on its own thread.
+    connect(this, &CTXBar::sig_StreamInfoChanged, this, &CTXBar::slot_StreamInfoChanged,
+            Qt::QueuedConnection);
+    GARNET_AddNodeUpdateObserver(this);
+}
+
+CTXBar::~CTXBar()
+{
+    // Returns once no call is running; none arrives afterwards, and a queued one is dropped.
+    GARNET_DelNodeUpdateObserver(this);
 }
 
 QAction* CTXBar::AddButton(const char* image, const char* tip, MyToolbarButton*& button)
@@ -45,6 +58,7 @@ QAction* CTXBar::AddButton(const char* image, const char* tip, MyToolbarButton*&
 void CTXBar::UpdateButtonState(int channel)
 {
     const unsigned int id = static_cast<unsigned int>(channel);
+    m_dwChannel = id;
     if (id == 0) {
         m_pPTZ->setVisible(false);
         m_pTalkback->setVisible(false);
@@ -75,6 +89,7 @@ void CTXBar::UpdateButtonState(int channel)
 
 bool CTXBar::SetAudioBtnState(bool on)
 {
+    m_bAudioOpened = on;
     if (!m_bAudioSupport)
         return false;
     m_pAudioOn->setVisible(on);
@@ -86,4 +101,26 @@ void CTXBar::slot_AudioStatuChange(bool on)
 {
     if (m_bAudioSupport)
         SetAudioBtnState(on);
+}
+
+void CTXBar::AddStreamInfoItem(const CLocalNode* node, CConfigPack&)
+{
+    if (node)
+        emit sig_StreamInfoChanged(node->GetNodeID());
+}
+
+void CTXBar::ModifyStreamInfoItem(const CLocalNode*, const CLocalNode* node, CConfigPack&)
+{
+    if (node)
+        emit sig_StreamInfoChanged(node->GetNodeID());
+}
+
+void CTXBar::slot_StreamInfoChanged(tuint32 node)
+{
+    // A hidden bar is brought up to date by its owner when it is shown next.
+    if (!isVisible() || node == 0 || node != m_dwChannel)
+        return;
+    const bool opened = m_bAudioOpened;
+    UpdateButtonState(static_cast<int>(node));
+    SetAudioBtnState(opened);
 }

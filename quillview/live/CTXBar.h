@@ -2,15 +2,21 @@
 // the cell under the pointer. Its buttons call the owning pane's slots (close preview,
 // snapshot, PTZ, talkback, camera settings, zoom, fit; connected by connectTo) and open the
 // volume pop-up; the bar shows or hides the PTZ, talkback and audio buttons by what the cell's
-// channel can do, and passes the pop-up's audio switch on.
+// channel can do, and passes the pop-up's audio switch on. While shown, it follows the stream
+// description of its channel (what the device reports of its streams, audio and PTZ): a
+// change in the node tree shows at once, the audio button keeping the state its owner gave.
 //
-// User-interface thread only.
+// User-interface thread only, but for the node-update calls, which come on the node manager's
+// thread and reach the bar queued; it registers with the node manager in its constructor and
+// unregisters in its destructor.
 #pragma once
 
+#include "BaseTypes.h"
 #include "CCellToolBar.h"
+#include "CUpdateOperator.h"
 #include "widgets/MyToolbarButton.h"
 
-class CTXBar : public CCellToolBar
+class CTXBar : public CCellToolBar, public CUpdateOperator
 {
     Q_OBJECT
 public:
@@ -28,6 +34,7 @@ public:
 
     // parent: the owning pane, not null.
     explicit CTXBar(QWidget* parent);
+    ~CTXBar() override;
 
     // Connects the buttons to the pane's slots of the same names; a renamed slot does not
     // compile.
@@ -52,11 +59,22 @@ public:
     QAction* PTZAction() const { return m_pPTZ; }
     QAction* TalkbackAction() const { return m_pTalkback; }
 
+    // Node-update observer (node manager's thread): a channel's stream description changed.
+    void AddStreamInfoItem(const CLocalNode* node, CConfigPack& pack) override;
+    void ModifyStreamInfoItem(const CLocalNode* oldNode, const CLocalNode* newNode,
+                              CConfigPack& pack) override;
+
 signals:
     void sig_AudioStatuChange(bool on);
+    // Emitted on the node manager's thread; reaches slot_StreamInfoChanged queued.
+    void sig_StreamInfoChanged(tuint32 node);
 
 public slots:
     void slot_AudioStatuChange(bool on);
+
+private slots:
+    // A shown bar of that channel takes its buttons from the node again.
+    void slot_StreamInfoChanged(tuint32 node);
 
 private:
     QAction* AddButton(const char* image, const char* tip, MyToolbarButton*& button);
@@ -69,6 +87,10 @@ private:
     MyToolbarButton* m_pPaneButtons[PANE_BUTTON_COUNT];
 
     bool m_bAudioSupport;
+    // The channel last given to UpdateButtonState and the audio state last given to
+    // SetAudioBtnState: what a refresh shows again.
+    unsigned int m_dwChannel;
+    bool m_bAudioOpened;
     QAction* m_pTalkback;
     QAction* m_pPTZ;
 };

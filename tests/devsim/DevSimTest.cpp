@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
@@ -193,6 +194,9 @@ bool FirstLiveFrame(RawClient& client, std::vector<unsigned char>& payload)
     return true;
 }
 
+} // namespace
+
+// Outside the anonymous namespace, as some of its tests are.
 class DevSimTest : public ::testing::Test
 {
 protected:
@@ -204,6 +208,8 @@ protected:
     }
     std::unique_ptr<CSimDevice> m_device;
 };
+
+namespace {
 
 TEST_F(DevSimTest, HeadCarriesKindAndReportID)
 {
@@ -1066,6 +1072,98 @@ TEST_F(DevSimTest, AChannelsStreamsAreReportedOnceItsNodeIDIsKnown)
         } while (!(command == 0x903 && sequence == 8));
         m_device->Stop();
     }
+}
+
+namespace {
+
+// The stream notices a connection has been sent by the time its keep-alive is answered, which
+// is after every request it sent before has been handled (and, for a save, after the save told
+// every connection).
+std::vector<std::string> NoticesUntilHandled(RawClient& client, uint32_t sequence)
+{
+    client.Write(Packet(0x102, sequence, {}));
+    std::vector<std::string> notices;
+    uint32_t command = 0, seen = 0;
+    uint8_t kind = 0;
+    std::vector<unsigned char> payload;
+    while (client.ReadPacket(command, seen, kind, payload) && !(command == 0x102 && seen == sequence))
+        if (command == 0x915)
+            notices.emplace_back(payload.begin(), payload.end());
+    return notices;
+}
+
+} // namespace
+
+TEST_F(DevSimTest, EachConnectionIsToldAChannelsStreamsWhateverOthersTaughtTheDevice)
+{
+    // As clients with fresh databases give them: the device is node 12, its channels 13 to 16.
+    CSimDeviceConfig config;
+    config.channels = 4;
+    config.liveFrameLimit = 1;
+    Start(config);
+    const std::string tail = "<AUDIO>1</AUDIO><PTZEnable>1</PTZEnable><nofunc></nofunc>";
+    const std::string d1 = "<ITEM RES=\"704x576\" RATE=\"25\"/>";
+    const std::string first = "<ID>13</ID>" + d1 + d1 + tail;
+    const std::string second = "<ID>14</ID>" + d1 + d1 + tail;
+    // The saved streams section replaces the channel's: one stream at the saved rate, with the
+    // clips' size (the save names no resolution), and no audio.
+    const std::string saved = "<ID>13</ID><ITEM RES=\"352x288\" RATE=\"12\"/><AUDIO>0</AUDIO>"
+                              "<PTZEnable>1</PTZEnable><nofunc></nofunc>";
+    const std::vector<unsigned char> query = Bytes(
+        "<request url=\"queryChlVideoParam\" chlno=\"0\"><condition><chlId>13</chlId></condition>"
+        "</request>");
+    const std::vector<unsigned char> save = Bytes(
+        "<device_config_info><channels><channel index=\"0\"><streams><stream index=\"0\"><rate>12"
+        "</rate></stream></streams></channel></channels></device_config_info>");
+    typedef std::vector<std::string> Notices;
+    const struct {
+        const char* what;
+        char on;                              // the connection that sends the request
+        uint32_t command;                     // 0: the connection ends
+        std::vector<unsigned char> request;
+        std::map<char, Notices> told;         // by connection, those still open; none: nothing
+    } steps[] = {
+        {"a live open names the channel", 'A', 0x501, LiveOpen(13, 0), {{'A', {first}}}},
+        {"the same connection opens it again", 'A', 0x501, LiveOpen(13, 0), {}},
+        {"the same connection queries it", 'A', 0x903, query, {}},
+        {"the first client quits", 'A', 0, {}, {}},
+        {"the next client opens it under the same node id", 'B', 0x501, LiveOpen(13, 0),
+         {{'B', {first}}}},
+        {"a client beside it queries it", 'C', 0x903, query, {{'C', {first}}}},
+        {"that client opens another channel", 'C', 0x501, LiveOpen(14, 1), {{'C', {second}}}},
+        {"a save changes the channel's streams", 'B', 0x904, save,
+         {{'B', {saved}}, {'C', {saved}}}},
+    };
+    std::map<char, std::unique_ptr<RawClient>> open;
+    uint32_t sequence = 10;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::unique_ptr<RawClient>& client = open[step.on];
+        if (!client) {
+            client.reset(new RawClient(m_device->GetPort()));
+            LogIn(*client);
+        }
+        if (step.command == 0) {
+            open.erase(step.on);
+            const int left = static_cast<int>(open.size());
+            ASSERT_TRUE(m_device->WaitUntil(
+                [left](const CSimStats& s) { return s.openSessions == left; }, kLimit));
+            continue;
+        }
+        client->Write(Packet(step.command, sequence++, step.request));
+        // The sender first: its handler has told whom it tells once its keep-alive is answered.
+        std::vector<char> order{step.on};
+        for (const auto& entry : open)
+            if (entry.first != step.on)
+                order.push_back(entry.first);
+        for (char name : order) {
+            SCOPED_TRACE(std::string("connection ") + name);
+            const auto expected = step.told.find(name);
+            EXPECT_EQ(expected == step.told.end() ? Notices() : expected->second,
+                      NoticesUntilHandled(*open[name], sequence++));
+        }
+    }
+    EXPECT_EQ(13u, m_device->ConfigCommands().ChannelNode(0));
 }
 
 TEST_F(DevSimTest, LogSearchesGetWholeBinaryRecordsOfThePeriod)

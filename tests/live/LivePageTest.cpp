@@ -20,6 +20,7 @@
 #include "widgets/VideoGridSelectButton.h"
 #include "widgets/VideoToolbar.h"
 
+#include "Garnet.h"
 #include "Lexa.h"
 
 #include <QAction>
@@ -33,7 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <list>
+#include <string>
+#include <thread>
 
 using namespace live_test;
 using Pane = Vyre_LiveVideoDisplayAndFuncUI;
@@ -385,6 +391,69 @@ TEST_F(LivePageTest, CellToolBarFollowsTheChannelsFunctions)
     bar->UpdateButtonState(4242);
     EXPECT_FALSE(bar->TalkbackAction()->isVisible());
     EXPECT_FALSE(bar->IsAudioSupport());
+}
+
+namespace {
+
+// A channel's stream description as a device's notice brings it to the node tree: on another
+// thread (the device SDK's, in the program).
+void ApplyStreamNotice(unsigned int channel, const std::string& text)
+{
+    std::thread sdk([&] {
+        CONFIGPACK_STRUCT::_ncfg_ch_stream_info record;
+        std::memset(&record, 0, sizeof(record));
+        record.channelID = channel;
+        std::memcpy(record.streamInfo, text.data(),
+                    std::min(text.size(), sizeof(record.streamInfo) - 1));
+        CConfigPack pack;
+        pack.AddListItemInfo(std::list<CONFIGPACK_STRUCT::_ncfg_ch_stream_info>{record},
+                             CONFIGPACK_DATA_ITEM_ID::NCFG_ITEM_CH_STREAM_INFO,
+                             CONFIGPACK_STRUCT::OPERATOR_MODIFY, 0u);
+        GARNET_UpdateNodeInfo(&pack);
+    });
+    sdk.join();
+}
+
+} // namespace
+
+TEST_F(LivePageTest, AShownCellToolBarTakesANoticeOfItsChannelAtOnce)
+{
+    const std::string plain = "<ITEM RES=\"352x288\" RATE=\"25\"/><ITEM RES=\"176x144\" RATE=\"25\"/>";
+    const std::string whole = plain + "<AUDIO>1</AUDIO><PTZEnable>1</PTZEnable>";
+    CTXBar* bar = m_pane->CellToolBar();
+    const struct {
+        const char* what;
+        const std::string& before;
+        bool shown;
+        bool soundOn; // the cell's sound, as the owner gave it
+        const std::string& notice;
+        bool ptz, audioOn, audioOff;
+    } cases[] = {
+        {"shown, the cell's sound off", plain, true, false, whole, true, false, true},
+        {"shown, the cell's sound on", plain, true, true, whole, true, true, false},
+        {"shown, a notice that takes them away", whole, true, true, plain, false, false, false},
+        {"hidden: its owner updates it when it shows it", plain, false, false, whole, false, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplyStreamNotice(1001, c.before);
+        Pump();
+        // As the owner shows it over the cell of channel 1001.
+        bar->UpdateButtonState(1001);
+        bar->SetAudioBtnState(c.soundOn);
+        if (c.shown)
+            bar->ShowOver(QRect(m_pane->VideoArea()->mapToGlobal(QPoint(0, 0)), QSize(320, 240)));
+        else
+            bar->hide();
+        ApplyStreamNotice(1001, c.notice);
+        Pump();
+        EXPECT_EQ(c.shown, bar->isVisible());
+        EXPECT_EQ(c.ptz, bar->PTZAction()->isVisible());
+        EXPECT_EQ(c.audioOn, bar->AudioOnAction()->isVisible());
+        EXPECT_EQ(c.audioOff, bar->AudioOffAction()->isVisible());
+    }
+    bar->hide();
 }
 
 TEST_F(LivePageTest, CloseAllEndsTheSchemeDwellAndEveryCell)

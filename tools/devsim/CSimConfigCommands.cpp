@@ -82,18 +82,25 @@ std::string CSimConfigCommands::StreamNotice(int channel, uint32_t nodeID)
     return text;
 }
 
-void CSimConfigCommands::LearnChannel(int channel, uint32_t nodeID)
+void CSimConfigCommands::LearnChannel(CSimSession& session, int channel, uint32_t nodeID)
 {
-    if (channel < 0 || channel >= m_Device.GetConfig().channels || nodeID == 0)
+    if (channel < 0 || channel >= m_Device.GetConfig().channels || nodeID == 0 ||
+        !session.IsLoggedIn())
         return;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        uint32_t& known = m_ChannelNodes[channel];
-        if (known == nodeID)
-            return;
-        known = nodeID;
+        m_ChannelNodes[channel] = nodeID;
     }
-    NotifyStreams(channel);
+    // What earlier connections were told does not reach this one; and another client may know
+    // the channel under another node id, so the notice goes to this connection only.
+    if (!session.NoteChannelTold(channel, nodeID))
+        return;
+    const std::string text = StreamNotice(channel, nodeID);
+    CSimPacket notice;
+    notice.command = CMD_STREAM_CHANGE;
+    notice.sequence = kNoReplySequence;
+    notice.payload.assign(text.begin(), text.end());
+    session.Send(notice);
 }
 
 void CSimConfigCommands::NotifyStreams(int channel)
@@ -138,7 +145,7 @@ void CSimConfigCommands::Query(CSimSession& session, const CSimPacket& packet)
         session.ReplyError(packet, ERR_UNSUPPORTED);
     // After the reply: the notice follows the answer the client waits for.
     if (namesChannel)
-        LearnChannel(channel, nodeID);
+        LearnChannel(session, channel, nodeID);
 }
 
 void CSimConfigCommands::Save(CSimSession& session, const CSimPacket& packet)
@@ -190,7 +197,7 @@ void CSimConfigCommands::OpenLive(CSimSession& session, const CSimPacket& packet
         m_OpenLive(session, packet);
     // The stream value names the channel's node id and its index on the device.
     if (packet.payload.size() >= static_cast<size_t>(kStreamValueLength))
-        LearnChannel(packet.payload[5], Get32(packet.payload.data()));
+        LearnChannel(session, packet.payload[5], Get32(packet.payload.data()));
 }
 
 } // namespace devsim

@@ -1,10 +1,10 @@
 // The configuration side of a simulated device: answers configuration queries (0x903) from the
 // device's own document, merges saves (0x904) into it, answers the live view's preset and cruise
 // list requests (0xB03, 0xB04) with binary records of the names the document keeps, answers log
-// searches (0x403 and the "queryLog" query) with binary log records, and tells the client of each
-// channel's streams
-// (notice 0x915) once it knows the channel's node id: from the first live open of the channel
-// or a query whose chlId names it, and again when a save changes that channel's streams.
+// searches (0x403 and the "queryLog" query) with binary log records, and tells each connection
+// a channel's streams (notice 0x915) once the connection names the channel's node id (a live
+// open of the channel or a query whose chlId names it), whatever other connections named
+// before; a save that changes the channel's streams tells every logged-in connection.
 //
 // With a reply folder configured (configDir) queries get its files and saves change nothing,
 // as before there was a document; the preset and cruise lists then come from its
@@ -12,6 +12,8 @@
 // disks) are answered from the replies installed with the simulator.
 //
 // Handlers run on session threads; the document and the channel table have their own locks.
+// What a connection was told is kept by its session (CSimSession::NoteChannelTold), so it
+// ends with the connection.
 #pragma once
 
 #include "CSimDevice.h"
@@ -38,7 +40,7 @@ public:
 
     // The device's document, made from its configuration on first use.
     CSimConfigDocument& Document();
-    // The node id the client gave the channel, 0 while unknown.
+    // The node id a client last gave the channel, 0 while unknown.
     uint32_t ChannelNode(int channel) const;
     // The stream notice text of a channel: its node id, one ITEM per stream with the clips'
     // picture size and the stream's frame rate, AUDIO, PTZEnable and nofunc.
@@ -50,8 +52,9 @@ private:
     void PtzList(CSimSession& session, const CSimPacket& packet);
     void LogSearch(CSimSession& session, const CSimPacket& packet);
     void OpenLive(CSimSession& session, const CSimPacket& packet);
-    // Notes the channel's node id; a new one gets the channel's stream notice.
-    void LearnChannel(int channel, uint32_t nodeID);
+    // Notes the channel's node id; a connection that has not been told the channel's streams
+    // under that id gets the stream notice, it alone.
+    void LearnChannel(CSimSession& session, int channel, uint32_t nodeID);
     void NotifyStreams(int channel);
 
     CSimDevice& m_Device;

@@ -43,6 +43,16 @@ uint16_t CSimSession::GetPeerPort() const
     return ntohs(peer.sin_port);
 }
 
+bool CSimSession::NoteChannelTold(int channel, uint32_t nodeID)
+{
+    std::lock_guard<std::mutex> guard(m_ToldLock);
+    uint32_t& told = m_ChannelsTold[channel];
+    if (told == nodeID)
+        return false;
+    told = nodeID;
+    return true;
+}
+
 bool CSimSession::WriteAll(const unsigned char* data, size_t length)
 {
     m_Device.WaitWhileSuspended();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -36,6 +37,9 @@ public:
     uint32_t LoginRefusal() const { return m_nLoginRefusal; }
     // The port the other side uses for this connection.
     uint16_t GetPeerPort() const;
+    // Notes that this connection was told a channel's streams under the node id it named;
+    // false when it already was under that id. The notes end with the connection.
+    bool NoteChannelTold(int channel, uint32_t nodeID);
 
     // Writes a whole packet; false when the connection is gone.
     bool Send(const CSimPacket& packet);
@@ -62,6 +66,8 @@ private:
     std::atomic<bool> m_bLoggedIn{false};
     std::atomic<uint32_t> m_nLoginRefusal{0};
     std::atomic<bool> m_bHeadSent{false};
+    std::mutex m_ToldLock; // taken alone
+    std::map<int, uint32_t> m_ChannelsTold;
     std::mutex m_SendLock;
     // Replies waiting for the send lock: the batches of unpaced streams wait for them, so that
     // the session's thread (which handles every command of the connection in turn) is not held
