@@ -150,11 +150,7 @@ CPageRig::~CPageRig()
         registry->UnRegisterShortcut(id, kGroup, command);
         delete command;
     }
-    if (m_pImpl->sdk) {
-        PYLON_Stop();
-        PYLON_Quit();
-        PYLON_SetPeriods(100, 1000, 120000, 5000);
-    }
+    StopSdk();
     CDatabaseManager* database = CDatabaseManager::GetInstance();
     database->Stop();
     database->CSyncObservable<CConfigPack*>::DeleteObserver(&m_pImpl->forwarder);
@@ -168,6 +164,16 @@ CPageRig::~CPageRig()
     CSingleton<CLocalConfigManager>::ReleaseInstance();
     CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(0);
     CAppHelper::SetApplicationDir(QString());
+}
+
+void CPageRig::StopSdk()
+{
+    if (!m_pImpl->sdk)
+        return;
+    m_pImpl->sdk = false;
+    PYLON_Stop();
+    PYLON_Quit();
+    PYLON_SetPeriods(100, 1000, 120000, 5000);
 }
 
 QString CPageRig::DatabasePath() const

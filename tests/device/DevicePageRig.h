@@ -60,6 +60,10 @@ public:
     CPageRig(const CPageRig&) = delete;
     CPageRig& operator=(const CPageRig&) = delete;
 
+    // Stops the device SDK now rather than at the end of the rig: before a test lets go of the
+    // controllers whose requests it may still answer.
+    void StopSdk();
+
     QString Dir() const { return m_Dir.path(); }
     // Answers every message box while the rig lives.
     const CBoxWatch& Boxes() const { return *m_pBoxes; }

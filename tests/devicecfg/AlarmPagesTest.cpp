@@ -188,9 +188,11 @@ protected:
     {
         m_Pages.clear();
         m_pCtrl->Stop();
+        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
+        // As the program stops: the SDK ends before the controllers it may still answer go.
+        m_Rig.StopSdk();
         m_pCtrl->UnReady();
         CAppConfigCtrl::ReleaseInstance();
-        CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
         CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
         CPlayerManager::GetInstance()->Quit();
         CSingleton<CPlayerManager>::ReleaseInstance();

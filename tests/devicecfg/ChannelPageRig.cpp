@@ -49,9 +49,11 @@ void ChannelPageTest::SetUp()
 void ChannelPageTest::TearDown()
 {
     m_pCtrl->Stop();
+    CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
+    // As the program stops: the SDK ends before the controllers it may still answer go.
+    m_Rig.StopSdk();
     m_pCtrl->UnReady();
     CAppConfigCtrl::ReleaseInstance();
-    CAppLiveAndTalkbackStreamCtrl::GetInstance()->Stop();
     CSingleton<CAppLiveAndTalkbackStreamCtrl>::ReleaseInstance();
     CPlayerManager::GetInstance()->Quit();
     CSingleton<CPlayerManager>::ReleaseInstance();
