@@ -82,9 +82,12 @@ bool CExeShortcutCmdObject::Show()
     }
     page->raise();
     page->setVisible(true);
+    // The keyboard leaves what held it before the page came; a field the page gave it to while
+    // it opened (its SetExeParam or its show) keeps it.
     if (QWidget* active = QApplication::activeWindow())
         if (QWidget* focus = active->focusWidget())
-            focus->clearFocus();
+            if (focus != page && !page->isAncestorOf(focus))
+                focus->clearFocus();
     page->activateWindow();
     return true;
 }

@@ -18,7 +18,9 @@ public:
 
     // Hands the node id and jump parameter to the page and brings the page's view forward.
     virtual bool ExecutCmd(unsigned int nodeId, _tagFunc_Page_Jump_Param param);
-    // False when the view holds no widget under the element id.
+    // Raises and shows the page and activates its window; a widget outside the page loses the
+    // keyboard, a field the page gave it to keeps it. False when the view holds no widget under
+    // the element id.
     virtual bool Show();
     virtual bool Hide();
     virtual void CreateOneself() {}

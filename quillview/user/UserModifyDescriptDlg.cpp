@@ -41,6 +41,9 @@ void UserModifyDescriptDlg::LoadUser(CUserNode* user)
     char text[512] = {};
     user->GetDescription(text, sizeof(text));
     m_pEdit->setPlainText(QString::fromUtf8(text));
+    // Opened to type into: typing replaces the stored text, as on the name page.
+    m_pEdit->selectAll();
+    m_pEdit->setFocus();
 }
 
 void UserModifyDescriptDlg::slot_Enter()

@@ -1,5 +1,6 @@
-// Changes the description of one user: held to 255 characters while typing, saved trimmed and
-// cut to 255 UTF-8 bytes; empty is accepted.
+// Changes the description of one user: filled with the stored text when opened (selected, with
+// the keyboard), held to 255 characters while typing, saved trimmed and cut to 255 UTF-8 bytes;
+// empty is accepted.
 #pragma once
 
 #include "UserModifyPageBase.h"

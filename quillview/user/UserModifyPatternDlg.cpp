@@ -28,6 +28,9 @@ void UserModifyPatternDlg::LoadUser(CUserNode* user)
     char text[128] = {};
     (user->*m_Field.read)(text, sizeof(text));
     m_pEdit->setText(QString::fromUtf8(text));
+    // Opened to type into: typing replaces the stored text, as on the name page.
+    m_pEdit->selectAll();
+    m_pEdit->setFocus();
 }
 
 void UserModifyPatternDlg::slot_Enter()

@@ -1,7 +1,7 @@
 // The base of the telephone and e-mail pages: one line edit, filled with the stored text when
-// opened, held to a pattern while typing; OK refuses a text that does not match the whole
-// pattern (an empty one is accepted, nothing is trimmed) and saves it with the page's pack
-// function.
+// opened (selected, with the keyboard), held to a pattern while typing; OK refuses a text that
+// does not match the whole pattern (an empty one is accepted, nothing is trimmed) and saves it
+// with the page's pack function.
 #pragma once
 
 #include "UserModifyPageBase.h"

@@ -1,0 +1,295 @@
+// Where keys typed at once go when a box or a page opened for typing comes up, as the program
+// builds them, with keys sent through the X server: the keyboard starts in the first field that
+// takes typing (the one the page names, where it names one). Built into two programs: one on an
+// X server without a window manager, one under openbox.
+// Fixed: the device user box opened with the keyboard on its default OK button (the title
+// bar's close button comes first in the tab order, and a dialog then hands the keyboard to its
+// default button), so a name typed at once went nowhere; the area page, and every page that
+// gives its field the keyboard while it opens, came up with the keyboard nowhere (opening a
+// page took the focus from the field again); a user's e-mail page gave its field none.
+#include "ClientWithRecorder.h"
+#include "WidgetTestSupport.h"
+
+#include "app/MainWindow.h"
+#include "config/CAppBasicConfig.h"
+#include "device/AreaBodyDlg.h"
+#include "device/UserInfoBox.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/FuncPageCmdID.h"
+#include "funcpage/WaitingDlg.h"
+
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "CSingleton.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const char kTyped[] = "qv";
+
+// Counts the keys the program is given, as each reaches its window.
+class KeyCount : public QObject
+{
+public:
+    KeyCount() { qApp->installEventFilter(this); }
+    ~KeyCount() override { qApp->removeEventFilter(this); }
+    int keys = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched))
+            ++keys;
+        return false;
+    }
+};
+
+// The widget with the keyboard, by its object name (its class where it has none).
+std::string FocusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return "nothing";
+    return focus->objectName().isEmpty() ? std::string(focus->metaObject()->className())
+                                         : focus->objectName().toStdString();
+}
+
+// Waits until the window manager, if any, has handled every window the program mapped, and the
+// window has the keyboard for both the X server and the toolkit.
+std::string WaitForKeyboard(XDriver& x, QWidget* window)
+{
+    x.AskWindowManager();
+    if (!waitFor([&] { return x.WindowManagerAnswered(); }))
+        return "the window manager did not answer";
+    if (!waitFor([&] {
+            return x.KeyboardFocus() == static_cast<unsigned long>(window->winId())
+                   && QGuiApplication::focusWindow() == window->windowHandle();
+        }))
+        return "the window never had the keyboard; " + KeyboardHolder();
+    return std::string();
+}
+
+// Types the text at once, touching nothing first, and waits until the program has been given
+// every key. Returns the step that failed, or an empty text.
+std::string TypeAtOnce(XDriver& x, QWidget* window)
+{
+    const std::string failed = WaitForKeyboard(x, window);
+    if (!failed.empty())
+        return failed;
+    KeyCount count;
+    x.Type(kTyped);
+    if (!waitFor([&] { return count.keys >= static_cast<int>(sizeof(kTyped) - 1); }))
+        return "the keys never reached the program";
+    return std::string();
+}
+
+void ClickThrough(XDriver& x, QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    x.Click(at.x(), at.y());
+}
+
+// A shown and enabled widget of that name in the window, once no wait box shows.
+template <class T> T* ShownReady(QWidget* window, const char* name)
+{
+    for (WaitingDlg* box : window->findChildren<WaitingDlg*>())
+        if (box->isVisible())
+            return nullptr;
+    for (T* w : window->findChildren<T*>(QString::fromLatin1(name)))
+        if (w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+template <class T> T* WaitForShown(QWidget* window, const char* name)
+{
+    T* found = nullptr;
+    waitFor([&] { return (found = ShownReady<T>(window, name)) != nullptr; });
+    return found;
+}
+
+void OpenPage(unsigned int command, unsigned int node)
+{
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(command, node, _tagFunc_Page_Jump_Param());
+}
+
+// Leaves the page round the widget with its Cancel button.
+bool LeavePage(QWidget* inside)
+{
+    QWidget* page = inside->parentWidget();
+    while (page && !page->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+        page = page->parentWidget();
+    if (!page)
+        return false;
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    return waitFor([&] { return !inside->isVisible(); });
+}
+
+// Clicks the button through the X server and runs `act` on the user box that opens from it,
+// inside the box's own event loop; the box is closed afterwards. False when no box came.
+bool InUserBox(XDriver& x, QWidget* button, const std::function<void(DEVICE::UserInfoBox*)>& act)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<DEVICE::UserInfoBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        act(box);
+        box->reject();
+    });
+    poll.start(10);
+    ClickThrough(x, button);
+    const bool closed = waitFor([&] { return seen && !QApplication::activeModalWidget(); });
+    poll.stop();
+    return seen && closed;
+}
+
+} // namespace
+
+class TypingAtOnce : public ClientWithRecorder
+{
+protected:
+    // The device's user page, loaded.
+    QWidget* OpenUserPage()
+    {
+        OpenPage(FUNC_PAGE_CMD_ID::CMDID_DEVICE_USERS_MANAGE, device);
+        QPushButton* add = WaitForShown<QPushButton>(window, "add");
+        if (add) {
+            EXPECT_EQ("", WaitForKeyboard(x, window));
+        }
+        return add;
+    }
+};
+
+TEST_F(TypingAtOnce, TheUserBoxTakesTheKeysInItsFirstFieldThatTakesTyping)
+{
+    QWidget* add = OpenUserPage();
+    ASSERT_NE(nullptr, add) << "the user page did not load";
+    auto* users = window->findChild<QTreeWidget*>(QStringLiteral("users"));
+    ASSERT_NE(nullptr, users);
+    const QList<QTreeWidgetItem*> admin = users->findItems(QStringLiteral("admin"), Qt::MatchExactly, 0);
+    ASSERT_EQ(1, admin.size());
+
+    const struct
+    {
+        const char* row;
+        const char* button;
+        const char* field;    // where the keys land
+        const char* untouched; // a field that keeps what it showed
+    } rows[] = {
+        {"Add", "add", "nameEdit", "passwordEdit"},
+        // The recorder's administrator keeps name and level: the password is the first field.
+        {"Modify of the administrator", "modify", "passwordEdit", "nameEdit"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        users->setCurrentItem(admin.first());
+        QWidget* button = WaitForShown<QPushButton>(window, r.button);
+        ASSERT_NE(nullptr, button);
+        std::string failed;
+        QString field;
+        QString untouched;
+        QString untouchedBefore;
+        std::string holder;
+        ASSERT_TRUE(InUserBox(x, button, [&](DEVICE::UserInfoBox* box) {
+            untouchedBefore = box->findChild<QLineEdit*>(QLatin1String(r.untouched))->text();
+            failed = TypeAtOnce(x, box);
+            holder = FocusName();
+            field = box->findChild<QLineEdit*>(QLatin1String(r.field))->text();
+            untouched = box->findChild<QLineEdit*>(QLatin1String(r.untouched))->text();
+        })) << "no user box came";
+        ASSERT_EQ("", failed);
+        // A filled field has its text selected: what is typed replaces it.
+        EXPECT_EQ(kTyped, field.toStdString()) << "the keys went to " << holder;
+        EXPECT_EQ(untouchedBefore.toStdString(), untouched.toStdString());
+    }
+}
+
+TEST_F(TypingAtOnce, APageOpenedForTypingTakesTheKeysInItsField)
+{
+    CAreaTreeNLRIterator areas;
+    CLocalNode* hall = areas.GetNext();
+    ASSERT_NE(nullptr, hall);
+    const unsigned int area = hall->GetNodeID();
+    const unsigned int me = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
+
+    const struct
+    {
+        const char* row;
+        unsigned int command;
+        unsigned int node;
+        const char* link; // clicked on the opened page to reach the one typed into
+        const char* field;
+    } rows[] = {
+        {"Add a Device", FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0, nullptr, "nameEdit"},
+        {"Add a Device, then Add a new area", FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0, "addAreaLink",
+         "areaNameEdit"},
+        // The page gives its field the keyboard when it is handed the area, before it shows.
+        {"the area's new name", FUNC_PAGE_CMD_ID::CMDID_CHANGE_AREA_NAME, area, nullptr, "areaNameEdit"},
+        {"a user's e-mail", FUNC_PAGE_CMD_ID::CMDID_CHANGE_USER_ACCOUNT_EMAIL, me, nullptr, "emailEdit"},
+        {"the device's password", FUNC_PAGE_CMD_ID::CMDID_CHANGE_DEVICE_PASS, device, nullptr, "passwordEdit"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        OpenPage(r.command, r.node);
+        QWidget* from = nullptr;
+        if (r.link) {
+            from = WaitForShown<QWidget>(window, r.link);
+            ASSERT_NE(nullptr, from) << "the page with the link did not show";
+            ClickThrough(x, from);
+        }
+        QLineEdit* field = WaitForShown<QLineEdit>(window, r.field);
+        ASSERT_NE(nullptr, field) << "the page did not show its field";
+        ASSERT_EQ("", TypeAtOnce(x, window));
+        // A filled field has its text selected: what is typed replaces it.
+        EXPECT_EQ(kTyped, field->text().toStdString()) << "the keys went to " << FocusName();
+        ASSERT_TRUE(LeavePage(field));
+        if (from) {
+            ASSERT_TRUE(LeavePage(from));
+        }
+    }
+}
+
+// What opening a page leaves alone: a page without a field to type into takes the keyboard
+// from the widget that held it before (a field of the page left), and gives it to nothing.
+TEST_F(TypingAtOnce, APageWithoutAFieldLeavesTheKeyboardWithNothingOutsideIt)
+{
+    CAreaTreeNLRIterator areas;
+    CLocalNode* hall = areas.GetNext();
+    ASSERT_NE(nullptr, hall);
+    OpenPage(FUNC_PAGE_CMD_ID::CMDID_CHANGE_AREA_NAME, hall->GetNodeID());
+    QLineEdit* field = WaitForShown<QLineEdit>(window, "areaNameEdit");
+    ASSERT_NE(nullptr, field);
+    ASSERT_EQ("", WaitForKeyboard(x, window));
+    ClickThrough(x, field);
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }))
+        << "the click left the keyboard with " << FocusName();
+
+    OpenPage(FUNC_PAGE_CMD_ID::CMDID_CHANGE_AND_DELETE_AREA, 0);
+    ASSERT_FALSE(field->isVisible());
+    AreaBodyDlg* page = nullptr;
+    for (AreaBodyDlg* p : window->findChildren<AreaBodyDlg*>())
+        if (p->isVisible())
+            page = p;
+    ASSERT_NE(nullptr, page) << "the area page did not show";
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(!focus || page->isAncestorOf(focus)) << "held by " << FocusName();
+}
