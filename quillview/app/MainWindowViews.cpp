@@ -10,6 +10,7 @@
 #include "shell/CViewRecordPack.h"
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
+#include "shell/FloatingPlace.h"
 #include "shell/FullScreenExitKey.h"
 #include "MainMenuBar.h"
 #include "widgets/ModifyNameDlg.h"
@@ -31,7 +32,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDomDocument>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -240,7 +240,8 @@ void MainWindow::FloatView(unsigned int viewID)
     if (viewID == 0 || !m_pViewManager->GetViewContentByID(viewID))
         return;
     m_pViewManager->SwitchViewMode(viewID, CViewElement::VIEW_MODE_FLOATING);
-    m_pViewManager->SetItemPosition(viewID, QCursor::pos(), QSize(1024, 768));
+    const QSize size(1024, 768);
+    m_pViewManager->SetItemPosition(viewID, FloatingPlace::AtMouse(size, this), size);
     Registry()->ExecuteShortcut(m_pViewManager->ShowLastTabItemView());
     m_pViewManager->ShowView(viewID);
 }

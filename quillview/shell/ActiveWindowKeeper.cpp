@@ -150,14 +150,36 @@ bool ActiveWindowKeeper::eventFilter(QObject* watched, QEvent* event)
         auto* window = static_cast<QWindow*>(watched);
         Going(window);
         if (window == QGuiApplication::focusWindow())
-            Restore(window);
+            Restore(window, ShownOver(window));
     } else if (event->type() == QEvent::Show && watched->isWindowType()) {
+        auto* window = static_cast<QWindow*>(watched);
         // Shown again before the server unmapped it: it did not go.
         for (int i = m_Going.size() - 1; i >= 0; --i)
-            if (m_Going[i].window == watched)
+            if (m_Going[i].window == window)
                 m_Going.remove(i);
+        // Its hiding is heard before the toolkit asks the server to unmap it.
+        if (CouldTakeKeyboard(window))
+            connect(window, &QWindow::visibleChanged, this, &ActiveWindowKeeper::VisibleChanged,
+                    Qt::UniqueConnection);
     }
     return false;
+}
+
+void ActiveWindowKeeper::VisibleChanged(bool visible)
+{
+    auto* window = qobject_cast<QWindow*>(sender());
+    if (visible || !window || !window->handle())
+        return;
+    QWindow* over = ShownOver(window);
+    if (!over)
+        return;
+    // A box that went with the X input focus would leave the focus to the window manager's
+    // choice; the window it was shown over takes it first, so the manager has nothing to choose.
+    // A focus that is not the box's (another program's, one that never reached the box) stays.
+    xcb_connection_t* c = XServerConnection::Get();
+    bool nobodys = false;
+    if (InputFocus(c, nobodys) == static_cast<std::uint32_t>(window->winId()))
+        SetInputFocus(c, static_cast<std::uint32_t>(over->winId()));
 }
 
 void ActiveWindowKeeper::Going(QWindow* window)
@@ -167,7 +189,9 @@ void ActiveWindowKeeper::Going(QWindow* window)
     QWindow* focus = QGuiApplication::focusWindow();
     if (!focus || !window->handle() || (window != focus && !CouldTakeKeyboard(window)))
         return;
-    m_Going.append({static_cast<std::uint32_t>(window->winId()), window});
+    // The window it was shown over is taken now: a box is often deleted as soon as it went.
+    m_Going.append({static_cast<std::uint32_t>(window->winId()), window,
+                    window == focus ? ShownOver(window) : nullptr});
     QueueSettle();
 }
 
@@ -185,12 +209,15 @@ void ActiveWindowKeeper::Settle()
     xcb_connection_t* c = XServerConnection::Get();
     bool settled = false;
     QPointer<QWindow> gone;
+    QPointer<QWindow> over;
     // One the server still shows is settled by its unmap's notice, which queues this again.
     for (int i = m_Going.size() - 1; i >= 0; --i) {
         if (Viewable(c, m_Going[i].id))
             continue;
-        if (!settled)
+        if (!settled) {
             gone = m_Going[i].window;
+            over = m_Going[i].over;
+        }
         settled = true;
         m_Going.remove(i);
     }
@@ -198,9 +225,11 @@ void ActiveWindowKeeper::Settle()
         return;
     bool nobodys = false;
     const QWindow* holder = XServerConnection::OwnWindow(InputFocus(c, nobodys));
-    // Where the toolkit and the server agree on a shown window, the keyboard is in place.
-    if (!holder || holder != QGuiApplication::focusWindow() || !holder->isVisible())
-        Restore(gone);
+    // Where the toolkit and the server agree on a shown window, the keyboard is in place, unless
+    // the box went with it and another window than the one it was shown over has it.
+    if (!holder || holder != QGuiApplication::focusWindow() || !holder->isVisible()
+        || (over && over->isVisible() && holder != over))
+        Restore(gone, over);
 }
 
 void ActiveWindowKeeper::FocusWindowChanged(QWindow* window)
@@ -228,30 +257,41 @@ void ActiveWindowKeeper::GiveBack()
     QWindow* now = QGuiApplication::focusWindow();
     if (now && now->isVisible())
         return;
-    Restore(now ? now : m_pFocus.data());
+    Restore(now ? now : m_pFocus.data(), nullptr);
 }
 
-void ActiveWindowKeeper::Restore(QWindow* gone)
+void ActiveWindowKeeper::Restore(QWindow* gone, QWindow* over)
 {
     xcb_connection_t* c = XServerConnection::Get();
     bool nobodys = false;
     const std::uint32_t focus = InputFocus(c, nobodys);
     const QWindow* holder = XServerConnection::OwnWindow(focus);
-    if (holder && holder->isVisible()) {
+    const bool overShown = over && over->isVisible();
+    if (holder && holder->isVisible() && (!overShown || holder == over)) {
         // The server has it right: the toolkit is told.
         SendActivation(c, m_ActiveWindowAtom, focus);
+    } else if (holder && holder->isVisible()) {
+        // A window manager gave it to another window of the program when the box went.
+        SetInputFocus(c, static_cast<std::uint32_t>(over->winId()));
     } else if (nobodys || holder) {
         // Nobody's, or still the gone window's on its way out.
-        if (QWindow* work = WorkWindow(gone))
+        if (QWindow* work = overShown ? over : WorkWindow(gone))
             SetInputFocus(c, static_cast<std::uint32_t>(work->winId()));
     }
 }
 
-QWindow* ActiveWindowKeeper::WorkWindow(QWindow* gone) const
+QWindow* ActiveWindowKeeper::ShownOver(QWindow* gone)
 {
     for (QWindow* window = gone ? gone->transientParent() : nullptr; window;
          window = window->transientParent())
         if (window->isVisible())
             return window;
+    return nullptr;
+}
+
+QWindow* ActiveWindowKeeper::WorkWindow(QWindow* gone) const
+{
+    if (QWindow* over = ShownOver(gone))
+        return over;
     return m_pMainFocus && m_pMainFocus->isVisible() ? m_pMainFocus.data() : nullptr;
 }

@@ -15,6 +15,13 @@
 //   gone window's, to the window the gone one was shown over (its transient parent, else the
 //   last main window that had the keyboard). A focus held by another program's window is left
 //   alone.
+// - hands the X input focus of a box that goes, before the toolkit asks the server to unmap it,
+//   to the window the box was shown over where that is still shown. Left to the focus the box
+//   took along, a window manager picks a window of its own choice: openbox never a tool window
+//   (the backup panel under its folder box), so the main window had the keyboard while the tool
+//   window stayed open, and the keeper took that for where the keyboard belonged. Where another
+//   window of the program has the keyboard all the same when a box that went with it is hidden
+//   or unmapped, the window the box was shown over takes it.
 // A box may hold the X input focus for a moment the toolkit never sees and take it along as it
 // goes. So each box that goes while the program has the keyboard (a window that could take the
 // keyboard: not a tool tip, menu, pop-up or native child) is followed until the server has
@@ -51,6 +58,9 @@ private:
     void FocusWindowChanged(QWindow* window);
     // A box of the program goes (its Hide, before the unmap is sent).
     void Going(QWindow* window);
+    // A box's visibility changes (before the toolkit asks the server to map or unmap it): one
+    // that goes with the X input focus gives it to the window it was shown over.
+    void VisibleChanged(bool visible);
     // Queued after a box went and after the server reported an unmap of one: the boxes the
     // server has unmapped are done with; where one of them left the keyboard with nobody, or
     // on a window that is gone, the keyboard comes back.
@@ -60,8 +70,13 @@ private:
     void GiveBack();
     // The keyboard back after `gone` (hidden, or null when deleted) had it: to the program's
     // window that holds the X input focus, else, where the focus is nobody's or still the gone
-    // window's, to the window it was shown over; never from another program's window.
-    void Restore(QWindow* gone);
+    // window's, to the window it was shown over; never from another program's window. `over`,
+    // where given, is the window a box that went with the keyboard was shown over: while it is
+    // shown, the keyboard goes to it also from another window of the program.
+    void Restore(QWindow* gone, QWindow* over);
+    // The window the gone one was shown over (its transient parent, or the next one down that
+    // is still shown); null for none.
+    static QWindow* ShownOver(QWindow* gone);
     // Where the toolkit should see the keyboard: the window it was shown over, else the last
     // main window that had it; null when neither is shown.
     QWindow* WorkWindow(QWindow* gone) const;
@@ -73,6 +88,7 @@ private:
     {
         std::uint32_t id;
         QPointer<QWindow> window;
+        QPointer<QWindow> over;      // shown over, for a box that went with the keyboard
     };
     QVector<GoingWindow> m_Going;    // boxes hidden that the server may not have unmapped yet
     bool m_bGiveBackQueued;

@@ -17,14 +17,17 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,6 +45,36 @@ protected:
         return false;
     }
 };
+
+// Runs `act` when the watched window is hidden.
+class OnHide : public QObject
+{
+public:
+    explicit OnHide(std::function<void()> act) : m_Act(std::move(act)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_Act();
+        return false;
+    }
+
+private:
+    std::function<void()> m_Act;
+};
+
+// A window with a field of its own, shown at a place of its own.
+std::unique_ptr<QWidget> FieldWindow(QWidget* parent, Qt::WindowFlags flags, const QRect& place,
+                                     QLineEdit*& edit)
+{
+    std::unique_ptr<QWidget> window(new QWidget(parent, flags));
+    auto* layout = new QVBoxLayout(window.get());
+    edit = new QLineEdit(window.get());
+    layout->addWidget(edit);
+    window->setGeometry(place);
+    return window;
+}
 
 } // namespace
 
@@ -161,5 +194,122 @@ TEST_F(ActiveWindowKeeperTest, AFocusMovedAwayAfterAWindowWentIsLeftThere)
             ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }))
                 << row << ": the window did not take the keyboard again";
         }
+    }
+}
+
+// A box shown over a tool window of the program (as the folder box over the backup panel, a
+// window that a window manager does not pick when another goes): once the box goes, however it
+// ends, the keyboard is the tool window's again; and a click on another program's window after
+// that keeps the keyboard there.
+// Fixed: under openbox the keyboard went to the main window while the tool window stayed open,
+// so Escape and typing did not reach it.
+TEST_F(ActiveWindowKeeperTest, TheKeyboardComesBackToTheBoxAnInnerBoxWasShownOver)
+{
+    // Another program's window; then the main window has the keyboard again, and then the tool
+    // window (a window manager that does not pick the tool window when a box goes picks the main
+    // window then, as in the program, rather than the other program's).
+    const unsigned long other = x.OwnWindow();
+    ASSERT_TRUE(waitFor([&] { return x.Viewable(other); })) << "the other program's window never showed";
+    ASSERT_TRUE(waitFor([&] {
+        if (!HasKeyboard(x, window.get()))
+            x.Focus(static_cast<unsigned long>(window->winId()));
+        return HasKeyboard(x, window.get());
+    })) << "the main window never had the keyboard again; " << KeyboardHolder();
+    QLineEdit* panelEdit = nullptr;
+    const std::unique_ptr<QWidget> panel = FieldWindow(
+        nullptr, Qt::Tool | Qt::FramelessWindowHint, QRect(1300, 750, 400, 200), panelEdit);
+    panel->show();
+    ASSERT_TRUE(waitFor([&] {
+        if (!HasKeyboard(x, panel.get()))
+            x.Focus(static_cast<unsigned long>(panel->winId()));
+        return HasKeyboard(x, panel.get());
+    })) << "the tool window never had the keyboard; " << KeyboardHolder();
+
+    // The last: as a window manager may, something gives the keyboard to the main window as the
+    // box goes.
+    enum Ending { Escape, ReturnOnOk, HiddenByTheProgram, GivenToTheMainWindow, Endings };
+    const char* const names[] = {"Escape", "Return on its default button", "hidden by the program",
+                                 "hidden while the main window is given the keyboard"};
+    QString typed;
+    for (int round = 0; round < 2; ++round) {
+        for (int ending = 0; ending < Endings; ++ending) {
+            const std::string row = std::string("box ") + std::to_string(round * Endings + ending + 1)
+                                    + " ended by " + names[ending];
+            QDialog box(panel.get(), Qt::FramelessWindowHint);
+            auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+            ok->setDefault(true);
+            QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+            box.setModal(true);
+            box.setGeometry(1350, 800, 200, 100);
+            box.show();
+            ASSERT_TRUE(waitFor([&] { return HasKeyboard(x, &box); }))
+                << row << ": the box never had the keyboard; " << KeyboardHolder();
+            OnHide toMain([&] { x.SetInputFocus(static_cast<unsigned long>(window->winId())); });
+            if (ending == GivenToTheMainWindow)
+                box.installEventFilter(&toMain);
+            if (ending == Escape)
+                x.Press("Escape");
+            else if (ending == ReturnOnOk)
+                x.Press("Return");
+            else
+                box.hide();
+            ASSERT_TRUE(waitFor([&] { return !box.isVisible(); })) << row << ": the box stayed";
+            box.removeEventFilter(&toMain);
+
+            const std::string failed = TypeIntoField(x, panelEdit, "a");
+            ASSERT_EQ("", failed) << row;
+            typed += QLatin1Char('a');
+            ASSERT_TRUE(waitFor([&] { return panelEdit->text() == typed; }))
+                << row << ": the field reads \"" << panelEdit->text().toStdString() << "\"; "
+                << KeyboardHolder();
+        }
+    }
+
+    // The user takes the keyboard to another program: it stays there.
+    QDialog box(panel.get(), Qt::FramelessWindowHint);
+    box.setModal(true);
+    box.setGeometry(1350, 800, 200, 100);
+    box.show();
+    ASSERT_TRUE(waitFor([&] { return HasKeyboard(x, &box); })) << KeyboardHolder();
+    x.Press("Escape");
+    ASSERT_TRUE(waitFor([&] { return !box.isVisible() && HasKeyboard(x, panel.get()); }))
+        << "the keyboard did not come back; " << KeyboardHolder();
+    EXPECT_EQ("", ClickAway(x, other));
+}
+
+// A tool window shown beside the main window without taking the keyboard (as the talk box beside
+// the live view) stays without it: the keyboard is the main window's, also once a box shown over
+// the main window went.
+TEST_F(ActiveWindowKeeperTest, AToolWindowShownWithoutTheKeyboardStaysWithoutIt)
+{
+    // A tool dialog of the main window, shown as the live view shows its talk box.
+    QDialog tool(window.get(), Qt::Tool | Qt::FramelessWindowHint);
+    auto* toolEdit = new QLineEdit(&tool);
+    tool.setGeometry(1300, 750, 400, 200);
+    tool.show();
+    ASSERT_TRUE(waitFor([&] { return tool.windowHandle()->isExposed(); }));
+    x.AskWindowManager();
+    ASSERT_TRUE(waitFor([&] { return x.WindowManagerAnswered(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(HasKeyboard(x, window.get())) << "the tool window took the keyboard; " << KeyboardHolder();
+
+    QString typed;
+    for (int ending = 0; ending < 2; ++ending) {
+        const std::string row = ending == 0 ? "box ended by Escape" : "box hidden by the program";
+        QDialog box(window.get(), Qt::FramelessWindowHint);
+        box.setModal(true);
+        box.setGeometry(100, 100, 200, 100);
+        box.show();
+        ASSERT_TRUE(waitFor([&] { return HasKeyboard(x, &box); })) << row << "; " << KeyboardHolder();
+        if (ending == 0)
+            x.Press("Escape");
+        else
+            box.hide();
+        ASSERT_TRUE(waitFor([&] { return !box.isVisible(); })) << row;
+        const std::string failed = TypeIntoField(x, edit, "a");
+        ASSERT_EQ("", failed) << row;
+        typed += QLatin1Char('a');
+        ASSERT_TRUE(waitFor([&] { return edit->text() == typed; })) << row << "; " << KeyboardHolder();
+        EXPECT_EQ(QString(), toolEdit->text()) << row;
     }
 }

@@ -78,6 +78,12 @@ std::string TypeIntoField(XDriver& x, QLineEdit* edit, const char* text)
     return std::string();
 }
 
+bool HasKeyboard(XDriver& x, QWidget* window)
+{
+    return x.KeyboardFocus() == static_cast<unsigned long>(window->winId())
+           && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
 std::string TypeIntoPageField(XDriver& x, QWidget* window, unsigned int command, unsigned int node,
                               const char* field, const char* text)
 {
@@ -116,6 +122,39 @@ std::string MoveFocusAway(XDriver& x, unsigned long focus)
     QCoreApplication::processEvents();
     if (x.KeyboardFocus() != focus)
         return "the program took the keyboard back; " + KeyboardHolder();
+    if (QGuiApplication::focusWindow())
+        return "a window of the program has the keyboard again; " + KeyboardHolder();
+    return std::string();
+}
+
+std::string ClickAway(XDriver& x, unsigned long other)
+{
+    if (!x.HasWindowManager())
+        return MoveFocusAway(x, other);
+    bool lost = false;
+    const QMetaObject::Connection seen = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) { lost = lost || !now; });
+    // Raised before the click lands: the manager handles requests in turn.
+    x.Raise(other);
+    x.AskWindowManager();
+    if (!waitFor([&] { return x.WindowManagerAnswered(); })) {
+        QObject::disconnect(seen);
+        return "the window manager did not answer";
+    }
+    const QRect frame = x.FrameOf(other);
+    x.Click(frame.center().x(), frame.center().y());
+    const bool told = waitFor([&] { return lost; });
+    QObject::disconnect(seen);
+    if (!told)
+        return "the program never saw the keyboard go; " + KeyboardHolder();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    x.AskWindowManager();
+    if (!waitFor([&] { return x.WindowManagerAnswered(); }))
+        return "the window manager did not answer";
+    QCoreApplication::processEvents();
+    if (x.KeyboardFocus() != other)
+        return "the keyboard is not the other program's; " + KeyboardHolder();
     if (QGuiApplication::focusWindow())
         return "a window of the program has the keyboard again; " + KeyboardHolder();
     return std::string();

@@ -15,6 +15,9 @@ class XDriver;
 // that failed, with where the keyboard is then, or an empty text.
 std::string TypeIntoField(XDriver& x, QLineEdit* edit, const char* text);
 
+// Whether the window has the keyboard for the X server and for the toolkit.
+bool HasKeyboard(XDriver& x, QWidget* window);
+
 // Opens the function page of the command for the node in the window, waits until its wait box
 // has gone and the field of that name shows, types the text into it (as TypeIntoField), checks
 // that the field reads what it held and the text, and leaves the page with its Cancel button.
@@ -28,3 +31,10 @@ std::string TypeIntoPageField(XDriver& x, QWidget* window, unsigned int command,
 // wrong when the focus is no longer where it was put or a window of the program has the
 // keyboard again, or an empty text.
 std::string MoveFocusAway(XDriver& x, unsigned long focus);
+
+// The user takes the keyboard to another program's window after the program had it: under a
+// window manager a click on the middle of that window, raised first; without one, where a click
+// moves no focus, the other program takes the focus itself (MoveFocusAway). Waits as
+// MoveFocusAway does, and until the window manager has handled the click; returns what is wrong
+// when the keyboard is not the other window's then or the program has it again, or an empty text.
+std::string ClickAway(XDriver& x, unsigned long other);

@@ -129,6 +129,13 @@ void XDriver::Focus(unsigned long window)
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
 }
 
+void XDriver::Raise(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    XRaiseWindow(display, window);
+}
+
 void XDriver::SetInputFocus(unsigned long window)
 {
     Display* display = Dpy(m_pDisplay);

@@ -29,6 +29,8 @@ public:
     std::vector<XTopWindow> WindowsOf(long pid);
     // Gives the window the keyboard focus.
     void Focus(unsigned long window);
+    // Brings the window above the others, the keyboard left where it is.
+    void Raise(unsigned long window);
     // Sets the X input focus as another program may: on a window, the root, the pointer's root
     // (1) or none (0), without raising anything.
     void SetInputFocus(unsigned long window);
