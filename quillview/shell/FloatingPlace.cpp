@@ -1,5 +1,6 @@
 #include "FloatingPlace.h"
 
+#include "PopupToolHelper.h"
 #include "XServerConnection.h"
 
 #include <QCursor>
@@ -64,17 +65,9 @@ QPoint FloatingPlace::At(const QPoint& mouse, const QSize& size, const QMargins&
             break;
         }
     }
-    QRect framed = QRect(mouse, size).marginsAdded(frame);
     // Left and up from the right and lower edges; then a window wider or taller than the screen
     // keeps its top-left corner on the screen's.
-    if (framed.right() > area.right())
-        framed.moveRight(area.right());
-    if (framed.bottom() > area.bottom())
-        framed.moveBottom(area.bottom());
-    if (framed.left() < area.left())
-        framed.moveLeft(area.left());
-    if (framed.top() < area.top())
-        framed.moveTop(area.top());
+    const QRect framed = PopupToolHelper::MovedInside(QRect(mouse, size).marginsAdded(frame), area);
     return framed.topLeft() + QPoint(frame.left(), frame.top());
 }
 

@@ -26,7 +26,14 @@ public:
             screen = panel->screen();
         if (!screen)
             return;
-        const QRect area = screen->availableGeometry();
+        frame = MovedInside(frame, screen->availableGeometry());
+        if (frame.topLeft() != panel->frameGeometry().topLeft())
+            panel->move(frame.topLeft());
+    }
+
+    // The frame moved as KeepOnScreen moves a panel's, inside the area.
+    static QRect MovedInside(QRect frame, const QRect& area)
+    {
         if (frame.right() > area.right())
             frame.moveRight(area.right());
         if (frame.bottom() > area.bottom())
@@ -35,8 +42,7 @@ public:
             frame.moveLeft(area.left());
         if (frame.top() < area.top())
             frame.moveTop(area.top());
-        if (frame.topLeft() != panel->frameGeometry().topLeft())
-            panel->move(frame.topLeft());
+        return frame;
     }
 
     bool m_bHiddenByMainWindow;
