@@ -618,6 +618,8 @@ void PBBackupByTime::showEvent(QShowEvent* event)
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    // A tool window is not made active by being shown; the keyboard comes to it here.
+    activateWindow();
     setFocus();
 }
 

@@ -81,6 +81,14 @@ bool CouldTakeKeyboard(const QWindow* window)
     }
 }
 
+// Whether the keyboard goes back to the window when a window without one to go back to goes:
+// one shown over no other, and no tool window (a panel such as the backup panel floats over the
+// work and is gone when closed).
+bool IsMainWindow(const QWindow* window)
+{
+    return window && !window->transientParent() && window->type() != Qt::Tool;
+}
+
 // Whether the server still shows the window; a window destroyed meanwhile is not shown.
 bool Viewable(xcb_connection_t* c, std::uint32_t window)
 {
@@ -111,7 +119,7 @@ ActiveWindowKeeper::ActiveWindowKeeper(QObject* parent, std::uint32_t activeWind
       m_bSettleQueued(false)
 {
     m_pFocus = QGuiApplication::focusWindow();
-    if (m_pFocus && !m_pFocus->transientParent())
+    if (IsMainWindow(m_pFocus))
         m_pMainFocus = m_pFocus;
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActiveWindowKeeper::FocusWindowChanged);
     qApp->installEventFilter(this);
@@ -236,7 +244,7 @@ void ActiveWindowKeeper::FocusWindowChanged(QWindow* window)
 {
     if (window && window->isVisible()) {
         m_pFocus = window;
-        if (!window->transientParent())
+        if (IsMainWindow(window))
             m_pMainFocus = window;
         return;
     }

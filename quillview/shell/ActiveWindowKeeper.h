@@ -13,7 +13,7 @@
 //   window or leaves the program because the window that held it went, gives it back: to the
 //   program's window that holds the X input focus, or, where the focus is nobody's or still the
 //   gone window's, to the window the gone one was shown over (its transient parent, else the
-//   last main window that had the keyboard). A focus held by another program's window is left
+//   last main window that had the keyboard: shown over no other, and not a tool window). A focus held by another program's window is left
 //   alone.
 // - hands the X input focus of a box that goes, before the toolkit asks the server to unmap it,
 //   to the window the box was shown over where that is still shown. Left to the focus the box
@@ -83,7 +83,7 @@ private:
 
     const std::uint32_t m_ActiveWindowAtom;
     QPointer<QWindow> m_pFocus;      // the window that last had the keyboard
-    QPointer<QWindow> m_pMainFocus;  // the last one of them shown over no other
+    QPointer<QWindow> m_pMainFocus;  // the last one of them shown over no other, not a tool window
     struct GoingWindow
     {
         std::uint32_t id;

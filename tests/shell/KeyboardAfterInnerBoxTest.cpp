@@ -79,23 +79,31 @@ private:
 class KeyboardAfterInnerBox : public ClientWithRecorder
 {
 protected:
-    // Opens the panel as the function pane's "Back Up Recordings" does, the recorder's first
-    // channel ticked or none; the user clicks into it (without a window manager, where a click
-    // takes no keyboard, the panel is given it).
-    std::string OpenPanel(bool tickChannel)
+    // Shows the panel as the function pane's "Back Up Recordings" does; returns once the window
+    // manager has placed it and the toolkit knows where.
+    std::string ShowPanel()
     {
         CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_BACKUP_BYTIME, 0,
                                                                 _tagFunc_Page_Jump_Param());
         panel = PBBackupByTime::GetInstance();
         if (!waitFor([&] { return panel->isVisible() && panel->windowHandle()->isExposed(); }))
             return "the panel did not show";
-        // Clicked where it stands: once the window manager has placed it and the toolkit knows.
         x.AskWindowManager();
         if (!waitFor([&] {
                 return x.WindowManagerAnswered()
                        && x.FrameOf(static_cast<unsigned long>(panel->winId())) == panel->frameGeometry();
             }))
             return "the panel is not where the toolkit has it";
+        return std::string();
+    }
+
+    // Opens the panel, the recorder's first channel ticked or none; the user clicks into it
+    // (without a window manager, where a click takes no keyboard, the panel is given it).
+    std::string OpenPanel(bool tickChannel)
+    {
+        const std::string shown = ShowPanel();
+        if (!shown.empty())
+            return shown;
         QTreeWidgetItem* item = nullptr;
         if (!waitFor([&] { return (item = panel->Tree()->GetTreeItemByNodeID(channel)) != nullptr; }))
             return "the panel does not list the recorder's channel";
@@ -183,6 +191,19 @@ TEST_F(KeyboardAfterInnerBox, TheBackupPanelHasTheKeyboardAgainAfterItsMessageAn
         ASSERT_EQ("", PanelTakesKeys()) << "after the folder box ended by " << key;
     }
 
+}
+
+// The panel takes the keyboard as it opens, before any click into it; closed, it leaves the keyboard with the main window. Fixed: it opened without the keyboard, which
+// stayed with the main window until the user clicked into the panel.
+TEST_F(KeyboardAfterInnerBox, TheBackupPanelTakesTheKeyboardAsItOpensAndLeavesItWithTheMainWindow)
+{
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_EQ("", ShowPanel()) << "round " << round;
+        ASSERT_EQ("", PanelTakesKeys()) << "round " << round;
+        panel->close(); // as its close button does
+        EXPECT_TRUE(waitFor([&] { return HasKeyboard(x, window); }))
+            << "round " << round << ": the main window lacks the keyboard; " << KeyboardHolder();
+    }
 }
 
 // After the folder box went and the panel has the keyboard again, the user takes the keyboard
