@@ -4,6 +4,7 @@
 // button, and the preset box the name field its design gives the keyboard.
 // Fixed: the user box, the e-mail box and the time section box opened with the keyboard on their
 // default button, so what was typed at once went nowhere.
+#include "DeviceTestSupport.h"
 #include "../widgets/WidgetTestSupport.h"
 
 #include "device/DeleteBox.h"
@@ -22,25 +23,12 @@
 
 namespace {
 
-XML_DEVICE_INFO::ID_VALUE_LIST RecorderLevels()
-{
-    XML_DEVICE_INFO::ID_VALUE_LIST levels;
-    const std::pair<int, const char*> entries[] = {{0, "admin"}, {1, "advance"}, {2, "normal"}};
-    for (const auto& e : entries) {
-        XML_DEVICE_INFO::_ID_VALUE_ level;
-        level.id = e.first;
-        level.value = e.second;
-        levels.push_back(level);
-    }
-    return levels;
-}
-
 // The user box for a recorder (device type 1), for a user of that name and level or, without
 // a name, for a user to add.
 QDialog* UserBox(const char* name, int level)
 {
     auto* box = new DEVICE::UserInfoBox(DEVICE::UserInfoBox::DEVICE_DVR, 16, 16, nullptr);
-    box->setUserTypeList(RecorderLevels());
+    box->setUserTypeList(device_test::IdValues({{0, "admin"}, {1, "advance"}, {2, "normal"}}));
     if (name) {
         XML_DEVICE_INFO::_USER_ITEM_INFO_ user;
         user.name = name;

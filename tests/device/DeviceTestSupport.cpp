@@ -151,6 +151,18 @@ QStringList LabelTexts(QWidget* widget)
     return texts;
 }
 
+XML_DEVICE_INFO::ID_VALUE_LIST IdValues(std::initializer_list<std::pair<int, const char*>> items)
+{
+    XML_DEVICE_INFO::ID_VALUE_LIST list;
+    for (const auto& item : items) {
+        XML_DEVICE_INFO::_ID_VALUE_ value;
+        value.id = item.first;
+        value.value = QString::fromUtf8(item.second);
+        list.push_back(value);
+    }
+    return list;
+}
+
 void CModalWatch::Expect()
 {
     whenModalShown([this](QWidget* box) {

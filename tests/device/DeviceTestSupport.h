@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CConfigPack.h"
+#include "devicexml/XML_DEVICE_INFO.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -96,6 +99,9 @@ private:
 
 // The texts of every QLabel of a widget (a message box's text among them).
 QStringList LabelTexts(QWidget* widget);
+
+// A device's list of ids and texts (user levels, resolutions, bitrates), in the given order.
+XML_DEVICE_INFO::ID_VALUE_LIST IdValues(std::initializer_list<std::pair<int, const char*>> items);
 
 // Runs `act` inside the modal box that opens within the next call, records its texts and
 // closes it with Return.

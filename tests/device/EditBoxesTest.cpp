@@ -145,15 +145,7 @@ namespace {
 
 XML_DEVICE_INFO::ID_VALUE_LIST Levels()
 {
-    XML_DEVICE_INFO::ID_VALUE_LIST levels;
-    const std::pair<int, const char*> entries[] = {{1, "admin"}, {2, "advance"}, {3, "normal"}, {4, "guest"}};
-    for (const auto& e : entries) {
-        XML_DEVICE_INFO::_ID_VALUE_ level;
-        level.id = e.first;
-        level.value = e.second;
-        levels.push_back(level);
-    }
-    return levels;
+    return IdValues({{1, "admin"}, {2, "advance"}, {3, "normal"}, {4, "guest"}});
 }
 
 XML_DEVICE_INFO::_USER_ITEM_INFO_ User(const char* name, int level)

@@ -25,18 +25,6 @@ typedef DeviceMonitorSpotImgQualityDlg Page;
 
 namespace {
 
-XML_DEVICE_INFO::ID_VALUE_LIST Items(std::initializer_list<std::pair<int, const char*>> items)
-{
-    XML_DEVICE_INFO::ID_VALUE_LIST list;
-    for (const auto& item : items) {
-        XML_DEVICE_INFO::_ID_VALUE_ value;
-        value.id = item.first;
-        value.value = QString::fromUtf8(item.second);
-        list.push_back(value);
-    }
-    return list;
-}
-
 // One resolution item: name, id, frame-rate maximum, bitrate texts (ids are their numbers).
 QString Resolution(int id, const char* name, int maxRate, std::initializer_list<int> bitrates)
 {
@@ -152,7 +140,7 @@ protected:
 TEST_F(StreamRulesTest, NamedListsSelectTheItemBeforeAnUntranslatedSelection)
 {
     const XML_DEVICE_INFO::ID_VALUE_LIST items =
-        Items({{7, "odd"}, {1, "lowest"}, {2, "very low"}, {3, "medium"}, {5, "highest"}});
+        IdValues({{7, "odd"}, {1, "lowest"}, {2, "very low"}, {3, "medium"}, {5, "highest"}});
     const struct {
         int sel;
         int index;
@@ -170,13 +158,13 @@ TEST_F(StreamRulesTest, NamedListsSelectTheItemBeforeAnUntranslatedSelection)
 TEST_F(StreamRulesTest, RangesBudgetsAndClamps)
 {
     int min = 0, max = 0;
-    EXPECT_TRUE(Rules::BitrateRange(Items({{512, "512kbps"}, {1024, "1024kbps"}, {2048, "2048kbps"}}), min, max));
+    EXPECT_TRUE(Rules::BitrateRange(IdValues({{512, "512kbps"}, {1024, "1024kbps"}, {2048, "2048kbps"}}), min, max));
     EXPECT_EQ(std::make_pair(512, 2048), std::make_pair(min, max));
     // The device's order, not sorted; a text that is no number counts 0.
-    EXPECT_TRUE(Rules::BitrateRange(Items({{1, "4096kbps"}, {2, "fast"}}), min, max));
+    EXPECT_TRUE(Rules::BitrateRange(IdValues({{1, "4096kbps"}, {2, "fast"}}), min, max));
     EXPECT_EQ(std::make_pair(4096, 0), std::make_pair(min, max));
     min = max = 7;
-    EXPECT_FALSE(Rules::BitrateRange(Items({}), min, max));
+    EXPECT_FALSE(Rules::BitrateRange(IdValues({}), min, max));
     EXPECT_EQ(std::make_pair(7, 7), std::make_pair(min, max));
 
     const struct {

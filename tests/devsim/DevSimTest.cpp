@@ -831,17 +831,22 @@ std::vector<unsigned char> TaskPacket(uint32_t command, uint32_t sequence, unsig
     return out;
 }
 
-// Waits for the answer to a keep-alive: every request sent before it has been handled.
-::testing::AssertionResult Handled(RawClient& client, uint32_t sequence)
+// Waits for the answer to a keep-alive: every request sent before it has been handled. The
+// stream notices (0x915) read on the way go to `notices` where given.
+::testing::AssertionResult Handled(RawClient& client, uint32_t sequence,
+                                   std::vector<std::string>* notices = nullptr)
 {
     client.Write(Packet(0x102, sequence, {}));
     uint32_t command = 0, seen = 0;
     uint8_t kind = 0;
     std::vector<unsigned char> payload;
-    while (client.ReadPacket(command, seen, kind, payload))
+    while (client.ReadPacket(command, seen, kind, payload)) {
         if (command == 0x102 && seen == sequence)
             return kind == 1 ? ::testing::AssertionSuccess()
                              : ::testing::AssertionFailure() << "keep-alive refused";
+        if (command == 0x915 && notices)
+            notices->emplace_back(payload.begin(), payload.end());
+    }
     return ::testing::AssertionFailure() << "no answer to the keep-alive";
 }
 
@@ -1081,14 +1086,8 @@ namespace {
 // every connection).
 std::vector<std::string> NoticesUntilHandled(RawClient& client, uint32_t sequence)
 {
-    client.Write(Packet(0x102, sequence, {}));
     std::vector<std::string> notices;
-    uint32_t command = 0, seen = 0;
-    uint8_t kind = 0;
-    std::vector<unsigned char> payload;
-    while (client.ReadPacket(command, seen, kind, payload) && !(command == 0x102 && seen == sequence))
-        if (command == 0x915)
-            notices.emplace_back(payload.begin(), payload.end());
+    Handled(client, sequence, &notices);
     return notices;
 }
 

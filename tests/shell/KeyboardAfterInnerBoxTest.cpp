@@ -46,13 +46,6 @@ using UiText::Text;
 
 namespace {
 
-// Clicks the middle of the widget through the X server.
-void ClickOn(XDriver& x, QWidget* widget)
-{
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
-    x.Click(at.x(), at.y());
-}
-
 // Counts the keys that reach a window's widgets.
 class KeysOfWindow : public QObject
 {

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 // Counts the mouse presses a widget is given while it lives (a double-click's second too).
@@ -32,18 +34,6 @@ protected:
     }
 };
 
-// The visible field of that name on a page of the window that shows no wait box any more.
-QLineEdit* ReadyField(QWidget* window, const char* name)
-{
-    for (WaitingDlg* box : window->findChildren<WaitingDlg*>())
-        if (box->isVisible())
-            return nullptr;
-    for (auto* edit : window->findChildren<QLineEdit*>(QString::fromLatin1(name)))
-        if (edit->isVisible() && edit->isEnabled())
-            return edit;
-    return nullptr;
-}
-
 // A visible button of that name on the page round the widget.
 QWidget* PageButton(QWidget* inside, const char* name)
 {
@@ -54,7 +44,46 @@ QWidget* PageButton(QWidget* inside, const char* name)
     return nullptr;
 }
 
+// Waits until the toolkit says that no window of the program has the keyboard after `move`, and
+// lets the events that follow run. Returns what `move` found wrong, or that the program never
+// saw the keyboard go, or an empty text.
+std::string KeyboardLeavesAfter(const std::function<std::string()>& move)
+{
+    bool lost = false;
+    const QMetaObject::Connection seen = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) { lost = lost || !now; });
+    std::string failed = move();
+    if (failed.empty() && !waitFor([&] { return lost; }))
+        failed = "the program never saw the keyboard go; " + KeyboardHolder();
+    QObject::disconnect(seen);
+    if (!failed.empty())
+        return failed;
+    // A give-back is queued by the focus change: it has run after these.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return std::string();
+}
+
 } // namespace
+
+bool IsReadyPage(QWidget* window)
+{
+    for (WaitingDlg* box : window->findChildren<WaitingDlg*>())
+        if (box->isVisible())
+            return false;
+    return true;
+}
+
+QLineEdit* ReadyField(QWidget* window, const char* name)
+{
+    return ShownReady<QLineEdit>(window, name);
+}
+
+void ClickOn(XDriver& x, QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    x.Click(at.x(), at.y());
+}
 
 std::string TypeIntoField(XDriver& x, QLineEdit* edit, const char* text)
 {
@@ -67,9 +96,8 @@ std::string TypeIntoField(XDriver& x, QLineEdit* edit, const char* text)
                    && QGuiApplication::focusWindow() == window->windowHandle();
         }))
         return "the keyboard did not come back; " + KeyboardHolder();
-    const QPoint at = edit->mapToGlobal(edit->rect().center());
     PressCounter clicked(edit);
-    x.Click(at.x(), at.y());
+    ClickOn(x, edit);
     if (!waitFor([&] { return clicked.presses > 0 && edit->hasFocus(); }))
         return "the click gave the field no keyboard focus; " + KeyboardHolder();
     // Two clicks in a row on the field select its text: End leaves the cursor after it.
@@ -109,17 +137,12 @@ std::string TypeIntoPageField(XDriver& x, QWidget* window, unsigned int command,
 
 std::string MoveFocusAway(XDriver& x, unsigned long focus)
 {
-    bool lost = false;
-    const QMetaObject::Connection seen = QObject::connect(
-        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) { lost = lost || !now; });
-    x.SetInputFocus(focus);
-    const bool told = waitFor([&] { return lost; });
-    QObject::disconnect(seen);
-    if (!told)
-        return "the program never saw the keyboard go; " + KeyboardHolder();
-    // A give-back is queued by the focus change: it has run after these.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    const std::string failed = KeyboardLeavesAfter([&] {
+        x.SetInputFocus(focus);
+        return std::string();
+    });
+    if (!failed.empty())
+        return failed;
     if (x.KeyboardFocus() != focus)
         return "the program took the keyboard back; " + KeyboardHolder();
     if (QGuiApplication::focusWindow())
@@ -131,24 +154,18 @@ std::string ClickAway(XDriver& x, unsigned long other)
 {
     if (!x.HasWindowManager())
         return MoveFocusAway(x, other);
-    bool lost = false;
-    const QMetaObject::Connection seen = QObject::connect(
-        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) { lost = lost || !now; });
-    // Raised before the click lands: the manager handles requests in turn.
-    x.Raise(other);
-    x.AskWindowManager();
-    if (!waitFor([&] { return x.WindowManagerAnswered(); })) {
-        QObject::disconnect(seen);
-        return "the window manager did not answer";
-    }
-    const QRect frame = x.FrameOf(other);
-    x.Click(frame.center().x(), frame.center().y());
-    const bool told = waitFor([&] { return lost; });
-    QObject::disconnect(seen);
-    if (!told)
-        return "the program never saw the keyboard go; " + KeyboardHolder();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    const std::string failed = KeyboardLeavesAfter([&] {
+        // Raised before the click lands: the manager handles requests in turn.
+        x.Raise(other);
+        x.AskWindowManager();
+        if (!waitFor([&] { return x.WindowManagerAnswered(); }))
+            return std::string("the window manager did not answer");
+        const QRect frame = x.FrameOf(other);
+        x.Click(frame.center().x(), frame.center().y());
+        return std::string();
+    });
+    if (!failed.empty())
+        return failed;
     x.AskWindowManager();
     if (!waitFor([&] { return x.WindowManagerAnswered(); }))
         return "the window manager did not answer";

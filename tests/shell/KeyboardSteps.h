@@ -2,11 +2,33 @@
 // go: on the test's X display, with or without a window manager.
 #pragma once
 
+#include <QLineEdit>
+#include <QWidget>
+
 #include <string>
 
-class QLineEdit;
-class QWidget;
 class XDriver;
+
+// Whether the window shows no wait box (a page opened in it is ready to use).
+bool IsReadyPage(QWidget* window);
+
+// A shown and enabled widget of that type and name in the window, once it shows no wait box;
+// null before.
+template <class T> T* ShownReady(QWidget* window, const char* name)
+{
+    if (!IsReadyPage(window))
+        return nullptr;
+    for (T* w : window->findChildren<T*>(QString::fromLatin1(name)))
+        if (w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+// The field of that name, as ShownReady.
+QLineEdit* ReadyField(QWidget* window, const char* name);
+
+// Clicks the middle of the widget through the X server.
+void ClickOn(XDriver& x, QWidget* widget);
 
 // Waits until the window manager, if any, has handled every window the program mapped or
 // withdrew, and the field's window has the keyboard for both the X server and the toolkit; then

@@ -8,6 +8,7 @@
 // gives its field the keyboard while it opens, came up with the keyboard nowhere (opening a
 // page took the focus from the field again); a user's e-mail page gave its field none.
 #include "ClientWithRecorder.h"
+#include "KeyboardSteps.h"
 #include "WidgetTestSupport.h"
 
 #include "app/MainWindow.h"
@@ -16,7 +17,6 @@
 #include "device/UserInfoBox.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
-#include "funcpage/WaitingDlg.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -97,24 +97,6 @@ std::string TypeAtOnce(XDriver& x, QWidget* window)
     return std::string();
 }
 
-void ClickThrough(XDriver& x, QWidget* widget)
-{
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
-    x.Click(at.x(), at.y());
-}
-
-// A shown and enabled widget of that name in the window, once no wait box shows.
-template <class T> T* ShownReady(QWidget* window, const char* name)
-{
-    for (WaitingDlg* box : window->findChildren<WaitingDlg*>())
-        if (box->isVisible())
-            return nullptr;
-    for (T* w : window->findChildren<T*>(QString::fromLatin1(name)))
-        if (w->isVisible() && w->isEnabled())
-            return w;
-    return nullptr;
-}
-
 template <class T> T* WaitForShown(QWidget* window, const char* name)
 {
     T* found = nullptr;
@@ -155,7 +137,7 @@ bool InUserBox(XDriver& x, QWidget* button, const std::function<void(DEVICE::Use
         box->reject();
     });
     poll.start(10);
-    ClickThrough(x, button);
+    ClickOn(x, button);
     const bool closed = waitFor([&] { return seen && !QApplication::activeModalWidget(); });
     poll.stop();
     return seen && closed;
@@ -254,7 +236,7 @@ TEST_F(TypingAtOnce, APageOpenedForTypingTakesTheKeysInItsField)
         if (r.link) {
             from = WaitForShown<QWidget>(window, r.link);
             ASSERT_NE(nullptr, from) << "the page with the link did not show";
-            ClickThrough(x, from);
+            ClickOn(x, from);
         }
         QLineEdit* field = WaitForShown<QLineEdit>(window, r.field);
         ASSERT_NE(nullptr, field) << "the page did not show its field";
@@ -279,7 +261,7 @@ TEST_F(TypingAtOnce, APageWithoutAFieldLeavesTheKeyboardWithNothingOutsideIt)
     QLineEdit* field = WaitForShown<QLineEdit>(window, "areaNameEdit");
     ASSERT_NE(nullptr, field);
     ASSERT_EQ("", WaitForKeyboard(x, window));
-    ClickThrough(x, field);
+    ClickOn(x, field);
     ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }))
         << "the click left the keyboard with " << FocusName();
 
