@@ -666,6 +666,8 @@ void MainWindow::Quit()
     CFuncPageWorkLayerWidget::SetSavePath(nullptr);
     m_pSavePath.reset();
     CLiveProgramServices::Instance()->SetLogHooks(nullptr);
+    // A download that ends after this (the backup panel outlives the window) logs nowhere.
+    CCompatiblePlaybackOPCtrl::SetLogHooks(nullptr);
     CAppLogCtrl::ReleaseInstance();
     SCHE_Quit();
     WARDEN_Quit();

@@ -9,10 +9,12 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "live/CAppPTZCtrl.h"
 #include "live/CStreamLocalStorageManager.h"
+#include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "shell/CFrameTabCtrl.h"
 #include "shell/CViewElement.h"
 #include "app/MainWindow.h"
 #include "shell/UserInfoLabel.h"
+#include "system/CAppLogCtrl.h"
 #include "system/CExImportDataManager.h"
 #include "system/LogMaintainDlg.h"
 #include "widgets/QluComboBox.h"
@@ -156,6 +158,23 @@ TEST(LifeCycle, TheWindowsInsideGoBeforeTheTextsAndTheLastSingletons)
     EXPECT_FALSE(CSingleton<CAppPTZCtrl>::HasInstance());
     EXPECT_FALSE(CSingleton<CFunPageShortcutManager>::HasInstance());
     EXPECT_FALSE(CSingleton<CStreamLocalStorageManager>::HasInstance());
+}
+
+// The backup panel outlives the main window, and a download's end may reach it queued after the
+// window went. Fixed: its record went to the operation log the window had already deleted.
+TEST(LifeCycle, APlaybackRecordAfterTheWindowWentGoesNowhere)
+{
+    CPlaybackLogHooks* log = nullptr;
+    {
+        StartedClient client;
+        log = CAppLogCtrl::GetInstance();
+        EXPECT_EQ(log, CCompatiblePlaybackOPCtrl::LogHooks()) << "while it runs, playback logs to the log";
+        ASSERT_TRUE(client.Close());
+    }
+    EXPECT_FALSE(CSingleton<CAppLogCtrl>::HasInstance());
+    CPlaybackLogHooks* after = CCompatiblePlaybackOPCtrl::LogHooks();
+    ASSERT_NE(log, after) << "playback still logs to the deleted log";
+    after->AddLogRecDataBackupDevEnd(1, true);
 }
 
 TEST(LifeCycle, QuitStopsWhatRunsWhenTheWindowGoesWithoutClosing)
