@@ -144,6 +144,18 @@ function(qv_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main
                         Threads::Threads)
+  # A program with widgets of the client (or Qt's widgets) gets the guard against a modal box that
+  # nobody answers (tests/boxguard), linked in whole so that it watches from the application's start.
+  set(widgets OFF)
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(dep MATCHES "^(qv_|Qt5::Widgets$|Qt5::Test$|live_test_support$|playback_test_support$)")
+      set(widgets ON)
+    endif()
+  endforeach()
+  if(widgets AND TARGET box_guard AND NOT name STREQUAL "box_guard_tests")
+    target_link_libraries(${name} PRIVATE box_guard)
+    target_link_options(${name} PRIVATE "LINKER:--undefined=qv_box_guard_linked")
+  endif()
   target_compile_definitions(${name} PRIVATE
     QV_TEST_DATA_DIR="${QV_SOURCE_ROOT}/tests/data"
     QV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"

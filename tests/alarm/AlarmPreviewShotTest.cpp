@@ -6,6 +6,7 @@
 // for a person to look at; the check counts the colours of the cell.
 #include "AlarmTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "BoxGuard.h"
 
 #include "Alarm/CAlarmManager.h"
 #include "Alarm/CAlarmOutToAudio.h"
@@ -57,14 +58,7 @@ namespace {
 
 bool WaitFor(const std::function<bool()>& done, int limitMs = 30000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return WaitGuarded(done, limitMs, 10);
 }
 
 int Colours(const QImage& image)

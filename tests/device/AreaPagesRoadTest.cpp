@@ -1,6 +1,7 @@
 // The area and membership pages on the whole road: OK fills the page's pack, the database
 // worker writes it and hands it on to the node manager, and the node tree (and the area page's
 // tree) follow. Checks what reached the node tree, and that refused input stores nothing.
+#include "BoxGuard.h"
 #include "DevicePageRig.h"
 #include "DeviceTestSupport.h"
 
@@ -122,7 +123,9 @@ protected:
         m_Recorder = AddDevice("Rec", kObelDVR, "192.168.1.10", 2, m_Hall);
         m_Camera = AddDevice("Cam", kObelIPC, "192.168.1.11", 1, 0);
 
-        // Any box nobody expects fails the test instead of blocking it.
+        // Every message box is answered and its texts kept, for the test to check.
+        m_pBoxesExpected.reset(new BoxGuard::Expect(
+            [](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; }));
         QObject::connect(&m_BoxGuard, &QTimer::timeout, [this] {
             auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
@@ -137,6 +140,7 @@ protected:
     void TearDown() override
     {
         m_BoxGuard.stop();
+        m_pBoxesExpected.reset();
         CDatabaseManager* database = CDatabaseManager::GetInstance();
         database->Stop();
         database->CSyncObservable<CConfigPack*>::DeleteObserver(&m_Forwarder);
@@ -187,6 +191,7 @@ protected:
     QString m_strDatabase;
     NodeForwarder m_Forwarder;
     QTimer m_BoxGuard;
+    std::unique_ptr<BoxGuard::Expect> m_pBoxesExpected;
     QStringList m_Boxes;
     unsigned int m_Hall = 0;
     unsigned int m_Office = 0;

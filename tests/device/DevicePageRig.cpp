@@ -325,7 +325,8 @@ std::unique_ptr<devsim::CSimDevice> CPageRig::StartSim(int channels, int sensors
     return sim;
 }
 
-CBoxWatch::CBoxWatch() : m_pTimer(new QTimer)
+CBoxWatch::CBoxWatch()
+    : m_pTimer(new QTimer), m_Expect([](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; })
 {
     m_pTimer->setInterval(5);
     QObject::connect(m_pTimer, &QTimer::timeout, [this] { Poll(); });
@@ -364,15 +365,7 @@ void CBoxWatch::Poll()
 
 bool WaitLong(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 20000)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
+    return WaitGuarded(done, 20000, 10);
 }
 
 int Shot(QWidget* widget, const char* name)

@@ -7,6 +7,8 @@
 
 #include "DeviceTestSupport.h"
 
+#include "BoxGuard.h"
+
 #include "CSimDevice.h"
 #include "funcpage/FuncPageJumpParam.h"
 
@@ -28,7 +30,8 @@ class CFuncPageViewLayerWidget;
 namespace device_test {
 
 // While it lives, answers every message box that becomes the active modal widget (the wait box
-// is left alone) with OK and records the boxes' texts in order.
+// is left alone) with OK and records the boxes' texts in order; message boxes are expected
+// (BoxGuard).
 class CBoxWatch
 {
 public:
@@ -49,6 +52,7 @@ private:
     void Poll();
     QTimer* m_pTimer;
     QList<QPointer<QWidget>> m_Handled;
+    BoxGuard::Expect m_Expect;
 };
 
 class CPageRig
@@ -126,7 +130,8 @@ private:
     int m_nBoxes;
 };
 
-// Waits for a condition while the event loop runs (about 20 seconds at most).
+// Waits for a condition while the event loop runs (about 20 seconds at most; false at once when
+// a box nobody expected opened).
 bool WaitLong(const std::function<bool()>& done);
 
 // The child of that object name.

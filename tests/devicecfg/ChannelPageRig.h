@@ -3,6 +3,7 @@
 // readers of what a device received.
 #pragma once
 
+#include "BoxGuard.h"
 #include "../device/DevicePageRig.h"
 
 #include "CSimDevice.h"
@@ -69,7 +70,9 @@ protected:
 template <class T> class ModalAnswer
 {
 public:
-    explicit ModalAnswer(std::function<void(T*)> answer) : m_Answer(std::move(answer))
+    explicit ModalAnswer(std::function<void(T*)> answer)
+        : m_Answer(std::move(answer))
+        , m_Expect([this](QWidget* w) { return m_Timer.isActive() && qobject_cast<T*>(w); })
     {
         m_Timer.setInterval(10);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
@@ -87,6 +90,7 @@ public:
 private:
     std::function<void(T*)> m_Answer;
     QTimer m_Timer;
+    BoxGuard::Expect m_Expect;
 };
 
 } // namespace devicecfg_test

@@ -2,6 +2,7 @@
 // stores: the device's document is set and read through the configuration model.
 #pragma once
 
+#include "BoxGuard.h"
 #include "../device/DevicePageRig.h"
 
 #include "CSimConfigCommands.h"
@@ -118,6 +119,7 @@ protected:
     {
         bool seen = false;
         QTimer poll;
+        const BoxGuard::Expect expect([&poll](QWidget* w) { return poll.isActive() && qobject_cast<Box*>(w); });
         QObject::connect(&poll, &QTimer::timeout, m_pPage.get(), [&] {
             auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())

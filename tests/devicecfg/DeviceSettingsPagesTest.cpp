@@ -1,6 +1,7 @@
 // The device settings pages (basic, network, time and daylight saving, DDNS, e-mail, disks)
 // driven as an operator drives them, against simulated recorders, IP cameras and Corvale
 // recorders: what a reply shows, what a save sends, and the checks that refuse a save.
+#include "BoxGuard.h"
 #include "../device/DevicePageRig.h"
 
 #include "CSimConfigCommands.h"
@@ -72,6 +73,7 @@ QString FromBase64(const QString& text)
 template <class Dialog> void OnModal(QObject* owner, std::function<void(Dialog*)> act)
 {
     auto* timer = new QTimer(owner);
+    BoxGuard::ExpectFor(timer, [](QWidget* w) { return qobject_cast<Dialog*>(w) != nullptr; });
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());

@@ -18,6 +18,7 @@
 // Each step checks what the operator sees (windows, texts, the pictures in the cells as the X
 // server shows them) and what reached the recorder and the files; a screenshot of each step
 // goes to tests/e2e_screens in the build tree.
+#include "BoxGuard.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -219,44 +220,22 @@ private:
     int m_nStep = 0;
 };
 
-// Message boxes nobody answers within a second are recorded and closed, so an unexpected box
-// fails the step instead of blocking the run.
+// The boxes nobody expected since the last Take: the guard of the tests (BoxGuard) failed the
+// step and closed each as soon as it opened, so an unexpected box never blocks the run.
 class UnexpectedBoxes
 {
 public:
-    UnexpectedBoxes()
-    {
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) {
-                m_pSeen = nullptr;
-                return;
-            }
-            if (box != m_pSeen) {
-                m_pSeen = box;
-                m_nTicks = 0;
-                return;
-            }
-            if (++m_nTicks < 10)
-                return;
-            m_Texts << LabelTexts(box).join(QLatin1Char(' '));
-            box->done(0);
-            m_pSeen = nullptr;
-        });
-        m_Timer.start(100);
-    }
+    UnexpectedBoxes() : m_nSeen(BoxGuard::ClosedBoxTexts().size()) {}
     QStringList Take()
     {
-        QStringList texts;
-        texts.swap(m_Texts);
+        const QStringList closed = BoxGuard::ClosedBoxTexts();
+        const QStringList texts = closed.mid(m_nSeen);
+        m_nSeen = closed.size();
         return texts;
     }
 
 private:
-    QTimer m_Timer;
-    QPointer<QWidget> m_pSeen;
-    int m_nTicks = 0;
-    QStringList m_Texts;
+    int m_nSeen;
 };
 
 // Picture census of a cell: distinct colours and the share of the cells' dark background.
@@ -831,6 +810,8 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     Vyre_LiveVideoDisplayAndFuncUI* pane = live->VideoPane();
 
     // ---- talk with the recorder ----
+    // A machine without a microphone is told so in a box, which is answered.
+    whenMessageBoxShown([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
     ASSERT_TRUE(CellMenu(0, "IDCS_PTZ_TALKBACK")) << "the cell menu has no talk entry";
     ASSERT_TRUE(WaitForUI([&] { return pane->Talkback()->isVisible(); }, kShowLimit));
     EXPECT_TRUE(m_pSim->WaitForRequests(0x701, 1, std::chrono::seconds(60)))
@@ -838,7 +819,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     m_Shots.Take("talk");
     QTest::mouseClick(Named<QWidget>(pane->Talkback(), "talkClose"), Qt::LeftButton);
     EXPECT_TRUE(WaitForUI([&] { return !pane->Talkback()->isVisible(); }, kShowLimit));
-    boxes.Take(); // a machine without a microphone is told so
+    DropPendingAnswers();
 
     // ---- alarms: motion, a sensor and video loss raised on the recorder fill the real-time list ----
     QTest::mouseClick(m_pWindow->frameStatusBar()->alarmListButton(), Qt::LeftButton);

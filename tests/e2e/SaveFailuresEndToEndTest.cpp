@@ -5,6 +5,7 @@
 // each show their failure; the device save's record in the local log says it failed, no record
 // says it was saved, and the local log page lists it as failed. A recorder that stops before it
 // answers a save leaves its outcome not known: so the page, the record and the log page say.
+#include "BoxGuard.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -69,14 +70,7 @@ QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
 bool WaitFor(const std::function<bool()>& done, int limitMs = 30000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return WaitGuarded(done, limitMs, 20);
 }
 
 template <class T> T* Shown(QWidget* parent)

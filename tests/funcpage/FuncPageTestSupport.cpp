@@ -1,5 +1,6 @@
 #include "FuncPageTestSupport.h"
 
+#include "BoxGuard.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -126,32 +127,9 @@ void Unload()
 
 } // namespace test_users
 
-namespace {
-
-bool g_expectingBox = false;
-
-} // namespace
-
-UnexpectedBoxGuard::UnexpectedBoxGuard()
-{
-    m_Timer.setInterval(20);
-    QObject::connect(&m_Timer, &QTimer::timeout, [] {
-        auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-        if (g_expectingBox || !box || !box->isVisible())
-            return;
-        QStringList texts;
-        for (QLabel* label : box->findChildren<QLabel*>())
-            texts << label->text();
-        ADD_FAILURE() << "unexpected message box: " << texts.join(QLatin1Char('|')).toStdString();
-        box->done(0);
-    });
-    m_Timer.start();
-}
-
 void RegistryTest::SetUp()
 {
     widgetTestApp();
-    m_pGuard.reset(new UnexpectedBoxGuard);
     CFunPageShortcutManager::ReleaseInstance();
     FuncPaneCfgReader::SetCmdNameCheck(&FuncPageRegistration::IsCmdName);
     test_users::Load(test_users::SUPER);
@@ -168,7 +146,6 @@ void RegistryTest::TearDown()
     m_Registered.clear();
     CFunPageShortcutManager::ReleaseInstance();
     test_users::Unload();
-    m_pGuard.reset();
 }
 
 RecordingCommand* RegistryTest::Register(unsigned int cmdId, const QString& name,
@@ -197,8 +174,8 @@ QStringList MessageBoxTextsOf(const std::function<void()>& call)
 {
     QStringList texts;
     bool closed = false;
-    g_expectingBox = true;
     auto* timer = new QTimer;
+    BoxGuard::ExpectFor(timer, [](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; });
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, &texts, &closed]() {
         auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
@@ -218,7 +195,6 @@ QStringList MessageBoxTextsOf(const std::function<void()>& call)
         timer->stop();
         delete timer;
     }
-    g_expectingBox = false;
     return texts;
 }
 

@@ -56,17 +56,6 @@ void LogIn(unsigned int userId);
 void Unload();
 } // namespace test_users
 
-// While it lives, a message box nobody waits for fails the test and is closed (instead of
-// blocking the test).
-class UnexpectedBoxGuard
-{
-public:
-    UnexpectedBoxGuard();
-
-private:
-    QTimer m_Timer;
-};
-
 // The registry of each test starts empty, with the super administrator logged in; the registrations
 // the test made through Register are removed (their commands deleted) at its end.
 class RegistryTest : public ::testing::Test
@@ -84,7 +73,6 @@ protected:
     std::vector<std::pair<unsigned int, unsigned int>> History();
 
 private:
-    std::unique_ptr<UnexpectedBoxGuard> m_pGuard;
     struct Registered
     {
         unsigned int cmdId;

@@ -1,5 +1,7 @@
 #include "LiveWindowTestSupport.h"
 
+#include "BoxGuard.h"
+
 #include "WidgetTestSupport.h"
 
 #include "CAppLiveAndTalkbackStreamCtrl.h"
@@ -23,14 +25,7 @@ QApplication* WindowTestApp()
 
 bool WaitForUI(const std::function<bool()>& condition, int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return WaitGuarded(condition, limitMs);
 }
 
 void WhenPopupShown(const std::function<void(QWidget*)>& act)

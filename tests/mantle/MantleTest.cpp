@@ -2,7 +2,9 @@
 #include "Mantle.h"
 #include "XWindowProbe.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
@@ -10,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/statvfs.h>
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -37,6 +41,50 @@ void Settle()
         QApplication::processEvents();
         QApplication::sync();
     }
+}
+
+// Counts the notices of a change of a window's property as the toolkit takes them from the X
+// server (on the GUI thread, right before it handles each).
+class PropertyNotices : public QAbstractNativeEventFilter
+{
+public:
+    PropertyNotices(unsigned long window, const char* property)
+        : m_Window(window), m_Atom(InternXAtom(property))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~PropertyNotices() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, long*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (notice->window == m_Window && notice->atom == m_Atom)
+                ++count;
+        }
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    unsigned long m_Window;
+    unsigned long m_Atom;
+};
+
+// Runs the event loop until the condition holds (a minute at most, against hanging).
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000) {
+        QApplication::sync();
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
 }
 
 class MantleTest : public ::testing::Test
@@ -87,9 +135,18 @@ TEST_F(MantleTest, ToggleSwitchesTheWindowStateAndTheQueryFollowsIt)
     QWidget window;
     window.resize(320, 200);
     window.setWindowState(Qt::WindowMaximized);
-    window.show();
-    Settle();
     const long view = static_cast<long>(window.winId());
+    // On show the toolkit writes the window's _NET_WM_STATE itself, and takes the state from it
+    // again when the server's notice of the change comes back (through its X reader thread). A
+    // notice taken after the toggle below would put the maximised state back over full screen,
+    // which no window manager here corrects. So the toggle comes once the toolkit has taken a
+    // notice the server sent after that one: of a mark written on the window after the show.
+    PropertyNotices marks(static_cast<unsigned long>(view), "QV_TEST_MARK");
+    window.show();
+    QApplication::sync();
+    ASSERT_TRUE(MarkXWindow(static_cast<unsigned long>(view), "QV_TEST_MARK"));
+    ASSERT_TRUE(WaitUntil([&] { return marks.count > 0; })) << "the mark was never noticed";
+    Settle();
     EXPECT_FALSE(isMacWindowFullScreen(view));
     toggleMacWindowFullScreen(view);
     Settle();

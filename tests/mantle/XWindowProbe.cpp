@@ -1,5 +1,6 @@
 #include "XWindowProbe.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace
@@ -30,4 +31,30 @@ XWindowState QueryXWindow(unsigned long window)
     if (!ok || g_xError != 0)
         return XWINDOW_MISSING;
     return static_cast<XWindowState>(attributes.map_state);
+}
+
+bool MarkXWindow(unsigned long window, const char* property)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(RecordXError);
+    g_xError = 0;
+    const Atom atom = XInternAtom(display, property, False);
+    const unsigned char mark = 1;
+    XChangeProperty(display, window, atom, XA_CARDINAL, 8, PropModeReplace, &mark, 1);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return g_xError == 0;
+}
+
+unsigned long InternXAtom(const char* name)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    const Atom atom = XInternAtom(display, name, False);
+    XCloseDisplay(display);
+    return atom;
 }

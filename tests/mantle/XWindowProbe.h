@@ -12,3 +12,11 @@ enum XWindowState
 };
 
 XWindowState QueryXWindow(unsigned long window);
+
+// The atom of that name on the X server (0 without a display).
+unsigned long InternXAtom(const char* name);
+
+// Writes the property of that name on the window over a connection of its own, and waits until
+// the server has done it. The window's owner gets a notice of it after the notices of every
+// change the server made before. False without a display or window.
+bool MarkXWindow(unsigned long window, const char* property);

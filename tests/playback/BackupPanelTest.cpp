@@ -2,6 +2,7 @@
 // the record type mask, the folder dialog, the search rows, the reactions to backup and search events, the backup right, and
 // downloads of the simulated recorder whose files play, one of them split by a picture size
 // change.
+#include "BoxGuard.h"
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CBackupOpHelper.h"
 #include "playback/CBackupStreamManage.h"
@@ -115,6 +116,9 @@ private:
     QStringList m_texts;
     QTimer m_timer;
     bool m_yes = false;
+    const BoxGuard::Expect m_expect{[](QWidget* w) {
+        return qobject_cast<Vyre_MessageBox*>(w) || qobject_cast<PBPathShowAndModify*>(w);
+    }};
 };
 
 QString AlertText()

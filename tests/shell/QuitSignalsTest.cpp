@@ -1,6 +1,7 @@
 // The quit signals (SIGTERM, SIGINT, SIGHUP) reach the GUI thread as a Qt signal instead of
 // ending the process, and get their default actions back when the object goes; the main
 // window's quit without questions closes open boxes first and asks nothing.
+#include "BoxGuard.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -46,6 +47,7 @@ TEST(QuitSignals, QuitWithoutQuestionsClosesOpenBoxesAndAsksNothing)
     // Any other box would be a question of the quit road: recorded and closed.
     QStringList asked;
     QTimer watch;
+    const BoxGuard::Expect questions([](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; });
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || LabelTexts(box).contains(open))

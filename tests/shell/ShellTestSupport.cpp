@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "WidgetTestSupport.h"
+#include "BoxGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,7 @@ void whenMessageBoxShown(const std::function<void(QWidget*)>& act)
 {
     auto* timer = new QTimer;
     PendingAnswers().append(timer);
+    BoxGuard::ExpectFor(timer, [](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; });
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act]() {
         auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
@@ -89,8 +91,9 @@ void whenDialogShown(const char* className, const std::function<void(QWidget*)>&
 {
     auto* timer = new QTimer;
     PendingAnswers().append(timer);
-    timer->setInterval(5);
     const QByteArray name(className);
+    BoxGuard::ExpectFor(timer, [name](QWidget* w) { return w->inherits(name.constData()); });
+    timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act, name]() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || !modal->inherits(name.constData()))
@@ -231,6 +234,7 @@ QStringList LabelTexts(QWidget* widget)
 }
 
 BoxRecorder::BoxRecorder()
+    : m_Expect([this](QWidget* w) { return m_Timer.isActive() && qobject_cast<Vyre_MessageBox*>(w); })
 {
     m_Timer.setInterval(5);
     QObject::connect(&m_Timer, &QTimer::timeout, [this] {

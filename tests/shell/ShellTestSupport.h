@@ -8,6 +8,7 @@
 #include "shell/CViewAbstractFactory.h"
 
 #include "shell/MV_INTERACTION_DEF.h"
+#include "BoxGuard.h"
 #include "Observer.h"
 
 #include <QList>
@@ -35,7 +36,8 @@ class QWidget;
 CVideoDisplayWndManager* VideoGridOf(CViewElement* element);
 
 // Runs act on the first message box that shows as the active modal widget (other modal
-// widgets, such as a wait box, are passed over).
+// widgets, such as a wait box, are passed over). Until then message boxes are expected
+// (BoxGuard), and, for whenDialogShown, dialogs of the class.
 void whenMessageBoxShown(const std::function<void(QWidget*)>& act);
 // Runs act on the first active modal widget that inherits the class (by its Qt class name).
 void whenDialogShown(const char* className, const std::function<void(QWidget*)>& act);
@@ -60,6 +62,7 @@ public:
 
 private:
     QTimer m_Timer;
+    BoxGuard::Expect m_Expect;
 };
 
 // What the recording controllers and windows were asked, in order ("Initial 101", ...).

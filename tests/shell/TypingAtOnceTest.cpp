@@ -7,6 +7,7 @@
 // default button), so a name typed at once went nowhere; the area page, and every page that
 // gives its field the keyboard while it opens, came up with the keyboard nowhere (opening a
 // page took the focus from the field again); a user's e-mail page gave its field none.
+#include "BoxGuard.h"
 #include "ClientWithRecorder.h"
 #include "KeyboardSteps.h"
 #include "WidgetTestSupport.h"
@@ -127,6 +128,7 @@ bool InUserBox(XDriver& x, QWidget* button, const std::function<void(DEVICE::Use
 {
     bool seen = false;
     QTimer poll;
+    const BoxGuard::Expect expect([](QWidget* w) { return qobject_cast<DEVICE::UserInfoBox*>(w) != nullptr; });
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<DEVICE::UserInfoBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())

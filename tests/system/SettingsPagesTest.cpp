@@ -1,6 +1,7 @@
 // The settings pages: what each stores in its item and in "AppBasicCfg.ini", the values they
 // keep or refuse, the manual alarm output page's checks and box, the export and import pages,
 // and the settings index's tiles.
+#include "BoxGuard.h"
 #include "ReadableText.h"
 #include "WardenTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -81,6 +82,7 @@ public:
 
 private:
     QTimer m_Timer;
+    const BoxGuard::Expect m_Expect{[](QWidget*) { return true; }};
 };
 
 bool KnownPage(const QString& name)

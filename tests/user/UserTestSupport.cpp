@@ -1,4 +1,5 @@
 #include "UserTestSupport.h"
+#include "BoxGuard.h"
 
 #include "config/CAppBasicConfig.h"
 #include "funcpage/CWorkerCall.h"
@@ -93,10 +94,7 @@ void FinishWorkerCalls()
 {
     // A stored password form costs a real key derivation, seconds under the sanitizers on a
     // busy machine: the bound is only against hanging.
-    QElapsedTimer clock;
-    clock.start();
-    while (CWorkerCall::Pending() > 0 && clock.elapsed() < 120000)
-        QTest::qWait(5);
+    WaitGuarded([] { return CWorkerCall::Pending() == 0; }, 120000);
     ASSERT_EQ(0, CWorkerCall::Pending());
 }
 
@@ -221,6 +219,7 @@ ModalAnswerer::ModalAnswerer(int answer, std::function<void(QWidget*)> onDialog)
     : m_nAnswer(answer)
     , m_OnDialog(onDialog)
     , m_pTimer(new QTimer)
+    , m_Expect([](QWidget*) { return true; })
 {
     m_pTimer->setInterval(5);
     QObject::connect(m_pTimer, &QTimer::timeout, [this] { Poll(); });

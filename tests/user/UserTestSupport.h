@@ -5,6 +5,7 @@
 #pragma once
 
 #include "WidgetTestSupport.h"
+#include "BoxGuard.h"
 
 #include <CConfigPack.h>
 #include <DatabaseRecords.h>
@@ -92,7 +93,8 @@ private:
 
 // Answers every modal widget that becomes active while it lives: message boxes with `answer`
 // (a Vyre_MessageBox button bit), other dialogs through `onDialog`, which must not block (it
-// queues its clicks). Records the texts of the boxes in order.
+// queues its clicks). Records the texts of the boxes in order. Every modal box is expected while
+// it lives (BoxGuard).
 class ModalAnswerer
 {
 public:
@@ -116,6 +118,7 @@ private:
     QList<QPointer<QWidget>> m_Handled;
     QStringList m_Texts;
     QStringList m_Dialogs;
+    BoxGuard::Expect m_Expect;
 };
 
 } // namespace user_test

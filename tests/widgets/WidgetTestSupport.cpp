@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include "BoxGuard.h"
+
 #include "widgets/SkinStyleSheet.h"
 
 #include <Lexa.h>
@@ -81,16 +83,13 @@ bool waitFor(const std::function<bool()>& done)
 {
     // The bound is only against hanging: a loaded machine running the sanitizers takes seconds
     // where an idle one takes milliseconds.
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 60000)
-        QTest::qWait(5);
-    return done();
+    return WaitGuarded(done, 60000);
 }
 
 void whenModalShown(const std::function<void(QWidget*)>& act)
 {
     auto* timer = new QTimer;
+    BoxGuard::ExpectFor(timer, [](QWidget*) { return true; });
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act]() {
         QWidget* modal = QApplication::activeModalWidget();

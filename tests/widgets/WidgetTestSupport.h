@@ -19,11 +19,12 @@ class QWidget;
 // application directory, the skin style sheet.
 QApplication* widgetTestApp();
 
-// Processes events until `done` holds (a minute at most, against hanging); returns `done()`.
+// Processes events until `done` holds (a minute at most, against hanging); returns `done()`, false
+// at once when a box that nobody expected opened meanwhile (BoxGuard).
 bool waitFor(const std::function<bool()>& done);
 
 // Runs `act` on the active modal widget once the event loop has shown it (the calls that open
-// modal boxes block in their own event loop).
+// modal boxes block in their own event loop); until then any modal box is expected.
 void whenModalShown(const std::function<void(QWidget*)>& act);
 
 // A key typed on the widget that has the keyboard focus in `window` (the window itself when
