@@ -1165,6 +1165,72 @@ TEST_F(DevSimTest, EachConnectionIsToldAChannelsStreamsWhateverOthersTaughtTheDe
     EXPECT_EQ(13u, m_device->ConfigCommands().ChannelNode(0));
 }
 
+TEST_F(DevSimTest, ASaveTellsEachConnectionTheChannelsStreamsUnderTheNodeIDItNamed)
+{
+    // Two clients with databases of their own, which added the device's channels in different
+    // orders, and a third that knows another channel of the device only.
+    CSimDeviceConfig config;
+    config.channels = 4;
+    config.liveFrameLimit = 1;
+    Start(config);
+    std::map<char, std::unique_ptr<RawClient>> clients;
+    for (char name : {'A', 'B', 'C'}) {
+        clients[name].reset(new RawClient(m_device->GetPort()));
+        LogIn(*clients[name]);
+    }
+    uint32_t sequence = 10;
+    const struct {
+        char on;
+        uint32_t command;
+        std::vector<unsigned char> request;
+    } naming[] = {
+        {'A', 0x501, LiveOpen(13, 0)},
+        {'A', 0x501, LiveOpen(14, 1)},
+        {'B', 0x903, Bytes("<request url=\"queryNodeEncodeInfo\" chlno=\"0\"><condition><chlId>22</chlId>"
+                           "</condition></request>")},
+        {'B', 0x501, LiveOpen(23, 1)},
+        {'C', 0x501, LiveOpen(16, 3)},
+    };
+    for (const auto& step : naming) {
+        clients[step.on]->Write(Packet(step.command, sequence++, step.request));
+        ASSERT_EQ(1u, NoticesUntilHandled(*clients[step.on], sequence++).size());
+    }
+    // A save as the channel's encoding page sends it: a main stream at 720P and 17 frames a second.
+    const auto save = [](int channel) {
+        return Bytes("<device_config_info><channels><channel index=\"" + std::to_string(channel) +
+                     "\"><streams><stream index=\"0\"><resolution sel=\"2\"><item id=\"2\" name=\"720P\"/>"
+                     "</resolution><rate>17</rate></stream></streams></channel></channels>"
+                     "</device_config_info>");
+    };
+    const std::string saved = "<ITEM RES=\"1280x720\" RATE=\"17\"/><AUDIO>0</AUDIO><PTZEnable>1</PTZEnable>"
+                              "<nofunc></nofunc>";
+    typedef std::vector<std::string> Notices;
+    const struct {
+        const char* what;
+        char on;
+        int channel;
+        std::map<char, Notices> told;
+    } saves[] = {
+        {"the first client saves the first channel", 'A', 0,
+         {{'A', {"<ID>13</ID>" + saved}}, {'B', {"<ID>22</ID>" + saved}}, {'C', {}}}},
+        {"the second client saves the second channel", 'B', 1,
+         {{'A', {"<ID>14</ID>" + saved}}, {'B', {"<ID>23</ID>" + saved}}, {'C', {}}}},
+    };
+    for (const auto& step : saves) {
+        SCOPED_TRACE(step.what);
+        clients[step.on]->Write(Packet(0x904, sequence++, save(step.channel)));
+        // The saver first: once its keep-alive is answered, the save has told whom it tells.
+        std::vector<char> order{step.on};
+        for (const auto& entry : clients)
+            if (entry.first != step.on)
+                order.push_back(entry.first);
+        for (char name : order) {
+            SCOPED_TRACE(std::string("connection ") + name);
+            EXPECT_EQ(step.told.at(name), NoticesUntilHandled(*clients[name], sequence++));
+        }
+    }
+}
+
 TEST_F(DevSimTest, LogSearchesGetWholeBinaryRecordsOfThePeriod)
 {
     Start(CSimDeviceConfig());
