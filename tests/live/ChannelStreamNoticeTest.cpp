@@ -145,14 +145,15 @@ TEST_F(ChannelStreamNoticeTest, EachClientThatOpensAChannelLearnsItsStreamsAudio
             CLocalNode* node = nodes.GetNode();
             ASSERT_NE(nullptr, node);
             ASSERT_EQ(2, node->GetChStreamCount());
-            // What the cell's stream menu shows.
+            // What the cell's stream menu shows: the size of the pictures the device sends
+            // (the simulator's built clip, 352x288).
             char text[64] = {0};
             ASSERT_TRUE(node->GetChStreamInfo(0, text, sizeof(text)));
-            EXPECT_STREQ("1 704x576 25fps", text);
+            EXPECT_STREQ("1 352x288 25fps", text);
             int width = 0, height = 0;
             ASSERT_TRUE(node->GetStreamResolution(1, width, height));
-            EXPECT_EQ(704, width);
-            EXPECT_EQ(576, height);
+            EXPECT_EQ(m_sim->GetConfig().clipWidth, width);
+            EXPECT_EQ(m_sim->GetConfig().clipHeight, height);
         }
         // A channel the client did not open keeps its placeholders.
         EXPECT_EQ(0, CNodeInfoHelper(channel + 1).SupportPTZCtrl());

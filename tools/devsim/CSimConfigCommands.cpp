@@ -47,6 +47,8 @@ CSimConfigDocument& CSimConfigCommands::Document()
         shape.alarmOutputs = config.alarmOutputs;
         shape.streams = config.streams;
         shape.frameRate = config.frameRate;
+        shape.clipWidth = config.clipWidth;
+        shape.clipHeight = config.clipHeight;
         shape.name = config.name;
         shape.userName = config.userName;
         shape.password = config.password;
