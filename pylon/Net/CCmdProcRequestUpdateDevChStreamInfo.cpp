@@ -1,7 +1,11 @@
 #include "CCmdProcRequestUpdateDevChStreamInfo.h"
 
 #include "CAppStreamCtrl.h"
+#include "CDebugLog.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
 #include "CMarkupSTL.h"
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -42,16 +46,37 @@ std::string CCmdProcRequestUpdateDevChStreamInfo::FirstElementText(const std::st
     return text;
 }
 
+bool CCmdProcRequestUpdateDevChStreamInfo::TakeNotice(tuint32 deviceID, const char* data,
+                                                      tuint32 length)
+{
+    // The payload is not terminated: the observers get a terminated copy of it.
+    const std::string xml(data ? data : "", data ? length : 0);
+    const tuint32 id = static_cast<tuint32>(std::atoi(FirstElementText(xml, "ID").c_str()));
+    // A device speaks for its own channels only: another device's channel may have the same id
+    // in this client's tree as the device's channel has in another client's.
+    bool own = false;
+    if (deviceID != 0) {
+        COneNodeIterator nodes(id);
+        const CLocalNode* node = nodes.GetNode();
+        own = node && node->IsChannel() && node->GetDevID() == deviceID;
+    }
+    if (!own) {
+        char line[128];
+        std::snprintf(line, sizeof(line),
+                      "stream notice of device %u dropped: node %u is not one of its channels\n",
+                      deviceID, id);
+        DEBUG_ABNORMAL(line);
+        return false;
+    }
+    CAppStreamCtrl::GetInstance()->NotifyChannelStreamChangeObserver(id, xml.c_str());
+    return true;
+}
+
 tint32 CCmdProcRequestUpdateDevChStreamInfo::ExecuteCommand(const CCmdProcParam* param)
 {
     if (!param)
         return 0;
-    // The payload is not terminated: the observers get a terminated copy of it.
-    const std::string xml(param->m_pData ? param->m_pData : "",
-                          param->m_pData ? param->m_dwLength : 0);
-    const int id = std::atoi(FirstElementText(xml, "ID").c_str());
-    CAppStreamCtrl::GetInstance()->NotifyChannelStreamChangeObserver(static_cast<unsigned int>(id),
-                                                                     xml.c_str());
+    TakeNotice(m_pNetNode ? m_pNetNode->GetNodeID() : 0, param->m_pData, param->m_dwLength);
     return 0;
 }
 

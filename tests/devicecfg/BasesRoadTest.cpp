@@ -812,7 +812,8 @@ TEST_F(BasesRoadTest, ThePreviewBringsTheStreamNoticeAndPtzControlAndClosesOnLea
         EXPECT_EQ(2, node.GetNode()->GetChStreamCount());
         char text[64] = {0};
         ASSERT_TRUE(node.GetNode()->GetChStreamInfo(0, text, sizeof(text)));
-        EXPECT_STREQ("1 704x576 25fps", text);
+        // The size of the pictures the device sends.
+        EXPECT_STREQ("1 352x288 25fps", text);
     }
     const QStringList stored = m_Rig.Sql(QStringLiteral("SELECT count(*) FROM T_CHL_STREAM_INFO WHERE STREAMINFO LIKE '%PTZEnable>1<%'"));
     EXPECT_EQ(QStringList{QStringLiteral("1")}, stored);

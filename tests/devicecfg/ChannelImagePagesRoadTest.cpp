@@ -195,25 +195,26 @@ TEST_F(ChannelImagePagesRoadTest, AnEncodingSaveReachesTheDeviceAndItsStreamNoti
         OpenAndWait(kQualityCmd, page, channel);
         EXPECT_EQ(c.layout, page.GetLayout());
         const DeviceMonitorSpotImgQualityDlg::StreamColumn& main = page.Column(0);
-        EXPECT_EQ(QStringLiteral("D1"), main.resolution->currentText());
+        // The simulator's streams start at the size of the pictures it sends (CIF).
+        EXPECT_EQ(QStringLiteral("CIF"), main.resolution->currentText());
         EXPECT_EQ(QStringLiteral("1024kbps"), main.bitrate->currentText());
         EXPECT_EQ(25, main.rate->currentData().toInt());
         EXPECT_EQ(c.kind == 3, page.Column(2).resolution->isVisible());
         // Drawn with the skin: text, lists and the preview's frame, not a blank page.
         EXPECT_GT(Shot(&page, c.kind == 3 ? "encoding_recorder" : "encoding_dvr"), 20);
         // The preview made the device learn the channel: its streams are in the node tree.
-        ASSERT_TRUE(WaitLong([&] { return ChannelStream(channel) == "1 704x576 25fps"; })) << ChannelStream(channel);
+        ASSERT_TRUE(WaitLong([&] { return ChannelStream(channel) == "1 352x288 25fps"; })) << ChannelStream(channel);
 
         // The bitrate list keeps its place among the new resolution's bitrates.
-        main.resolution->setCurrentIndex(main.resolution->findText(QStringLiteral("CIF")));
-        EXPECT_EQ(QStringLiteral("512kbps"), main.bitrate->currentText());
+        main.resolution->setCurrentIndex(main.resolution->findText(QStringLiteral("D1")));
+        EXPECT_EQ(QStringLiteral("2048kbps"), main.bitrate->currentText());
         ApplyAndWait(page);
-        ASSERT_TRUE(WaitLong([&] { return ChannelStream(channel) == "1 352x288 25fps"; })) << ChannelStream(channel);
+        ASSERT_TRUE(WaitLong([&] { return ChannelStream(channel) == "1 704x576 25fps"; })) << ChannelStream(channel);
         ASSERT_EQ(1u, Saves().size());
         EXPECT_EQ(c.url, Saves()[0].find("url=\"editNodeEncodeInfo\"") != std::string::npos);
 
         OpenAndWait(kQualityCmd, page, channel);
-        EXPECT_EQ(QStringLiteral("CIF"), main.resolution->currentText());
+        EXPECT_EQ(QStringLiteral("D1"), main.resolution->currentText());
         const size_t jumps = m_Rig.Executed().size();
         Click(Child<QluPushButton>(&page, "okButton"));
         ASSERT_TRUE(WaitLong([&] { return m_Rig.Executed().size() > jumps; }));
@@ -232,15 +233,16 @@ TEST_F(ChannelImagePagesRoadTest, TheIpcTableSavesItsRowsToTheCamera)
     ASSERT_EQ(2, page.IpcRowCount());
     EXPECT_GT(Shot(&page, "encoding_camera"), 20);
     const DeviceMonitorSpotImgQualityDlg::IpcRow& sub = page.GetIpcRow(1);
-    EXPECT_EQ(QStringLiteral("D1"), sub.resolution->currentText());
+    EXPECT_EQ(QStringLiteral("CIF"), sub.resolution->currentText());
     EXPECT_EQ(QStringLiteral("1024kbps"), sub.quality->currentText());
+    // A custom bitrate within CIF's range (512 to 1024 kbps) that its list lacks.
     sub.quality->setCurrentIndex(sub.quality->count() - 1);
-    sub.custom->setText(QStringLiteral("1700"));
+    sub.custom->setText(QStringLiteral("900"));
     ApplyAndWait(page);
     OpenAndWait(kQualityCmd, page, channel);
     const DeviceMonitorSpotImgQualityDlg::IpcRow& again = page.GetIpcRow(1);
     EXPECT_EQ(Text("IDCS_DEVC_CUSTOM"), again.quality->currentText());
-    EXPECT_EQ(QStringLiteral("1700"), again.custom->text());
+    EXPECT_EQ(QStringLiteral("900"), again.custom->text());
 }
 
 TEST_F(ChannelImagePagesRoadTest, TheLiveColourFollowsTheSlidersAndGoesBackUnlessSaved)

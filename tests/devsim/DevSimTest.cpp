@@ -1041,8 +1041,8 @@ TEST_F(DevSimTest, AChannelsStreamsAreReportedOnceItsNodeIDIsKnown)
         client.Write(Packet(0x501, 2, LiveOpen(7001, 1)));
         std::string notice;
         ASSERT_TRUE(Next(client, 0x915, notice));
-        // The picture size of the streams' resolution (D1).
-        const std::string items = "<ITEM RES=\"704x576\" RATE=\"25\"/><ITEM RES=\"704x576\" RATE=\"25\"/>";
+        // The picture size of the streams' resolution: that of the clips the device sends.
+        const std::string items = "<ITEM RES=\"352x288\" RATE=\"25\"/><ITEM RES=\"352x288\" RATE=\"25\"/>";
         EXPECT_EQ("<ID>7001</ID>" + items + "<AUDIO>1</AUDIO><PTZEnable>" + (ptz ? "1" : "0") +
                       "</PTZEnable><nofunc>s:" + (ptz ? "" : "p:pp:z:c:t:w:") + "</nofunc>",
                   notice);
@@ -1101,9 +1101,9 @@ TEST_F(DevSimTest, EachConnectionIsToldAChannelsStreamsWhateverOthersTaughtTheDe
     config.liveFrameLimit = 1;
     Start(config);
     const std::string tail = "<AUDIO>1</AUDIO><PTZEnable>1</PTZEnable><nofunc></nofunc>";
-    const std::string d1 = "<ITEM RES=\"704x576\" RATE=\"25\"/>";
-    const std::string first = "<ID>13</ID>" + d1 + d1 + tail;
-    const std::string second = "<ID>14</ID>" + d1 + d1 + tail;
+    const std::string clip = "<ITEM RES=\"352x288\" RATE=\"25\"/>";
+    const std::string first = "<ID>13</ID>" + clip + clip + tail;
+    const std::string second = "<ID>14</ID>" + clip + clip + tail;
     // The saved streams section replaces the channel's: one stream at the saved rate, with the
     // clips' size (the save names no resolution), and no audio.
     const std::string saved = "<ID>13</ID><ITEM RES=\"352x288\" RATE=\"12\"/><AUDIO>0</AUDIO>"
@@ -1163,6 +1163,115 @@ TEST_F(DevSimTest, EachConnectionIsToldAChannelsStreamsWhateverOthersTaughtTheDe
         }
     }
     EXPECT_EQ(13u, m_device->ConfigCommands().ChannelNode(0));
+}
+
+TEST_F(DevSimTest, ASaveTellsEachConnectionTheChannelsStreamsUnderTheNodeIDItNamed)
+{
+    // Two clients with databases of their own, which added the device's channels in different
+    // orders, and a third that knows another channel of the device only.
+    CSimDeviceConfig config;
+    config.channels = 4;
+    config.liveFrameLimit = 1;
+    Start(config);
+    std::map<char, std::unique_ptr<RawClient>> clients;
+    for (char name : {'A', 'B', 'C'}) {
+        clients[name].reset(new RawClient(m_device->GetPort()));
+        LogIn(*clients[name]);
+    }
+    uint32_t sequence = 10;
+    const struct {
+        char on;
+        uint32_t command;
+        std::vector<unsigned char> request;
+    } naming[] = {
+        {'A', 0x501, LiveOpen(13, 0)},
+        {'A', 0x501, LiveOpen(14, 1)},
+        {'B', 0x903, Bytes("<request url=\"queryNodeEncodeInfo\" chlno=\"0\"><condition><chlId>22</chlId>"
+                           "</condition></request>")},
+        {'B', 0x501, LiveOpen(23, 1)},
+        {'C', 0x501, LiveOpen(16, 3)},
+    };
+    for (const auto& step : naming) {
+        clients[step.on]->Write(Packet(step.command, sequence++, step.request));
+        ASSERT_EQ(1u, NoticesUntilHandled(*clients[step.on], sequence++).size());
+    }
+    // A save as the channel's encoding page sends it: a main stream at 720P and 17 frames a second.
+    const auto save = [](int channel) {
+        return Bytes("<device_config_info><channels><channel index=\"" + std::to_string(channel) +
+                     "\"><streams><stream index=\"0\"><resolution sel=\"2\"><item id=\"2\" name=\"720P\"/>"
+                     "</resolution><rate>17</rate></stream></streams></channel></channels>"
+                     "</device_config_info>");
+    };
+    const std::string saved = "<ITEM RES=\"1280x720\" RATE=\"17\"/><AUDIO>0</AUDIO><PTZEnable>1</PTZEnable>"
+                              "<nofunc></nofunc>";
+    typedef std::vector<std::string> Notices;
+    const struct {
+        const char* what;
+        char on;
+        int channel;
+        std::map<char, Notices> told;
+    } saves[] = {
+        {"the first client saves the first channel", 'A', 0,
+         {{'A', {"<ID>13</ID>" + saved}}, {'B', {"<ID>22</ID>" + saved}}, {'C', {}}}},
+        {"the second client saves the second channel", 'B', 1,
+         {{'A', {"<ID>14</ID>" + saved}}, {'B', {"<ID>23</ID>" + saved}}, {'C', {}}}},
+    };
+    for (const auto& step : saves) {
+        SCOPED_TRACE(step.what);
+        clients[step.on]->Write(Packet(0x904, sequence++, save(step.channel)));
+        // The saver first: once its keep-alive is answered, the save has told whom it tells.
+        std::vector<char> order{step.on};
+        for (const auto& entry : clients)
+            if (entry.first != step.on)
+                order.push_back(entry.first);
+        for (char name : order) {
+            SCOPED_TRACE(std::string("connection ") + name);
+            EXPECT_EQ(step.told.at(name), NoticesUntilHandled(*clients[name], sequence++));
+        }
+    }
+}
+
+TEST_F(DevSimTest, ByDefaultEveryStreamIsDescribedAtTheSizeOfThePicturesSent)
+{
+    const struct {
+        int width;
+        int height;
+        const char* resolution; // the name the encoding page shows
+    } cases[] = {
+        {352, 288, "CIF"},
+        {1280, 720, "720P"},
+        {320, 240, "320x240"}, // a size the device's list lacks is offered by its size
+    };
+    for (const auto& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        CSimDeviceConfig config;
+        config.channels = 2;
+        config.liveFrameLimit = 1;
+        config.clipWidth = c.width;
+        config.clipHeight = c.height;
+        Start(config);
+        RawClient client(m_device->GetPort());
+        LogIn(client);
+        client.Write(Packet(0x501, 2, LiveOpen(7001, 0)));
+        std::string notice;
+        ASSERT_TRUE(Next(client, 0x915, notice));
+        const std::string item = "<ITEM RES=\"" + size + "\" RATE=\"25\"/>";
+        EXPECT_EQ(0u, notice.find("<ID>7001</ID>" + item + item + "<AUDIO>")) << notice;
+        // What the encoding page reads (the live stream's packets may come first).
+        client.Write(Packet(0x903, 3, Bytes("<request url=\"queryNodeEncodeInfo\"/>")));
+        std::string reply;
+        ASSERT_TRUE(Next(client, 0x903, reply));
+        // The first channel's main stream: its selected resolution is the one of that name.
+        const std::string selected = "<resolution sel=\"";
+        const size_t at = reply.find(selected);
+        ASSERT_NE(std::string::npos, at) << reply;
+        const std::string sel = reply.substr(at + selected.size(), reply.find('"', at + selected.size()) -
+                                                                       at - selected.size());
+        EXPECT_NE(std::string::npos, reply.find("<item id=\"" + sel + "\" name=\"" + c.resolution + "\">", at))
+            << reply;
+        m_device->Stop();
+    }
 }
 
 TEST_F(DevSimTest, LogSearchesGetWholeBinaryRecordsOfThePeriod)

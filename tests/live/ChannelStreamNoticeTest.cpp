@@ -1,7 +1,7 @@
 // What a client learns of a channel's streams, audio and PTZ from a simulated recorder: the
 // device's stream notice, through the device SDK and the program's configuration controller,
 // into the node tree. Every client that logs in and opens the channel learns them, whatever
-// clients before it taught the device.
+// clients before it taught the device; a device's notice changes its own channels only.
 #include "CAppLiveAndTalkbackStreamCtrl.h"
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace live_test;
@@ -24,8 +25,19 @@ namespace {
 
 typedef CAppLiveAndTalkbackStreamCtrl StreamCtrl;
 
-// The node ids a fresh database gives the first recorder added and its channels (13 to 16).
+// The node ids a fresh database gives the first recorder added and its channels (13 to 16),
+// and the second (22 to 25).
 const unsigned int kRecorder = 12;
+const unsigned int kOtherRecorder = 21;
+
+// The stream description the node tree keeps for a channel.
+std::string StoredStreams(unsigned int channel)
+{
+    COneNodeIterator nodes(channel);
+    CLocalNode* node = nodes.GetNode();
+    const char* text = node ? node->GetChStreamInfo() : nullptr;
+    return text ? text : "<no channel>";
+}
 
 } // namespace
 
@@ -52,22 +64,33 @@ protected:
             m_sim->Stop();
     }
 
-    // A client started afresh: its node tree as a new database loads it (the channels' streams
-    // not known yet: only their placeholders), its device logged in.
-    void StartClient()
+    // A recorder of the client's node tree, as a new database loads it: the channels' streams
+    // not known yet, only their placeholders.
+    static Recorder RecorderOn(const devsim::CSimDevice& sim, unsigned int nodeID)
     {
         Recorder recorder;
-        recorder.nodeID = kRecorder;
-        recorder.port = m_sim->GetPort();
+        recorder.nodeID = nodeID;
+        recorder.port = sim.GetPort();
         recorder.channels = 4;
         recorder.streams = "<ITEM RES=\"MAINSTREAM\"/><ITEM RES=\"SUBSTREAM\"/>";
+        return recorder;
+    }
+
+    // A client started afresh with its recorders logged in (the simulator's alone by default).
+    void StartClient(std::vector<Recorder> recorders = {})
+    {
+        if (recorders.empty())
+            recorders.push_back(RecorderOn(*m_sim, kRecorder));
         m_streams = StreamCtrl::GetInstance();
         m_streams->SetRetryPeriod(INFINITE);
-        ASSERT_TRUE(m_rig.Start({recorder}));
+        ASSERT_TRUE(m_rig.Start(recorders));
         PYLON_AddChannelStreamChangeObserver(m_config);
         m_bObserving = true;
         ASSERT_TRUE(m_streams->Start());
-        ASSERT_TRUE(WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; }));
+        for (const Recorder& recorder : recorders) {
+            const unsigned int id = recorder.nodeID;
+            ASSERT_TRUE(WaitFor([id] { return COURIER_GetConnectState(id) != 0; })) << id;
+        }
     }
 
     // Closes the client's streams and takes its device SDK and node tree down.
@@ -122,14 +145,15 @@ TEST_F(ChannelStreamNoticeTest, EachClientThatOpensAChannelLearnsItsStreamsAudio
             CLocalNode* node = nodes.GetNode();
             ASSERT_NE(nullptr, node);
             ASSERT_EQ(2, node->GetChStreamCount());
-            // What the cell's stream menu shows.
+            // What the cell's stream menu shows: the size of the pictures the device sends
+            // (the simulator's built clip, 352x288).
             char text[64] = {0};
             ASSERT_TRUE(node->GetChStreamInfo(0, text, sizeof(text)));
-            EXPECT_STREQ("1 704x576 25fps", text);
+            EXPECT_STREQ("1 352x288 25fps", text);
             int width = 0, height = 0;
             ASSERT_TRUE(node->GetStreamResolution(1, width, height));
-            EXPECT_EQ(704, width);
-            EXPECT_EQ(576, height);
+            EXPECT_EQ(m_sim->GetConfig().clipWidth, width);
+            EXPECT_EQ(m_sim->GetConfig().clipHeight, height);
         }
         // A channel the client did not open keeps its placeholders.
         EXPECT_EQ(0, CNodeInfoHelper(channel + 1).SupportPTZCtrl());
@@ -139,4 +163,58 @@ TEST_F(ChannelStreamNoticeTest, EachClientThatOpensAChannelLearnsItsStreamsAudio
             [](const devsim::CSimStats& stats) { return stats.openSessions == 0; },
             std::chrono::seconds(30)));
     }
+}
+
+TEST_F(ChannelStreamNoticeTest, ADevicesNoticeChangesItsOwnChannelsOnly)
+{
+    // Another client, whose database numbers the recorders the other way round, taught the
+    // second recorder that its first channel is node 13: here that is the first recorder's.
+    std::unique_ptr<devsim::CSimDevice> other = StartSim(4);
+    ASSERT_NE(nullptr, other);
+    StartClient({RecorderOn(*m_sim, kRecorder), RecorderOn(*other, kOtherRecorder)});
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned int foreign = kRecorder + 1;
+    const unsigned int own = kOtherRecorder + 1;
+    const std::string foreignBefore = StoredStreams(foreign);
+    const std::string tail = "<ITEM RES=\"1280x720\" RATE=\"17\"/><AUDIO>0</AUDIO><PTZEnable>1</PTZEnable>"
+                             "<nofunc></nofunc>";
+    const struct {
+        const char* what;
+        devsim::CSimDevice* from;
+        unsigned int channel;
+        bool takes;
+    } cases[] = {
+        {"the other recorder names the first one's channel", other.get(), foreign, false},
+        {"the other recorder names its own channel", other.get(), own, true},
+        {"the first recorder names its own channel", m_sim.get(), foreign, true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++row;
+        const std::string notice = "<ID>" + std::to_string(c.channel) + "</ID>" + tail;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(1, c.from->SendNotice(0x915, nullptr,
+                                        std::vector<unsigned char>(notice.begin(), notice.end())));
+        // A new notice of another of the sender's channels after it: once that one is stored,
+        // the connection's reader has handled the one before.
+        const unsigned int marker = c.from == m_sim.get() ? foreign + 1 : own + 1;
+        const std::string mark = "<ID>" + std::to_string(marker) + "</ID><ITEM RES=\"176x144\" RATE=\"" +
+                                 std::to_string(row) + "\"/>";
+        EXPECT_EQ(1, c.from->SendNotice(0x915, nullptr, std::vector<unsigned char>(mark.begin(), mark.end())));
+        const bool marked = WaitFor([&] { return StoredStreams(marker) == mark; });
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(marked) << StoredStreams(marker);
+        if (c.takes) {
+            EXPECT_EQ(notice, StoredStreams(c.channel));
+            continue;
+        }
+        EXPECT_EQ(foreignBefore, StoredStreams(c.channel));
+        EXPECT_NE(std::string::npos,
+                  log.find("stream notice of device " + std::to_string(kOtherRecorder) + " dropped: node " +
+                           std::to_string(c.channel) + " is not one of its channels"))
+            << log;
+    }
+    QuitClient();
+    other->Stop();
 }

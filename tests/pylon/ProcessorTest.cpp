@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -117,6 +118,8 @@ protected:
         device.id = 500;
         device.channelCount = 3;
         AddDevice(device); // channels 501..503
+        device.id = 600;
+        AddDevice(device); // channels 601..603
         PYLON_AddChannelNameChangeObserver(&m_recorder);
         PYLON_AddChannelStreamChangeObserver(&m_recorder);
     }
@@ -167,29 +170,54 @@ TEST_F(ProcessorNoticeTest, ChannelNamesOfWholeRecordsOnly)
     }
 }
 
-TEST_F(ProcessorNoticeTest, StreamNoticeIsTerminatedAndNamesItsId)
+TEST_F(ProcessorNoticeTest, StreamNoticeOfTheDevicesOwnChannelIsTerminatedAndNamesItsId)
 {
     const struct
     {
         std::string xml;
-        unsigned int id;
+        tuint32 device;   // whose connection carries it
+        unsigned int id;  // the channel it reaches the observers for; 0: dropped
     } cases[] = {
-        {"<stream><channel><ID>502</ID></channel></stream>", 502},
-        {"<stream><ID>x</ID></stream>", 0},
-        {"<stream/>", 0},
-        {"not a document", 0},
+        {"<stream><channel><ID>502</ID></channel></stream>", 500, 502},
+        {"<ID>601</ID><ITEM RES=\"1280x720\" RATE=\"17\"/>", 600, 601},
+        // Another device's channel, the device itself, and no channel at all: dropped.
+        {"<ID>601</ID><ITEM RES=\"1280x720\" RATE=\"17\"/>", 500, 0},
+        {"<ID>502</ID>", 600, 0},
+        {"<ID>500</ID>", 500, 0},
+        {"<ID>999</ID>", 500, 0},
+        {"<stream><ID>x</ID></stream>", 500, 0},
+        {"<stream/>", 500, 0},
+        {"not a document", 500, 0},
+        {"<ID>502</ID>", 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.xml);
+        SCOPED_TRACE(c.xml + " from device " + std::to_string(c.device));
         m_recorder.streams.clear();
         std::vector<char> bytes(c.xml.begin(), c.xml.end()); // no terminator
-        CCmdProcParamNotice notice(GUID_NULL, bytes.data(), static_cast<tuint32>(bytes.size()));
-        CCmdProcRequestUpdateDevChStreamInfo processor(0x915, 0);
-        EXPECT_EQ(0, processor.ExecuteCommand(&notice));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.id != 0, CCmdProcRequestUpdateDevChStreamInfo::TakeNotice(
+                                 c.device, bytes.data(), static_cast<tuint32>(bytes.size())));
+        const std::string log = testing::internal::GetCapturedStdout();
+        if (c.id == 0) {
+            EXPECT_TRUE(m_recorder.streams.empty());
+            EXPECT_NE(std::string::npos, log.find("stream notice of device " + std::to_string(c.device) +
+                                                  " dropped"))
+                << log;
+            continue;
+        }
+        EXPECT_EQ("", log);
         ASSERT_EQ(1u, m_recorder.streams.size());
         EXPECT_EQ(c.id, m_recorder.streams[0].first);
         EXPECT_EQ(c.xml, m_recorder.streams[0].second);
     }
+    // A notice no device's connection carried is no device's to give.
+    m_recorder.streams.clear();
+    const std::string xml = "<ID>502</ID>";
+    CCmdProcParamNotice notice(GUID_NULL, xml.data(), static_cast<tuint32>(xml.size()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, CCmdProcRequestUpdateDevChStreamInfo(0x915, 0).ExecuteCommand(&notice));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(m_recorder.streams.empty());
 }
 
 } // namespace

@@ -47,6 +47,8 @@ CSimConfigDocument& CSimConfigCommands::Document()
         shape.alarmOutputs = config.alarmOutputs;
         shape.streams = config.streams;
         shape.frameRate = config.frameRate;
+        shape.clipWidth = config.clipWidth;
+        shape.clipHeight = config.clipHeight;
         shape.name = config.name;
         shape.userName = config.userName;
         shape.password = config.password;
@@ -65,13 +67,18 @@ uint32_t CSimConfigCommands::ChannelNode(int channel) const
 
 std::string CSimConfigCommands::StreamNotice(int channel, uint32_t nodeID)
 {
+    return "<ID>" + std::to_string(nodeID) + "</ID>" + StreamNoticeBody(channel);
+}
+
+std::string CSimConfigCommands::StreamNoticeBody(int channel)
+{
     const CSimDeviceConfig config = m_Device.GetConfig();
     std::vector<int> rates;
     std::vector<std::string> sizes;
     bool audio = false;
     Document().StreamSummary(channel, rates, sizes, audio);
     const std::string clip = std::to_string(config.clipWidth) + "x" + std::to_string(config.clipHeight);
-    std::string text = "<ID>" + std::to_string(nodeID) + "</ID>";
+    std::string text;
     for (size_t i = 0; i < rates.size(); ++i) {
         const std::string& size = sizes[i].empty() ? clip : sizes[i];
         text += "<ITEM RES=\"" + size + "\" RATE=\"" + std::to_string(rates[i]) + "\"/>";
@@ -105,12 +112,18 @@ void CSimConfigCommands::LearnChannel(CSimSession& session, int channel, uint32_
 
 void CSimConfigCommands::NotifyStreams(int channel)
 {
-    const uint32_t nodeID = ChannelNode(channel);
-    if (nodeID == 0)
-        return;
-    const std::string text = StreamNotice(channel, nodeID);
-    m_Device.SendNotice(CMD_STREAM_CHANGE, nullptr,
-                        std::vector<unsigned char>(text.begin(), text.end()));
+    // Clients with databases of their own may know the channel under different node ids: each
+    // connection hears of it under the id it named, and one that never named it hears nothing.
+    const std::string body = StreamNoticeBody(channel);
+    m_Device.SendNoticeEach(CMD_STREAM_CHANGE,
+                            [&](const CSimSession& session, std::vector<unsigned char>& payload) {
+                                const uint32_t nodeID = session.ChannelToldAs(channel);
+                                if (nodeID == 0)
+                                    return false;
+                                const std::string text = "<ID>" + std::to_string(nodeID) + "</ID>" + body;
+                                payload.assign(text.begin(), text.end());
+                                return true;
+                            });
 }
 
 void CSimConfigCommands::Query(CSimSession& session, const CSimPacket& packet)

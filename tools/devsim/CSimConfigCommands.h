@@ -4,7 +4,8 @@
 // searches (0x403 and the "queryLog" query) with binary log records, and tells each connection
 // a channel's streams (notice 0x915) once the connection names the channel's node id (a live
 // open of the channel or a query whose chlId names it), whatever other connections named
-// before; a save that changes the channel's streams tells every logged-in connection.
+// before; a save that changes the channel's streams tells each connection that named the
+// channel, under the node id it named.
 //
 // With a reply folder configured (configDir) queries get its files and saves change nothing,
 // as before there was a document; the preset and cruise lists then come from its
@@ -13,7 +14,7 @@
 //
 // Handlers run on session threads; the document and the channel table have their own locks.
 // What a connection was told is kept by its session (CSimSession::NoteChannelTold), so it
-// ends with the connection.
+// ends with the connection; a save reads it for every connection under the device's lock.
 #pragma once
 
 #include "CSimDevice.h"
@@ -42,8 +43,9 @@ public:
     CSimConfigDocument& Document();
     // The node id a client last gave the channel, 0 while unknown.
     uint32_t ChannelNode(int channel) const;
-    // The stream notice text of a channel: its node id, one ITEM per stream with the clips'
-    // picture size and the stream's frame rate, AUDIO, PTZEnable and nofunc.
+    // The stream notice text of a channel: its node id, one ITEM per stream with the picture
+    // size of its resolution (the clips' for one the device has no size for) and its frame
+    // rate, AUDIO, PTZEnable and nofunc.
     std::string StreamNotice(int channel, uint32_t nodeID);
 
 private:
@@ -55,7 +57,10 @@ private:
     // Notes the channel's node id; a connection that has not been told the channel's streams
     // under that id gets the stream notice, it alone.
     void LearnChannel(CSimSession& session, int channel, uint32_t nodeID);
+    // Tells each connection that named the channel its streams, under the id it named.
     void NotifyStreams(int channel);
+    // The stream notice without its ID element.
+    std::string StreamNoticeBody(int channel);
 
     CSimDevice& m_Device;
     CSimDevice::Handler m_OpenLive;

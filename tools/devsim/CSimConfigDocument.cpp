@@ -357,33 +357,66 @@ void Display(XMLElement* channel, int index)
         Add(time, "item", place.second)->SetAttribute("id", place.first);
 }
 
+// The resolutions a stream offers: the known ones, and the pictures' own size (named by it)
+// when it is none of them; which one is the pictures' size.
+std::vector<SimResolution> OfferedResolutions(const CSimConfigDocument::Shape& shape, int& own)
+{
+    std::vector<SimResolution> offered(std::begin(kResolutions), std::end(kResolutions));
+    own = -1;
+    for (const SimResolution& size : offered)
+        if (size.width == shape.clipWidth && size.height == shape.clipHeight)
+            own = size.id;
+    if (own < 0) {
+        // The bitrates of the smallest known resolution that holds the pictures.
+        const long area = static_cast<long>(shape.clipWidth) * shape.clipHeight;
+        int bitrate = offered.back().bitrate;
+        for (const SimResolution& size : offered)
+            if (static_cast<long>(size.width) * size.height >= area) {
+                bitrate = size.bitrate;
+                break;
+            }
+        own = static_cast<int>(offered.size());
+        offered.push_back({own, nullptr, shape.clipWidth, shape.clipHeight, bitrate});
+    }
+    return offered;
+}
+
 void Streams(XMLElement* channel, const CSimConfigDocument::Shape& shape)
 {
     XMLElement* streams = Add(channel, "streams");
     streams->SetAttribute("supportcopytoall", "yes");
     streams->SetAttribute("supportcustomdefbitrate", "yes");
+    int own = -1;
+    const std::vector<SimResolution> offered = OfferedResolutions(shape, own);
+    // Every stream at the size of the pictures the device sends, so that what it describes is
+    // what it shows; equal sizes also keep the live view on the main stream whatever the cell.
+    int bitrate = 1024;
+    const int lowest = offered[static_cast<size_t>(own)].bitrate;
+    if (bitrate != lowest && bitrate != lowest * 3 / 2 && bitrate != lowest * 2)
+        bitrate = lowest;
     for (int s = 0; s < shape.streams; ++s) {
         XMLElement* stream = Add(streams, "stream");
         stream->SetAttribute("index", s);
         XMLElement* resolution = Add(stream, "resolution");
-        // Every stream at D1: equal sizes keep the live view on the main stream whatever the cell.
-        resolution->SetAttribute("sel", 1);
-        for (const SimResolution& size : kResolutions) {
+        resolution->SetAttribute("sel", own);
+        for (const SimResolution& size : offered) {
             XMLElement* item = Add(resolution, "item");
             item->SetAttribute("id", size.id);
-            item->SetAttribute("name", size.name);
+            const std::string name = size.name ? std::string(size.name)
+                                               : std::to_string(size.width) + "x" + std::to_string(size.height);
+            item->SetAttribute("name", name.c_str());
             XMLElement* rates = Add(item, "rate_list");
             rates->SetAttribute("min", 1);
             rates->SetAttribute("max", 30);
             // Bitrates as devices list them: the number and its unit.
             XMLElement* bitrates = Add(item, "bitrate_list");
-            for (int bitrate : {size.bitrate, size.bitrate * 3 / 2, size.bitrate * 2})
-                Add(bitrates, "item", std::to_string(bitrate) + "kbps")->SetAttribute("id", bitrate);
+            for (int rate : {size.bitrate, size.bitrate * 3 / 2, size.bitrate * 2})
+                Add(bitrates, "item", std::to_string(rate) + "kbps")->SetAttribute("id", rate);
         }
         Add(stream, "rate", shape.frameRate);
         Choice(stream, "encode_mode", 0, {{0, "cbr"}, {1, "vbr"}});
         Choice(stream, "stream_type", 1, {{1, "video"}, {2, "video & audio"}});
-        Add(stream, "bitrate")->SetAttribute("sel", 1024);
+        Add(stream, "bitrate")->SetAttribute("sel", bitrate);
         Choice(stream, "quality", 3,
                {{0, "lowest"}, {1, "lower"}, {2, "low"}, {3, "medium"}, {4, "higher"}, {5, "highest"}});
         Add(stream, "audio", s == 0 ? "ON" : "OFF");

@@ -29,6 +29,9 @@ public:
         int alarmOutputs = 1;
         int streams = 2;
         int frameRate = 25;
+        // The size of the pictures the device sends: every stream's resolution at first.
+        int clipWidth = 352;
+        int clipHeight = 288;
         std::string name = "devsim";
         std::string userName = "admin";
         std::string password;

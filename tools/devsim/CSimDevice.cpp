@@ -498,6 +498,23 @@ int CSimDevice::SendNotice(uint32_t command, const unsigned char* task,
     return sent;
 }
 
+int CSimDevice::SendNoticeEach(uint32_t command, const PayloadFor& payloadFor)
+{
+    CSimPacket packet;
+    packet.command = command;
+    packet.sequence = kNoReplySequence;
+    int sent = 0;
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (auto& session : m_Sessions) {
+        if (!session->IsLoggedIn() || session->IsFinished())
+            continue;
+        packet.payload.clear();
+        if (payloadFor(*session, packet.payload) && session->Send(packet))
+            ++sent;
+    }
+    return sent;
+}
+
 int CSimDevice::NotifyChannelNames(const std::vector<std::pair<uint32_t, std::string>>& names,
                                    uint8_t firstIndex, uint32_t deviceNodeID)
 {

@@ -122,6 +122,11 @@ public:
     // extension when given); the number of connections it went to.
     int SendNotice(uint32_t command, const unsigned char* task,
                    const std::vector<unsigned char>& payload);
+    // A notice without task to each logged-in connection for which payloadFor gives a payload
+    // (returns true); the number of connections it went to. payloadFor runs under the device
+    // lock: it may read the session, never call the device.
+    typedef std::function<bool(const CSimSession&, std::vector<unsigned char>&)> PayloadFor;
+    int SendNoticeEach(uint32_t command, const PayloadFor& payloadFor);
     // Device notices built from their byte layouts.
     int NotifyChannelNames(const std::vector<std::pair<uint32_t, std::string>>& names,
                            uint8_t firstIndex, uint32_t deviceNodeID);

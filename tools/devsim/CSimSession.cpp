@@ -53,6 +53,13 @@ bool CSimSession::NoteChannelTold(int channel, uint32_t nodeID)
     return true;
 }
 
+uint32_t CSimSession::ChannelToldAs(int channel) const
+{
+    std::lock_guard<std::mutex> guard(m_ToldLock);
+    auto it = m_ChannelsTold.find(channel);
+    return it == m_ChannelsTold.end() ? 0 : it->second;
+}
+
 bool CSimSession::WriteAll(const unsigned char* data, size_t length)
 {
     m_Device.WaitWhileSuspended();

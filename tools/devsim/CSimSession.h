@@ -40,6 +40,9 @@ public:
     // Notes that this connection was told a channel's streams under the node id it named;
     // false when it already was under that id. The notes end with the connection.
     bool NoteChannelTold(int channel, uint32_t nodeID);
+    // The node id this connection last named the channel by (and was told its streams under);
+    // 0 when it never named the channel.
+    uint32_t ChannelToldAs(int channel) const;
 
     // Writes a whole packet; false when the connection is gone.
     bool Send(const CSimPacket& packet);
@@ -66,7 +69,7 @@ private:
     std::atomic<bool> m_bLoggedIn{false};
     std::atomic<uint32_t> m_nLoginRefusal{0};
     std::atomic<bool> m_bHeadSent{false};
-    std::mutex m_ToldLock; // taken alone
+    mutable std::mutex m_ToldLock; // taken last
     std::map<int, uint32_t> m_ChannelsTold;
     std::mutex m_SendLock;
     // Replies waiting for the send lock: the batches of unpaced streams wait for them, so that

@@ -51,11 +51,10 @@ int FuzzProcessorPacket(const uint8_t* data, size_t size)
         CCmdProcRequestUpdateDevChName(0x90F, 0).ExecuteCommand(&notice);
         break;
     }
-    case PARSE_STREAM_NOTICE: {
-        CCmdProcParamNotice notice(GUID_NULL, bytes, length32);
-        CCmdProcRequestUpdateDevChStreamInfo(0x915, 0).ExecuteCommand(&notice);
+    case PARSE_STREAM_NOTICE:
+        // As the connection of device 500 carries it (channels 501 to 503 where the tree has them).
+        CCmdProcRequestUpdateDevChStreamInfo::TakeNotice(500, bytes, length32);
         break;
-    }
     case PARSE_TASK_END: {
         const tuint32 commands[3] = {0x10002, 0x20002, 0x30002};
         CCmdProcTaskCompleteObelDevice processor(commands[length % 3], 0);
