@@ -14,10 +14,32 @@ const char EMPTY_TAG[] = "$pbe$";
 const size_t TAG_LEN = sizeof(TAG) - 1;
 const int MAX_ITERATIONS = 10000000;
 
-// libcrypto frees a thread's state when the thread ends, through a hook its exit handler
-// removes; a worker that ends after that handler (a pool thread joined at exit) would leave
-// its state behind. Without the handler the hook stays for the life of the process.
-const bool g_cryptoReady = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+#if defined(QV_ASAN)
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_realloc(void* block, size_t size);
+extern "C" void __libc_free(void* block);
+
+void* CryptoMalloc(size_t size, const char*, int) { return __libc_malloc(size); }
+void* CryptoRealloc(void* block, size_t size, const char*, int) { return __libc_realloc(block, size); }
+void CryptoFree(void* block, const char*, int) { __libc_free(block); }
+#endif
+
+bool InitCrypto()
+{
+#if defined(QV_ASAN)
+    // In the sanitizer build: libcrypto is not built with the sanitizer, and its key derivation
+    // allocates in each of its rounds; through the sanitizer's allocator that was a third of the
+    // time a client took to start. Its allocations go to the C library's allocator instead (set
+    // before its first one).
+    CRYPTO_set_mem_functions(CryptoMalloc, CryptoRealloc, CryptoFree);
+#endif
+    // libcrypto frees a thread's state when the thread ends, through a hook its exit handler
+    // removes; a worker that ends after that handler (a pool thread joined at exit) would leave
+    // its state behind. Without the handler the hook stays for the life of the process.
+    return OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+}
+
+const bool g_cryptoReady = InitCrypto();
 
 std::string Base64(const unsigned char* data, int len)
 {
