@@ -131,7 +131,7 @@ TEST(AlarmPreviewShot, SensorAlarmPopsUpThePreviewWithTheChannelLive)
         // The main window hides the view whose tab it leaves.
         views->ShowView(liveView);
         views->HideView(alarmView);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
         CViewElement* alarm = views->GetViewContentByID(alarmView);
         ASSERT_FALSE(alarm->IsShowView());
         auto* ctrl = dynamic_cast<CAlarmPreviewOPCtrl*>(alarm->m_pViewOPCtrl);

@@ -377,19 +377,22 @@ TEST_F(CourierTest, CommandOutcomesReachTheHolder)
     COURIER_SetCommandWaitLimit(300);
     EXPECT_EQ(300u, COURIER_GetCommandWaitLimit());
 
+    // The short limit only where no answer comes; the answered ones wait as the product does.
     struct Case {
         tuint32 command;
+        unsigned int waitLimit;
         bool ok;
         tuint32 firstWord;
         bool hasReply;
     } cases[] = {
-        {0x903, true, 0x64636261, true},  // the request echoed back: "abcd"
-        {0x904, false, 0x77, true},       // the device's failure code
-        {0x906, false, 0, false},         // never answered: the wait limit ends it
-        {0x907, false, 0, false},         // no processor registered
+        {0x903, 60000, true, 0x64636261, true}, // the request echoed back: "abcd"
+        {0x904, 60000, false, 0x77, true},      // the device's failure code
+        {0x906, 300, false, 0, false},          // never answered: the wait limit ends it
+        {0x907, 60000, false, 0, false},        // no processor registered
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
+        COURIER_SetCommandWaitLimit(c.waitLimit);
         CCmdProcParam param;
         param.SetDataCopy("abcd", 4);
         param.m_pWaiter = NewHolder();

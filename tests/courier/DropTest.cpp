@@ -34,7 +34,7 @@ namespace
 
 bool WaitFor(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -235,16 +235,19 @@ TEST_F(DropTest, RemovedObserverHearsNothingOfLaterDrops)
     EXPECT_EQ(late.Size(), 0u);
 }
 
-// The limits are short here; the product keeps 4 s and 10 s.
+// The limits are short here; the product keeps 4 s and 10 s. The silence limit leaves an
+// answer nearly two seconds to come back, so that a slow machine's late answer is not a silence.
 TEST_F(DropTest, QuietDeviceThatAnswersKeepAlivesStaysConnected)
 {
     ASSERT_TRUE(LoggedIn(1));
     auto answer = std::make_shared<std::atomic<bool>>(true);
     auto seen = std::make_shared<std::atomic<int>>(0);
     AnswerKeepAlives(answer, seen);
-    COURIER_SetSilenceLimits(100, 800);
-    // Several silence limits pass with nothing but keep-alives and their answers on the wire.
-    ASSERT_TRUE(WaitFor([&] { return *seen >= 15; }));
+    COURIER_SetSilenceLimits(100, 2000);
+    // Several silence limits pass with nothing but keep-alives and their answers on the wire:
+    // the reader asks at most once a poll period (200 ms) after the last answer, so 31 asked
+    // take at least three limits.
+    ASSERT_TRUE(WaitFor([&] { return *seen >= 31; }));
     EXPECT_EQ(m_States.Count(258, m_DeviceID, 0), 0);
     EXPECT_NE(COURIER_GetConnectState(m_DeviceID), 0);
     EXPECT_EQ(m_Device->GetStats().connections, 1);
@@ -257,6 +260,10 @@ TEST_F(DropTest, DeviceThatFallsSilentIsLostAndLoggedInAgainOnceItAnswers)
     auto answer = std::make_shared<std::atomic<bool>>(false);
     auto seen = std::make_shared<std::atomic<int>>(0);
     AnswerKeepAlives(answer, seen);
+    // Asked first (a silence limit that could pass before the reader's first look would give
+    // the device up unasked), then the limit shortened while the device still keeps silent.
+    COURIER_SetSilenceLimits(50, 60000);
+    ASSERT_TRUE(WaitFor([&] { return *seen > 0; }));
     COURIER_SetSilenceLimits(50, 300);
     // Lost as a closed connection is: the device and its channels report 0, the simulator
     // sees its connection closed.

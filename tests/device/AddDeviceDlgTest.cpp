@@ -339,10 +339,13 @@ TEST_F(AddDeviceTest, ADeviceTheDatabaseDidNotStoreLeavesNoStreamEntry)
     CSettingsTarget settings;
     CSavePath path(stores, settings, nullptr, nullptr);
     CFuncPageWorkLayerWidget::SetSavePath(&path);
-    CFuncPageWorkLayerWidget::SetAnswerLimit(200);
     for (const CSaveOutcome::Result result : cases) {
         SCOPED_TRACE(static_cast<int>(result));
         stores.result = result;
+        // A short wait only for the store that never answers.
+        CFuncPageWorkLayerWidget::SetAnswerLimit(result == CSaveOutcome::NO_ANSWER
+                                                     ? 200
+                                                     : CFuncPageWorkLayerWidget::DEFAULT_ANSWER_LIMIT_MS);
         OpenPage();
         Child<QluCheckBox>(m_pPage.get(), "autoReportBox")->setChecked(true);
         Edit("deviceNumberEdit")->clear();
@@ -476,11 +479,17 @@ TEST_F(AddDeviceTest, AFailedTestLoginShowsTheTextOfItsCode)
         ASSERT_TRUE(WaitLong([&] { return watch.boxes() > 0; }));
         EXPECT_EQ(QStringList{c.text}, watch.texts());
     }
-    // Answers to other requests are not the page's.
+    // Answers to other requests are not the page's: answers are handled in order, so a box of
+    // the other one would come before the box of the page's own answer that follows it.
     CBoxesSince watch(m_Rig.Boxes());
     m_pPage->OnWaitForResult(0, 0, 0, nullptr, nullptr);
-    QTest::qWait(50);
-    EXPECT_EQ(0, watch.boxes());
+    const char own[] = "<ERROR_CODE>536870939</ERROR_CODE>";
+    CBufferData* reply = new CBufferData(own, static_cast<int>(std::strlen(own)), 1);
+    reply->Add();
+    m_pPage->OnWaitForResult(0, 0, 0, reply, m_pPage.get());
+    reply->Dec();
+    ASSERT_TRUE(WaitLong([&] { return watch.boxes() > 0; }));
+    EXPECT_EQ(QStringList{CErrorCodeString::GetErrorCodeString(0x2000001B)}, watch.texts());
 }
 
 // The connect limit is short here (the product keeps 10 s).

@@ -179,7 +179,7 @@ TEST(AreaPageShot, AChannelOfASimulatedRecorderSelected)
         page.pane()->setPreview(new CLivePreview);
         page.resize(1280, 860);
         page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 30000));
         QTreeWidgetItem* item = nullptr;
         ASSERT_TRUE(waitFor([&] { return (item = page.tree()->GetTreeItemByNodeID(recorder.Channel(0))) != nullptr; }));
         page.tree()->expandAll();

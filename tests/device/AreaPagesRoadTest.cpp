@@ -257,8 +257,8 @@ TEST_F(AreaPagesRoad, RefusedNamesStoreNothingAndKeepTheInput)
         }
         edit->setText(c.input);
         PressOk(page.get());
-        QTest::qWait(50);
-        EXPECT_TRUE(m_Boxes.contains(Text(c.message))) << m_Boxes.join('|').toStdString();
+        EXPECT_TRUE(waitFor([&] { return m_Boxes.contains(Text(c.message)); }))
+            << m_Boxes.join('|').toStdString();
         EXPECT_EQ(c.input, edit->text());
         EXPECT_FALSE(page->IsSaving());
     }
@@ -328,8 +328,8 @@ TEST_F(AreaPagesRoad, DeletingAnAreaChecksAgainThatItIsEmpty)
     // A channel joins the area while the page is open.
     Store([this](CConfigPack& p) { return TESSEL_ChangeAreaOfChannel(p, m_Camera.channels[0], m_Office); });
     PressOk(page.get());
-    QTest::qWait(50);
-    EXPECT_TRUE(m_Boxes.contains(Text("IDCS_PROMPT_ONLY_DELETE_EMPTY_AREA"))) << m_Boxes.join('|').toStdString();
+    EXPECT_TRUE(waitFor([this] { return m_Boxes.contains(Text("IDCS_PROMPT_ONLY_DELETE_EMPTY_AREA")); }))
+        << m_Boxes.join('|').toStdString();
     EXPECT_EQ(m_Hall, AreaOf(m_Office));
     EXPECT_FALSE(page->IsSaving());
 

@@ -18,6 +18,7 @@
 #include "widgets/QluPushButton.h"
 #include "widgets/VistaTreeWidget.h"
 
+#include <QCoreApplication>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -193,7 +194,8 @@ TEST_F(DeviceListTest, ADeviceThatReportsItselfShowsItsNumberAndWhereItConnectsF
         m_pList->UpdateState(1, kObelDVR, reporter, 1); // no connection to show yet
     });
     transport.join();
-    QTest::qWait(20);
+    // The notices were posted to the list's thread before the join: all of them are handled now.
+    QCoreApplication::sendPostedEvents();
     QTreeWidgetItem* other = m_pList->GetTreeItemByItemData(recorder);
     EXPECT_EQ(QString::fromStdString(spec.address), other->text(DeviceBodyDlg::COL_ADDRESS));
     EXPECT_EQ(offline, van->text(DeviceBodyDlg::COL_ADDRESS));

@@ -158,7 +158,14 @@ TEST_F(ChangePagesRoadTest, APortChangeMakesTheRecorderSeeACloseAndANewLoginAtTh
                COURIER_GetConnectState(id) != 0;
     }));
     const int oldLogins = before->GetStats().loginsAccepted;
-    QTest::qWait(200);
+    const int newLogins = after->GetStats().loginsAccepted;
+    // A whole round of the automatic connection afterwards: the connection at the new port
+    // dropped, and the device logged in again.
+    after->DropConnections();
+    EXPECT_TRUE(WaitLong([&] {
+        return after->GetStats().loginsAccepted > newLogins && after->GetStats().openSessions == 1 &&
+               COURIER_GetConnectState(id) != 0;
+    }));
     EXPECT_EQ(oldLogins, before->GetStats().loginsAccepted) << "none at the old port afterwards";
     EXPECT_EQ(0, before->GetStats().openSessions);
     EXPECT_GT(Shot(&page, "change_port"), 20);

@@ -185,7 +185,11 @@ TEST_F(DeviceDeleteTest, AJumpReplayedFromTheHistoryDeletesNothing)
     EXPECT_TRUE(m_pPage->ids().isEmpty());
     EXPECT_EQ(QStringList(), ClickOk());
     EXPECT_FALSE(m_pPage->IsSaving());
-    QTest::qWait(50);
+    // Whatever reached the database worker is written before the names are read: its stop
+    // writes its queue.
+    CDatabaseManager* database = CDatabaseManager::GetInstance();
+    database->Stop();
+    database->Start();
     EXPECT_EQ(QStringList{QStringLiteral("A")}, StoredNames());
 }
 

@@ -270,7 +270,7 @@ TEST_F(DeviceSearchDialogTest, CaptionsAreNotCut)
 {
     DeviceSearchOnLiveDlg dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 30000));
     int captions = 0;
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
         if (label->objectName() == QLatin1String("noAnswerLabel") || !label->isVisible())

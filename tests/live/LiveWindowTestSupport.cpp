@@ -56,8 +56,9 @@ QString Tr(const char* id, const QString& first, const QString& second)
 void CTalkWindowFixture::SetUp()
 {
     WindowTestApp();
-    // Notices counted down quickly, so the pop-up never outlives a test.
-    AlertMessageBox::setTiming(10, 10);
+    // A notice stays until the test has read it, however slowly the test runs; the pop-up is
+    // closed as the test ends, so that it never outlives one.
+    AlertMessageBox::setTiming(600000, 1);
     AlertMessageBox::clear();
 }
 
@@ -71,6 +72,8 @@ void CTalkWindowFixture::TearDown()
     m_microphone.reset();
     for (auto& sim : m_sims)
         sim->Stop();
+    if (AlertMessageBox* notice = AlertMessageBox::instance())
+        notice->slot_close();
 }
 
 bool CTalkWindowFixture::StartDevices(int online, int offline)

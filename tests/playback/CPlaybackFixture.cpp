@@ -73,15 +73,16 @@ void CPlaybackFixture::LoseRecorder(const Outage& outage)
 
 bool CPlaybackFixture::BringRecorderBack(const Outage& outage)
 {
+    // The product's limits again before the recorder answers: its login and what follows are
+    // not given up on a slow machine.
+    COURIER_SetSilenceLimits(4000, 10000);
     if (outage.killed) {
         if (!m_sim->Start(m_sim->GetPort()))
             return false;
     } else {
         m_sim->Continue();
     }
-    const bool back = live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; });
-    COURIER_SetSilenceLimits(4000, 10000);
-    return back;
+    return live_test::WaitFor([] { return COURIER_GetConnectState(kRecorder) != 0; });
 }
 
 void CPlaybackFixture::LogInAdministrator()
@@ -92,6 +93,7 @@ void CPlaybackFixture::LogInAdministrator()
 
 void CPlaybackFixture::TearDown()
 {
+    COURIER_SetSilenceLimits(4000, 10000); // also after a test that left its recorder lost
     if (m_bLoggedIn) {
         playback_test::LogOutAdministrator();
         m_bLoggedIn = false;

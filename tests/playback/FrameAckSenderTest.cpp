@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -98,12 +99,18 @@ TEST_F(FrameAckSender, StopDropsTheUnsentAndWaitsForTheSendUnderWay)
     HoldFirst(3, 1);
     sender.Send(3, 2);
 
+    std::promise<void> stopping;
+    std::future<void> stopCalled = stopping.get_future();
     std::atomic<bool> released{false};
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stopCalled.wait();
+        // Stop shows nothing of having dropped the unsent and begun its wait: half a second
+        // from its call leaves it ample time to get there, also on a slow, busy machine.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         released = true;
         connection.Release(100);
     });
+    stopping.set_value();
     sender.Stop();
     EXPECT_TRUE(released) << "Stop came back while a send was under way";
     EXPECT_EQ(1u, connection.Sent().size()) << "an acknowledgement stopped before it went was sent";

@@ -230,7 +230,7 @@ TEST_F(PlaybackPageTest, ButtonsFollowThePlayStatesAndTheNextFrameRule)
 
     // The window tool bar over the playing window under the mouse, none where nothing plays.
     m_pPage->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pPage.get(), 30000));
     QWidget* area = Pane()->DisplayArea();
     const QPoint overFirst = area->mapTo(Pane(), QPoint(area->width() / 4, area->height() / 4));
     const QPoint overFourth = area->mapTo(Pane(), QPoint(area->width() * 3 / 4, area->height() * 3 / 4));

@@ -307,7 +307,7 @@ protected:
         Accept(0);
         ASSERT_TRUE(PumpUntil([&] { return m_ctrl->IsSuccessOpenInStream(0) && m_ctrl->IsSuccessOpenInStream(1); }));
         m_page->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get(), 30000));
     }
     // The middle of a window, in the pane's coordinates.
     QPoint Middle(int window)

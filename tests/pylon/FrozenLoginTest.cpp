@@ -61,10 +61,8 @@ class FrozenLoginTest : public pylontest::CSdkTest
 protected:
     void SetUp() override
     {
-        // A short head wait and silence limit, so that every stage gives up within the test.
-        PYLON_SetPeriods(10, 20, 120000, 300);
+        PYLON_SetPeriods(10, 20, 120000, 5000);
         ASSERT_TRUE(PYLON_Initial(4609, "", 0, 0));
-        PYLON_SetConnectionLimits(0, 200, 800);
         PYLON_AddLiveStreamObserver(&m_frames);
         ASSERT_TRUE(PYLON_Start());
     }
@@ -73,6 +71,20 @@ protected:
         m_freeze.Thaw(); // held session threads end before the simulators stop
         PYLON_DelLiveStreamObserver(&m_frames);
         pylontest::CSdkTest::TearDown();
+        RunningLimits();
+    }
+
+    // While the device is frozen, a short head wait and silence limit: every stage gives up
+    // within the test.
+    static void FrozenLimits()
+    {
+        PYLON_SetPeriods(0, 0, 0, 300);
+        PYLON_SetConnectionLimits(0, 200, 800);
+    }
+    // While it runs, the product's: its answers count however slowly the machine goes.
+    static void RunningLimits()
+    {
+        PYLON_SetPeriods(0, 0, 0, 5000);
         PYLON_SetConnectionLimits(0, 4000, 10000);
     }
 
@@ -102,6 +114,8 @@ TEST_F(FrozenLoginTest, DeviceFrozenDuringItsFirstLoginIsLoggedInOnceItRunsAgain
         const uint32_t held = c.point == LOGIN ? devsim::CMD_LOGIN : devsim::CMD_LIVE_START;
         if (c.point != HEAD)
             device->SetHandler(held, m_freeze.Hold(device->GetHandler(held)));
+        if (c.point != LIVE_OPEN)
+            FrozenLimits();
         DeviceSpec spec;
         spec.id = id;
         spec.port = device->GetPort();
@@ -116,6 +130,7 @@ TEST_F(FrozenLoginTest, DeviceFrozenDuringItsFirstLoginIsLoggedInOnceItRunsAgain
             // The logins that follow find the device frozen as well.
             device->SetHandler(devsim::CMD_LOGIN,
                                m_freeze.Hold(device->GetHandler(devsim::CMD_LOGIN)));
+            FrozenLimits();
             const size_t answers = m_opens.Count();
             PYLON_Run(stream);
             ASSERT_TRUE(WaitFor([&] { return m_opens.Count() > answers; }));
@@ -126,6 +141,7 @@ TEST_F(FrozenLoginTest, DeviceFrozenDuringItsFirstLoginIsLoggedInOnceItRunsAgain
         EXPECT_EQ(0, COURIER_GetConnectState(id));
 
         // Running again: logged in, and the stream comes.
+        RunningLimits();
         m_freeze.Thaw();
         device->SendKeptHeads();
         ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(id) != 0; }));

@@ -164,6 +164,8 @@ TEST_F(SilentDeviceTest, DeviceStoppedBeforeItsFirstLoginIsLoggedInOnceContinued
     EXPECT_TRUE(WaitFor([&] { return PYLON_GetNodeConnectTimes(late.spec.id) >= 3; }));
     EXPECT_EQ(0, COURIER_GetConnectState(late.spec.id));
 
+    // Running again, the device gets the product's wait for its head, however slowly it starts.
+    PYLON_SetPeriods(0, 0, 0, 5000);
     ASSERT_TRUE(late.program.Signal(SIGCONT));
     ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(late.spec.id) != 0; }));
     EXPECT_TRUE(Run(late.stream));

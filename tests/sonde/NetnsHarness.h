@@ -13,8 +13,9 @@
 
 namespace netns {
 
-// A bound for failures only.
-const int WAIT_LIMIT_MS = 30000;
+// A bound for failures only, well beyond the nine seconds (three 3 s cycles) after which the
+// search gives a silent device up, which the tests wait for.
+const int WAIT_LIMIT_MS = 60000;
 
 bool FindProgram(const char* name);
 // Runs a command to its end, its output going nowhere; its exit status or -1.

@@ -103,7 +103,7 @@ TEST_F(UserDialogShotTest, EveryDialogIsSkinned)
         SCOPED_TRACE(d.name);
         std::unique_ptr<QDialog> dlg(d.make());
         dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get(), 30000));
         // Exposed is not yet drawn: the X server shows the picture when it has it.
         ASSERT_TRUE(waitFor([&dlg] { return shownOnScreen(dlg.get()); }));
         const QImage shot = QGuiApplication::primaryScreen()
@@ -115,7 +115,7 @@ TEST_F(UserDialogShotTest, EveryDialogIsSkinned)
             change->ShowWaitWnd(Text("IDCS_UPDATING_PSW"));
             auto* wait = change->findChild<QWidget*>(QStringLiteral("waitBox"));
             ASSERT_NE(wait, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(wait));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(wait, 30000));
             ASSERT_TRUE(waitFor([wait] { return shownOnScreen(wait); }));
             shots.emplace_back(QStringLiteral("change_password_wait"),
                                QGuiApplication::primaryScreen()

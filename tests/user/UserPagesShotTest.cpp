@@ -38,7 +38,7 @@ TEST_F(UserPagesShotTest, ManagementPageAndRightsEditorAreSkinned)
     UserManagerBodyDlg list;
     list.resize(1280, 720);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, 30000));
     auto* users = list.findChild<QTreeWidget*>(QStringLiteral("userList"));
     for (int i = 0; i < users->topLevelItemCount(); ++i)
         if (users->topLevelItem(i)->data(0, Qt::UserRole).toUInt() == GUARD_ID)
@@ -47,7 +47,7 @@ TEST_F(UserPagesShotTest, ManagementPageAndRightsEditorAreSkinned)
     rights.resize(1280, 720);
     rights.show();
     rights.SetExeParam(GUARD_ID, _tagFunc_Page_Jump_Param());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rights));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rights, 30000));
     QTest::qWait(100);
 
     for (QWidget* page : std::initializer_list<QWidget*>{&list, &rights}) {

@@ -34,7 +34,7 @@ struct EditorWindow
         window.resize(40 * partCount + 60, 46);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     }
 
     QLineEdit* part(int p) const

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,14 @@ TEST_F(AlertTest, TheCloseButtonDuringTheOpeningSlideClosesAtOnce)
     ASSERT_TRUE(box->isAnimating());
     box->slot_close();
     EXPECT_FALSE(box->isAnimating());
-    QTest::qWait(20); // the slide would have ended by now
+    // A slide of the same length started now: animations advance together, so once it has
+    // ended the stopped slide would have ended too.
+    QVariantAnimation later;
+    later.setDuration(1);
+    later.setStartValue(0);
+    later.setEndValue(1);
+    later.start();
+    ASSERT_TRUE(waitFor([&later] { return later.state() == QAbstractAnimation::Stopped; }));
     EXPECT_EQ(0, box->height());
     AlertMessageBox::message(QStringLiteral("back"));
     ASSERT_TRUE(waitFor([box] { return !box->isAnimating(); }));

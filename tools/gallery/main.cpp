@@ -31,6 +31,24 @@ void settle(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Runs the event loop until every shown window of the program, native children too, is on the
+// screen, however long a loaded machine's X server takes to map them; false after two minutes.
+bool waitExposed()
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        bool all = true;
+        for (QWindow* w : QGuiApplication::allWindows())
+            all = all && (!w->isVisible() || w->isExposed());
+        if (all)
+            return true;
+        if (clock.elapsed() > 120000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
 int takeShots(GalleryWindow& window, const QString& dir)
 {
     if (!QDir().mkpath(dir))
@@ -38,6 +56,8 @@ int takeShots(GalleryWindow& window, const QString& dir)
     QScreen* screen = QGuiApplication::primaryScreen();
     for (const QString& page : window.pageNames()) {
         window.showPage(page);
+        if (!waitExposed())
+            return 1;
         window.repaint();
         settle(300);
         const QPixmap shot = screen->grabWindow(window.winId());
