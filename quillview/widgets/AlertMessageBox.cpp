@@ -59,8 +59,7 @@ AlertMessageBox::AlertMessageBox()
 
     const QSize screen = screenSize();
     m_home = QPoint(screen.width() - Width, screen.height() - Height);
-    setGeometry(m_home.x(), m_home.y(), Width, 0);
-    show();
+    setGeometry(m_home.x(), m_home.y(), Width, 0); // closed, so not shown yet
     connect(m_pClose, &QluButton::clicked, this, &AlertMessageBox::slot_close);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &AlertMessageBox::slot_timeout);
@@ -91,6 +90,9 @@ void AlertMessageBox::message(const QString& text)
         m_animation->setDuration(m_nSlideMs);
         connect(m_animation, &QPropertyAnimation::finished, m_handle,
                 &AlertMessageBox::slot_finishAnimation);
+        // Each frame of a slide shows or hides the pop-up as it has height or not.
+        connect(m_animation, &QVariantAnimation::valueChanged, m_handle,
+                &AlertMessageBox::showWhileItHasHeight);
     }
     AlertMessageBox* box = m_handle;
     if (box->m_bClosing) {
@@ -130,9 +132,6 @@ void AlertMessageBox::start()
     m_bAnimating = true;
     m_nElapsed = 0;
     m_timer.start(m_nTickMs);
-    // Mapped again, a window keeps its place in the stack: a window made since the pop-up was
-    // would cover it.
-    raise();
     m_animation->setStartValue(QRect(m_home.x(), m_home.y() + Height, Width, 0));
     m_animation->setEndValue(QRect(m_home.x(), m_home.y(), Width, Height));
     m_animation->start();
@@ -189,6 +188,22 @@ void AlertMessageBox::slot_close(bool)
     m_pText->clear();
     m_timer.stop();
     resize(Width, 0);
+    showWhileItHasHeight();
+}
+
+void AlertMessageBox::showWhileItHasHeight()
+{
+    // A shown window of no height still takes the window system's exposures (a late one for a
+    // slide frame) and would paint its children into an empty backing store; and one collapsed
+    // before the window system has shown it stays on the screen at its old height.
+    const bool hasHeight = height() > 0;
+    if (hasHeight == isVisible())
+        return;
+    setVisible(hasHeight);
+    // Shown again, a window keeps its place in the stack: a window made since the pop-up was
+    // would cover it.
+    if (hasHeight)
+        raise();
 }
 
 void AlertMessageBox::setOpaqueLook(bool opaque)

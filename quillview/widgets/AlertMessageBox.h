@@ -1,8 +1,8 @@
 // The small notice pop-up at the bottom right of the screen. One instance serves the whole
 // program: AlertMessageBox::message(text) adds a line and opens the pop-up with a slide, which
 // counts down and slides closed by itself about six seconds after the last notice. It opens
-// above the program's other windows, also those made after it. The mouse over the pop-up holds
-// it open; it can be dragged and closed with its close button.
+// above the program's other windows, also those made after it, and is hidden while closed. The
+// mouse over the pop-up holds it open; it can be dragged and closed with its close button.
 // GUI thread only.
 #pragma once
 
@@ -61,6 +61,7 @@ protected:
 private:
     AlertMessageBox();
     void append(const QString& text);
+    void showWhileItHasHeight();
     void setOpaqueLook(bool opaque);
     static QSize screenSize();
 

@@ -1,5 +1,6 @@
 // The notice pop-up: its slides, its count-down driven tick by tick, hovering, closing,
-// dragging, and a notice that arrives while it slides closed.
+// dragging, a notice that arrives while it slides closed, and the window system's late answers
+// to a slide that the close button cut short.
 #include "WidgetTestSupport.h"
 
 #include "widgets/AlertMessageBox.h"
@@ -7,9 +8,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QTest>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,25 @@ QSize screenSize()
 {
     return QGuiApplication::primaryScreen()->geometry().size();
 }
+
+// Counts the exposures that the window system delivers to a window, the ones that show it.
+class Exposures : public QObject
+{
+public:
+    explicit Exposures(QWindow* window) { window->installEventFilter(this); }
+    int shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && !static_cast<QExposeEvent*>(event)->region().isEmpty())
+            ++m_shown;
+        return false;
+    }
+
+private:
+    int m_shown = 0;
+};
 
 class AlertTest : public ::testing::Test
 {
@@ -57,6 +79,37 @@ protected:
     static QRect openRect(AlertMessageBox* box)
     {
         return QRect(box->homePosition(), QSize(AlertMessageBox::Width, AlertMessageBox::Height));
+    }
+
+    // Closes the open pop-up as a loaded machine may: the repaint that the collapse asks for
+    // comes before the window system's answer to it.
+    static void closeRepaintedFirst(AlertMessageBox* box)
+    {
+        box->slot_close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        EXPECT_TRUE(waitFor([box] { return !box->windowHandle()->isExposed(); }));
+    }
+
+    // Opens the pop-up with its slide held at the first frame.
+    static QPropertyAnimation* openHeld(const QString& text)
+    {
+        AlertMessageBox::setTiming(3600 * 1000, 300);
+        AlertMessageBox::message(text);
+        auto* slide = AlertMessageBox::instance()->findChild<QPropertyAnimation*>();
+        if (slide)
+            slide->pause();
+        return slide;
+    }
+
+    // Qt's complaints about painting where nothing can be painted.
+    static QStringList paintFailures(const MessageLog& log)
+    {
+        QStringList failures;
+        for (const QString& m : log.messages()) {
+            if (m.contains(QLatin1String("QPainter")) || m.contains(QLatin1String("paintEngine")))
+                failures << m;
+        }
+        return failures;
     }
 
     // Presses the left button near the pop-up's top-left corner and moves the pointer so that
@@ -216,4 +269,82 @@ TEST_F(AlertTest, DraggingStaysOnTheScreenAndTheNextSlideRisesWhereItWasLeft)
     EXPECT_EQ(QRect(120, 280, 300, 0), box->geometry()) << "rises from its bottom edge";
     ASSERT_TRUE(waitFor([box] { return !box->isAnimating(); }));
     EXPECT_EQ(QRect(120, 80, 300, 200), box->geometry());
+}
+
+// The close button can come between a frame of the opening slide and the window system's answer
+// to it (a loaded machine, a busy X server). That late answer must find nothing to paint and
+// must not leave the closed pop-up on the screen.
+TEST_F(AlertTest, TheCloseButtonBeforeTheWindowSystemShowedASlideLeavesItOffTheScreen)
+{
+    AlertMessageBox* box = openWith(QStringLiteral("first"));
+    ASSERT_TRUE(waitFor([box] { return box->windowHandle()->isExposed(); }));
+    closeRepaintedFirst(box);
+    QPropertyAnimation* slide = openHeld(QStringLiteral("going"));
+    ASSERT_NE(nullptr, slide);
+    MessageLog log;
+    slide->setCurrentTime(150); // half way up
+    ASSERT_EQ(AlertMessageBox::Height / 2, box->height());
+    ASSERT_NE(nullptr, box->windowHandle());
+    Exposures exposures(box->windowHandle());
+    box->slot_close();
+    ASSERT_TRUE(waitFor([&exposures] { return exposures.shown() > 0; }));
+    EXPECT_TRUE(waitFor([box] { return !box->windowHandle()->isExposed(); }))
+        << "the closed pop-up stays on the screen";
+    EXPECT_EQ(0, box->height());
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(QStringList(), paintFailures(log));
+}
+
+// A notice right after the close button starts the next slide while that late answer is still
+// on its way.
+TEST_F(AlertTest, ANoticeRightAfterTheCloseButtonRisesWithoutPaintingTheClosedPopUp)
+{
+    AlertMessageBox* box = openWith(QStringLiteral("first"));
+    ASSERT_TRUE(waitFor([box] { return box->windowHandle()->isExposed(); }));
+    closeRepaintedFirst(box);
+    QPropertyAnimation* slide = openHeld(QStringLiteral("old"));
+    ASSERT_NE(nullptr, slide);
+    MessageLog log;
+    slide->setCurrentTime(150);
+    ASSERT_NE(nullptr, box->windowHandle());
+    Exposures exposures(box->windowHandle());
+    box->slot_close();
+    AlertMessageBox::message(QStringLiteral("new"));
+    slide->pause(); // at the first frame of the new slide while the late answer comes
+    ASSERT_TRUE(waitFor([&exposures] { return exposures.shown() > 0; }));
+    slide->resume();
+    ASSERT_TRUE(waitFor([box] { return !box->isAnimating(); }));
+    EXPECT_EQ(openRect(box), box->geometry());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(waitFor([box] { return box->windowHandle()->isExposed(); }));
+    EXPECT_EQ(QStringList{QStringLiteral("new")}, lines(box));
+    EXPECT_EQ(QStringList(), paintFailures(log));
+}
+
+// It rises shown and drawn, counts down and slides away into its bottom edge, off the screen,
+// and the next notice brings it back the same way.
+TEST_F(AlertTest, ItRisesDrawnAndSlidesAwayEachTime)
+{
+    for (const QString& notice : {QStringLiteral("first"), QStringLiteral("second")}) {
+        SCOPED_TRACE(notice.toStdString());
+        AlertMessageBox::message(notice);
+        AlertMessageBox* box = AlertMessageBox::instance();
+        const QRect closed(box->homePosition() + QPoint(0, AlertMessageBox::Height),
+                           QSize(AlertMessageBox::Width, 0));
+        EXPECT_EQ(closed, box->geometry()) << "rises from its bottom edge";
+        ASSERT_TRUE(waitFor([box] { return !box->isAnimating(); }));
+        EXPECT_EQ(openRect(box), box->geometry());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(waitFor([box] { return box->windowHandle()->isExposed(); }));
+        EXPECT_GT(qAlpha(box->grab().toImage().pixel(150, 120)), 0) << "its background is drawn";
+        EXPECT_EQ(QStringList{notice}, lines(box));
+        EXPECT_TRUE(box->isCountingDown());
+
+        tick(box, 6);
+        ASSERT_TRUE(box->isClosing());
+        ASSERT_TRUE(waitFor([box] { return !box->isAnimating(); }));
+        EXPECT_EQ(closed, box->geometry());
+        EXPECT_TRUE(waitFor([box] { return !box->windowHandle()->isExposed(); }));
+        EXPECT_TRUE(box->text().isEmpty());
+    }
 }
