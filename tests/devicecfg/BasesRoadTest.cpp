@@ -714,7 +714,21 @@ TEST_F(BasesRoadTest, ASaveWhoseConnectionEndsBeforeTheAnswerIsNotKnownAndKeepsT
     const unsigned int device = AddDevice(0);
     const unsigned int channel = Channels(device).at(0);
     TransportLimits limits;
-    COURIER_SetSilenceLimits(100, 1000);
+    // The device stops as it reads the save, before it answers: the save has reached it
+    // however slowly the client sent it, and it applies the save once it goes on.
+    devsim::CSimDevice& sim = Sim();
+    const devsim::CSimDevice::Handler apply = sim.GetHandler(0x904);
+    devsim::CSimScopedHandler stopOnSave(
+        sim, 0x904, [&sim, apply](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+            sim.Suspend();
+            sim.WaitWhileSuspended();
+            apply(session, packet);
+        });
+    // Whatever ends the test, the device goes on before the handler is put back.
+    struct GoingOn {
+        devsim::CSimDevice& sim;
+        ~GoingOn() { sim.Continue(); }
+    } goingOn{sim};
     for (const EditedPage& p : BothPages(device, channel, "10.9.8.7", "42")) {
         SCOPED_TRACE(p.name);
         ASSERT_TRUE(WaitLong([&] { return COURIER_GetConnectState(device) != 0; }));
@@ -724,9 +738,13 @@ TEST_F(BasesRoadTest, ASaveWhoseConnectionEndsBeforeTheAnswerIsNotKnownAndKeepsT
         const size_t saves = Requests(0x904);
         m_SaveLog.records.clear();
         CBoxesSince boxes(m_Rig.Boxes());
-        Sim().Suspend();
         ClickOK(p.page);
+        ASSERT_TRUE(WaitLong([&] { return sim.IsSuspended(); })) << "the save did not reach the device";
+        // Only while the device is stopped: the client gives its silent connection up after a
+        // second, not ten.
+        COURIER_SetSilenceLimits(100, 1000);
         ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !p.page->IsSaving(); }));
+        COURIER_SetSilenceLimits(4000, 10000);
         EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());
         QApplication::processEvents();
         EXPECT_TRUE(p.page->isVisible());
@@ -735,8 +753,8 @@ TEST_F(BasesRoadTest, ASaveWhoseConnectionEndsBeforeTheAnswerIsNotKnownAndKeepsT
         // Recorded as not known, not as failed.
         const std::vector<std::pair<unsigned int, int>> logged = {{device, CHelperBase::LOG_OUTCOME_NOT_KNOWN}};
         EXPECT_EQ(logged, m_SaveLog.records);
-        // Going on, the device reads the save it had been sent and applies it.
-        Sim().Continue();
+        // Going on, the device applies the save it had read.
+        sim.Continue();
         ASSERT_TRUE(WaitLong([&] { return Requests(0x904) == saves + 1; }));
         ASSERT_TRUE(WaitLong([&] {
             return Sim().ConfigCommands().Document().Text().find(p.typed.toStdString()) != std::string::npos;

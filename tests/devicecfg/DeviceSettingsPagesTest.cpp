@@ -775,7 +775,6 @@ TEST_F(DeviceSettingsPagesTest, ManualCalibrationAnsweredLateOrNeverSaysWhatIsKn
         }
     } limits;
     CFuncPageWorkLayerWidget::SetAnswerLimit(50);
-    COURIER_SetCommandWaitLimit(500);
     const struct {
         const char* name;
         bool answers; // late; else never
@@ -795,6 +794,10 @@ TEST_F(DeviceSettingsPagesTest, ManualCalibrationAnsweredLateOrNeverSaysWhatIsKn
         CBoxesSince boxes(m_Rig.Boxes());
         if (c.answers)
             Sim().Suspend();
+        // The transport's wait is short only for the time the device leaves unanswered: a page
+        // read or a late answer under it would run out on a slow machine.
+        if (!c.answers)
+            COURIER_SetCommandWaitLimit(500);
         OnModal<DEVICE::ManualCalibrateTimeBox>(&page, [](DEVICE::ManualCalibrateTimeBox* box) {
             Click(box, "saveButton");
         });
@@ -811,6 +814,7 @@ TEST_F(DeviceSettingsPagesTest, ManualCalibrationAnsweredLateOrNeverSaysWhatIsKn
             return !page.IsSaving() && Sim().GetRequests(0x914).size() == sets + 1 &&
                    !(page.GetWaitWnd() && page.GetWaitWnd()->isVisible());
         }));
+        COURIER_SetCommandWaitLimit(60000);
         QApplication::processEvents();
         EXPECT_EQ(c.boxes, boxes.texts());
         EXPECT_TRUE(page.isVisible());

@@ -147,7 +147,8 @@ QStringList StoredCruises(const std::string& document, int channel)
 }
 
 // A save the device leaves unanswered ends soon: the transport's wait and the answer limit
-// short, put back as the program has them when it goes.
+// short, put back as the program has them when it goes. Only around that save: a save the
+// device answers under them would run out on a slow machine.
 struct UnansweredLimits {
     UnansweredLimits()
     {
@@ -397,10 +398,12 @@ TEST_F(PtzPagesTest, ARenameLeftUnansweredGoesAgainWithTheNextOK)
     RenameRows(page, {QStringLiteral("North"), QStringLiteral("South")});
     const devsim::CSimDevice::Handler save = Sim().GetHandler(0x904);
     Sim().SetHandler(0x904, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
-    UnansweredLimits limits;
     CBoxesSince boxes(m_Rig.Boxes());
-    Click(&page, "okButton");
-    ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.IsSaving(); }));
+    {
+        UnansweredLimits limits;
+        Click(&page, "okButton");
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.IsSaving(); }));
+    }
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());
     EXPECT_TRUE(page.isVisible());
     ASSERT_EQ(1u, Saves().size());
@@ -734,14 +737,16 @@ TEST_F(PtzPagesTest, AfterACreateLeftUnansweredTheNextStoredChangeIsTakenAsAnyOt
     ASSERT_TRUE(WaitLong([&] { return list->isVisible() && !page.GetWaitWnd()->isVisible(); }));
     const devsim::CSimDevice::Handler save = Sim().GetHandler(0x904);
     Sim().SetHandler(0x904, [](devsim::CSimSession&, const devsim::CSimPacket&) {});
-    UnansweredLimits limits;
     CBoxesSince boxes(m_Rig.Boxes());
     {
-        ModalAnswer<MonitorSpotPTZCruiseAddDlg> answer(
-            [](MonitorSpotPTZCruiseAddDlg* d) { AnswerCruise(d, QStringLiteral("Walk"), {3, 4}); });
-        Click(&page, "addCruise");
+        UnansweredLimits limits;
+        {
+            ModalAnswer<MonitorSpotPTZCruiseAddDlg> answer(
+                [](MonitorSpotPTZCruiseAddDlg* d) { AnswerCruise(d, QStringLiteral("Walk"), {3, 4}); });
+            Click(&page, "addCruise");
+        }
+        ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.IsSaving(); }));
     }
-    ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.IsSaving(); }));
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")}, boxes.texts());
     EXPECT_TRUE(page.isVisible());
 

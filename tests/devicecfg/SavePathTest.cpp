@@ -31,6 +31,8 @@
 #include "LocalCfgStruct.h"
 
 #include <QLineEdit>
+#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QTest>
 #include <QThreadPool>
@@ -308,11 +310,12 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
         SCOPED_TRACE(std::string(c.kind) + ", " +
                      (c.answer == Answer::REFUSE ? "refused" : c.answer == Answer::SILENT ? "never answered"
                                                  : c.answer == Answer::FAIL ? "failed" : "stored"));
-        CFuncPageWorkLayerWidget::SetAnswerLimit(c.answer == Answer::SILENT ? 300 : 20000);
         ASSERT_NO_FATAL_FAILURE(kind.open());
         ASSERT_TRUE(kind.page->isVisible());
         m_Records.Take();
         *kind.store = c.answer;
+        // Short only for a store that keeps its answer: the limit is what ends that save.
+        CFuncPageWorkLayerWidget::SetAnswerLimit(c.answer == Answer::SILENT ? 300 : 20000);
         CBoxesSince boxes(m_Rig.Boxes());
         if (kind.save)
             kind.save();
@@ -329,7 +332,12 @@ TEST_F(SavePathTest, EveryKindOfPageShowsEachFailureAndRecordsNothingAsSaved)
         for (FakeStore* store : {static_cast<FakeStore*>(&m_Stores), static_cast<FakeStore*>(&m_Settings),
                                  static_cast<FakeStore*>(&m_Device)})
             store->AnswerLate();
-        QTest::qWait(50);
+        // The late answers come on this thread: whatever they set going here has run once a
+        // call posted after them has.
+        bool handled = false;
+        QObject marker;
+        QMetaObject::invokeMethod(&marker, [&handled] { handled = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(WaitLong([&] { return handled; }));
         EXPECT_EQ(expected, boxes.texts());
         EXPECT_EQ(c.leaves, !kind.page->isVisible());
         std::vector<std::pair<std::string, int>> records;

@@ -446,7 +446,7 @@ protected:
         m_pWindow->move(0, 0);
         m_pWindow->resize(1600, 1000);
         m_pWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow, kShowLimit));
         m_pWindow->activateWindow();
     }
 
@@ -632,7 +632,7 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_TRUE(registrationTexts.contains(Text("IDCS_REGISTER_SUPER_USER")))
         << registrationTexts.join(QLatin1Char('|')).toStdString();
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pWindow));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pWindow, kShowLimit));
     EXPECT_EQ(QStringLiteral("Quillview"), m_pWindow->windowTitle());
     m_Shots.Take("main_window");
     EXPECT_EQ(QStringList(), boxes.Take());
@@ -1129,7 +1129,8 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
             return nullptr;
         areaTree->scrollToItem(first);
         QTest::mouseClick(areaTree->viewport(), Qt::LeftButton, {}, areaTree->visualItemRect(first).center());
-        QTest::qWait(500);
+        // The channel's pane shows its links.
+        VisibleLink(areas, command);
         m_Shots.Take("channel_pane");
         return OpenLinkedPage(areas, command);
     };
@@ -1424,10 +1425,11 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     EXPECT_EQ(playbackPane->SpeedSlider()->GetPosBySpeed(4), playbackPane->SpeedSlider()->GetCurPos());
     ASSERT_TRUE(playbackCtrl->GetCurPlaySpeed(rate));
     EXPECT_EQ(4, rate);
-    // Whatever was on its way to the screen has arrived once nothing new comes for a while.
+    // Whatever was on its way to the screen has arrived once nothing new comes for a while
+    // (long enough for a play clock a loaded machine keeps waiting mid-round).
     for (int shown = -1; shown != clock.Pictures();) {
         shown = clock.Pictures();
-        QTest::qWait(500);
+        QTest::qWait(2000);
     }
     for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(step);
@@ -1505,7 +1507,8 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
             // Nothing selected in the list: the dialog answers with the folder it shows.
             folders->setDirectory(backupFolder);
             QMetaObject::invokeMethod(folders, "accept", Qt::QueuedConnection);
-            QTimer::singleShot(5000, folders, &QWidget::close);
+            // Only against hanging: a dialog that refuses the folder is closed.
+            QTimer::singleShot(30000, folders, &QWidget::close);
         });
         for (QluPushButton* button : target->findChildren<QluPushButton*>())
             if (button->text() == Text("IDCS_BROWSE"))
@@ -1611,17 +1614,25 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
     // ---- synchronised playback: the recorder stopped (its connection open and silent), then
     // continued: the windows say why over their last pictures, and Play opens their stream again
     // at their time ----
-    COURIER_SetSilenceLimits(200, 1500);
     syncGrid->SetCurSel(0);
     const size_t syncOpens = m_pSim->GetRequests(0x803).size();
     const int syncLogins = m_pSim->GetStats().loginsAccepted;
+    const auto programsSilenceLimits = [] {
+        unsigned int connectMs = 0, keepAliveMs = 0, silenceMs = 0;
+        CSingleton<CAppBasicConfig>::GetInstance()->GetDeviceConnectionLimits(connectMs, keepAliveMs, silenceMs);
+        COURIER_SetSilenceLimits(keepAliveMs ? keepAliveMs : 4000, silenceMs ? silenceMs : 10000);
+    };
     m_pSim->Suspend();
+    // Only while the recorder is stopped: its connection is given up after a second and a
+    // half of silence, not ten.
+    COURIER_SetSilenceLimits(200, 1500);
     const bool syncLost = WaitForUI([&] {
         for (int window = 0; window < 4; ++window)
             if (!syncCtrl->IsStreamLost(window))
                 return false;
         return true;
     }, 30000);
+    programsSilenceLimits();
     m_Shots.Take("sync_playback_recorder_lost");
     m_pSim->Continue();
     ASSERT_TRUE(syncLost) << "a synchronised window did not notice the recorder's silence";
@@ -1655,11 +1666,6 @@ TEST_F(EndToEnd, AnOperatorFromTheFirstStartToTheClose)
         return true;
     }, 30000)) << "the windows do not play again";
     m_Shots.Take("sync_playback_recorder_back");
-    {
-        unsigned int connectMs = 0, keepAliveMs = 0, silenceMs = 0;
-        CSingleton<CAppBasicConfig>::GetInstance()->GetDeviceConnectionLimits(connectMs, keepAliveMs, silenceMs);
-        COURIER_SetSilenceLimits(keepAliveMs ? keepAliveMs : 4000, silenceMs ? silenceMs : 10000);
-    }
     QTest::mouseClick(syncPage->GetVideo()->ToolBar()->itemAt(DevSynPBVideoDisplay::BTN_CLOSE_ALL), Qt::LeftButton);
     EXPECT_EQ(QStringList(), boxes.Take());
 

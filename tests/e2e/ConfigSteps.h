@@ -46,8 +46,9 @@ inline void AnswerFileDialog(const QString& path, bool* asked, const std::functi
         }
         files->selectFile(path);
         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
-        // A dialog that still refuses the name is closed, so the step fails instead of hanging.
-        QTimer::singleShot(5000, files, &QWidget::close);
+        // A dialog that still refuses the name is closed, so the step fails instead of hanging
+        // (a bound against hanging only: a loaded machine takes seconds to accept).
+        QTimer::singleShot(30000, files, &QWidget::close);
     });
 }
 

@@ -34,6 +34,7 @@
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
 #include "CSimDevice.h"
+#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "Courier.h"
 #include "Ledger.h"
@@ -234,6 +235,7 @@ TEST(SaveFailuresEndToEnd, TheProgramsClockSetAnsweredLateOrNeverAndAQuitMeanwhi
     sim.Suspend();
     calibrate();
     ASSERT_TRUE(page->IsSaving());
+    // Past the answer limit: a timer started after the save's, and longer, has run out.
     bool past = false;
     QTimer::singleShot(200, [&past] { past = true; });
     ASSERT_TRUE(WaitFor([&] { return past; }));
@@ -272,11 +274,25 @@ TEST(SaveFailuresEndToEnd, ASaveTheStoppedRecorderLeftUnansweredIsLoggedAsNotKno
     ASSERT_NE(nullptr, window);
     const unsigned int device = AddSimulatedRecorder(static_cast<unsigned short>(sim.GetPort()), 1);
     ASSERT_NE(0u, device) << "not stored, or no login";
-    // The transport gives a silent connection up after a second, not ten.
-    struct Limits {
-        ~Limits() { COURIER_SetSilenceLimits(4000, 10000); }
-    } limits;
-    COURIER_SetSilenceLimits(100, 1000);
+    // The recorder stops as it reads the save, before it answers: the save has reached it
+    // however slowly the program sent it, and it stores the save once it goes on.
+    const devsim::CSimDevice::Handler apply = sim.GetHandler(kDeviceSave);
+    devsim::CSimScopedHandler stopOnSave(
+        sim, kDeviceSave, [&sim, apply](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
+            sim.Suspend();
+            sim.WaitWhileSuspended();
+            apply(session, packet);
+        });
+    // Whatever ends the test, the recorder goes on before the handler is put back, and the
+    // transport's limits are the program's again.
+    struct GoingOn {
+        devsim::CSimDevice& sim;
+        ~GoingOn()
+        {
+            COURIER_SetSilenceLimits(4000, 10000);
+            sim.Continue();
+        }
+    } goingOn{sim};
 
     CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kBasicPageCmd, device,
                                                            _tagFunc_Page_Jump_Param());
@@ -289,18 +305,22 @@ TEST(SaveFailuresEndToEnd, ASaveTheStoppedRecorderLeftUnansweredIsLoggedAsNotKno
     QLineEdit* name = page->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
     ASSERT_NE(nullptr, name);
     name->setText(QStringLiteral("Stopped"));
-    sim.Suspend();
     {
         NextBox box;
         QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("okButton")), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return sim.IsSuspended(); })) << "the save did not reach the recorder";
+        // Only while the recorder is stopped: the transport gives its silent connection up
+        // after a second, not ten.
+        COURIER_SetSilenceLimits(100, 1000);
         ASSERT_TRUE(WaitFor([&] { return box.shown && !page->IsSaving(); }));
+        COURIER_SetSilenceLimits(4000, 10000);
         EXPECT_TRUE(box.texts.contains(Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")))
             << box.texts.join(QLatin1Char('|')).toStdString();
     }
     QApplication::processEvents();
     EXPECT_TRUE(page->isVisible()) << "the page stays";
     EXPECT_EQ(QStringLiteral("Stopped"), name->text());
-    // Going on, the recorder reads the save it had been sent and stores the name (in Base64).
+    // Going on, the recorder stores the name of the save it had read (in Base64).
     sim.Continue();
     const std::string stored = devsim::CSimConfigDocument::Base64("Stopped");
     ASSERT_TRUE(WaitFor([&] {

@@ -44,21 +44,28 @@ TEST(QuitSignals, QuitWithoutQuestionsClosesOpenBoxesAndAsksNothing)
     StartedClient client;
     MainWindow* window = client.window();
     const QString open = QStringLiteral("a question the user left open");
-    // Any other box would be a question of the quit road: recorded and closed.
+    // The quit comes once that box is up. Any other box would be a question of the quit road:
+    // recorded and closed.
     QStringList asked;
+    bool quitAsked = false;
     QTimer watch;
     const BoxGuard::Expect questions([](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; });
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || LabelTexts(box).contains(open))
+        if (!box || !box->isVisible())
             return;
+        if (LabelTexts(box).contains(open)) {
+            if (!quitAsked)
+                QTimer::singleShot(0, window, [window] { window->QuitWithoutQuestions(); });
+            quitAsked = true;
+            return;
+        }
         asked << LabelTexts(box).join(QLatin1Char(' '));
         box->close();
     });
     watch.start(5);
     int boxResult = -1;
     QTimer::singleShot(0, window, [&] {
-        QTimer::singleShot(20, window, [window] { window->QuitWithoutQuestions(); });
         boxResult = Vyre_MessageBox::message(open, Vyre_MessageBox::Ok | Vyre_MessageBox::Cancel,
                                              Vyre_MessageBox::QuestionIcon, window);
     });

@@ -72,8 +72,13 @@ TEST(Screens, TheMainWindowWithFourTabsAndAFloatingView)
     window->move(0, 0);
     window->resize(1280, 800);
     waitFor([&] { return window->isVisible(); });
-    QTest::qWait(300);
-    const QImage main = window->grab().toImage();
+    // Drawn once the window has laid itself out at its size: taken again until then.
+    QImage main;
+    waitFor([&] {
+        main = window->grab().toImage();
+        return Colours(main, QRect(0, 0, main.width(), 55)) > 20 &&
+               Colours(main, QRect(0, main.height() - 35, main.width(), 30)) > 10;
+    });
     ASSERT_TRUE(main.save(ShotPath("main_window_four_tabs.png")));
     EXPECT_GT(Colours(main, QRect(0, 0, main.width(), 55)), 20) << "the tab strip is drawn";
     EXPECT_GT(Colours(main, QRect(0, main.height() - 35, main.width(), 30)), 10)
@@ -85,8 +90,12 @@ TEST(Screens, TheMainWindowWithFourTabsAndAFloatingView)
     views->ShowView(live);
     QWidget* popup = views->GetViewContentByID(live)->m_pViewUI->GetViewTopWnd()->window();
     ASSERT_NE(nullptr, qobject_cast<PopupDialog*>(popup));
-    QTest::qWait(300);
-    const QImage floating = popup->grab().toImage();
+    QImage floating;
+    waitFor([&] {
+        floating = popup->grab().toImage();
+        return Colours(floating, QRect(0, 0, floating.width(), 55)) > 20 &&
+               QColor(floating.pixel(floating.width() / 2, floating.height() / 2)) == QColor(Qt::black);
+    });
     ASSERT_TRUE(floating.save(ShotPath("floating_view.png")));
     EXPECT_GT(Colours(floating, QRect(0, 0, floating.width(), 55)), 20) << "the title strip";
     const QColor inside(floating.pixel(floating.width() / 2, floating.height() / 2));
@@ -134,7 +143,7 @@ TEST(Screens, NothingOfTheFrameCoversAFullScreenView)
         ASSERT_TRUE(waitFor([&] { return holder->isVisible() && views->GetViewContentByID(view)->IsFullScreen(); }));
         // The pictures arrive once the window system shows the cells and the toolkit's own
         // drawing of them has reached it.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(holder));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(holder, 30000));
         QCoreApplication::processEvents();
         QGuiApplication::sync();
         for (int cell = 0; cell < cells; ++cell) {
@@ -174,7 +183,7 @@ TEST_P(RestoredFullScreen, ShowsTheViewsWindowsWhole)
     const int cells = std::min(grid->GetRegionCellCount(), 4);
     for (int cell = 0; cell < cells; ++cell)
         grid->GetWnd(cell);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     QCoreApplication::processEvents();
     QGuiApplication::sync();
     for (int cell = 0; cell < cells; ++cell) {

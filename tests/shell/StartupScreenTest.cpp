@@ -184,11 +184,13 @@ TEST_F(StartupScreen, AMissingProgramOnlyWarns)
 TEST_F(StartupScreen, AProgramThatDoesNotQuitIsEndedAfterTheWaitLimit)
 {
     Vyre_StartupScreen::setProgramPath(Install(m_Dir.path(), STUBBORN));
-    Vyre_StartupScreen::setWaitLimit(300);
     Vyre_StartupScreen::startStartup(QStringLiteral("stuck"));
     QProcess* process = Vyre_StartupScreen::current()->process();
     const qint64 pid = process->processId();
     ASSERT_GT(pid, 0);
+    // Short only for the end, which the program never takes: its start and its line are
+    // waited for as long as a loaded machine needs.
+    Vyre_StartupScreen::setWaitLimit(300);
     Vyre_StartupScreen::endStartup();
     EXPECT_NE(0, ::kill(static_cast<pid_t>(pid), 0)) << "the program is gone";
 }
