@@ -666,8 +666,11 @@ void MainWindow::Quit()
     CFuncPageWorkLayerWidget::SetSavePath(nullptr);
     m_pSavePath.reset();
     CLiveProgramServices::Instance()->SetLogHooks(nullptr);
-    // A download that ends after this (the backup panel outlives the window) logs nowhere.
+    // A download that ends after this (the backup panel outlives the window) logs nowhere; so
+    // does a PTZ command (the controller goes last, after the windows inside).
     CCompatiblePlaybackOPCtrl::SetLogHooks(nullptr);
+    if (CAppPTZCtrl::HasInstance())
+        CAppPTZCtrl::GetInstance()->SetHelper(nullptr);
     CAppLogCtrl::ReleaseInstance();
     SCHE_Quit();
     WARDEN_Quit();

@@ -121,7 +121,8 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     : TitleLineViewBase(parent, true), m_bReturnFromArea(false), m_dwTypeBeforeArea(0),
       m_dwNodeId(0), m_dwDeviceType(0), m_dwPort(0), m_dwDeviceNumber(0), m_nChannelCount(0),
       m_nSensorCount(0), m_nAlarmOutCount(0), m_nStreamCount(0), m_dwAreaId(0),
-      m_nAnswersDue(0), m_nAnswersGivenUp(0), m_bDropQueuedAnswer(false), m_nPendingStream(-1)
+      m_nAnswersDue(0), m_nAnswersGivenUp(0), m_bDropQueuedAnswer(false), m_nPendingStream(-1),
+      m_pFieldBeforeArea(nullptr)
 {
     setMainTitle(Text("IDCS_ADD_DEVICE"));
     setChildTitle(Text("IDCS_ADD_DEVICE_ILLUSTRATE"));
@@ -180,6 +181,8 @@ AddDeviceDlg::AddDeviceDlg(QWidget* parent)
     m_pAddAreaLink = new LinkButton(Text("IDCS_ADD_NEW_AREA"), QStringLiteral("CMDID_CREATE_AREA"),
                                     body);
     m_pAddAreaLink->setObjectName(QStringLiteral("addAreaLink"));
+    // A click on the link leaves the form's keyboard with the field that has it, for the way back.
+    m_pAddAreaLink->setFocusPolicy(Qt::TabFocus);
 
     m_pBandwidth = new QluCheckBox(Text("IDCS_UPLOAD_BANDWIDTH_MORE_THAN"), body);
     m_pBandwidth->setObjectName(QStringLiteral("bandwidthBox"));
@@ -344,6 +347,10 @@ void AddDeviceDlg::slot_createArea(bool)
 {
     m_bReturnFromArea = true;
     m_dwTypeBeforeArea = m_pTypeBox->currentData().toUInt();
+    // The form's last widget with the keyboard, though a click on the page may have given it to
+    // the scroll area round the form since; the link itself (reached with Tab) is no field.
+    QWidget* field = m_pBodyWidget->focusWidget();
+    m_pFieldBeforeArea = field != m_pAddAreaLink ? field : nullptr;
     CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kCreateAreaCmd, 0,
                                                             _tagFunc_Page_Jump_Param());
 }
@@ -428,6 +435,12 @@ void AddDeviceDlg::showEvent(QShowEvent* event)
         m_bReturnFromArea = false;
         initTypeCombo();
         selectType(m_dwTypeBeforeArea);
+        // The keyboard goes back where it was, else to the first field; what they hold stays.
+        QWidget* field = m_pFieldBeforeArea;
+        m_pFieldBeforeArea = nullptr;
+        if (!field || !field->isVisibleTo(this) || !field->isEnabled())
+            field = m_pNameEdit;
+        field->setFocus(Qt::OtherFocusReason);
         return;
     }
     initTypeCombo();

@@ -5,8 +5,8 @@
 // once the database has stored it, its default live stream goes to the local configuration.
 //
 // The search button fills address, port and type from the LAN search dialog; the add-area link
-// leaves for the add-area page and, on the way back, keeps what was typed and selects the area
-// created meanwhile.
+// leaves for the add-area page and, on the way back, keeps what was typed, selects the area
+// created meanwhile and gives the keyboard back to the field that had it (else the first field).
 //
 // The wait for the test login can be given up (the wait box's cancel, or Esc): the form stays
 // as typed, and that login's answer, whenever it comes, is dropped. The device SDK answers test
@@ -23,6 +23,7 @@
 #include "CWaitObserver.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class LinkButton;
@@ -151,4 +152,7 @@ private:
     bool m_bDropQueuedAnswer;
     // The default stream of the device being saved, for its entry once it is stored; -1: none.
     int m_nPendingStream;
+    // The widget of the page that had the keyboard when the operator left for the add-area
+    // page; it has it again on the way back (null: the first field).
+    QPointer<QWidget> m_pFieldBeforeArea;
 };

@@ -158,20 +158,20 @@ void CAppPTZCtrl::StartNext(unsigned int node)
 
 void CAppPTZCtrl::Finish(const Command& command, bool ok, unsigned int error)
 {
-    if (m_pHelper) {
+    if (CLiveLogHooks* helper = m_pHelper.load()) {
         const signed char result = ok ? 1 : 0;
         switch (command.log) {
         case LOG_DIRECT:
-            m_pHelper->AddLogPTZCtrlDirect(command.node, result);
+            helper->AddLogPTZCtrlDirect(command.node, result);
             break;
         case LOG_PRESET:
-            m_pHelper->AddLogPTZPreset(command.node, result);
+            helper->AddLogPTZPreset(command.node, result);
             break;
         case LOG_CRUISE_START:
-            m_pHelper->AddLogPTZCruiseStart(command.node, result);
+            helper->AddLogPTZCruiseStart(command.node, result);
             break;
         case LOG_CRUISE_STOP:
-            m_pHelper->AddLogPTZCruiseStop(command.node, result);
+            helper->AddLogPTZCruiseStop(command.node, result);
             break;
         default:
             break;

@@ -28,6 +28,7 @@
 #include "CLock.h"
 #include "CMarkupSTL.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -99,8 +100,10 @@ public:
 
     ~CAppPTZCtrl() override;
 
-    // The log hooks; the application's log controller in the running program.
+    // The log hooks; the application's log controller in the running program, none (nothing
+    // logged) once it has gone.
     bool SetHelper(CLiveLogHooks* helper);
+    CLiveLogHooks* Helper() const { return m_pHelper.load(); }
 
     // Moves, with the speed as the first parameter; the eight directions are logged. The
     // commands return false when the request could not even be made (an unknown channel; its
@@ -202,5 +205,6 @@ private:
     // The channels with a command in flight, each with the commands waiting behind it.
     std::map<unsigned int, std::deque<Command>> m_Channels;
     std::map<unsigned int, Command> m_InFlight; // by task id
-    CLiveLogHooks* m_pHelper;
+    // Read by the answering threads.
+    std::atomic<CLiveLogHooks*> m_pHelper;
 };

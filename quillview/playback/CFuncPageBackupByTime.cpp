@@ -4,15 +4,32 @@
 
 #include "CSingleton.h"
 
+namespace {
+
+// Shows the panel, which takes the keyboard as it opens. One already shown, perhaps under another
+// window, comes to the top and takes the keyboard where it stands, its rows kept.
+void ShowBackupPanel()
+{
+    PBBackupByTime* panel = CSingleton<PBBackupByTime>::GetInstance();
+    if (!panel->isVisible()) {
+        panel->setVisible(true);
+        return;
+    }
+    panel->raise();
+    panel->activateWindow();
+}
+
+} // namespace
+
 bool CFuncPageBackupByTime::ExecutCmd(unsigned int, _tagFunc_Page_Jump_Param)
 {
-    CSingleton<PBBackupByTime>::GetInstance()->setVisible(true);
+    ShowBackupPanel();
     return true;
 }
 
 bool CFuncPageBackupByTime::Show()
 {
-    CSingleton<PBBackupByTime>::GetInstance()->setVisible(true);
+    ShowBackupPanel();
     return true;
 }
 

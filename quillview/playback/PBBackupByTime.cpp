@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QMetaType>
 #include <QScreen>
+#include <QShowEvent>
 #include <QThread>
 
 #include <algorithm>
@@ -618,7 +619,11 @@ void PBBackupByTime::showEvent(QShowEvent* event)
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
-    // A tool window is not made active by being shown; the keyboard comes to it here.
+    // A tool window is not made active by being shown; the keyboard comes to it here, when the
+    // program shows it. Shown again by the window manager (restored from an icon), it leaves the
+    // keyboard where the user has it.
+    if (event->spontaneous())
+        return;
     activateWindow();
     setFocus();
 }

@@ -426,14 +426,17 @@ TEST_F(LivePageTest, AShownCellToolBarTakesANoticeOfItsChannelAtOnce)
         const std::string& before;
         bool shown;
         bool soundOn; // the cell's sound, as the owner gave it
+        unsigned int noticeOf; // the channel the notice is about
         const std::string& notice;
         bool ptz, audioOn, audioOff;
     } cases[] = {
-        {"shown, the cell's sound off", plain, true, false, whole, true, false, true},
-        {"shown, the cell's sound on", plain, true, true, whole, true, true, false},
-        {"shown, a notice that takes them away", whole, true, true, plain, false, false, false},
-        {"hidden: its owner updates it when it shows it", plain, false, false, whole, false, false,
-         false},
+        {"shown, the cell's sound off", plain, true, false, 1001, whole, true, false, true},
+        {"shown, the cell's sound on", plain, true, true, 1001, whole, true, true, false},
+        {"shown, a notice that takes them away", whole, true, true, 1001, plain, false, false, false},
+        {"hidden: its owner updates it when it shows it", plain, false, false, 1001, whole, false,
+         false, false},
+        // The other channel gains PTZ and sound; the bar stays as its own channel has it.
+        {"shown, a notice of another channel", plain, true, false, 1002, whole, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -446,7 +449,7 @@ TEST_F(LivePageTest, AShownCellToolBarTakesANoticeOfItsChannelAtOnce)
             bar->ShowOver(QRect(m_pane->VideoArea()->mapToGlobal(QPoint(0, 0)), QSize(320, 240)));
         else
             bar->hide();
-        ApplyStreamNotice(1001, c.notice);
+        ApplyStreamNotice(c.noticeOf, c.notice);
         Pump();
         EXPECT_EQ(c.shown, bar->isVisible());
         EXPECT_EQ(c.ptz, bar->PTZAction()->isVisible());

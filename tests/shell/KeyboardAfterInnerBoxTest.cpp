@@ -18,6 +18,8 @@
 #include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "playback/PBBackupByTime.h"
 #include "playback/PBPathShowAndModify.h"
+#include "playback/PlaybackTimeSlider.h"
+#include "playback/ScaleChannel.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
@@ -32,6 +34,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QList>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
@@ -40,31 +43,38 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 using UiText::Text;
 
 namespace {
 
-// Counts the keys that reach a window's widgets.
-class KeysOfWindow : public QObject
+// Counts the events of the types given (key presses; mouse presses, a double-click's second
+// included) that reach a window's widgets.
+class EventsOfWindow : public QObject
 {
 public:
-    explicit KeysOfWindow(QWidget* window) : m_pWindow(window) { qApp->installEventFilter(this); }
-    ~KeysOfWindow() override { qApp->removeEventFilter(this); }
-    int keys = 0;
+    EventsOfWindow(QWidget* window, std::initializer_list<QEvent::Type> types)
+        : m_pWindow(window), m_Types(types)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EventsOfWindow() override { qApp->removeEventFilter(this); }
+    int count = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        if (m_Types.contains(event->type()) && watched->isWidgetType()
             && static_cast<QWidget*>(watched)->window() == m_pWindow)
-            ++keys;
+            ++count;
         return false;
     }
 
 private:
     QWidget* m_pWindow;
+    QList<QEvent::Type> m_Types;
 };
 
 } // namespace
@@ -142,10 +152,54 @@ protected:
             return "the window manager did not answer";
         if (!waitFor([&] { return HasKeyboard(x, panel); }))
             return "the keyboard is not the panel's; " + KeyboardHolder();
-        KeysOfWindow keys(panel);
+        EventsOfWindow keys(panel, {QEvent::KeyPress});
         x.Type("a");
-        if (!waitFor([&] { return keys.keys > 0; }))
+        if (!waitFor([&] { return keys.count > 0; }))
             return "a key did not reach the panel; " + KeyboardHolder();
+        return std::string();
+    }
+
+    // The user goes back to the main window with a click on it (on its left or right edge,
+    // whichever the panel leaves free: the panel is narrower), which a window manager answers by
+    // raising it and giving it the keyboard; without one, where a click moves nothing, the main
+    // window is raised and given the keyboard first, as a manager would. The program sees the
+    // click (and its time, which a later activation of its own must not be older than). Returns
+    // once the main window is above the panel and has the keyboard.
+    std::string BackToTheMainWindow()
+    {
+        const QRect covered = x.FrameOf(static_cast<unsigned long>(panel->winId()));
+        QPoint at = window->mapToGlobal(QPoint(2, window->height() / 2));
+        if (covered.contains(at))
+            at = window->mapToGlobal(QPoint(window->width() - 3, window->height() / 2));
+        if (covered.contains(at))
+            return "the panel covers both edges of the main window";
+        if (!x.HasWindowManager())
+            x.Focus(static_cast<unsigned long>(window->winId()));
+        EventsOfWindow presses(window, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick});
+        x.Click(at.x(), at.y());
+        if (!waitFor([&] { return presses.count > 0; }))
+            return "the click did not reach the main window";
+        x.AskWindowManager();
+        if (!waitFor([&] {
+                return x.WindowManagerAnswered() && HasKeyboard(x, window)
+                       && x.StackedAbove(static_cast<unsigned long>(window->winId()),
+                                         static_cast<unsigned long>(panel->winId()));
+            }))
+            return "the main window did not come above the panel with the keyboard; " + KeyboardHolder();
+        return std::string();
+    }
+
+    // Searches the ticked channels from the panel, as its Search button does; returns once the
+    // recorder's recordings show on the panel's time scale.
+    std::string Search()
+    {
+        ClickOn(x, panel->SearchButton());
+        if (!waitFor([&] {
+                return panel->ChannelRows() == QList<tuint32>{channel}
+                       && panel->TimeSlider()->Rows()->activeCount() == 1
+                       && panel->TimeSlider()->hasChannelEvent(0);
+            }))
+            return "the search gave the panel no row with the recordings";
         return std::string();
     }
 
@@ -197,6 +251,56 @@ TEST_F(KeyboardAfterInnerBox, TheBackupPanelTakesTheKeyboardAsItOpensAndLeavesIt
         EXPECT_TRUE(waitFor([&] { return HasKeyboard(x, window); }))
             << "round " << round << ": the main window lacks the keyboard; " << KeyboardHolder();
     }
+}
+
+// The panel gone under the main window comes back on top with the keyboard when "Back Up
+// Recordings" runs again, where it stood and with its search's rows; each time. Fixed: the command
+// only made the panel visible, which it was already, so it stayed under the main window.
+TEST_F(KeyboardAfterInnerBox, TheBackupPanelUnderTheMainWindowComesBackOnTopWithItsRows)
+{
+    ASSERT_EQ("", OpenPanel(true));
+    ASSERT_EQ("", Search());
+    const QRect place = x.FrameOf(static_cast<unsigned long>(panel->winId()));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ("", BackToTheMainWindow());
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_BACKUP_BYTIME, 0,
+                                                                _tagFunc_Page_Jump_Param());
+        x.AskWindowManager();
+        EXPECT_TRUE(waitFor([&] {
+            return x.WindowManagerAnswered()
+                   && x.StackedAbove(static_cast<unsigned long>(panel->winId()),
+                                     static_cast<unsigned long>(window->winId()));
+        })) << "the panel stayed under the main window";
+        ASSERT_EQ("", PanelTakesKeys());
+        EXPECT_EQ(place, x.FrameOf(static_cast<unsigned long>(panel->winId()))) << "the panel moved";
+        EXPECT_EQ(QList<tuint32>{channel}, panel->ChannelRows());
+        EXPECT_EQ(1, panel->TimeSlider()->Rows()->activeCount());
+        EXPECT_TRUE(panel->TimeSlider()->hasChannelEvent(0)) << "the row lost its recordings";
+    }
+}
+
+// The panel shown again by the window manager (restored from an icon) leaves the keyboard where
+// the user has it. Fixed: it took the keyboard on every show, the window manager's too.
+TEST_F(KeyboardAfterInnerBox, TheBackupPanelRestoredFromAnIconLeavesTheKeyboardWithTheMainWindow)
+{
+    ASSERT_EQ("", ShowPanel());
+    ASSERT_EQ("", PanelTakesKeys());
+    ASSERT_EQ("", BackToTheMainWindow());
+    const unsigned long id = static_cast<unsigned long>(panel->winId());
+    x.Iconify(id);
+    ASSERT_TRUE(waitFor([&] { return panel->isMinimized() && !x.Viewable(id); })) << "the panel was not iconified";
+    x.Restore(id);
+    ASSERT_TRUE(waitFor([&] { return !panel->isMinimized() && x.Viewable(id) && panel->windowHandle()->isExposed(); }))
+        << "the panel was not restored";
+    // What the program does about the show, it has done once the manager has handled what came
+    // before its answer.
+    QCoreApplication::processEvents();
+    x.AskWindowManager();
+    ASSERT_TRUE(waitFor([&] { return x.WindowManagerAnswered(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(HasKeyboard(x, window)) << "the main window lost the keyboard; " << KeyboardHolder();
+    EXPECT_FALSE(HasKeyboard(x, panel));
 }
 
 // After the folder box went and the panel has the keyboard again, the user takes the keyboard

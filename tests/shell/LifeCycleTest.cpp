@@ -177,6 +177,33 @@ TEST(LifeCycle, APlaybackRecordAfterTheWindowWentGoesNowhere)
     after->AddLogRecDataBackupDevEnd(1, true);
 }
 
+// The PTZ controller outlives the quit, which the window runs as it goes: the windows inside go
+// after it, and the controller last. A logged PTZ command made then (a move that fails at once,
+// the device SDK having gone) has its record go nowhere. Fixed: it went to the operation log the
+// quit had already deleted.
+TEST(LifeCycle, APTZRecordBetweenTheQuitAndTheWindowsEndGoesNowhere)
+{
+    bool made = false;
+    bool logGone = false;
+    CLiveLogHooks* helper = nullptr;
+    {
+        StartedClient client;
+        EXPECT_EQ(static_cast<CLiveLogHooks*>(CAppLogCtrl::GetInstance()), CAppPTZCtrl::GetInstance()->Helper())
+            << "while it runs, PTZ logs to the log";
+        auto* inside = new QWidget(client.window());
+        QObject::connect(inside, &QObject::destroyed, [&] {
+            made = true;
+            logGone = !CSingleton<CAppLogCtrl>::HasInstance();
+            helper = CAppPTZCtrl::GetInstance()->Helper();
+            CAppPTZCtrl::GetInstance()->PTZControlTop(1001, 1);
+        });
+        ASSERT_TRUE(client.Close());
+    }
+    ASSERT_TRUE(made) << "the window inside did not go with the main window";
+    EXPECT_TRUE(logGone) << "the log was still there: nothing is shown";
+    EXPECT_EQ(nullptr, helper) << "PTZ still logged to the deleted log";
+}
+
 TEST(LifeCycle, QuitStopsWhatRunsWhenTheWindowGoesWithoutClosing)
 {
     RecordSteps();

@@ -18,6 +18,7 @@
 #include "device/UserInfoBox.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
+#include "widgets/QluComboBoxTree.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
@@ -27,6 +28,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -250,6 +252,107 @@ TEST_F(TypingAtOnce, APageOpenedForTypingTakesTheKeysInItsField)
             ASSERT_TRUE(LeavePage(from));
         }
     }
+}
+
+// Back on Add a Device from "Add a new area" (a name typed, OK): the new area is chosen, every
+// field holds what it held, and keys typed at once land in the field that had the keyboard before
+// the area page opened, else in the first field; a fresh Add a Device afterwards takes them in
+// Device Name. Fixed: on the return no field had the keyboard, and the keys went nowhere.
+TEST_F(TypingAtOnce, AddADeviceBackFromANewAreaTakesTheKeysInTheFieldThatHadThem)
+{
+    const struct
+    {
+        const char* row;
+        const char* field;  // clicked before the link, typed into at once after the return
+        bool linkByKeys;     // the link reached with the keyboard and pressed with Space
+        bool okByReturn;     // the area page ended with Return, else a click on its OK
+    } rows[] = {
+        {"Device Name, OK clicked", "nameEdit", false, false},
+        {"User Name, OK by Return", "userEdit", false, true},
+        {"Password, OK clicked", "passwordEdit", false, false},
+        {"no field: the link pressed from the keyboard", nullptr, true, true},
+    };
+    const char* const fields[] = {"nameEdit", "portEdit", "userEdit", "passwordEdit"};
+    int areas = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+        QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+        ASSERT_NE(nullptr, name) << "Add a Device did not show";
+        QWidget* page = name->parentWidget();
+        const struct
+        {
+            const char* field;
+            const char* text;
+        } filled[] = {{"portEdit", "6036"}, {"userEdit", "admin"}, {"passwordEdit", "123456"}};
+        for (const auto& f : filled) {
+            QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f.field));
+            ASSERT_NE(nullptr, edit) << f.field;
+            edit->setText(QLatin1String(f.text));
+        }
+        QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
+        ASSERT_NE(nullptr, link);
+        QLineEdit* expected = r.field ? page->findChild<QLineEdit*>(QLatin1String(r.field)) : name;
+        ASSERT_NE(nullptr, expected);
+        if (r.field) {
+            const QString typed = expected->text() + QLatin1Char('1');
+            ASSERT_EQ("", TypeIntoField(x, expected, "1"));
+            ASSERT_TRUE(waitFor([&] { return expected->text() == typed; }))
+                << "the click and key did not reach the field; " << KeyboardHolder();
+        }
+        QMap<QString, QString> held;
+        for (const char* f : fields)
+            held[QLatin1String(f)] = page->findChild<QLineEdit*>(QLatin1String(f))->text();
+
+        if (r.linkByKeys) {
+            link->setFocus(Qt::TabFocusReason); // as Tab brings it there
+            x.Press("space");
+        } else {
+            ClickOn(x, link);
+        }
+        QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
+        ASSERT_NE(nullptr, areaName) << "the area page did not show";
+        const std::string area = "Area" + std::to_string(++areas);
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        x.Type(area);
+        ASSERT_TRUE(waitFor([&] { return areaName->text().toStdString() == area; }))
+            << "the area's name reads \"" << areaName->text().toStdString() << "\"";
+        if (r.okByReturn) {
+            x.Press("Return");
+        } else {
+            QWidget* ok = WaitForShown<QPushButton>(window, "okButton");
+            ASSERT_NE(nullptr, ok);
+            ClickOn(x, ok);
+        }
+        auto* areaBox = page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
+        ASSERT_NE(nullptr, areaBox);
+        ASSERT_TRUE(waitFor([&] {
+            return !areaName->isVisible() && ShownReady<QLineEdit>(window, "nameEdit") == name
+                   && areaBox->currentText().toStdString() == area;
+        })) << "not back on Add a Device with the new area chosen";
+
+        ASSERT_EQ("", TypeAtOnce(x, window));
+        for (const char* f : fields) {
+            const QString now = page->findChild<QLineEdit*>(QLatin1String(f))->text();
+            const QString before = held.value(QLatin1String(f));
+            if (page->findChild<QLineEdit*>(QLatin1String(f)) == expected)
+                EXPECT_EQ((before + QLatin1String(kTyped)).toStdString(), now.toStdString())
+                    << f << ": the keys went to " << FocusName();
+            else
+                EXPECT_EQ(before.toStdString(), now.toStdString()) << f;
+        }
+        ASSERT_TRUE(LeavePage(name));
+    }
+
+    // A fresh page afterwards: the keys replace the default name.
+    ASSERT_EQ("", WaitForKeyboard(x, window));
+    OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+    QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+    ASSERT_NE(nullptr, name);
+    ASSERT_EQ("", TypeAtOnce(x, window));
+    EXPECT_EQ(kTyped, name->text().toStdString()) << "the keys went to " << FocusName();
+    ASSERT_TRUE(LeavePage(name));
 }
 
 // What opening a page leaves alone: a page without a field to type into takes the keyboard

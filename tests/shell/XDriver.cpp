@@ -82,6 +82,34 @@ void SendClientMessage(Display* display, Window destination, long mask, Window w
     XSendEvent(display, destination, False, mask, &event);
 }
 
+// The frame round the window (the window's own where it has no frame): its ancestor just below
+// the root; None where the window is gone.
+Window TopOf(Display* display, Window window)
+{
+    Window top = window;
+    for (;;) {
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, top, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return top;
+        top = parent;
+    }
+}
+
+// Sets WM_STATE as a window manager keeps it (1 normal, 3 iconic).
+void SetWmState(Display* display, Window window, long state)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const long data[2] = {state, static_cast<long>(None)};
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data), 2);
+}
+
 } // namespace
 
 XDriver::XDriver() : m_pDisplay(XOpenDisplay(nullptr)), m_Probe(0), m_Own(0) {}
@@ -311,21 +339,9 @@ QRect XDriver::FrameOf(unsigned long window)
 {
     Display* display = Dpy(m_pDisplay);
     const ErrorsIgnored ignored(display);
-    Window top = window;
-    for (;;) {
-        Window root, parent;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, top, &root, &parent, &children, &count))
-            return {0, 0, 0, 0};
-        if (children)
-            XFree(children);
-        if (parent == root || parent == None)
-            break;
-        top = parent;
-    }
+    const Window top = TopOf(display, window);
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, top, &attributes))
+    if (top == None || !XGetWindowAttributes(display, top, &attributes))
         return {0, 0, 0, 0};
     return {attributes.x, attributes.y, attributes.width, attributes.height};
 }
@@ -336,6 +352,62 @@ bool XDriver::Viewable(unsigned long window)
     const ErrorsIgnored ignored(display);
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool XDriver::StackedAbove(unsigned long window, unsigned long other)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    const Window upper = TopOf(display, window);
+    const Window lower = TopOf(display, other);
+    if (upper == None || lower == None || upper == lower)
+        return false;
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    int upperAt = -1;
+    int lowerAt = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == upper)
+            upperAt = static_cast<int>(i);
+        if (children[i] == lower)
+            lowerAt = static_cast<int>(i);
+    }
+    if (children)
+        XFree(children);
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+void XDriver::Iconify(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    if (HasWindowManager()) {
+        SendClientMessage(display, DefaultRootWindow(display), SubstructureRedirectMask | SubstructureNotifyMask,
+                          window, "WM_CHANGE_STATE", IconicState, 0);
+    } else {
+        XUnmapWindow(display, window);
+        SetWmState(display, window, IconicState);
+    }
+    XSync(display, False);
+}
+
+void XDriver::Restore(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    if (HasWindowManager()) {
+        // Out of the hidden state (0: remove), as a task bar may ask without activating it.
+        SendClientMessage(display, DefaultRootWindow(display), SubstructureRedirectMask | SubstructureNotifyMask,
+                          window, "_NET_WM_STATE", 0,
+                          static_cast<long>(XInternAtom(display, "_NET_WM_STATE_HIDDEN", False)));
+    } else {
+        SetWmState(display, window, NormalState);
+        XMapWindow(display, window);
+    }
+    XSync(display, False);
 }
 
 namespace {

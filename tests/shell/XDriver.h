@@ -67,6 +67,15 @@ public:
     QRect FrameOf(unsigned long window);
     // Whether the window is mapped with all its ancestors.
     bool Viewable(unsigned long window);
+    // Whether the server stacks the window (its frame, where a window manager framed it) above
+    // the other one: the order of the root's children, bottom first.
+    bool StackedAbove(unsigned long window, unsigned long other);
+    // Iconifies the window and restores it as a task bar may, the keyboard left where it is: under
+    // a window manager through its requests (a change to the iconic state; the hidden state taken
+    // away); without one in the manager's place (unmapped and marked iconic; marked normal and
+    // mapped again).
+    void Iconify(unsigned long window);
+    void Restore(unsigned long window);
 
     // The part of a window manager, on a display without one (false where one runs): each window
     // that asks to be mapped is framed in two steps, as openbox frames it. First the window takes
