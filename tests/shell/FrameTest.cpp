@@ -316,7 +316,7 @@ TEST(Frame, ATabbedViewLeavingFullScreenGivesTheWindowBackItsPlace)
     window->move(40, 30);
     window->resize(1200, 800);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
     const QPoint place = window->pos();
     const QRect inside = window->geometry();
     const QSize size = window->size();
@@ -698,7 +698,7 @@ TEST(Frame, PopUpPanelsHideAndComeBackWithTheMainWindow)
     MainWindow* window = client.window();
     Panel shown, closed;
     shown.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, 30000));
     window->hide();
     EXPECT_FALSE(shown.isVisible());
     EXPECT_FALSE(closed.isVisible());

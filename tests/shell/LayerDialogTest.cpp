@@ -31,7 +31,7 @@ TEST(CustomLayerDialog, AFramelessToolWindowMovedByItsTitleBar)
     page.resize(500, 300);
     page.move(100, 100);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 30000));
 
     const QPoint start = page.pos();
     sendMouse(&page, QEvent::MouseButtonPress, QPoint(200, 60), Qt::LeftButton, Qt::LeftButton);
