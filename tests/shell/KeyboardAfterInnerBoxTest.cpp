@@ -48,7 +48,8 @@
 
 using UiText::Text;
 
-namespace {
+// A named namespace: the fixture below, of external linkage, keeps these in its lambdas.
+namespace keyboard_after_inner_box {
 
 // Counts the events of the types given (key presses; mouse presses, a double-click's second
 // included) that reach a window's widgets.
@@ -77,13 +78,16 @@ private:
     QList<QEvent::Type> m_Types;
 };
 
-} // namespace
+} // namespace keyboard_after_inner_box
+
+using keyboard_after_inner_box::EventsOfWindow;
 
 class KeyboardAfterInnerBox : public ClientWithRecorder
 {
 protected:
     // Shows the panel as the function pane's "Back Up Recordings" does; returns once the window
-    // manager has placed it and the toolkit knows where.
+    // manager has placed it and the toolkit knows where (the window itself: the toolkit reads the
+    // frame's margins again only at the window's next move, so its frame may lag the manager's).
     std::string ShowPanel()
     {
         CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_BACKUP_BYTIME, 0,
@@ -92,12 +96,17 @@ protected:
         if (!waitFor([&] { return panel->isVisible() && panel->windowHandle()->isExposed(); }))
             return "the panel did not show";
         x.AskWindowManager();
-        if (!waitFor([&] {
-                return x.WindowManagerAnswered()
-                       && x.FrameOf(static_cast<unsigned long>(panel->winId())) == panel->frameGeometry();
-            }))
-            return "the panel is not where the toolkit has it";
+        const unsigned long id = static_cast<unsigned long>(panel->winId());
+        if (!waitFor([&] { return x.WindowManagerAnswered() && x.PlaceOf(id) == panel->geometry(); }))
+            return "the panel is not where the toolkit has it: " + RectText(x.PlaceOf(id)) + " on the screen, "
+                   + RectText(panel->geometry()) + " for the toolkit";
         return std::string();
+    }
+
+    static std::string RectText(const QRect& r)
+    {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+"
+               + std::to_string(r.y());
     }
 
     // Opens the panel, the recorder's first channel ticked or none; the user clicks into it

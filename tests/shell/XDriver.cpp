@@ -346,6 +346,19 @@ QRect XDriver::FrameOf(unsigned long window)
     return {attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
+QRect XDriver::PlaceOf(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child;
+    if (!XGetWindowAttributes(display, window, &attributes)
+        || !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return {0, 0, 0, 0};
+    return {x, y, attributes.width, attributes.height};
+}
+
 bool XDriver::Viewable(unsigned long window)
 {
     Display* display = Dpy(m_pDisplay);

@@ -65,6 +65,8 @@ public:
     // The place and size on the screen of the window manager's frame round the window (the
     // window's own where it has no frame): its ancestor just below the root.
     QRect FrameOf(unsigned long window);
+    // The place and size on the screen of the window itself, inside any frame.
+    QRect PlaceOf(unsigned long window);
     // Whether the window is mapped with all its ancestors.
     bool Viewable(unsigned long window);
     // Whether the server stacks the window (its frame, where a window manager framed it) above
