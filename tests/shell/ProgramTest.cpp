@@ -34,23 +34,29 @@
 
 namespace {
 
-// Copies an application directory as the build lays it out, without what a run leaves.
+// Copies an application directory as the build lays it out, without what a run leaves. The
+// database is made afresh from the schema script, as the build makes it: a run of the program in
+// place (scripts/run) has registered users in the source's.
 void CopyApplication(const QString& source, const QString& target)
 {
     const QDir app(source);
     const QStringList leftOut = {QStringLiteral("NodeIDValue.dat"), QStringLiteral("AppBasicCfg.ini"),
                                  QStringLiteral("Quillview.ini"), QStringLiteral("SystemLog.dat"),
-                                 QStringLiteral("AbnormalLog.dat")};
+                                 QStringLiteral("AbnormalLog.dat"), QStringLiteral("SystemDb.db3")};
     QDirIterator it(app.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString relative = app.relativeFilePath(source);
-        if (leftOut.contains(relative))
+        if (leftOut.contains(relative) || leftOut.contains(relative.section(QLatin1Char('-'), 0, 0)))
             continue;
         const QString copy = QDir(target).filePath(relative);
         QDir().mkpath(QFileInfo(copy).path());
         QFile::copy(source, copy);
     }
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QDir(target).filePath(QStringLiteral("SystemDb.db3")),
+                                             QStringLiteral(".read " QV_SYSTEM_DB_SCHEMA)});
+    sqlite.waitForFinished(-1);
 }
 
 // Waits for a viewable window of the program that satisfies the test; false once the program
