@@ -420,26 +420,29 @@ void DeviceMonitorSpotImgQualityDlg::Save(int leaveAfterSave)
     SaveConfig(m_dwDeviceNodeID, text);
 }
 
-XML_DEVICE_INFO::_STREAM_SAVE_INFO_ DeviceMonitorSpotImgQualityDlg::ColumnRecord(int stream) const
+bool DeviceMonitorSpotImgQualityDlg::Shows(const QWidget* control) const
+{
+    return control && control->isVisibleTo(m_pContent);
+}
+
+XML_DEVICE_INFO::_STREAM_SAVE_INFO_
+DeviceMonitorSpotImgQualityDlg::ColumnRecord(int stream, const XML_DEVICE_INFO::_STREAM_INFO_& own) const
 {
     typedef CStreamChoiceRules R;
     const StreamColumn& c = m_Columns[stream];
-    // A list without a current entry keeps the value the device gave.
-    const auto loaded = m_StreamInfoMap.find(stream);
-    const XML_DEVICE_INFO::_STREAM_INFO_ none;
-    const XML_DEVICE_INFO::_STREAM_INFO_& was = loaded == m_StreamInfoMap.end() ? none : loaded->second;
+    // What the operator sees is written from its list; what the layout leaves out (or a list
+    // without a current entry) keeps the channel's own value, so that a save changes nothing
+    // the operator was not shown.
+    auto value = [this](const QComboBox* list, int kept) { return Shows(list) ? R::CurrentId(list, kept) : kept; };
     XML_DEVICE_INFO::_STREAM_SAVE_INFO_ record;
-    record.resolution = R::CurrentId(c.resolution, was.resolution_sel);
-    record.rate = R::CurrentId(c.rate, was.rate);
-    record.bitrate = R::CurrentId(c.bitrate, was.bitrate_sel);
-    if (c.audio)
-        record.audio = c.audio->currentIndex() >= 0 && c.audio->currentData().toInt() != 0;
-    if (stream == STREAM_EVENT)
-        return record;
-    record.encode_mode = R::CurrentId(c.bitType, was.encode_mode_sel);
-    record.quality = R::CurrentId(c.quality, was.quality_sel);
-    record.stream_type = R::CurrentId(c.streamType, was.stream_type_sel.toInt());
-    if (record.bitrate == R::CUSTOM_ID) {
+    record.resolution = value(c.resolution, own.resolution_sel);
+    record.rate = value(c.rate, own.rate);
+    record.bitrate = value(c.bitrate, own.bitrate_sel);
+    record.encode_mode = value(c.bitType, own.encode_mode_sel);
+    record.quality = value(c.quality, own.quality_sel);
+    record.stream_type = value(c.streamType, own.stream_type_sel.toInt());
+    record.audio = Shows(c.audio) && c.audio->currentIndex() >= 0 ? c.audio->currentData().toInt() != 0 : own.audio;
+    if (record.bitrate == R::CUSTOM_ID && Shows(c.custom)) {
         // Kept within the resolution's range, as the camera table does (an empty one is
         // refused before).
         int min = 0, max = 0;
@@ -461,13 +464,26 @@ bool DeviceMonitorSpotImgQualityDlg::GetConfigParamer(int channelIndex)
             return false;
         }
     }
-    XML_DEVICE_INFO::_STREAM_SAVE_INFO_ main = ColumnRecord(STREAM_MAIN);
+    // A channel the settings are copied to keeps its own values of what the page does not show,
+    // where the document describes it; otherwise it is made a copy of the page's channel.
+    std::map<int, XML_DEVICE_INFO::_STREAM_INFO_> own;
+    if (channelIndex != static_cast<int>(m_dwChannelIndex))
+        m_XmlParse.GetStreamInfoByChNum(channelIndex, own);
+    const XML_DEVICE_INFO::_STREAM_INFO_ none;
+    auto ownStream = [&](int stream) -> const XML_DEVICE_INFO::_STREAM_INFO_& {
+        const auto target = own.find(stream);
+        if (target != own.end())
+            return target->second;
+        const auto loaded = m_StreamInfoMap.find(stream);
+        return loaded != m_StreamInfoMap.end() ? loaded->second : none;
+    };
+    XML_DEVICE_INFO::_STREAM_SAVE_INFO_ main = ColumnRecord(STREAM_MAIN, ownStream(STREAM_MAIN));
     if (m_StreamInfoMap.size() > 1)
         m_XmlParse.SetStreamInfoByChNum(channelIndex, STREAM_SUB,
-                                        ColumnRecord(STREAM_SUB));
+                                        ColumnRecord(STREAM_SUB, ownStream(STREAM_SUB)));
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR && m_StreamInfoMap.size() == 3)
         m_XmlParse.SetStreamInfoByChNum(channelIndex, STREAM_EVENT,
-                                        ColumnRecord(STREAM_EVENT));
+                                        ColumnRecord(STREAM_EVENT, ownStream(STREAM_EVENT)));
     m_XmlParse.SetStreamInfoByChNum(channelIndex, STREAM_MAIN, main);
     if (m_XmlParse.IsAllCHOneResMain())
         m_XmlParse.SetMainResByChNum(channelIndex, main.resolution);

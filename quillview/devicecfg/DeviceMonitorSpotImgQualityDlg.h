@@ -143,8 +143,10 @@ protected:
     // Refills a column's bitrate and frame-rate lists for a new resolution, keeping indexes.
     void RefillForResolution(int stream, int resolutionId);
     void ChangeStreamLimit(int stream, int index);
-    // The record a column writes.
-    XML_DEVICE_INFO::_STREAM_SAVE_INFO_ ColumnRecord(int stream) const;
+    // Whether the operator can see the control in the current layout.
+    bool Shows(const QWidget* control) const;
+    // The record a column writes for a channel whose stream holds own.
+    XML_DEVICE_INFO::_STREAM_SAVE_INFO_ ColumnRecord(int stream, const XML_DEVICE_INFO::_STREAM_INFO_& own) const;
 
     // IP camera table.
     void initialIpcParamer();

@@ -215,12 +215,18 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeIpcQuality(int /*index*/)
 bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo()
 {
     for (const IpcRow& row : m_IpcRows) {
-        // A list without a current entry keeps the value the camera gave.
+        // A list without a current entry keeps the value the camera gave, and so does what the
+        // row does not show: the stream type, the audio, and the one of quality and bitrate
+        // that the bitrate type leaves out.
         const _STREAM_INFO_& was = m_StreamInfoMap[row.stream];
         XML_DEVICE_INFO::_STREAM_SAVE_INFO_ record;
         record.resolution = Rules::CurrentId(row.resolution, was.resolution_sel);
         record.rate = Rules::CurrentId(row.rate, was.rate);
         record.encode_mode = Rules::CurrentId(row.bitType, was.encode_mode_sel);
+        record.quality = was.quality_sel;
+        record.bitrate = was.bitrate_sel;
+        record.stream_type = was.stream_type_sel.toInt();
+        record.audio = was.audio;
         if (record.encode_mode == m_nVbrId)
             record.quality = Rules::CurrentId(row.quality, was.quality_sel);
         else if (record.encode_mode == m_nCbrId)

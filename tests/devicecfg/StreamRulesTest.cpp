@@ -47,23 +47,26 @@ struct StreamSpec {
     int quality = 3;
     QString qualities = QStringLiteral("<item id=\"1\">lowest</item><item id=\"3\">medium</item>"
                                        "<item id=\"5\">highest</item>");
+    int streamType = 1; // 1 video, 2 video and audio
+    bool audio = false;
 };
 
 QString Stream(const StreamSpec& s)
 {
     return QStringLiteral("<stream index=\"%1\"><resolution sel=\"%2\">%3</resolution><rate>%4</rate>"
                           "<encode_mode sel=\"%5\"><item id=\"0\">cbr</item><item id=\"1\">vbr</item></encode_mode>"
-                          "<stream_type sel=\"1\"><item id=\"1\">video</item><item id=\"2\">video &amp; audio</item></stream_type>"
-                          "<bitrate sel=\"%6\"/><quality sel=\"%7\">%8</quality><audio>OFF</audio></stream>")
+                          "<stream_type sel=\"%9\"><item id=\"1\">video</item><item id=\"2\">video &amp; audio</item></stream_type>"
+                          "<bitrate sel=\"%6\"/><quality sel=\"%7\">%8</quality><audio>%10</audio></stream>")
         .arg(s.index).arg(s.resolution).arg(s.resolutions).arg(s.rate).arg(s.mode).arg(s.bitrate).arg(s.quality)
-        .arg(s.qualities);
+        .arg(s.qualities).arg(s.streamType).arg(QLatin1String(s.audio ? "ON" : "OFF"));
 }
 
-QString Channel(int index, const QString& streams, bool custom = true)
+QString Channel(int index, const QString& streams, bool custom = true, bool audio = false)
 {
-    return QStringLiteral("<channel index=\"%1\"><streams supportcopytoall=\"yes\" supportcustomdefbitrate=\"%2\">%3"
+    return QStringLiteral("<channel index=\"%1\"%4><streams supportcopytoall=\"yes\" supportcustomdefbitrate=\"%2\">%3"
                           "</streams></channel>")
-        .arg(index).arg(QLatin1String(custom ? "yes" : "no")).arg(streams);
+        .arg(index).arg(QLatin1String(custom ? "yes" : "no")).arg(streams)
+        .arg(QLatin1String(audio ? " supportAudio=\"yes\"" : ""));
 }
 
 QString Document(const char* type, const QString& channels, const QString& channelsAttributes = QString())
@@ -118,6 +121,21 @@ public:
             return {};
         const auto& s = streams[stream];
         return {s.resolution_sel, s.rate, s.bitrate_sel};
+    }
+    // Every value of each stream of a channel in the document, a line per stream.
+    QStringList Values(int channel)
+    {
+        std::map<int, XML_DEVICE_INFO::_STREAM_INFO_> streams;
+        m_XmlParse.GetStreamInfoByChNum(channel, streams);
+        QStringList lines;
+        for (const auto& entry : streams) {
+            const XML_DEVICE_INFO::_STREAM_INFO_& s = entry.second;
+            lines << QStringLiteral("stream %1: resolution %2 rate %3 mode %4 bitrate %5 quality %6 type %7 audio %8")
+                         .arg(entry.first).arg(s.resolution_sel).arg(s.rate).arg(s.encode_mode_sel)
+                         .arg(s.bitrate_sel).arg(s.quality_sel).arg(s.stream_type_sel)
+                         .arg(QLatin1String(s.audio ? "ON" : "OFF"));
+        }
+        return lines;
     }
 };
 
@@ -446,4 +464,80 @@ TEST_F(StreamRulesTest, AListWithoutACurrentEntryKeepsTheLoadedValue)
     EXPECT_EQ(-1, page.Column(0).rate->currentIndex());
     ASSERT_TRUE(page.Write(0));
     EXPECT_EQ((std::vector<int>{1, 60, 1024}), page.Stored(0, 0));
+}
+
+// Each layout writes what the operator sees and changes; every value it does not show (the
+// audio of the DVR layout, the bitrate type, quality and stream type of the recorder layout,
+// the stream type, audio and the unused one of quality and bitrate of the camera table) goes
+// back as the device gave it.
+TEST_F(StreamRulesTest, ASaveWritesBackWhatTheLayoutDoesNotShowAsTheDeviceGaveIt)
+{
+    StreamSpec streams[3];
+    for (int s = 0; s < 3; ++s) {
+        streams[s].index = s;
+        streams[s].resolutions = kCifToHd;
+        streams[s].resolution = 1;
+        streams[s].bitrate = 2048;
+        streams[s].quality = s == 1 ? 1 : 5;
+        streams[s].streamType = 2;
+        streams[s].audio = true;
+    }
+    streams[1].mode = 1; // variable: the camera table's bitrate is the one left out
+    const QString three = Stream(streams[0]) + Stream(streams[1]) + Stream(streams[2]);
+    const struct {
+        const char* name;
+        const char* type;
+        bool ipc;
+        int streams;
+    } cases[] = {{"DVR", "dvr", false, 2}, {"recorder", "nvr", false, 3}, {"IP camera", "ipc", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString own = c.streams == 3 ? three : Stream(streams[0]) + Stream(streams[1]);
+        TestPage page;
+        page.Load(Document(c.type, Channel(0, own)), 0, 1, c.ipc);
+        QStringList expected = page.Values(0);
+        ASSERT_EQ(c.streams, expected.size());
+        QComboBox* rate = c.ipc ? page.GetIpcRow(0).rate : page.Column(0).rate;
+        rate->setCurrentIndex(rate->findData(12));
+        ASSERT_TRUE(c.ipc ? page.WriteTable() : page.Write(0));
+        expected[0].replace(QStringLiteral(" rate 25 "), QStringLiteral(" rate 12 "));
+        EXPECT_EQ(expected, page.Values(0));
+    }
+}
+
+// Rows to leave alone: the recorder layout's audio as the operator sets it, and a copy, which
+// gives other channels what the page shows while each keeps its own values of what it does not.
+TEST_F(StreamRulesTest, TheShownAudioAndACopysShownValuesAreWrittenAsChosen)
+{
+    StreamSpec page0[2], other[2];
+    for (int s = 0; s < 2; ++s) {
+        page0[s].index = other[s].index = s;
+        page0[s].resolutions = other[s].resolutions = kCifToHd;
+        page0[s].audio = s == 0;
+        other[s].audio = true;
+        other[s].resolution = 2;
+        other[s].rate = 8;
+        other[s].bitrate = 4096;
+        other[s].mode = 1;
+        other[s].quality = 1;
+        other[s].streamType = 2;
+    }
+    const QString channels = Channel(0, Stream(page0[0]) + Stream(page0[1]), true, true) +
+                             Channel(1, Stream(other[0]) + Stream(other[1]), true, true);
+    TestPage page;
+    page.Load(Document("nvr", channels), 0, 2);
+    ASSERT_EQ(Page::LAYOUT_NVR, page.GetLayout());
+    const Page::StreamColumn& main = page.Column(0);
+    ASSERT_TRUE(main.audio->isEnabled());
+    main.audio->setCurrentIndex(main.audio->findData(0));
+    main.resolution->setCurrentIndex(main.resolution->findData(1));
+    main.rate->setCurrentIndex(main.rate->findData(20));
+    main.bitrate->setCurrentIndex(main.bitrate->findData(2048));
+    page.CopyTo({{1, true}});
+    EXPECT_EQ((QStringList{"stream 0: resolution 1 rate 20 mode 0 bitrate 2048 quality 3 type 1 audio OFF",
+                           "stream 1: resolution 0 rate 25 mode 0 bitrate 512 quality 3 type 1 audio OFF"}),
+              page.Values(0));
+    EXPECT_EQ((QStringList{"stream 0: resolution 1 rate 20 mode 1 bitrate 2048 quality 1 type 2 audio OFF",
+                           "stream 1: resolution 0 rate 25 mode 1 bitrate 512 quality 1 type 2 audio ON"}),
+              page.Values(1));
 }
