@@ -3,6 +3,7 @@
 // budget, one resolution for all channels, the copy to other channels, the IP camera table and
 // what a save writes.
 #include "../device/DevicePageRig.h"
+#include "StreamValues.h"
 
 #include "devicecfg/CStreamChoiceRules.h"
 #include "devicecfg/DeviceMonitorSpotImgQualityDlg.h"
@@ -123,20 +124,7 @@ public:
         return {s.resolution_sel, s.rate, s.bitrate_sel};
     }
     // Every value of each stream of a channel in the document, a line per stream.
-    QStringList Values(int channel)
-    {
-        std::map<int, XML_DEVICE_INFO::_STREAM_INFO_> streams;
-        m_XmlParse.GetStreamInfoByChNum(channel, streams);
-        QStringList lines;
-        for (const auto& entry : streams) {
-            const XML_DEVICE_INFO::_STREAM_INFO_& s = entry.second;
-            lines << QStringLiteral("stream %1: resolution %2 rate %3 mode %4 bitrate %5 quality %6 type %7 audio %8")
-                         .arg(entry.first).arg(s.resolution_sel).arg(s.rate).arg(s.encode_mode_sel)
-                         .arg(s.bitrate_sel).arg(s.quality_sel).arg(s.stream_type_sel)
-                         .arg(QLatin1String(s.audio ? "ON" : "OFF"));
-        }
-        return lines;
-    }
+    QStringList Values(int channel) const { return StreamValues(m_XmlParse, channel); }
 };
 
 QStringList Texts(const QComboBox* list)

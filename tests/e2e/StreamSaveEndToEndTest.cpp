@@ -4,8 +4,9 @@
 // streams as it had them (the audio and stream type of each stream, the event stream's bitrate
 // type and quality, the camera's quality that its constant bitrate leaves out), and the live
 // menu of that channel still offers its sound.
-#include "BoxGuard.h"
+#include "../devicecfg/StreamValues.h"
 #include "ShellTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include "app/MainWindow.h"
 #include "devicecfg/DeviceMonitorSpotImgQualityDlg.h"
@@ -43,7 +44,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,35 +55,13 @@ const uint32_t kDeviceSave = 0x904;
 
 QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
-bool WaitFor(const std::function<bool()>& done, int limitMs = 60000)
-{
-    return WaitGuarded(done, limitMs, 20);
-}
-
-template <class T> T* Shown(QWidget* parent)
-{
-    for (T* w : parent->findChildren<T*>())
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // Every value of each stream of a channel as the device keeps it, a line per stream.
 QStringList OnDevice(devsim::CSimDevice& sim, int channel)
 {
     XML_DEVICE_INFO::CXmlParse doc;
     if (!doc.LoadXml(QString::fromStdString(sim.ConfigCommands().Document().Text())))
         return {QStringLiteral("<no document>")};
-    std::map<int, XML_DEVICE_INFO::_STREAM_INFO_> streams;
-    doc.GetStreamInfoByChNum(channel, streams);
-    QStringList lines;
-    for (const auto& entry : streams) {
-        const XML_DEVICE_INFO::_STREAM_INFO_& s = entry.second;
-        lines << QStringLiteral("stream %1: resolution %2 rate %3 mode %4 bitrate %5 quality %6 type %7 audio %8")
-                     .arg(entry.first).arg(s.resolution_sel).arg(s.rate).arg(s.encode_mode_sel).arg(s.bitrate_sel)
-                     .arg(s.quality_sel).arg(s.stream_type_sel).arg(QLatin1String(s.audio ? "ON" : "OFF"));
-    }
-    return lines;
+    return StreamValues(doc, channel);
 }
 
 // One value the device holds beyond the simulator's defaults: an element of a stream of the
@@ -155,7 +133,7 @@ void OpenLiveTab(MainWindow* window)
     CTabButton* tab = window->tabCtrl()->FindTab(view->m_dwViewID);
     ASSERT_NE(nullptr, tab);
     QTest::mouseClick(tab, Qt::LeftButton, {}, QPoint(20, tab->height() / 2));
-    ASSERT_TRUE(WaitFor([&] { return window->tabCtrl()->CurrentValue() == view->m_dwViewID; }));
+    ASSERT_TRUE(waitFor([&] { return window->tabCtrl()->CurrentValue() == view->m_dwViewID; }));
 }
 
 // The cell plays the channel and has shown a picture of it.
@@ -238,7 +216,7 @@ TEST(StreamSaveEndToEnd, AFrameRateSaveLeavesEveryValueThePageDoesNotShowAsTheDe
         const unsigned int area = TESSEL_CreateArea(areas, 0, "Hall");
         ASSERT_NE(0u, area);
         CDatabaseManager::GetInstance()->UpdateCfgData(&areas, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return COneNodeIterator(area).GetNode() != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return COneNodeIterator(area).GetNode() != nullptr; }));
 
         std::vector<unsigned int> channels;
         for (size_t i = 0; i < sims.size(); ++i) {
@@ -250,7 +228,7 @@ TEST(StreamSaveEndToEnd, AFrameRateSaveLeavesEveryValueThePageDoesNotShowAsTheDe
                                  nullptr, 0, 0);
             ASSERT_NE(0u, device) << c.name;
             CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
-            ASSERT_TRUE(WaitFor([&] { return COURIER_GetConnectState(device) != 0; })) << c.name << ": no login";
+            ASSERT_TRUE(waitFor([&] { return COURIER_GetConnectState(device) != 0; })) << c.name << ": no login";
             std::vector<unsigned int> own;
             for (CDevCHIterator it(device); it.HasNext();)
                 own.push_back(it.GetNext()->GetNodeID());
@@ -269,11 +247,11 @@ TEST(StreamSaveEndToEnd, AFrameRateSaveLeavesEveryValueThePageDoesNotShowAsTheDe
 
             CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kQualityPageCmd, channels[i],
                                                                    _tagFunc_Page_Jump_Param());
-            DeviceMonitorSpotImgQualityDlg* page = nullptr;
-            ASSERT_TRUE(WaitFor([&] {
-                page = Shown<DeviceMonitorSpotImgQualityDlg>(window);
-                return page && page->Content()->isVisible() && !Shown<WaitingDlg>(window);
-            })) << "the page shows no reply";
+            auto* page = window->findChild<DeviceMonitorSpotImgQualityDlg*>();
+            ASSERT_NE(nullptr, page);
+            auto answered = [page] { return !page->GetWaitWnd() || !page->GetWaitWnd()->isVisible(); };
+            ASSERT_TRUE(waitFor([&] { return page->isVisible() && page->Content()->isVisible() && answered(); }))
+                << "the page shows no reply";
             QComboBox* rate = page->GetLayout() == DeviceMonitorSpotImgQualityDlg::LAYOUT_IPC
                                   ? static_cast<QComboBox*>(page->GetIpcRow(0).rate)
                                   : page->Column(0).rate;
@@ -281,14 +259,14 @@ TEST(StreamSaveEndToEnd, AFrameRateSaveLeavesEveryValueThePageDoesNotShowAsTheDe
             rate->setCurrentIndex(rate->findData(12));
             const size_t saves = sim.GetRequests(kDeviceSave).size();
             QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-            ASSERT_TRUE(WaitFor([&] {
-                return sim.GetRequests(kDeviceSave).size() > saves && !Shown<WaitingDlg>(window);
+            ASSERT_TRUE(waitFor([&] {
+                return sim.GetRequests(kDeviceSave).size() > saves && answered();
             })) << "the save was not answered";
 
             expected[0].replace(QStringLiteral(" rate 25 "), QStringLiteral(" rate 12 "));
             EXPECT_EQ(expected, OnDevice(sim, index));
             // The device's notice of the change reaches the node tree.
-            EXPECT_TRUE(WaitFor([&] { return TreeStreams(channels[i]).find("RATE=\"12\"") != std::string::npos; }))
+            EXPECT_TRUE(waitFor([&] { return TreeStreams(channels[i]).find("RATE=\"12\"") != std::string::npos; }))
                 << TreeStreams(channels[i]);
         }
 
@@ -298,7 +276,7 @@ TEST(StreamSaveEndToEnd, AFrameRateSaveLeavesEveryValueThePageDoesNotShowAsTheDe
         for (size_t i = 0; i < channels.size(); ++i) {
             SCOPED_TRACE(cases[i].name);
             ASSERT_TRUE(LiveCtrl()->OpenStream(channels[i], 0));
-            ASSERT_TRUE(WaitFor([&] { return CellShows(0, channels[i]); })) << "no picture in the cell";
+            ASSERT_TRUE(waitFor([&] { return CellShows(0, channels[i]); })) << "no picture in the cell";
             const QStringList menu = CellMenuTexts(0);
             EXPECT_TRUE(menu.contains(Text("IDCS_OPEN_AUDIO"))) << menu.join(QLatin1Char('|')).toStdString();
         }
