@@ -1,28 +1,27 @@
 // Keeps a test from hanging on a modal box that it did not expect.
 //
-// A box opened with exec() runs an event loop of its own on top of whatever the test was doing (a
-// wait, a click, processEvents), which then checks nothing until somebody answers the box: a box
-// the test did not expect held the test until ctest's time limit. So a modal window whose own
-// event loop runs and that no BoxGuard::Expect claims fails the test with the box's texts and is
-// closed (rejected), so that its loop returns; a wait that holds a BoxGuard::Wait then ends at once,
-// failed. A modal window shown without a loop of its own (the program's wait box, a page opened
-// with show()) blocks nothing and is left alone: the test's wait sees it.
+// A dialog run with exec() runs an event loop of its own over whatever the test was doing (a wait,
+// a click, processEvents), which then checks nothing until somebody answers the box: a box the
+// test did not expect held the test until ctest's time limit. So every dialog loop that runs is
+// judged, whatever window lies over it when it starts: a claim (a BoxGuard::Expect, a BoxAnswerer)
+// takes the box, or the box fails the test with its texts and is rejected, so that its loop
+// returns; a wait that holds a BoxGuard::Wait then ends at once, failed. A box whose taker ends
+// before it answered the box is judged again; a box answered and left open is offered to the
+// claims made later (a second answer to a login refused once). A modal window that runs no loop of its own (the program's
+// wait box, a page opened with open() or show()) blocks nothing and is never judged, whatever
+// other loop runs while it is up: the test's wait sees it.
 //
-// The guard watches every modal window of the program that links it, from the application's
-// construction on. The answerers of the test support (whenModalShown, whenMessageBoxShown, the box
-// watches) arm an Expect for as long as they wait for their box; a test that answers a box its own
-// way from a timer arms one too (an answer posted before the box opens, QTimer::singleShot(0),
-// comes first and needs none).
+// The guard watches every dialog of the program that links it, from the application's
+// construction on. An answer posted before the box opens (QTimer::singleShot(0)) comes before the
+// guard judges and needs no claim.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
-#include <vector>
 
 class BoxGuard : public QObject
 {
@@ -39,7 +38,8 @@ public:
         int m_Closed;
     };
 
-    // Claims the modal boxes `claims` says yes to, for as long as it lives.
+    // Takes the boxes `claims` says yes to, while it lives. A box is offered to the claims in the
+    // order they were made, once each time its loop starts (again when its taker ends first).
     class Expect
     {
     public:
@@ -52,8 +52,9 @@ public:
         int m_Id;
     };
 
-    // An Expect that lives as long as `owner` (the timer of an answer that polls for its box).
-    static void ExpectFor(QObject* owner, std::function<bool(QWidget*)> claims);
+    // Tells that the taker of the box has answered it: left open (its answer goes on), it is
+    // offered again to the claims made since, and no longer judged.
+    static void Answered(QWidget* box);
 
     // The texts of the last box the guard closed (its class, title and labels); empty when none.
     static QString LastBoxText();
@@ -62,14 +63,17 @@ public:
     // The texts a box shows, as LastBoxText gives them.
     static QString TextsOf(QWidget* box);
 
-    // Watches the application's windows; done when the application is made.
+    // Watches the application's dialogs; done when the application is made.
     static void Install();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BoxGuard() = default;
-    void Check(const QPointer<QWidget>& box, int level);
+    // Runs on every pass of the GUI thread's event loops, nested ones included: finds the dialogs
+    // whose loop runs and that no live claim holds, and posts their judgement.
+    void Look();
+    void Judge();
 };
 
 // Runs the event loop, `stepMs` at a time, until `done` holds, `limitMs` has passed, or a box

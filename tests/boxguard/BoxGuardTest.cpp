@@ -1,14 +1,18 @@
-// The guard of the waits: a box that runs its own event loop, and that nobody expects, fails the
-// test with the box's texts and ends the wait at once; a box the test expects, a box without a
-// loop of its own and a wait whose condition comes true are left alone.
+// The guard of the waits: every dialog loop that runs is judged, whatever lies over it: a box that
+// nobody expects fails the test with its texts and ends the wait at once; a box the test expects, a
+// modal window without a loop of its own and a wait whose condition comes true are left alone. The
+// answerer takes the boxes of its class and ends with its test.
+#include "BoxAnswerer.h"
 #include "BoxGuard.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +70,21 @@ Outcome WaitCollecting(const std::function<bool()>& done)
     for (int i = 0; i < results.size(); ++i)
         outcome.failures.push_back(results.GetTestPartResult(i).message());
     return outcome;
+}
+
+// A row's last resort against a guard that missed the box: two passes of the event loop after it
+// is armed, a box still open is closed, with a failure of the row's own (which names no box text),
+// so that the row ends instead of holding until ctest's limit.
+void CloseIfStillOpen(const QPointer<QDialog>& box)
+{
+    QTimer::singleShot(0, [box] {
+        QTimer::singleShot(0, [box] {
+            if (!box || !box->isVisible())
+                return;
+            ADD_FAILURE() << "the guard left a box open whose loop ran";
+            box->reject();
+        });
+    });
 }
 
 class BoxGuardTest : public ::testing::Test
@@ -244,6 +263,156 @@ TEST_F(BoxGuardTest, AWaitInsideAnExpectedBoxIsGuardedOnItsOwn)
     EXPECT_FALSE(inner.waited);
     ASSERT_EQ(1u, inner.failures.size());
     EXPECT_NE(std::string::npos, inner.failures[0].find("Second")) << inner.failures[0];
+}
+
+TEST_F(BoxGuardTest, ABoxNobodyExpectsIsJudgedThoughAnExpectedBoxOpenedOverItFirst)
+{
+    // The unexpected box's loop delivers first what was posted before it opened: the expected box,
+    // whose loop runs over it until its answer comes.
+    BoxGuard::Expect expect([](QWidget* w) { return w->windowTitle() == QStringLiteral("Saved"); });
+    ExecBox under(QStringLiteral("The device did not answer."));
+    bool overReturned = false;
+    QTimer::singleShot(0, [&] {
+        QDialog over;
+        over.setWindowTitle(QStringLiteral("Saved"));
+        QTimer::singleShot(0, &over, [&over] { over.accept(); });
+        over.exec();
+        overReturned = true;
+        CloseIfStillOpen(under.dialog);
+    });
+    const Outcome outcome = WaitCollecting([&under] { return under.returned; });
+    EXPECT_TRUE(overReturned);
+    EXPECT_EQ(QDialog::Rejected, under.result);
+    ASSERT_EQ(1u, outcome.failures.size());
+    EXPECT_NE(std::string::npos, outcome.failures[0].find("The device did not answer."))
+        << outcome.failures[0];
+}
+
+TEST_F(BoxGuardTest, ADialogShownFirstIsJudgedWhenItsLoopRunsLater)
+{
+    // Shown (and looked at) without a loop, then run: no new Show event comes.
+    for (const bool modalFirst : {true, false}) {
+        SCOPED_TRACE(modalFirst ? "shown modal" : "shown without modality");
+        QDialog box;
+        box.setWindowTitle(QStringLiteral("Error"));
+        new QLabel(QStringLiteral("Run after it was shown."), &box);
+        box.setModal(modalFirst);
+        box.show();
+        QApplication::processEvents();
+        int result = -1;
+        QTimer::singleShot(0, &box, [&box, &result] {
+            CloseIfStillOpen(&box);
+            result = box.exec();
+        });
+        const Outcome outcome = WaitCollecting([&result] { return result != -1; });
+        EXPECT_EQ(QDialog::Rejected, result);
+        ASSERT_EQ(1u, outcome.failures.size());
+        EXPECT_NE(std::string::npos, outcome.failures[0].find("Run after it was shown.")) << outcome.failures[0];
+    }
+}
+
+TEST_F(BoxGuardTest, AModalWindowWithoutALoopIsLeftAloneInsideAnotherNestedLoop)
+{
+    // open(), or setModal and show() as the wait box, then a nested loop of the test's own that
+    // ends by itself: the window runs no loop and blocks nothing.
+    enum Nested { EventLoop, SignalSpyWait };
+    for (const bool open : {true, false}) {
+        for (const Nested nested : {EventLoop, SignalSpyWait}) {
+            SCOPED_TRACE(std::string(open ? "open()" : "setModal, show()") + ", then "
+                         + (nested == EventLoop ? "QEventLoop" : "QSignalSpy::wait"));
+            QDialog page;
+            page.setWindowTitle(QStringLiteral("Page"));
+            ::testing::TestPartResultArray results;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+                if (open) {
+                    page.open();
+                } else {
+                    page.setModal(true);
+                    page.show();
+                }
+                // The loop ends with a call posted after whatever the window's show posted.
+                if (nested == EventLoop) {
+                    QEventLoop loop;
+                    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+                    loop.exec();
+                } else {
+                    QObject marker;
+                    QSignalSpy spy(&marker, &QObject::objectNameChanged);
+                    QMetaObject::invokeMethod(
+                        &marker, [&marker] { marker.setObjectName(QStringLiteral("done")); },
+                        Qt::QueuedConnection);
+                    EXPECT_TRUE(spy.wait(kLimitMs));
+                }
+            }
+            EXPECT_EQ(0, results.size()) << (results.size() ? results.GetTestPartResult(0).message() : "");
+            EXPECT_TRUE(page.isVisible());
+            page.hide();
+        }
+    }
+}
+
+TEST_F(BoxGuardTest, AnAnswererTakesTheBoxesOfItsClassAndRecordsThem)
+{
+    BoxAnswerer answerer("QMessageBox", [](QWidget* box) { static_cast<QDialog*>(box)->accept(); });
+    int answered = -1;
+    ExecBox other(QStringLiteral("Not a message box."));
+    QTimer::singleShot(0, [&answered] {
+        answered = QMessageBox::question(nullptr, QStringLiteral("Delete"), QStringLiteral("Delete the area?"));
+    });
+    const Outcome outcome = WaitCollecting([&] { return other.returned && answered != -1; });
+    ASSERT_EQ(1, answerer.Answered());
+    EXPECT_TRUE(answerer.Texts()[0].contains(QStringLiteral("Delete the area?"))) << answerer.Texts()[0].toStdString();
+    ASSERT_EQ(1u, outcome.failures.size());
+    EXPECT_NE(std::string::npos, outcome.failures[0].find("Not a message box.")) << outcome.failures[0];
+}
+
+TEST_F(BoxGuardTest, ABoxWhoseTakerEndedWithoutAnAnswerIsJudgedAgain)
+{
+    // The claim takes the box and ends right after, before anything answered it.
+    std::unique_ptr<BoxGuard::Expect> expect;
+    expect.reset(new BoxGuard::Expect([&expect](QWidget*) {
+        QTimer::singleShot(0, [&expect] { expect.reset(); });
+        return true;
+    }));
+    ExecBox box(QStringLiteral("Taken, then left."));
+    const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+    EXPECT_EQ(nullptr, expect.get());
+    EXPECT_EQ(QDialog::Rejected, box.result);
+    ASSERT_EQ(1u, outcome.failures.size());
+    EXPECT_NE(std::string::npos, outcome.failures[0].find("Taken, then left.")) << outcome.failures[0];
+}
+
+TEST_F(BoxGuardTest, ABoxLeftOpenByItsAnswerGoesToAnAnswererMadeLater)
+{
+    // As a login refused once: the first answer leaves the box open and arms the next.
+    std::unique_ptr<BoxAnswerer> second;
+    BoxAnswerer first("QDialog", [&second](QWidget*) {
+        second.reset(new BoxAnswerer("QDialog", [](QWidget* box) { static_cast<QDialog*>(box)->accept(); }, 1));
+    }, 1);
+    ExecBox box(QStringLiteral("Try again."));
+    const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+    EXPECT_TRUE(outcome.failures.empty()) << (outcome.failures.empty() ? "" : outcome.failures[0]);
+    EXPECT_EQ(QDialog::Accepted, box.result);
+    EXPECT_EQ(1, first.Answered());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(1, second->Answered());
+}
+
+// An answerer armed in one test for a box that never came, as the test support's whenModalShown
+// and its kin arm them.
+TEST_F(BoxGuardTest, AnAnswererWhoseBoxNeverCameIsArmed)
+{
+    BoxAnswerer::ForThisTest(nullptr, [](QWidget* box) { box->close(); });
+}
+
+TEST_F(BoxGuardTest, AnAnswererWhoseBoxNeverCameClaimsNothingInTheNextTest)
+{
+    ExecBox box(QStringLiteral("Nobody here expects this."));
+    const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+    ASSERT_EQ(1u, outcome.failures.size());
+    EXPECT_NE(std::string::npos, outcome.failures[0].find("Nobody here expects this.")) << outcome.failures[0];
 }
 
 } // namespace

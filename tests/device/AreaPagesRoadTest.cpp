@@ -1,7 +1,7 @@
 // The area and membership pages on the whole road: OK fills the page's pack, the database
 // worker writes it and hands it on to the node manager, and the node tree (and the area page's
 // tree) follow. Checks what reached the node tree, and that refused input stores nothing.
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 #include "DevicePageRig.h"
 #include "DeviceTestSupport.h"
 
@@ -124,23 +124,16 @@ protected:
         m_Camera = AddDevice("Cam", kObelIPC, "192.168.1.11", 1, 0);
 
         // Every message box is answered and its texts kept, for the test to check.
-        m_pBoxesExpected.reset(new BoxGuard::Expect(
-            [](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; }));
-        QObject::connect(&m_BoxGuard, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
+        m_pBoxes.reset(new BoxAnswerer(Vyre_MessageBox::staticMetaObject.className(), [this](QWidget* box) {
             for (QLabel* label : box->findChildren<QLabel*>())
                 m_Boxes << label->text();
-            box->done(0);
-        });
-        m_BoxGuard.start(20);
+            static_cast<Vyre_MessageBox*>(box)->done(0);
+        }));
     }
 
     void TearDown() override
     {
-        m_BoxGuard.stop();
-        m_pBoxesExpected.reset();
+        m_pBoxes.reset();
         CDatabaseManager* database = CDatabaseManager::GetInstance();
         database->Stop();
         database->CSyncObservable<CConfigPack*>::DeleteObserver(&m_Forwarder);
@@ -190,8 +183,7 @@ protected:
     CNodeTree m_Tree;
     QString m_strDatabase;
     NodeForwarder m_Forwarder;
-    QTimer m_BoxGuard;
-    std::unique_ptr<BoxGuard::Expect> m_pBoxesExpected;
+    std::unique_ptr<BoxAnswerer> m_pBoxes;
     QStringList m_Boxes;
     unsigned int m_Hall = 0;
     unsigned int m_Office = 0;

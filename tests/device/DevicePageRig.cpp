@@ -326,24 +326,15 @@ std::unique_ptr<devsim::CSimDevice> CPageRig::StartSim(int channels, int sensors
 }
 
 CBoxWatch::CBoxWatch()
-    : m_pTimer(new QTimer), m_Expect([](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; })
+    : m_Answerer(Vyre_MessageBox::staticMetaObject.className(), [this](QWidget* box) { Answer(box); })
 {
-    m_pTimer->setInterval(5);
-    QObject::connect(m_pTimer, &QTimer::timeout, [this] { Poll(); });
-    m_pTimer->start();
 }
 
-CBoxWatch::~CBoxWatch()
-{
-    delete m_pTimer;
-}
+CBoxWatch::~CBoxWatch() = default;
 
-void CBoxWatch::Poll()
+void CBoxWatch::Answer(QWidget* answered)
 {
-    auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || m_Handled.contains(box))
-        return;
-    m_Handled << box;
+    auto* box = static_cast<Vyre_MessageBox*>(answered);
     // The message is the box's top-left aligned label (the title is centred).
     for (QLabel* label : box->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         if (!label->text().isEmpty() && label->alignment() == (Qt::AlignLeft | Qt::AlignTop))

@@ -7,7 +7,7 @@
 
 #include "DeviceTestSupport.h"
 
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 
 #include "CSimDevice.h"
 #include "funcpage/FuncPageJumpParam.h"
@@ -29,9 +29,8 @@ class CFuncPageViewLayerWidget;
 
 namespace device_test {
 
-// While it lives, answers every message box that becomes the active modal widget (the wait box
-// is left alone) with OK and records the boxes' texts in order; message boxes are expected
-// (BoxGuard).
+// While it lives, answers every message box whose loop runs (a wait box runs none) with OK and
+// records the boxes' texts in order (BoxAnswerer).
 class CBoxWatch
 {
 public:
@@ -49,10 +48,8 @@ public:
     std::function<void(QWidget* box)> beforeAnswer;
 
 private:
-    void Poll();
-    QTimer* m_pTimer;
-    QList<QPointer<QWidget>> m_Handled;
-    BoxGuard::Expect m_Expect;
+    void Answer(QWidget* box);
+    BoxAnswerer m_Answerer;
 };
 
 class CPageRig

@@ -1,6 +1,7 @@
 #include "DeviceTestSupport.h"
 
 #include "../widgets/WidgetTestSupport.h"
+#include "BoxAnswerer.h"
 
 #include "CCfgItemFactory_MC.h"
 #include "CIteratorBase.h"
@@ -163,16 +164,19 @@ XML_DEVICE_INFO::ID_VALUE_LIST IdValues(std::initializer_list<std::pair<int, con
     return list;
 }
 
-void CModalWatch::Expect()
+CModalWatch::CModalWatch() = default;
+CModalWatch::~CModalWatch() = default;
+
+void CModalWatch::Expect(const char* className)
 {
-    whenModalShown([this](QWidget* box) {
+    m_Answers.emplace_back(new BoxAnswerer(className, [this](QWidget* box) {
         texts << LabelTexts(box);
         ++boxes;
         if (auto* dialog = qobject_cast<QDialog*>(box))
             dialog->accept();
         else
             box->close();
-    });
+    }, 1));
 }
 
 } // namespace device_test

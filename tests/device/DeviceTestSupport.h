@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class BoxAnswerer;
 class QWidget;
 
 namespace device_test {
@@ -103,15 +104,19 @@ QStringList LabelTexts(QWidget* widget);
 // A device's list of ids and texts (user levels, resolutions, bitrates), in the given order.
 XML_DEVICE_INFO::ID_VALUE_LIST IdValues(std::initializer_list<std::pair<int, const char*>> items);
 
-// Runs `act` inside the modal box that opens within the next call, records its texts and
-// closes it with Return.
+// Answers the boxes a test expects, while it lives: records the texts of each and accepts it.
 class CModalWatch
 {
 public:
-    // Closes every modal box that opens while it watches, remembering their texts.
-    void Expect();
+    CModalWatch();
+    ~CModalWatch();
+    // Takes the next box of the class whose loop runs (by Qt's class name; null for any), once.
+    void Expect(const char* className = "Vyre_MessageBox");
     QStringList texts;
     int boxes = 0;
+
+private:
+    std::vector<std::unique_ptr<BoxAnswerer>> m_Answers;
 };
 
 } // namespace device_test

@@ -620,7 +620,7 @@ TEST(TimeSectionInputBox, OnlyABeginBeforeTheEndIsAccepted)
         box.show();
         CModalWatch warning;
         if (!c.accepted)
-            warning.Expect();
+            warning.Expect("DEVICE::TimeSectionInputWarningBox");
         QTest::mouseClick(box.findChild<QluPushButton*>("okButton"), Qt::LeftButton);
         EXPECT_EQ(c.accepted ? 0 : 1, warning.boxes);
         EXPECT_EQ(!c.accepted, box.isVisible());

@@ -1,7 +1,7 @@
 // The device settings pages (basic, network, time and daylight saving, DDNS, e-mail, disks)
 // driven as an operator drives them, against simulated recorders, IP cameras and Corvale
 // recorders: what a reply shows, what a save sends, and the checks that refuse a save.
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 #include "../device/DevicePageRig.h"
 
 #include "CSimConfigCommands.h"
@@ -69,21 +69,11 @@ QString FromBase64(const QString& text)
     return QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
 }
 
-// Runs act on the first modal dialog of that type, once it is shown.
-template <class Dialog> void OnModal(QObject* owner, std::function<void(Dialog*)> act)
+// Runs act on the first dialog of that type whose loop runs; the answer ends with the test.
+template <class Dialog> void OnModal(std::function<void(Dialog*)> act)
 {
-    auto* timer = new QTimer(owner);
-    BoxGuard::ExpectFor(timer, [](QWidget* w) { return qobject_cast<Dialog*>(w) != nullptr; });
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
+    BoxAnswerer::ForThisTest(Dialog::staticMetaObject.className(),
+                             [act](QWidget* w) { act(static_cast<Dialog*>(w)); });
 }
 
 void Click(QWidget* parent, const char* name)
@@ -744,7 +734,7 @@ TEST_F(DeviceSettingsPagesTest, ManualCalibrationWaitsForTheDeviceAndReportsItsF
         DeviceModifyTimeConfigDlg& page = Time(device);
         const size_t sets = Sim().GetRequests(0x914).size();
         CBoxesSince boxes(m_Rig.Boxes());
-        OnModal<DEVICE::ManualCalibrateTimeBox>(&page, [](DEVICE::ManualCalibrateTimeBox* box) {
+        OnModal<DEVICE::ManualCalibrateTimeBox>([](DEVICE::ManualCalibrateTimeBox* box) {
             Click(box, "saveButton");
         });
         Click(&page, "calibrateButton");
@@ -798,7 +788,7 @@ TEST_F(DeviceSettingsPagesTest, ManualCalibrationAnsweredLateOrNeverSaysWhatIsKn
         // read or a late answer under it would run out on a slow machine.
         if (!c.answers)
             COURIER_SetCommandWaitLimit(500);
-        OnModal<DEVICE::ManualCalibrateTimeBox>(&page, [](DEVICE::ManualCalibrateTimeBox* box) {
+        OnModal<DEVICE::ManualCalibrateTimeBox>([](DEVICE::ManualCalibrateTimeBox* box) {
             Click(box, "saveButton");
         });
         Click(&page, "calibrateButton");
@@ -947,7 +937,7 @@ protected:
     // Adds a receiver through the page's box; the box is answered as a user fills it.
     void AddReceiver(DeviceEmailConfigDlg& page, const QString& name, const QString& address)
     {
-        OnModal<DEVICE::EMailBox>(&page, [name, address](DEVICE::EMailBox* box) {
+        OnModal<DEVICE::EMailBox>([name, address](DEVICE::EMailBox* box) {
             if (auto* edit = Child<QluLineEdit>(box, "nameEdit"))
                 edit->setText(name);
             Child<QluLineEdit>(box, "addressEdit")->setText(address);
@@ -1014,7 +1004,7 @@ TEST_F(EmailPageTest, ReceiversAreLabelledByPositionAndKeepTheirIds)
     }
     // Delete the second: positions relabelled, ids kept.
     list->setCurrentItem(list->topLevelItem(1));
-    OnModal<DEVICE::DeleteBox>(&page, [](DEVICE::DeleteBox* box) { Click(box, "yesButton"); });
+    OnModal<DEVICE::DeleteBox>([](DEVICE::DeleteBox* box) { Click(box, "yesButton"); });
     Click(&page, "deleteButton");
     ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 3; }));
     EXPECT_EQ((QStringList{label + "1", label + "2", label + "3"}), Column(list, 0));

@@ -5,7 +5,7 @@
 // channel only for a user who holds the live right on it; a device added through the add-device
 // page leaves connection records that each name a device of the tree; at the smallest window
 // with the alarm list open, every function page's buttons can be scrolled into view and clicked.
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -436,13 +436,7 @@ TEST_F(ProgramWiring, EveryFunctionPagesButtonsCanBeReachedAtTheSmallestWindow)
     ASSERT_GT(pages.size(), 90);
     // Each page is opened as the registry opens it, here for no node: a page that refuses that
     // says so in a message box, which is closed.
-    QTimer closer;
-    const BoxGuard::Expect refusals([](QWidget*) { return true; });
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
-    });
-    closer.start(20);
+    const BoxAnswerer refusals("Vyre_MessageBox", [](QWidget* box) { box->close(); });
     int buttons = 0;
     for (QWidget* page : pages) {
         for (QWidget* other : pages)

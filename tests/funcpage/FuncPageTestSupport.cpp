@@ -1,6 +1,6 @@
 #include "FuncPageTestSupport.h"
 
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -173,28 +173,13 @@ std::vector<std::pair<unsigned int, unsigned int>> RegistryTest::History()
 QStringList MessageBoxTextsOf(const std::function<void()>& call)
 {
     QStringList texts;
-    bool closed = false;
-    auto* timer = new QTimer;
-    BoxGuard::ExpectFor(timer, [](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; });
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, &texts, &closed]() {
-        auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    const BoxAnswerer answer(Vyre_MessageBox::staticMetaObject.className(), [&texts](QWidget* box) {
         for (QLabel* label : box->findChildren<QLabel*>())
             if (!label->text().isEmpty())
                 texts << label->text();
-        box->done(0);
-        closed = true;
-    });
-    timer->start();
+        static_cast<Vyre_MessageBox*>(box)->done(0);
+    }, 1);
     call();
-    if (!closed) {
-        timer->stop();
-        delete timer;
-    }
     return texts;
 }
 

@@ -5,16 +5,42 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace
 {
+
+// The state letter of a thread of this process as the kernel shows it ('R' running, 'S' asleep
+// in a wait), '?' when it cannot be read. Raw reads, without allocating: the thread looked at must
+// not wait on the allocator's locks because of the look.
+char ThreadState(long tid)
+{
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/self/task/%ld/stat", tid);
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0)
+        return '?';
+    char text[512];
+    const ssize_t size = ::read(fd, text, sizeof(text) - 1);
+    ::close(fd);
+    if (size <= 0)
+        return '?';
+    text[size] = 0;
+    // "tid (name) S ...": the name may hold spaces and parentheses, the state follows the last ')'.
+    const char* close = std::strrchr(text, ')');
+    return close && close[1] == ' ' && close[2] ? close[2] : '?';
+}
 
 // A connection that holds each send until the test lets it go.
 class HeldConnection
@@ -99,22 +125,25 @@ TEST_F(FrameAckSender, StopDropsTheUnsentAndWaitsForTheSendUnderWay)
     HoldFirst(3, 1);
     sender.Send(3, 2);
 
-    std::promise<void> stopping;
-    std::future<void> stopCalled = stopping.get_future();
-    std::atomic<bool> released{false};
-    std::thread releaser([&] {
-        stopCalled.wait();
-        // Stop shows nothing of having dropped the unsent and begun its wait: half a second
-        // from its call leaves it ample time to get there, also on a slow, busy machine.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        released = true;
-        connection.Release(100);
+    // Stop runs on a thread of its own; the held send is let go once that thread sleeps, which
+    // inside Stop it does only in its wait for the send under way, after it dropped the unsent
+    // (nothing else holds a lock Stop takes meanwhile). So what the kernel says of the thread
+    // decides, not a time.
+    std::atomic<long> stopper{0};
+    std::atomic<bool> stopReturned{false};
+    std::thread stopping([&] {
+        stopper = syscall(SYS_gettid);
+        sender.Stop();
+        stopReturned = true;
     });
-    stopping.set_value();
-    sender.Stop();
-    EXPECT_TRUE(released) << "Stop came back while a send was under way";
+    while (stopper == 0)
+        std::this_thread::yield();
+    while (!stopReturned && ThreadState(stopper) != 'S')
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(stopReturned) << "Stop came back while a send was under way";
+    connection.Release(100);
+    stopping.join();
     EXPECT_EQ(1u, connection.Sent().size()) << "an acknowledgement stopped before it went was sent";
-    releaser.join();
 }
 
 } // namespace

@@ -56,7 +56,10 @@ void CopyApplication(const QString& source, const QString& target)
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), QDir(target).filePath(QStringLiteral("SystemDb.db3")),
                                              QStringLiteral(".read " QV_SYSTEM_DB_SCHEMA)});
-    sqlite.waitForFinished(-1);
+    EXPECT_TRUE(sqlite.waitForFinished(-1)) << "sqlite3 did not run: " << sqlite.errorString().toStdString();
+    EXPECT_EQ(QProcess::NormalExit, sqlite.exitStatus());
+    EXPECT_EQ(0, sqlite.exitCode()) << "the schema did not load: "
+                                    << sqlite.readAllStandardError().toStdString();
 }
 
 // Waits for a viewable window of the program that satisfies the test; false once the program

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "WidgetTestSupport.h"
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 
 #include <gtest/gtest.h>
 
@@ -52,57 +52,19 @@
 #include <QWindow>
 #include <QGuiApplication>
 
-namespace {
-
-// Answers waiting for a dialog that never came must not answer a later test's dialog.
-QList<QPointer<QTimer>>& PendingAnswers()
-{
-    static QList<QPointer<QTimer>> timers;
-    return timers;
-}
-
-} // namespace
-
 void DropPendingAnswers()
 {
-    for (const QPointer<QTimer>& timer : PendingAnswers())
-        delete timer.data();
-    PendingAnswers().clear();
+    BoxAnswerer::EndTestAnswers();
 }
 
 void whenMessageBoxShown(const std::function<void(QWidget*)>& act)
 {
-    auto* timer = new QTimer;
-    PendingAnswers().append(timer);
-    BoxGuard::ExpectFor(timer, [](QWidget* w) { return qobject_cast<Vyre_MessageBox*>(w) != nullptr; });
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
-        auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(box);
-    });
-    timer->start();
+    BoxAnswerer::ForThisTest(Vyre_MessageBox::staticMetaObject.className(), act);
 }
 
 void whenDialogShown(const char* className, const std::function<void(QWidget*)>& act)
 {
-    auto* timer = new QTimer;
-    PendingAnswers().append(timer);
-    const QByteArray name(className);
-    BoxGuard::ExpectFor(timer, [name](QWidget* w) { return w->inherits(name.constData()); });
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, name]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !modal->inherits(name.constData()))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
+    BoxAnswerer::ForThisTest(className, act);
 }
 
 namespace {
@@ -233,17 +195,12 @@ QStringList LabelTexts(QWidget* widget)
     return texts;
 }
 
-BoxRecorder::BoxRecorder()
-    : m_Expect([this](QWidget* w) { return m_Timer.isActive() && qobject_cast<Vyre_MessageBox*>(w); })
+void BoxRecorder::Start()
 {
-    m_Timer.setInterval(5);
-    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-        auto* box = qobject_cast<Vyre_MessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    m_pAnswerer.reset(new BoxAnswerer(Vyre_MessageBox::staticMetaObject.className(), [this](QWidget* box) {
         boxes << LabelTexts(box).join(QLatin1Char('|'));
         QTest::keyClick(box, Qt::Key_Return);
-    });
+    }));
 }
 
 std::vector<std::string>& CallLog()

@@ -8,7 +8,7 @@
 #include "shell/CViewAbstractFactory.h"
 
 #include "shell/MV_INTERACTION_DEF.h"
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 #include "Observer.h"
 
 #include <QList>
@@ -35,13 +35,12 @@ class QWidget;
 // null for any other view.
 CVideoDisplayWndManager* VideoGridOf(CViewElement* element);
 
-// Runs act on the first message box that shows as the active modal widget (other modal
-// widgets, such as a wait box, are passed over). Until then message boxes are expected
-// (BoxGuard), and, for whenDialogShown, dialogs of the class.
+// Runs act from inside the loop of the next message box that runs one (a wait box runs none and
+// is passed over), or, for whenDialogShown, of the next dialog that inherits the class (by its Qt
+// class name). The answer ends with the test (BoxAnswerer::ForThisTest).
 void whenMessageBoxShown(const std::function<void(QWidget*)>& act);
-// Runs act on the first active modal widget that inherits the class (by its Qt class name).
 void whenDialogShown(const char* className, const std::function<void(QWidget*)>& act);
-// Stops the answers still waiting for their dialog.
+// Ends the answers still waiting for their dialog now.
 void DropPendingAnswers();
 // Fills the first-run registration or the login and presses its accept button.
 void AnswerRegistration(const QString& name, const QString& password);
@@ -56,13 +55,11 @@ QStringList LabelTexts(QWidget* widget);
 class BoxRecorder
 {
 public:
-    BoxRecorder();
-    void Start() { m_Timer.start(); }
+    void Start();
     QStringList boxes;
 
 private:
-    QTimer m_Timer;
-    BoxGuard::Expect m_Expect;
+    std::unique_ptr<BoxAnswerer> m_pAnswerer;
 };
 
 // What the recording controllers and windows were asked, in order ("Initial 101", ...).

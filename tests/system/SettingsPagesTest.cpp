@@ -1,7 +1,7 @@
 // The settings pages: what each stores in its item and in "AppBasicCfg.ini", the values they
 // keep or refuse, the manual alarm output page's checks and box, the export and import pages,
 // and the settings index's tiles.
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 #include "ReadableText.h"
 #include "WardenTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -61,28 +61,18 @@ namespace {
 
 QString Text(const char* id) { return LANGUAGE_SRC_GetResourceString(id); }
 
-// While it lives, closes every message box that shows and keeps its texts.
+// While it lives, closes every message box whose loop runs and keeps its texts.
 class BoxWatcher
 {
 public:
-    BoxWatcher()
-    {
-        m_Timer.setInterval(5);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            for (QLabel* label : modal->findChildren<QLabel*>())
-                texts << label->text();
-            modal->close();
-        });
-        m_Timer.start();
-    }
     QStringList texts;
 
 private:
-    QTimer m_Timer;
-    const BoxGuard::Expect m_Expect{[](QWidget*) { return true; }};
+    const BoxAnswerer m_Answerer{"Vyre_MessageBox", [this](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>())
+            texts << label->text();
+        box->close();
+    }};
 };
 
 bool KnownPage(const QString& name)

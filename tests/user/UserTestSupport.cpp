@@ -217,44 +217,30 @@ void UserTest::ExecDatabaseSql(const char* sql)
 
 ModalAnswerer::ModalAnswerer(int answer, std::function<void(QWidget*)> onDialog)
     : m_nAnswer(answer)
-    , m_OnDialog(onDialog)
-    , m_pTimer(new QTimer)
-    , m_Expect([](QWidget*) { return true; })
+    , m_OnDialog(std::move(onDialog))
+    , m_Boxes(Vyre_MessageBox::staticMetaObject.className(), [this](QWidget* box) { AnswerBox(box); })
 {
-    m_pTimer->setInterval(5);
-    QObject::connect(m_pTimer, &QTimer::timeout, [this] { Poll(); });
-    m_pTimer->start();
-}
-
-ModalAnswerer::~ModalAnswerer()
-{
-    delete m_pTimer;
-}
-
-void ModalAnswerer::Poll()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    // The wait box asks nothing.
-    if (modal->objectName() == QLatin1String("waitBox"))
-        return;
-    if (auto* box = qobject_cast<Vyre_MessageBox*>(modal)) {
-        QStringList texts;
-        for (QLabel* label : box->findChildren<QLabel*>())
-            if (!label->text().isEmpty() && label->text() != box->title())
-                texts << label->text();
-        m_Texts << texts.join(QLatin1Char('\n'));
-        box->slot_Finish(m_nAnswer);
-        return;
-    }
-    for (const QPointer<QWidget>& handled : m_Handled)
-        if (handled == modal)
-            return;
-    m_Handled << QPointer<QWidget>(modal);
-    m_Dialogs << QString::fromLatin1(modal->metaObject()->className());
     if (m_OnDialog)
-        m_OnDialog(modal);
+        m_pDialogs.reset(new BoxAnswerer(nullptr, [this](QWidget* dialog) { AnswerDialog(dialog); }));
+}
+
+ModalAnswerer::~ModalAnswerer() = default;
+
+void ModalAnswerer::AnswerBox(QWidget* answered)
+{
+    auto* box = static_cast<Vyre_MessageBox*>(answered);
+    QStringList texts;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (!label->text().isEmpty() && label->text() != box->title())
+            texts << label->text();
+    m_Texts << texts.join(QLatin1Char('\n'));
+    box->slot_Finish(m_nAnswer);
+}
+
+void ModalAnswerer::AnswerDialog(QWidget* dialog)
+{
+    m_Dialogs << QString::fromLatin1(dialog->metaObject()->className());
+    m_OnDialog(dialog);
 }
 
 } // namespace user_test

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "WidgetTestSupport.h"
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 
 #include <CConfigPack.h>
 #include <DatabaseRecords.h>
@@ -91,10 +91,10 @@ private:
     bool m_bDatabase = false;
 };
 
-// Answers every modal widget that becomes active while it lives: message boxes with `answer`
-// (a Vyre_MessageBox button bit), other dialogs through `onDialog`, which must not block (it
-// queues its clicks). Records the texts of the boxes in order. Every modal box is expected while
-// it lives (BoxGuard).
+// Answers, while it lives, the message boxes whose loop runs (a wait box runs none) with `answer`
+// (a Vyre_MessageBox button bit) and records their texts in order; with `onDialog`, the other
+// dialogs whose loop runs go to it (it must not block: it queues its clicks) and are recorded by
+// class. Without it another dialog is not expected, and the guard fails it (BoxAnswerer).
 class ModalAnswerer
 {
 public:
@@ -110,15 +110,16 @@ public:
     const QStringList& Dialogs() const { return m_Dialogs; }
 
 private:
-    void Poll();
+    void AnswerBox(QWidget* box);
+    void AnswerDialog(QWidget* dialog);
 
     int m_nAnswer;
     std::function<void(QWidget*)> m_OnDialog;
-    QTimer* m_pTimer;
-    QList<QPointer<QWidget>> m_Handled;
     QStringList m_Texts;
     QStringList m_Dialogs;
-    BoxGuard::Expect m_Expect;
+    // The message boxes' first: a box is offered to them before the other dialogs' answerer.
+    BoxAnswerer m_Boxes;
+    std::unique_ptr<BoxAnswerer> m_pDialogs;
 };
 
 } // namespace user_test

@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-#include "BoxGuard.h"
+#include "BoxAnswerer.h"
 
 #include "widgets/SkinStyleSheet.h"
 
@@ -88,18 +88,7 @@ bool waitFor(const std::function<bool()>& done)
 
 void whenModalShown(const std::function<void(QWidget*)>& act)
 {
-    auto* timer = new QTimer;
-    BoxGuard::ExpectFor(timer, [](QWidget*) { return true; });
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
+    BoxAnswerer::ForThisTest(nullptr, act);
 }
 
 void typeKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers)

@@ -23,8 +23,8 @@ QApplication* widgetTestApp();
 // at once when a box that nobody expected opened meanwhile (BoxGuard).
 bool waitFor(const std::function<bool()>& done);
 
-// Runs `act` on the active modal widget once the event loop has shown it (the calls that open
-// modal boxes block in their own event loop); until then any modal box is expected.
+// Runs `act` from inside the loop of the next dialog that runs one (the calls that open modal
+// boxes block in it), of any class; the answer ends with the test (BoxAnswerer::ForThisTest).
 void whenModalShown(const std::function<void(QWidget*)>& act);
 
 // A key typed on the widget that has the keyboard focus in `window` (the window itself when
