@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config mold
   qtbase5-dev qtmultimedia5-dev qttranslations5-l10n
+  # The wait box's key keeper (funcpage) sees the window system's keys through Qt's private API.
+  qtbase5-private-dev
   libsqlite3-dev sqlite3
   libtinyxml2-dev
   libfreeimage-dev libgif-dev
