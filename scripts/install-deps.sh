@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config mold
   qtbase5-dev qtmultimedia5-dev qttranslations5-l10n
-  # The tests' guard against unanswered boxes reads whether a dialog's own loop runs.
+  # Qt's private API: the wait box's key keeper (funcpage) sees the window system's keys, and the
+  # tests' guard against unanswered boxes reads whether a dialog's own loop runs.
   qtbase5-private-dev
   libsqlite3-dev sqlite3
   libtinyxml2-dev

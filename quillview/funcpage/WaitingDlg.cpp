@@ -1,5 +1,6 @@
 #include "WaitingDlg.h"
 
+#include "WaitBoxKeyKeeper.h"
 #include "skin/SkinPictures.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/StretchImage.h"
@@ -26,6 +27,7 @@ WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     m_pCancel->setObjectName(QStringLiteral("waitCancel"));
     m_pCancel->hide();
     connect(m_pCancel, &QPushButton::clicked, this, &WaitingDlg::cancelled);
+    WaitBoxKeyKeeper::Install();
 }
 
 void WaitingDlg::setCancelText(const QString& text)
@@ -47,19 +49,22 @@ void WaitingDlg::resizeEvent(QResizeEvent*)
     m_pCancel->setGeometry(width() - 125, height() - 55, 100, 30);
 }
 
+bool WaitingDlg::IsOwnKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool plain = modifiers == Qt::NoModifier;
+    return (plain && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter))
+           || (modifiers == Qt::KeypadModifier && key == Qt::Key_Enter)
+           || (modifiers == Qt::ControlModifier && key == Qt::Key_Period);
+}
+
 void WaitingDlg::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const int key = event->key();
-    const bool plain = modifiers == Qt::NoModifier;
-    if (plain && key == Qt::Key_Escape && isCancelable()) {
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Escape && isCancelable()) {
         event->accept();
         emit cancelled();
         return;
     }
-    if ((plain && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter))
-        || (modifiers == Qt::KeypadModifier && key == Qt::Key_Enter)
-        || (modifiers == Qt::ControlModifier && key == Qt::Key_Period)) {
+    if (IsOwnKey(event->key(), event->modifiers())) {
         event->accept();
         return;
     }

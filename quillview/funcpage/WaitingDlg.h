@@ -1,7 +1,8 @@
 // The modal wait box a page shows while its save is under way: an animation and a text, no
 // buttons, and no key that closes it. A wait that may be given up (a request to a device that
 // may never answer) gets a cancel button; it and Esc then emit cancelled(), and the page
-// decides what giving up means.
+// decides what giving up means. Other keys typed meanwhile go to the window it was shown over
+// once it has gone (WaitBoxKeyKeeper).
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,9 @@ public:
     // A button with this text offers to give up the wait; an empty text takes it away.
     void setCancelText(const QString& text);
     bool isCancelable() const;
+    // The keys the box takes for itself, and takes from no other window: Esc, Return, Enter and
+    // Ctrl+Period.
+    static bool IsOwnKey(int key, Qt::KeyboardModifiers modifiers);
 
 signals:
     void cancelled();

@@ -7,7 +7,8 @@
 namespace {
 
 // Shows the panel, which takes the keyboard as it opens. One already shown, perhaps under another
-// window, comes to the top and takes the keyboard where it stands, its rows kept.
+// window or minimised, comes to the top and takes the keyboard where it stands (minimised, it has
+// lost its rows, as it does when hidden).
 void ShowBackupPanel()
 {
     PBBackupByTime* panel = CSingleton<PBBackupByTime>::GetInstance();
@@ -15,6 +16,9 @@ void ShowBackupPanel()
         panel->setVisible(true);
         return;
     }
+    // A minimised window is not mapped: its activation would wait for a restore that never comes.
+    if (panel->isMinimized())
+        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
     panel->raise();
     panel->activateWindow();
 }

@@ -1,6 +1,7 @@
 // The command of the backup-by-time panel: it shows and hides the process-wide panel itself,
 // whichever view is in front; its registration names no view (view id and group 0). A panel
-// already shown comes to the top and takes the keyboard, where it stands and with its rows.
+// already shown, minimised included, comes to the top restored and takes the keyboard, where it
+// stands.
 #pragma once
 
 #include "funcpage/CExeShortcutCmdObject.h"

@@ -615,15 +615,16 @@ void PBBackupByTime::resizeEvent(QResizeEvent* event)
 void PBBackupByTime::showEvent(QShowEvent* event)
 {
     CustomLayerDialog::showEvent(event);
+    // Restored from minimised (by the window manager or the panel's command), the show is
+    // spontaneous: the panel stays where it stood, and the keyboard where the user has it.
+    if (event->spontaneous())
+        return;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     // A tool window is not made active by being shown; the keyboard comes to it here, when the
-    // program shows it. Shown again by the window manager (restored from an icon), it leaves the
-    // keyboard where the user has it.
-    if (event->spontaneous())
-        return;
+    // program shows it.
     activateWindow();
     setFocus();
 }

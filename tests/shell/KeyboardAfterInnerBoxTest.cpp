@@ -312,6 +312,47 @@ TEST_F(KeyboardAfterInnerBox, TheBackupPanelRestoredFromAnIconLeavesTheKeyboardW
     EXPECT_FALSE(HasKeyboard(x, panel));
 }
 
+// The panel minimised by the window manager comes back restored when "Back Up Recordings" runs,
+// on top of the main window with the keyboard, where it stood; minimised, it lost its search's
+// rows as when it is hidden. Each time. Fixed: the command raised and activated the panel only,
+// so it stayed minimised and the keys went to the main window.
+TEST_F(KeyboardAfterInnerBox, TheMinimisedBackupPanelComesBackRestoredWithTheKeyboardWhereItStood)
+{
+    ASSERT_EQ("", OpenPanel(true));
+    ASSERT_EQ("", Search());
+    const unsigned long id = static_cast<unsigned long>(panel->winId());
+    // Away from the middle of the screen, where a show puts it.
+    const QRect middle = x.PlaceOf(id);
+    panel->move(panel->pos() - QPoint(120, 80));
+    x.AskWindowManager();
+    ASSERT_TRUE(waitFor([&] {
+        return x.WindowManagerAnswered() && x.PlaceOf(id) == panel->geometry() && x.PlaceOf(id) != middle;
+    })) << "the panel did not move: " << RectText(x.PlaceOf(id));
+    const QRect place = x.FrameOf(id);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ("", BackToTheMainWindow());
+        x.Iconify(id);
+        ASSERT_TRUE(waitFor([&] { return panel->isMinimized() && !x.Viewable(id); }))
+            << "the panel was not minimised";
+        EXPECT_EQ(0, panel->TimeSlider()->Rows()->activeCount()) << "minimised, the panel kept its rows";
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_BACKUP_BYTIME, 0,
+                                                                _tagFunc_Page_Jump_Param());
+        x.AskWindowManager();
+        ASSERT_TRUE(waitFor([&] {
+            return x.WindowManagerAnswered() && !panel->isMinimized() && x.Viewable(id)
+                   && x.StackedAbove(id, static_cast<unsigned long>(window->winId()));
+        })) << "the panel stayed minimised or under the main window";
+        // Without a window manager the test keeps the window's state in its place: the window the
+        // program mapped again is marked normal (mapped already, it stays as it is).
+        if (!x.HasWindowManager())
+            x.Restore(id);
+        ASSERT_EQ("", PanelTakesKeys());
+        EXPECT_EQ(place, x.FrameOf(id)) << "the panel moved: " << RectText(x.FrameOf(id));
+        EXPECT_EQ(0, panel->TimeSlider()->Rows()->activeCount());
+    }
+}
+
 // After the folder box went and the panel has the keyboard again, the user takes the keyboard
 // to another program's window: it stays there.
 TEST_F(KeyboardAfterInnerBox, AClickOnAnotherProgramAfterTheFolderBoxKeepsTheKeyboardThere)

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -44,21 +45,26 @@ namespace {
 
 const char kTyped[] = "qv";
 
-// Counts the keys the program is given, as each reaches its window.
+// Counts the keys the program is given (those that type the text given, where one is), as each
+// reaches its window.
 class KeyCount : public QObject
 {
 public:
-    KeyCount() { qApp->installEventFilter(this); }
+    explicit KeyCount(const QString& text = QString()) : m_Text(text) { qApp->installEventFilter(this); }
     ~KeyCount() override { qApp->removeEventFilter(this); }
     int keys = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched))
+        if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched)
+            && (m_Text.isEmpty() || static_cast<QKeyEvent*>(event)->text() == m_Text))
             ++keys;
         return false;
     }
+
+private:
+    QString m_Text;
 };
 
 // The widget with the keyboard, by its object name (its class where it has none).
@@ -341,6 +347,125 @@ TEST_F(TypingAtOnce, AddADeviceBackFromANewAreaTakesTheKeysInTheFieldThatHadThem
                     << f << ": the keys went to " << FocusName();
             else
                 EXPECT_EQ(before.toStdString(), now.toStdString()) << f;
+        }
+        ASSERT_TRUE(LeavePage(name));
+    }
+
+    // A fresh page afterwards: the keys replace the default name.
+    ASSERT_EQ("", WaitForKeyboard(x, window));
+    OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+    QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+    ASSERT_NE(nullptr, name);
+    ASSERT_EQ("", TypeAtOnce(x, window));
+    EXPECT_EQ(kTyped, name->text().toStdString()) << "the keys went to " << FocusName();
+    ASSERT_TRUE(LeavePage(name));
+}
+
+// The way back to Add a Device from "Add a new area" and the keys after it in one burst, with no
+// wait between them (for a button, from its release, once its press has reached the program):
+// they land in the field that gets the keyboard (the one clicked before the link, else Device
+// Name), the area made is chosen and the other fields keep their text; a Return among them
+// presses no OK on the form, as the wait box took it before. Fixed: the save's wait
+// box, between the OK and the form, took the keys (the form's window was blocked, the box used
+// none), so those typed in the first tenth of a second after the Return were lost.
+TEST_F(TypingAtOnce, KeysTypedWithTheWayBackFromANewAreaLandInTheField)
+{
+    enum Way { RETURN, OK_CLICKED, ESCAPE, CANCEL_CLICKED };
+    const struct
+    {
+        const char* row;
+        const char* field; // clicked before the link; null: none, Device Name has the keyboard
+        Way way;
+        bool returnAgain;  // a Return after the keys, in the burst: it presses no OK on the form
+    } rows[] = {
+        {"User Name, Return", "userEdit", RETURN, false},
+        {"no field clicked, Return", nullptr, RETURN, false},
+        {"Password, OK clicked", "passwordEdit", OK_CLICKED, false},
+        {"Device Name, Return, the keys and Return again", "nameEdit", RETURN, true},
+        // Back without a save: these kept the keys before the mend too.
+        {"Device Name, Escape", "nameEdit", ESCAPE, false},
+        {"User Name, Cancel clicked", "userEdit", CANCEL_CLICKED, false},
+    };
+    const char* const fields[] = {"nameEdit", "portEdit", "userEdit", "passwordEdit"};
+    int areas = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+        QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+        ASSERT_NE(nullptr, name) << "Add a Device did not show";
+        QWidget* page = name->parentWidget();
+        const struct
+        {
+            const char* field;
+            const char* text;
+        } filled[] = {{"portEdit", "6036"}, {"userEdit", "admin"}, {"passwordEdit", "123456"}};
+        for (const auto& f : filled) {
+            QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f.field));
+            ASSERT_NE(nullptr, edit) << f.field;
+            edit->setText(QLatin1String(f.text));
+        }
+        QLineEdit* expected = r.field ? page->findChild<QLineEdit*>(QLatin1String(r.field)) : name;
+        ASSERT_NE(nullptr, expected);
+        if (r.field) {
+            const QString typed = expected->text() + QLatin1Char('1');
+            ASSERT_EQ("", TypeIntoField(x, expected, "1"));
+            ASSERT_TRUE(waitFor([&] { return expected->text() == typed; }))
+                << "the click and key did not reach the field; " << KeyboardHolder();
+        }
+        QMap<QString, QString> held;
+        for (const char* f : fields)
+            held[QLatin1String(f)] = page->findChild<QLineEdit*>(QLatin1String(f))->text();
+        auto* areaBox = page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
+        ASSERT_NE(nullptr, areaBox);
+        const bool saves = r.way == RETURN || r.way == OK_CLICKED;
+        std::string area = areaBox->currentText().toStdString();
+
+        QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
+        ASSERT_NE(nullptr, link);
+        ClickOn(x, link);
+        QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
+        ASSERT_NE(nullptr, areaName) << "the area page did not show";
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        const std::string typedName = "Burst" + std::to_string(++areas);
+        x.Type(typedName);
+        ASSERT_TRUE(waitFor([&] { return areaName->text().toStdString() == typedName; }))
+            << "the area's name reads \"" << areaName->text().toStdString() << "\"";
+        if (saves)
+            area = typedName;
+
+        if (r.way == RETURN || r.way == ESCAPE) {
+            x.Press(r.way == RETURN ? "Return" : "Escape");
+        } else {
+            auto* button = WaitForShown<QPushButton>(window, r.way == OK_CLICKED ? "okButton" : "cancelButton");
+            ASSERT_NE(nullptr, button);
+            const QPoint at = button->mapToGlobal(button->rect().center());
+            x.ButtonDown(at.x(), at.y());
+            ASSERT_TRUE(waitFor([&] { return button->isDown(); })) << "the press did not reach the button";
+            x.ButtonUp();
+        }
+        x.Type(kTyped);
+        if (r.returnAgain)
+            x.Press("Return");
+        ASSERT_TRUE(waitFor([&] {
+            return !areaName->isVisible() && ShownReady<QLineEdit>(window, "nameEdit") == name
+                   && areaBox->currentText().toStdString() == area;
+        })) << "not back on Add a Device with the area \"" << area << "\" chosen";
+        // One more key once the form is back: when it has come, so has every key before it.
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        KeyCount count(QStringLiteral("z"));
+        x.Type("z");
+        ASSERT_TRUE(waitFor([&] { return count.keys > 0; })) << "the last key never reached the program";
+        EXPECT_TRUE(name->isVisible() && IsReadyPage(window)) << "the form went on";
+        for (const char* f : fields) {
+            QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f));
+            const QString before = held.value(QLatin1String(f));
+            if (edit == expected)
+                EXPECT_EQ((before + QLatin1String(kTyped) + QLatin1Char('z')).toStdString(),
+                          edit->text().toStdString())
+                    << f << ": the keys went to " << FocusName();
+            else
+                EXPECT_EQ(before.toStdString(), edit->text().toStdString()) << f;
         }
         ASSERT_TRUE(LeavePage(name));
     }

@@ -233,6 +233,21 @@ void XDriver::Click(int x, int y)
     XSync(display, False);
 }
 
+void XDriver::ButtonDown(int x, int y)
+{
+    Display* display = Dpy(m_pDisplay);
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XSync(display, False);
+}
+
+void XDriver::ButtonUp()
+{
+    Display* display = Dpy(m_pDisplay);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    XSync(display, False);
+}
+
 void XDriver::Close(unsigned long window)
 {
     Display* display = Dpy(m_pDisplay);

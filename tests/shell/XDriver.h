@@ -46,6 +46,9 @@ public:
     void Press(const char* keyName);
     // Moves the pointer to the place on the screen and clicks the left button there.
     void Click(int x, int y);
+    // The click's two halves: the left button pressed there, and released where the pointer is.
+    void ButtonDown(int x, int y);
+    void ButtonUp();
     // Asks the window to close, as its close button would.
     void Close(unsigned long window);
     // Fills the window with one colour (0xRRGGBB, a 24-bit screen) past the toolkit, as a
