@@ -168,6 +168,46 @@ protected:
         }
         return add;
     }
+
+    // Add a Device opened with its address, user and password filled in, and a "1" typed into
+    // `field` (clicked first; null: none, Device Name has the keyboard). Gives the form, its
+    // Device Name, the field that has the keyboard and what each field then holds.
+    struct Form {
+        QWidget* page = nullptr;
+        QLineEdit* name = nullptr;
+        QLineEdit* keyboard = nullptr;
+        QMap<QString, QString> held;
+    };
+    void OpenFilledForm(const char* field, Form& form)
+    {
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+        form.name = WaitForShown<QLineEdit>(window, "nameEdit");
+        ASSERT_NE(nullptr, form.name) << "Add a Device did not show";
+        form.page = form.name->parentWidget();
+        const struct
+        {
+            const char* field;
+            const char* text;
+        } filled[] = {{"portEdit", "6036"}, {"userEdit", "admin"}, {"passwordEdit", "123456"}};
+        for (const auto& f : filled) {
+            QLineEdit* edit = form.page->findChild<QLineEdit*>(QLatin1String(f.field));
+            ASSERT_NE(nullptr, edit) << f.field;
+            edit->setText(QLatin1String(f.text));
+        }
+        form.keyboard = field ? form.page->findChild<QLineEdit*>(QLatin1String(field)) : form.name;
+        ASSERT_NE(nullptr, form.keyboard);
+        if (field) {
+            const QString typed = form.keyboard->text() + QLatin1Char('1');
+            ASSERT_EQ("", TypeIntoField(x, form.keyboard, "1"));
+            ASSERT_TRUE(waitFor([&] { return form.keyboard->text() == typed; }))
+                << "the click and key did not reach the field; " << KeyboardHolder();
+        }
+        for (const char* f : kFormFields)
+            form.held[QLatin1String(f)] = form.page->findChild<QLineEdit*>(QLatin1String(f))->text();
+    }
+
+    static constexpr const char* kFormFields[] = {"nameEdit", "portEdit", "userEdit", "passwordEdit"};
 };
 
 TEST_F(TypingAtOnce, TheUserBoxTakesTheKeysInItsFirstFieldThatTakesTyping)
@@ -278,38 +318,17 @@ TEST_F(TypingAtOnce, AddADeviceBackFromANewAreaTakesTheKeysInTheFieldThatHadThem
         {"Password, OK clicked", "passwordEdit", false, false},
         {"no field: the link pressed from the keyboard", nullptr, true, true},
     };
-    const char* const fields[] = {"nameEdit", "portEdit", "userEdit", "passwordEdit"};
     int areas = 0;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
-        ASSERT_EQ("", WaitForKeyboard(x, window));
-        OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
-        QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
-        ASSERT_NE(nullptr, name) << "Add a Device did not show";
-        QWidget* page = name->parentWidget();
-        const struct
-        {
-            const char* field;
-            const char* text;
-        } filled[] = {{"portEdit", "6036"}, {"userEdit", "admin"}, {"passwordEdit", "123456"}};
-        for (const auto& f : filled) {
-            QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f.field));
-            ASSERT_NE(nullptr, edit) << f.field;
-            edit->setText(QLatin1String(f.text));
-        }
+        Form form;
+        ASSERT_NO_FATAL_FAILURE(OpenFilledForm(r.field, form));
+        QWidget* page = form.page;
+        QLineEdit* name = form.name;
+        QLineEdit* expected = form.keyboard;
+        const QMap<QString, QString>& held = form.held;
         QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
         ASSERT_NE(nullptr, link);
-        QLineEdit* expected = r.field ? page->findChild<QLineEdit*>(QLatin1String(r.field)) : name;
-        ASSERT_NE(nullptr, expected);
-        if (r.field) {
-            const QString typed = expected->text() + QLatin1Char('1');
-            ASSERT_EQ("", TypeIntoField(x, expected, "1"));
-            ASSERT_TRUE(waitFor([&] { return expected->text() == typed; }))
-                << "the click and key did not reach the field; " << KeyboardHolder();
-        }
-        QMap<QString, QString> held;
-        for (const char* f : fields)
-            held[QLatin1String(f)] = page->findChild<QLineEdit*>(QLatin1String(f))->text();
 
         if (r.linkByKeys) {
             link->setFocus(Qt::TabFocusReason); // as Tab brings it there
@@ -339,7 +358,7 @@ TEST_F(TypingAtOnce, AddADeviceBackFromANewAreaTakesTheKeysInTheFieldThatHadThem
         })) << "not back on Add a Device with the new area chosen";
 
         ASSERT_EQ("", TypeAtOnce(x, window));
-        for (const char* f : fields) {
+        for (const char* f : kFormFields) {
             const QString now = page->findChild<QLineEdit*>(QLatin1String(f))->text();
             const QString before = held.value(QLatin1String(f));
             if (page->findChild<QLineEdit*>(QLatin1String(f)) == expected)
@@ -386,36 +405,15 @@ TEST_F(TypingAtOnce, KeysTypedWithTheWayBackFromANewAreaLandInTheField)
         {"Device Name, Escape", "nameEdit", ESCAPE, false},
         {"User Name, Cancel clicked", "userEdit", CANCEL_CLICKED, false},
     };
-    const char* const fields[] = {"nameEdit", "portEdit", "userEdit", "passwordEdit"};
     int areas = 0;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
-        ASSERT_EQ("", WaitForKeyboard(x, window));
-        OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
-        QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
-        ASSERT_NE(nullptr, name) << "Add a Device did not show";
-        QWidget* page = name->parentWidget();
-        const struct
-        {
-            const char* field;
-            const char* text;
-        } filled[] = {{"portEdit", "6036"}, {"userEdit", "admin"}, {"passwordEdit", "123456"}};
-        for (const auto& f : filled) {
-            QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f.field));
-            ASSERT_NE(nullptr, edit) << f.field;
-            edit->setText(QLatin1String(f.text));
-        }
-        QLineEdit* expected = r.field ? page->findChild<QLineEdit*>(QLatin1String(r.field)) : name;
-        ASSERT_NE(nullptr, expected);
-        if (r.field) {
-            const QString typed = expected->text() + QLatin1Char('1');
-            ASSERT_EQ("", TypeIntoField(x, expected, "1"));
-            ASSERT_TRUE(waitFor([&] { return expected->text() == typed; }))
-                << "the click and key did not reach the field; " << KeyboardHolder();
-        }
-        QMap<QString, QString> held;
-        for (const char* f : fields)
-            held[QLatin1String(f)] = page->findChild<QLineEdit*>(QLatin1String(f))->text();
+        Form form;
+        ASSERT_NO_FATAL_FAILURE(OpenFilledForm(r.field, form));
+        QWidget* page = form.page;
+        QLineEdit* name = form.name;
+        QLineEdit* expected = form.keyboard;
+        const QMap<QString, QString>& held = form.held;
         auto* areaBox = page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
         ASSERT_NE(nullptr, areaBox);
         const bool saves = r.way == RETURN || r.way == OK_CLICKED;
@@ -457,7 +455,7 @@ TEST_F(TypingAtOnce, KeysTypedWithTheWayBackFromANewAreaLandInTheField)
         x.Type("z");
         ASSERT_TRUE(waitFor([&] { return count.keys > 0; })) << "the last key never reached the program";
         EXPECT_TRUE(name->isVisible() && IsReadyPage(window)) << "the form went on";
-        for (const char* f : fields) {
+        for (const char* f : kFormFields) {
             QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f));
             const QString before = held.value(QLatin1String(f));
             if (edit == expected)
