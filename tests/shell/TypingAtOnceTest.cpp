@@ -207,6 +207,33 @@ protected:
             form.held[QLatin1String(f)] = form.page->findChild<QLineEdit*>(QLatin1String(f))->text();
     }
 
+    // The field that had the keyboard holds what it held and `typed` after it; every other
+    // field holds what it held.
+    void ExpectFormHolds(const Form& form, const QString& typed)
+    {
+        for (const char* f : kFormFields) {
+            QLineEdit* edit = form.page->findChild<QLineEdit*>(QLatin1String(f));
+            const QString before = form.held.value(QLatin1String(f));
+            if (edit == form.keyboard)
+                EXPECT_EQ((before + typed).toStdString(), edit->text().toStdString())
+                    << f << ": the keys went to " << FocusName();
+            else
+                EXPECT_EQ(before.toStdString(), edit->text().toStdString()) << f;
+        }
+    }
+
+    // A fresh Add a Device takes the keys in Device Name, in place of the default name.
+    void ExpectAFreshFormTakesTheKeysInItsName()
+    {
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+        QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+        ASSERT_NE(nullptr, name);
+        ASSERT_EQ("", TypeAtOnce(x, window));
+        EXPECT_EQ(kTyped, name->text().toStdString()) << "the keys went to " << FocusName();
+        ASSERT_TRUE(LeavePage(name));
+    }
+
     static constexpr const char* kFormFields[] = {"nameEdit", "portEdit", "userEdit", "passwordEdit"};
 };
 
@@ -325,8 +352,6 @@ TEST_F(TypingAtOnce, AddADeviceBackFromANewAreaTakesTheKeysInTheFieldThatHadThem
         ASSERT_NO_FATAL_FAILURE(OpenFilledForm(r.field, form));
         QWidget* page = form.page;
         QLineEdit* name = form.name;
-        QLineEdit* expected = form.keyboard;
-        const QMap<QString, QString>& held = form.held;
         QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
         ASSERT_NE(nullptr, link);
 
@@ -358,26 +383,12 @@ TEST_F(TypingAtOnce, AddADeviceBackFromANewAreaTakesTheKeysInTheFieldThatHadThem
         })) << "not back on Add a Device with the new area chosen";
 
         ASSERT_EQ("", TypeAtOnce(x, window));
-        for (const char* f : kFormFields) {
-            const QString now = page->findChild<QLineEdit*>(QLatin1String(f))->text();
-            const QString before = held.value(QLatin1String(f));
-            if (page->findChild<QLineEdit*>(QLatin1String(f)) == expected)
-                EXPECT_EQ((before + QLatin1String(kTyped)).toStdString(), now.toStdString())
-                    << f << ": the keys went to " << FocusName();
-            else
-                EXPECT_EQ(before.toStdString(), now.toStdString()) << f;
-        }
+        ExpectFormHolds(form, QLatin1String(kTyped));
         ASSERT_TRUE(LeavePage(name));
     }
 
     // A fresh page afterwards: the keys replace the default name.
-    ASSERT_EQ("", WaitForKeyboard(x, window));
-    OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
-    QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
-    ASSERT_NE(nullptr, name);
-    ASSERT_EQ("", TypeAtOnce(x, window));
-    EXPECT_EQ(kTyped, name->text().toStdString()) << "the keys went to " << FocusName();
-    ASSERT_TRUE(LeavePage(name));
+    ExpectAFreshFormTakesTheKeysInItsName();
 }
 
 // The way back to Add a Device from "Add a new area" and the keys after it in one burst, with no
@@ -412,8 +423,6 @@ TEST_F(TypingAtOnce, KeysTypedWithTheWayBackFromANewAreaLandInTheField)
         ASSERT_NO_FATAL_FAILURE(OpenFilledForm(r.field, form));
         QWidget* page = form.page;
         QLineEdit* name = form.name;
-        QLineEdit* expected = form.keyboard;
-        const QMap<QString, QString>& held = form.held;
         auto* areaBox = page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
         ASSERT_NE(nullptr, areaBox);
         const bool saves = r.way == RETURN || r.way == OK_CLICKED;
@@ -455,27 +464,12 @@ TEST_F(TypingAtOnce, KeysTypedWithTheWayBackFromANewAreaLandInTheField)
         x.Type("z");
         ASSERT_TRUE(waitFor([&] { return count.keys > 0; })) << "the last key never reached the program";
         EXPECT_TRUE(name->isVisible() && IsReadyPage(window)) << "the form went on";
-        for (const char* f : kFormFields) {
-            QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f));
-            const QString before = held.value(QLatin1String(f));
-            if (edit == expected)
-                EXPECT_EQ((before + QLatin1String(kTyped) + QLatin1Char('z')).toStdString(),
-                          edit->text().toStdString())
-                    << f << ": the keys went to " << FocusName();
-            else
-                EXPECT_EQ(before.toStdString(), edit->text().toStdString()) << f;
-        }
+        ExpectFormHolds(form, QLatin1String(kTyped) + QLatin1Char('z'));
         ASSERT_TRUE(LeavePage(name));
     }
 
     // A fresh page afterwards: the keys replace the default name.
-    ASSERT_EQ("", WaitForKeyboard(x, window));
-    OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
-    QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
-    ASSERT_NE(nullptr, name);
-    ASSERT_EQ("", TypeAtOnce(x, window));
-    EXPECT_EQ(kTyped, name->text().toStdString()) << "the keys went to " << FocusName();
-    ASSERT_TRUE(LeavePage(name));
+    ExpectAFreshFormTakesTheKeysInItsName();
 }
 
 // What opening a page leaves alone: a page without a field to type into takes the keyboard
