@@ -450,7 +450,7 @@ TEST(StreamSaveEndToEnd, ACameraRowSwitchedToTheOtherBitrateTypeKeepsTheCamerasQ
         ASSERT_NO_FATAL_FAILURE(Pick(constant.bitType, 1));
         EXPECT_EQ(Text("IDCS_DEVC_MEDIUM"), constant.quality->currentText());
         ASSERT_NO_FATAL_FAILURE(Pick(variable.bitType, 0));
-        EXPECT_EQ(QStringLiteral("768kbps"), variable.quality->currentText());
+        EXPECT_EQ(QString::fromLatin1("768kbps"), variable.quality->currentText());
         EXPECT_FALSE(variable.custom->isVisibleTo(page->Content()));
         ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
 
@@ -575,7 +575,7 @@ TEST(StreamSaveEndToEnd, ALockedBitrateAndTheEventStreamsBitrateAreWrittenOnlyAs
         ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, recorderSim));
         const QStringList stored = OnDevice(recorderSim, 0);
         ASSERT_EQ(3, stored.size());
-        EXPECT_TRUE(stored[2].contains(QStringLiteral(" bitrate 1024 "))) << stored[2].toStdString();
+        EXPECT_TRUE(stored[2].contains(QLatin1String(" bitrate 1024 "))) << stored[2].toStdString();
         EXPECT_EQ(QStringList(), boxes.Texts());
     }
     for (auto& sim : sims)
