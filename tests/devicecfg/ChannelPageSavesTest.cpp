@@ -244,19 +244,25 @@ TEST_F(ChannelPageSavesTest, TheReadBeforeASaveRunsBehindTheWaitBoxAndItsFailure
         changed.wait(guard, [&] { return letGo; });
         session.ReplyError(packet, 0x20000016);
     });
+    // Lets the held read go on every way out, before the handler's scope waits for it.
+    auto release = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        letGo = true;
+        changed.notify_all();
+    };
+    struct Release {
+        std::function<void()> run;
+        ~Release() { run(); }
+    } releaseAtEnd{release};
     CBoxesSince boxes(m_Rig.Boxes());
     Click(&page, "okButton");
     bool ticked = false;
-    QTimer::singleShot(0, [&] { ticked = true; });
+    QTimer::singleShot(0, &page, [&] { ticked = true; });
     ASSERT_TRUE(WaitLong([&] {
         std::lock_guard<std::mutex> guard(lock);
         return asked && ticked && page.GetWaitWnd()->isVisible();
     })) << "the page's thread waited for the device";
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        letGo = true;
-        changed.notify_all();
-    }
+    release();
     ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.GetWaitWnd()->isVisible(); }));
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(0x20000016))},
               boxes.texts());
