@@ -127,7 +127,8 @@ DeviceMonitorSpotConfigBaseDlg::DeviceMonitorSpotConfigBaseDlg(QWidget* parent)
     : TitleLineViewBase(parent, true), m_pConfigCtrl(nullptr), m_dwChannelNodeID(0),
       m_dwDeviceNodeID(0), m_dwChannelIndex(0), m_dwChannelCount(0), m_nDeviceType(0),
       m_nAlarmOutCount(0), m_nProductType(0), m_dwTaskID(0), m_nLeaveAfterSave(1),
-      m_pLiveVideoCtrl(nullptr), m_pCameraLabel(nullptr), m_pLogHooks(nullptr)
+      m_pLiveVideoCtrl(nullptr), m_pCameraLabel(nullptr), m_pLogHooks(nullptr), m_dwSaveReadTask(0),
+      m_bSavingEdits(false)
 {
     SetOpenRight(RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_CONFIG, OPEN_RIGHT_NODE);
     // The save's failure messages stand on their own, as the read's do.
@@ -156,6 +157,8 @@ DeviceMonitorSpotConfigBaseDlg::DeviceMonitorSpotConfigBaseDlg(QWidget* parent)
             &DeviceMonitorSpotConfigBaseDlg::slot_getCFgInfo, Qt::QueuedConnection);
     connect(this, &DeviceMonitorSpotConfigBaseDlg::sig_AgainOpenVideo, this,
             &DeviceMonitorSpotConfigBaseDlg::slot_AgainOpenVideo, Qt::QueuedConnection);
+    connect(this, &DeviceMonitorSpotConfigBaseDlg::sig_saveRead, this,
+            &DeviceMonitorSpotConfigBaseDlg::slot_saveRead, Qt::QueuedConnection);
     adjustPosition();
 }
 
@@ -166,6 +169,7 @@ DeviceMonitorSpotConfigBaseDlg::~DeviceMonitorSpotConfigBaseDlg()
     m_pLiveVideoCtrl->Quit();
     delete m_pLiveVideoCtrl;
     m_XmlParse.ReleaseDocument();
+    m_ReadXmlParse.ReleaseDocument();
 }
 
 LinkButton* DeviceMonitorSpotConfigBaseDlg::initButton(const QString& text, const QString& command)
@@ -182,6 +186,7 @@ LinkButton* DeviceMonitorSpotConfigBaseDlg::initButton(const QString& text, cons
 bool DeviceMonitorSpotConfigBaseDlg::SetExeParam(unsigned int node, _tagFunc_Page_Jump_Param param)
 {
     CFuncPageWorkLayerWidget::SetExeParam(node, param);
+    DropSaveRead();
     if (node == m_dwChannelNodeID && node != 0)
         return true;
     m_dwChannelNodeID = node;
@@ -254,6 +259,7 @@ void DeviceMonitorSpotConfigBaseDlg::slot_CMDIDSel(QString command)
 
 bool DeviceMonitorSpotConfigBaseDlg::GetConfig(unsigned int device, QString& request)
 {
+    m_ReadRequest = request;
     const QByteArray text = request.toUtf8();
     m_dwTaskID = m_pConfigCtrl->GetConfig(device, text.constData(), text.size() + 1);
     if (m_dwTaskID == 0)
@@ -262,10 +268,8 @@ bool DeviceMonitorSpotConfigBaseDlg::GetConfig(unsigned int device, QString& req
     return true;
 }
 
-bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QString& document)
+CSaveRun::Kind DeviceMonitorSpotConfigBaseDlg::SaveKind(unsigned int device)
 {
-    if (!CheckNodeExists())
-        return false;
     CSaveRun::Kind kind;
     kind.log = [this, device](const CSaveOutcome& outcome) {
         if (CHelperBase* log = m_pLogHooks ? m_pLogHooks : CSavePath::Current().Log())
@@ -282,6 +286,14 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
         return QString();
     };
     kind.end = [this](const CSaveOutcome& outcome) {
+        const bool edits = m_bSavingEdits;
+        m_bSavingEdits = false;
+        if (edits && outcome.Stored()) {
+            // The device holds what the page sent: later edits count from here.
+            m_ReadXmlParse.CopyDocument(m_XmlParse);
+            m_EditedChannels.clear();
+            EditsStored();
+        }
         if (outcome.Answered())
             slot_getCFgInfo(outcome.Stored() ? CAppConfigCtrl::EVENT_SAVE_CONFIG_OK
                                              : CAppConfigCtrl::EVENT_SAVE_CONFIG_FAIL,
@@ -289,6 +301,14 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
         else
             SaveEndedWithoutAnswer();
     };
+    return kind;
+}
+
+bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QString& document)
+{
+    if (!CheckNodeExists())
+        return false;
+    CSaveRun::Kind kind = SaveKind(device);
     CDeviceTarget* target = CSavePath::Current().Device();
     CDeviceTarget& deviceTarget = target ? *target : m_pConfigCtrl->SaveTarget();
     kind.storeWaitMs = deviceTarget.AnswerWaitMs();
@@ -298,6 +318,83 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
                        return deviceTarget.SaveDocument(device, text, answer, error);
                    },
                    kind);
+}
+
+void DeviceMonitorSpotConfigBaseDlg::SaveEdits()
+{
+    if (m_XmlParse.GetRootEment().isNull() || m_dwSaveReadTask != 0)
+        return;
+    if (!CheckNodeExists())
+        return;
+    // The device's document as it is now, read the way the page read it.
+    ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
+    const QByteArray text = m_ReadRequest.toUtf8();
+    const unsigned int task = m_pConfigCtrl->GetConfig(m_dwDeviceNodeID, text.constData(), text.size() + 1);
+    if (task == 0) {
+        FailUnsentSave(m_pConfigCtrl->LastError());
+        return;
+    }
+    m_dwSaveReadTask = task;
+    m_pConfigCtrl->ExecuteTask(task);
+}
+
+void DeviceMonitorSpotConfigBaseDlg::slot_saveRead(unsigned int task, long dwParam, long lParam)
+{
+    if (task == 0 || task != m_dwSaveReadTask)
+        return; // the page opened anew or left meanwhile
+    m_dwSaveReadTask = 0;
+    const std::string reply = m_SaveReadReply.m_strDocText;
+    m_SaveReadReply = CMarkupSTL();
+    if (dwParam != CAppConfigCtrl::EVENT_GET_CONFIG_OK) {
+        FailUnsentSave(static_cast<unsigned int>(lParam));
+        return;
+    }
+    if (!CheckNodeExists())
+        return;
+    XML_DEVICE_INFO::CXmlParse fresh;
+    if (!CDeviceReply::Load(fresh, reply, "</device_config_info>")) {
+        FailUnsentSave(0);
+        return;
+    }
+    fresh.m_nCurChannel = static_cast<int>(m_dwChannelIndex);
+    if (!ApplyEdits(fresh)) {
+        FailUnsentSave(0);
+        return;
+    }
+    m_bSavingEdits = true;
+    if (!SaveConfig(m_dwDeviceNodeID, fresh.GetXml()))
+        m_bSavingEdits = false;
+}
+
+bool DeviceMonitorSpotConfigBaseDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh)
+{
+    const int own = static_cast<int>(m_dwChannelIndex);
+    std::set<int> channels = m_EditedChannels;
+    channels.insert(own);
+    for (int channel : m_XmlParse.GetChannelIndexes())
+        if (!m_XmlParse.IsSameChannel(channel, m_ReadXmlParse))
+            channels.insert(channel);
+    for (int channel : channels)
+        if (!fresh.TakeChannel(channel, m_XmlParse) && channel == own)
+            return false;
+    fresh.TakeRootEdits(m_XmlParse, m_ReadXmlParse);
+    return true;
+}
+
+void DeviceMonitorSpotConfigBaseDlg::FailUnsentSave(unsigned int error)
+{
+    RunSave("IDCS_DEVC_UPADATE_CONFIG",
+            [error](const CSaveAnswer&, unsigned int& code) {
+                code = error;
+                return false;
+            },
+            SaveKind(m_dwDeviceNodeID));
+}
+
+void DeviceMonitorSpotConfigBaseDlg::DropSaveRead()
+{
+    m_dwSaveReadTask = 0;
+    m_bSavingEdits = false;
 }
 
 bool DeviceMonitorSpotConfigBaseDlg::CheckNodeExists()
@@ -325,6 +422,15 @@ void DeviceMonitorSpotConfigBaseDlg::Update(
 {
     const long error = static_cast<long>(event.ullParam2);
     if (source == static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(m_pConfigCtrl)) {
+        const unsigned int saveRead = m_dwSaveReadTask;
+        if (saveRead != 0 && event.ullParam1 == saveRead) {
+            if (event.dwEvent == CAppConfigCtrl::EVENT_GET_CONFIG_OK)
+                m_pConfigCtrl->GetResultInfo(saveRead, m_SaveReadReply);
+            if (event.dwEvent == CAppConfigCtrl::EVENT_GET_CONFIG_OK ||
+                event.dwEvent == CAppConfigCtrl::EVENT_GET_CONFIG_FAIL)
+                emit sig_saveRead(saveRead, static_cast<long>(event.dwEvent), error);
+            return;
+        }
         if (event.ullParam1 != m_dwTaskID)
             return;
         switch (event.dwEvent) {
@@ -359,6 +465,8 @@ bool DeviceMonitorSpotConfigBaseDlg::ParseXMLInfo()
         return false;
     }
     m_XmlParse.m_nCurChannel = static_cast<int>(m_dwChannelIndex);
+    m_ReadXmlParse.CopyDocument(m_XmlParse);
+    m_EditedChannels.clear();
     m_dwChannelCount = static_cast<unsigned int>(
         CDeviceValueLimits::Count(m_XmlParse.GetChannelNum(), CDeviceValueLimits::MAX_CHANNELS));
     if (m_dwChannelIndex >= m_dwChannelCount)
@@ -427,6 +535,7 @@ void DeviceMonitorSpotConfigBaseDlg::ShowMsgByErrorCode(long code, long error)
 
 void DeviceMonitorSpotConfigBaseDlg::slot_Cancel()
 {
+    DropSaveRead();
     m_XmlParse.ReleaseDocument();
     ClosePreview();
     OpenManagementPage();

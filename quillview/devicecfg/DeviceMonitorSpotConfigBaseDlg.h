@@ -11,8 +11,13 @@
 //   hide the wait box when it returns false. Set m_nDeviceType to 2 first for a Corvale
 //   recorder (device node type 0x109).
 // - InitialParamer: fill the widgets from m_XmlParse (its channel is the page's); false leaves.
-// - slot_Enter: write the widgets into m_XmlParse and SaveConfig(device node, GetXml()); the
-//   save path shows the wait box and the failures (CSaveRun).
+// - slot_Enter: write the widgets into m_XmlParse and SaveEdits(); the save path shows the
+//   wait box and the failures (CSaveRun). A copy to another channel marks it (MarkEdited).
+// A save of the edits reads the device again first, with the page's own request, through the
+// same request cycle and behind the same wait box, and sends that fresh document with the
+// page's edits put in (ApplyEdits): the page's own channel, the channels it changed or marked,
+// and the root attributes it set. Every other channel goes back as the device has it at the
+// time of the save, so nothing another client saved on it since the page's read is undone.
 // - m_nLeaveAfterSave: 1 (default) returns to the management page after a successful save.
 // The device's answer to a save reaches the page as the save events of slot_getCFgInfo (1795,
 // 1796); a save the SDK refused, or one whose outcome is not known (the device did not answer
@@ -41,6 +46,7 @@
 #include <QList>
 
 #include <atomic>
+#include <set>
 
 class CAppConfigCtrl;
 class CHelperBase;
@@ -104,6 +110,12 @@ public:
     // answer (a refused save as failed, one without an answer as not known). A document that
     // was not read whole (empty text) is never sent.
     bool SaveConfig(unsigned int device, const QString& document);
+    // Saves the page's edits of the loaded document (m_XmlParse) on the page's device: the
+    // page's read goes to the device again first, behind the wait box, and the fresh reply
+    // with the page's edits put in is sent (ApplyEdits). A read that fails, or a reply that
+    // cannot take the edits, is a save that failed: said, recorded, and the page keeps its
+    // edits. Nothing when nothing was loaded, or a save's read is out already.
+    void SaveEdits();
     // Loads the reply for the page's channel; false when it does not load (the read failure
     // has been shown), the channel is not among the device's, or the page refuses it.
     bool ParseXMLInfo();
@@ -123,12 +135,15 @@ public:
 signals:
     void sig_getCfgInfo(long dwParam, long lParam);
     void sig_AgainOpenVideo(tuint32 node, tuint32 streamType);
+    // The outcome of the read a save of the edits made (task, 1793 or 1794, SDK error).
+    void sig_saveRead(unsigned int task, long dwParam, long lParam);
 
 protected slots:
     void slot_CMDIDSel(QString command);
     void slot_Cancel() override;
     virtual void slot_getCFgInfo(long dwParam, long lParam);
     void slot_AgainOpenVideo(tuint32 node, tuint32 streamType);
+    void slot_saveRead(unsigned int task, long dwParam, long lParam);
 
 protected:
     virtual bool InitialParamer() { return true; }
@@ -136,6 +151,16 @@ protected:
     // A save ended without the device's answer (refused, or its outcome not known): the page
     // stays with its edits; a page that waits for the answer of a save stops waiting here.
     virtual void SaveEndedWithoutAnswer() {}
+    // Puts the page's edits into the document the device gave just before a save (its current
+    // channel is the page's): by default the page's own channel, each channel marked and each
+    // one whose content differs from the document as read, whole, then the root attributes
+    // the page set. False when the fresh document cannot take them (it lacks the channels).
+    virtual bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh);
+    // The device stored a save of the edits: what the page holds is now the device's.
+    virtual void EditsStored() {}
+    // A channel the page wrote besides its own (the target of a copy): a save of the edits
+    // sends it as the page holds it, even where it equals what was read.
+    void MarkEdited(int channel) { m_EditedChannels.insert(channel); }
     virtual void adjustPosition();
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -170,9 +195,28 @@ protected:
     CMarkupSTL m_ReplyDoc;
     int m_nLeaveAfterSave;
     XML_DEVICE_INFO::CXmlParse m_XmlParse;
+    // The document as the page read it (or as its last stored save of the edits left it).
+    XML_DEVICE_INFO::CXmlParse m_ReadXmlParse;
     CLiveVideoOPCtrl* m_pLiveVideoCtrl;
     CameraLabel* m_pCameraLabel;
 
 private:
+    // How a device save of the page ends: its record, its message, the page's reaction.
+    CSaveRun::Kind SaveKind(unsigned int device);
+    // A save of the edits that failed before anything was sent: said and recorded as refused
+    // with that code (0: none), the page keeps its edits.
+    void FailUnsentSave(unsigned int error);
+    // Forgets a save's read that is out (the page opens anew or leaves).
+    void DropSaveRead();
+
     CHelperBase* m_pLogHooks;
+    // The request of the page's read, sent again before a save of the edits.
+    QString m_ReadRequest;
+    std::set<int> m_EditedChannels;
+    // The read a save of the edits waits for (0: none), and its reply, copied on the SDK
+    // thread before the queued signal.
+    std::atomic<unsigned int> m_dwSaveReadTask;
+    CMarkupSTL m_SaveReadReply;
+    // A save of the edits is out: its stored answer makes the page's document the one read.
+    bool m_bSavingEdits;
 };

@@ -328,8 +328,10 @@ void DeviceMonitorSpotImgDisplayDlg::slot_getAlarmOut()
     DEVICE::ALARM_OUT_LIST entries;
     m_pChannelChooser->GetAlarmOut(entries);
     GetDisplayParamer(static_cast<int>(m_dwChannelIndex));
-    for (int channel : ChannelCopyChooser::Checked(entries, m_dwChannelCount, m_dwChannelIndex))
+    for (int channel : ChannelCopyChooser::Checked(entries, m_dwChannelCount, m_dwChannelIndex)) {
         GetDisplayParamer(channel);
+        MarkEdited(channel);
+    }
 }
 
 void DeviceMonitorSpotImgDisplayDlg::slot_apply()
@@ -378,6 +380,5 @@ void DeviceMonitorSpotImgDisplayDlg::Save(int leaveAfterSave)
     GetDisplayParamer(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editIPChlORChlOSD"));
-    const QString text = m_XmlParse.GetXml();
-    SaveConfig(m_dwDeviceNodeID, text);
+    SaveEdits();
 }

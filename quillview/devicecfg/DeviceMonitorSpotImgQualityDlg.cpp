@@ -289,6 +289,7 @@ void DeviceMonitorSpotImgQualityDlg::ResetParamer()
     m_nDeviceType = 0;
     // A save pressed before the new reply has nothing to send, never the last channel's.
     m_XmlParse.ReleaseDocument();
+    m_Edits.Clear();
     clearIpcCtrl();
 }
 
@@ -337,6 +338,7 @@ QString DeviceMonitorSpotImgQualityDlg::SetRequestParamer() const
 
 bool DeviceMonitorSpotImgQualityDlg::InitialParamer()
 {
+    m_Edits.Clear();
     showDvrOrIpcCtrl();
     if (m_eLayout == LAYOUT_IPC)
         initialIpcParamer();
@@ -416,8 +418,23 @@ void DeviceMonitorSpotImgQualityDlg::Save(int leaveAfterSave)
         if (m_eLayout == LAYOUT_NVR)
             m_XmlParse.SetUrl(QStringLiteral("editNodeEncodeInfo"));
     }
-    const QString text = m_XmlParse.GetXml();
-    SaveConfig(m_dwDeviceNodeID, text);
+    SaveEdits();
+}
+
+bool DeviceMonitorSpotImgQualityDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh)
+{
+    if (fresh.GetChannelNode(static_cast<int>(m_dwChannelIndex), QStringLiteral("channels"), QStringLiteral("channel"))
+            .isNull())
+        return false;
+    // Each write sets what the page set and takes the rest from the device's fresh streams.
+    m_Edits.ApplyTo(fresh);
+    fresh.TakeRootEdits(m_XmlParse, m_ReadXmlParse);
+    return true;
+}
+
+void DeviceMonitorSpotImgQualityDlg::EditsStored()
+{
+    m_Edits.Clear();
 }
 
 bool DeviceMonitorSpotImgQualityDlg::Shows(const QWidget* control) const
@@ -425,67 +442,77 @@ bool DeviceMonitorSpotImgQualityDlg::Shows(const QWidget* control) const
     return control && control->isVisibleTo(m_pContent);
 }
 
-XML_DEVICE_INFO::_STREAM_SAVE_INFO_
-DeviceMonitorSpotImgQualityDlg::ColumnRecord(int stream, const XML_DEVICE_INFO::_STREAM_INFO_& own) const
+bool DeviceMonitorSpotImgQualityDlg::Changeable(const QWidget* control) const
+{
+    return Shows(control) && control->isEnabled();
+}
+
+XML_DEVICE_INFO::_STREAM_SAVE_INFO_ DeviceMonitorSpotImgQualityDlg::ColumnRecord(int stream, bool copy,
+                                                                         unsigned int& fields) const
 {
     typedef CStreamChoiceRules R;
+    typedef CStreamEdits E;
     const StreamColumn& c = m_Columns[stream];
-    // What the operator sees is written from its list; what the layout leaves out (or a list
-    // without a current entry) keeps the channel's own value, so that a save changes nothing
-    // the operator was not shown.
-    auto value = [this](const QComboBox* list, int kept) { return Shows(list) ? R::CurrentId(list, kept) : kept; };
+    // What the operator sees is written from its list (a copy takes only what the operator can
+    // also change); what the layout leaves out, a list without a current entry and a locked
+    // list of a copy keep the channel's own value, so that a save changes nothing the operator
+    // was not shown, and a copy gives no channel what the page's channel is locked to.
+    auto taken = [&](const QWidget* control) { return copy ? Changeable(control) : Shows(control); };
+    fields = 0;
+    auto value = [&](const QComboBox* list, unsigned int field) {
+        if (!taken(list) || list->currentIndex() < 0)
+            return 0;
+        fields |= field;
+        return list->currentData().toInt();
+    };
     XML_DEVICE_INFO::_STREAM_SAVE_INFO_ record;
-    record.resolution = value(c.resolution, own.resolution_sel);
-    record.rate = value(c.rate, own.rate);
-    record.bitrate = value(c.bitrate, own.bitrate_sel);
-    record.encode_mode = value(c.bitType, own.encode_mode_sel);
-    record.quality = value(c.quality, own.quality_sel);
-    record.stream_type = value(c.streamType, own.stream_type_sel.toInt());
-    record.audio = Shows(c.audio) && c.audio->currentIndex() >= 0 ? c.audio->currentData().toInt() != 0 : own.audio;
-    if (record.bitrate == R::CUSTOM_ID && Shows(c.custom)) {
-        // Kept within the resolution's range, as the camera table does (an empty one is
-        // refused before).
-        int min = 0, max = 0;
-        GetQualityMinMaxByRes(stream, record.resolution, min, max);
-        record.bitrate = R::ClampBitrate(c.custom->text().trimmed().toInt(), min, max);
+    record.resolution = value(c.resolution, E::RESOLUTION);
+    record.rate = value(c.rate, E::RATE);
+    record.bitrate = value(c.bitrate, E::BITRATE);
+    record.encode_mode = value(c.bitType, E::ENCODE_MODE);
+    record.quality = value(c.quality, E::QUALITY);
+    record.stream_type = value(c.streamType, E::STREAM_TYPE);
+    record.audio = value(c.audio, E::AUDIO) != 0;
+    if ((fields & E::BITRATE) && record.bitrate == R::CUSTOM_ID) {
+        if (taken(c.custom)) {
+            // Kept within the resolution's range, as the camera table does (an empty one is
+            // refused before).
+            int min = 0, max = 0;
+            GetQualityMinMaxByRes(stream, R::CurrentId(c.resolution), min, max);
+            record.bitrate = R::ClampBitrate(c.custom->text().trimmed().toInt(), min, max);
+        } else {
+            // The custom entry is no bitrate of the device's: without its edit nothing is written.
+            fields &= ~static_cast<unsigned int>(E::BITRATE);
+        }
     }
     return record;
 }
 
 bool DeviceMonitorSpotImgQualityDlg::GetConfigParamer(int channelIndex)
 {
-    // An empty custom bitrate is refused before anything is written.
+    const bool copy = channelIndex != static_cast<int>(m_dwChannelIndex);
+    // An empty custom bitrate that would be written is refused before anything is written.
     for (int stream : {STREAM_MAIN, STREAM_SUB}) {
         const StreamColumn& c = m_Columns[stream];
-        if ((stream == STREAM_MAIN || m_StreamInfoMap.size() > 1) &&
+        if ((stream == STREAM_MAIN || m_StreamInfoMap.size() > 1) && Shows(c.bitrate) && Shows(c.custom) &&
             CStreamChoiceRules::CurrentId(c.bitrate) == CStreamChoiceRules::CUSTOM_ID &&
             c.custom->text().trimmed().isEmpty()) {
             Vyre_MessageBox::Error(Text("IDCS_DEVC_CUSTOM_STREAM_VALUE_NOTNULL"), this);
             return false;
         }
     }
-    // A channel the settings are copied to keeps its own values of what the page does not show,
-    // where the document describes it; otherwise it is made a copy of the page's channel.
-    std::map<int, XML_DEVICE_INFO::_STREAM_INFO_> own;
-    if (channelIndex != static_cast<int>(m_dwChannelIndex))
-        m_XmlParse.GetStreamInfoByChNum(channelIndex, own);
-    const XML_DEVICE_INFO::_STREAM_INFO_ none;
-    auto ownStream = [&](int stream) -> const XML_DEVICE_INFO::_STREAM_INFO_& {
-        const auto target = own.find(stream);
-        if (target != own.end())
-            return target->second;
-        const auto loaded = m_StreamInfoMap.find(stream);
-        return loaded != m_StreamInfoMap.end() ? loaded->second : none;
-    };
-    XML_DEVICE_INFO::_STREAM_SAVE_INFO_ main = ColumnRecord(STREAM_MAIN, ownStream(STREAM_MAIN));
-    if (m_StreamInfoMap.size() > 1)
-        m_XmlParse.SetStreamInfoByChNum(channelIndex, STREAM_SUB,
-                                        ColumnRecord(STREAM_SUB, ownStream(STREAM_SUB)));
-    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR && m_StreamInfoMap.size() == 3)
-        m_XmlParse.SetStreamInfoByChNum(channelIndex, STREAM_EVENT,
-                                        ColumnRecord(STREAM_EVENT, ownStream(STREAM_EVENT)));
-    m_XmlParse.SetStreamInfoByChNum(channelIndex, STREAM_MAIN, main);
-    if (m_XmlParse.IsAllCHOneResMain())
-        m_XmlParse.SetMainResByChNum(channelIndex, main.resolution);
+    unsigned int mainFields = 0, fields = 0;
+    const XML_DEVICE_INFO::_STREAM_SAVE_INFO_ main = ColumnRecord(STREAM_MAIN, copy, mainFields);
+    if (m_StreamInfoMap.size() > 1) {
+        const XML_DEVICE_INFO::_STREAM_SAVE_INFO_ sub = ColumnRecord(STREAM_SUB, copy, fields);
+        m_Edits.SetStream(m_XmlParse, channelIndex, STREAM_SUB, sub, fields);
+    }
+    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR && m_StreamInfoMap.size() == 3) {
+        const XML_DEVICE_INFO::_STREAM_SAVE_INFO_ event = ColumnRecord(STREAM_EVENT, copy, fields);
+        m_Edits.SetStream(m_XmlParse, channelIndex, STREAM_EVENT, event, fields);
+    }
+    m_Edits.SetStream(m_XmlParse, channelIndex, STREAM_MAIN, main, mainFields);
+    if (m_XmlParse.IsAllCHOneResMain() && (mainFields & CStreamEdits::RESOLUTION))
+        m_Edits.SetMainResolution(m_XmlParse, channelIndex, main.resolution);
     return true;
 }

@@ -9,6 +9,7 @@
 // GUI thread only; the reply reaches the page through the base's queued signal.
 #pragma once
 
+#include "devicecfg/CStreamEdits.h"
 #include "devicecfg/DeviceMonitorSpotConfigBaseDlg.h"
 
 #include "devicexml/XML_DEVICE_INFO.h"
@@ -103,6 +104,9 @@ protected slots:
 protected:
     bool InitialParamer() override;
     void ResetParamer() override;
+    // The page's stream writes made again in the device's fresh document, and the url.
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh) override;
+    void EditsStored() override;
     void adjustPosition() override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -121,6 +125,9 @@ protected:
     QString SetRequestParamer() const;
     void initNvrParamer();
     void initialDvrParamer();
+    // Writes the shown values into the document for the page's channel or, for another
+    // channel, the values the operator can see and change (a copy); false, nothing written,
+    // when a shown custom bitrate is empty.
     bool GetConfigParamer(int channelIndex);
     void Save(int leaveAfterSave);
 
@@ -145,8 +152,12 @@ protected:
     void ChangeStreamLimit(int stream, int index);
     // Whether the operator can see the control in the current layout.
     bool Shows(const QWidget* control) const;
-    // The record a column writes for a channel whose stream holds own.
-    XML_DEVICE_INFO::_STREAM_SAVE_INFO_ ColumnRecord(int stream, const XML_DEVICE_INFO::_STREAM_INFO_& own) const;
+    // Whether the operator can see and change it.
+    bool Changeable(const QWidget* control) const;
+    // The values a column writes and which of them it sets (CStreamEdits::Field): those its
+    // lists show with a current entry, or for a copy only those the operator can change; the
+    // rest stay as the channel's stream holds them.
+    XML_DEVICE_INFO::_STREAM_SAVE_INFO_ ColumnRecord(int stream, bool copy, unsigned int& fields) const;
 
     // IP camera table.
     void initialIpcParamer();
@@ -162,7 +173,10 @@ protected:
     void clearIpcCtrl();
     void adjustIpcPos();
     int IpcRowOf(QObject* sender, int list) const;
-    void RefillIpcQuality(int row);
+    // Refills a row's quality or bitrate list for its bitrate type: with the stream's own
+    // quality or bitrate current after a switch of the bitrate type (deviceValue), the first
+    // entry after a change of resolution.
+    void RefillIpcQuality(int row, bool deviceValue);
 
     bool m_bIpcMode;
     bool m_bSupportAudio;
@@ -173,6 +187,8 @@ protected:
     std::map<int, std::vector<QluComboBox*>> m_BoBoxMap;
     std::vector<IpcRow> m_IpcRows;
     LAYOUT m_eLayout;
+    // Every stream write into the document since it was read or last stored.
+    CStreamEdits m_Edits;
 
     ChannelPageContent* m_pContent;
     QluLabel* m_pSectionCaption;

@@ -2,6 +2,7 @@
 #include "DeviceMonitorSpotImgQualityDlg.h"
 
 #include "CStreamChoiceRules.h"
+#include "CStreamEdits.h"
 #include "ChannelPageContent.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLabel.h"
@@ -157,7 +158,7 @@ int DeviceMonitorSpotImgQualityDlg::IpcRowOf(QObject* sender, int list) const
     return -1;
 }
 
-void DeviceMonitorSpotImgQualityDlg::RefillIpcQuality(int r)
+void DeviceMonitorSpotImgQualityDlg::RefillIpcQuality(int r, bool deviceValue)
 {
     const IpcRow& row = m_IpcRows[static_cast<size_t>(r)];
     const _STREAM_INFO_& stream = m_StreamInfoMap[row.stream];
@@ -172,9 +173,21 @@ void DeviceMonitorSpotImgQualityDlg::RefillIpcQuality(int r)
     } else {
         return;
     }
-    row.quality->setCurrentIndex(row.quality->count() > 0 ? 0 : -1);
     row.custom->hide();
     row.unit->hide();
+    if (!deviceValue) {
+        row.quality->setCurrentIndex(row.quality->count() > 0 ? 0 : -1);
+        return;
+    }
+    // The camera's own quality or bitrate, as at the load: a quality the list lacks shows no
+    // entry (and stays the camera's), a bitrate it lacks shows as the custom value.
+    row.quality->setCurrentIndex(-1);
+    if (mode == m_nVbrId) {
+        Rules::SelectId(row.quality, stream.quality_sel);
+    } else if (!Rules::SelectId(row.quality, stream.bitrate_sel)) {
+        row.quality->setCurrentIndex(row.quality->count() - 1);
+        row.custom->setText(QString::number(stream.bitrate_sel));
+    }
 }
 
 void DeviceMonitorSpotImgQualityDlg::slot_changeIpcResolution(int index)
@@ -189,14 +202,14 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeIpcResolution(int index)
         SetRate(rates, row.rate);
         row.rate->setCurrentIndex(previous < row.rate->count() ? previous : row.rate->count() - 1);
     }
-    RefillIpcQuality(r);
+    RefillIpcQuality(r, false);
 }
 
 void DeviceMonitorSpotImgQualityDlg::slot_changeIpcStreamType(int /*index*/)
 {
     const int r = IpcRowOf(sender(), LIST_BIT_TYPE);
     if (r >= 0)
-        RefillIpcQuality(r);
+        RefillIpcQuality(r, true);
 }
 
 void DeviceMonitorSpotImgQualityDlg::slot_changeIpcQuality(int /*index*/)
@@ -214,24 +227,28 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeIpcQuality(int /*index*/)
 
 bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo()
 {
+    typedef CStreamEdits E;
     for (const IpcRow& row : m_IpcRows) {
         // A list without a current entry keeps the value the camera gave, and so does what the
         // row does not show: the stream type, the audio, and the one of quality and bitrate
         // that the bitrate type leaves out.
         const _STREAM_INFO_& was = m_StreamInfoMap[row.stream];
+        unsigned int fields = 0;
+        auto value = [&fields](const QComboBox* list, unsigned int field, int kept) {
+            if (list->currentIndex() < 0)
+                return kept;
+            fields |= field;
+            return list->currentData().toInt();
+        };
         XML_DEVICE_INFO::_STREAM_SAVE_INFO_ record;
-        record.resolution = Rules::CurrentId(row.resolution, was.resolution_sel);
-        record.rate = Rules::CurrentId(row.rate, was.rate);
-        record.encode_mode = Rules::CurrentId(row.bitType, was.encode_mode_sel);
-        record.quality = was.quality_sel;
-        record.bitrate = was.bitrate_sel;
-        record.stream_type = was.stream_type_sel.toInt();
-        record.audio = was.audio;
+        record.resolution = value(row.resolution, E::RESOLUTION, was.resolution_sel);
+        record.rate = value(row.rate, E::RATE, was.rate);
+        record.encode_mode = value(row.bitType, E::ENCODE_MODE, was.encode_mode_sel);
         if (record.encode_mode == m_nVbrId)
-            record.quality = Rules::CurrentId(row.quality, was.quality_sel);
+            record.quality = value(row.quality, E::QUALITY, was.quality_sel);
         else if (record.encode_mode == m_nCbrId)
-            record.bitrate = Rules::CurrentId(row.quality, was.bitrate_sel);
-        if (record.encode_mode == m_nCbrId && record.bitrate == Rules::CUSTOM_ID) {
+            record.bitrate = value(row.quality, E::BITRATE, was.bitrate_sel);
+        if ((fields & E::BITRATE) && record.bitrate == Rules::CUSTOM_ID) {
             const QString text = row.custom->text().trimmed();
             if (text.isEmpty()) {
                 Vyre_MessageBox::Error(Text("IDCS_DEVC_CUSTOM_STREAM_VALUE_NOTNULL"), this);
@@ -252,7 +269,7 @@ bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo()
             }
             record.bitrate = value;
         }
-        m_XmlParse.SetStreamInfoByChNum(static_cast<int>(m_dwChannelIndex), row.stream, record);
+        m_Edits.SetStream(m_XmlParse, static_cast<int>(m_dwChannelIndex), row.stream, record, fields);
     }
     return true;
 }

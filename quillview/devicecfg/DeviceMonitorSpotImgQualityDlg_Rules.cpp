@@ -183,7 +183,8 @@ bool DeviceMonitorSpotImgQualityDlg::SetBitrateByRes(int stream, int resolutionI
         for (const XML_DEVICE_INFO::_ID_VALUE_& item : resolution.bitrates)
             list->addItem(item.value, item.id);
     }
-    if (m_XmlParse.IsSupportCustomDefBitrate(static_cast<int>(m_dwChannelIndex)))
+    // The event stream has no edit for a custom value: it offers none.
+    if (stream != STREAM_EVENT && m_XmlParse.IsSupportCustomDefBitrate(static_cast<int>(m_dwChannelIndex)))
         list->addItem(Text("IDCS_DEVC_CUSTOM"), Rules::CUSTOM_ID);
     list->setCurrentIndex(-1);
     return true;
@@ -243,8 +244,8 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeResolution(int index)
     if (m_XmlParse.IsAllCHOneResMain()) {
         const int rate = Rules::CurrentId(c.rate);
         for (unsigned int channel = 0; channel < m_dwChannelCount; ++channel) {
-            m_XmlParse.SetMainResByChNum(static_cast<int>(channel), resolutionId);
-            m_XmlParse.SetCurRateByChNum(static_cast<int>(channel), STREAM_MAIN, rate);
+            m_Edits.SetMainResolution(m_XmlParse, static_cast<int>(channel), resolutionId);
+            m_Edits.SetRate(m_XmlParse, static_cast<int>(channel), STREAM_MAIN, rate);
         }
     }
     RefillForResolution(STREAM_MAIN, resolutionId);
@@ -274,7 +275,8 @@ void DeviceMonitorSpotImgQualityDlg::ChangeStreamLimit(int stream, int index)
     const StreamColumn& c = m_Columns[stream];
     c.custom->hide();
     c.unit->hide();
-    if (index < 0 || c.bitrate->itemData(index).toInt() != Rules::CUSTOM_ID)
+    // A bitrate the device locks (its list hidden) offers no value to type either.
+    if (index < 0 || c.bitrate->itemData(index).toInt() != Rules::CUSTOM_ID || !Shows(c.bitrate))
         return;
     c.custom->show();
     c.unit->show();
@@ -306,7 +308,7 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeSubFrameRate(int index)
         return;
     const int rate = m_Columns[STREAM_SUB].rate->itemData(index).toInt();
     for (unsigned int channel = 0; channel < m_dwChannelCount; ++channel)
-        m_XmlParse.SetCurRateByChNum(static_cast<int>(channel), STREAM_SUB, rate);
+        m_Edits.SetRate(m_XmlParse, static_cast<int>(channel), STREAM_SUB, rate);
 }
 
 bool DeviceMonitorSpotImgQualityDlg::AdjustMainFrameRate()

@@ -266,7 +266,7 @@ void DeviceMonitorSpotImgSetupDlg::slot_Enter()
                                     m_Values[HUE].nCurrent);
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editChlVideoParam"));
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }
 
 void DeviceMonitorSpotImgSetupDlg::slot_getCFgInfo(long dwParam, long lParam)

@@ -441,6 +441,7 @@ void DeviceMonitorSpotMotionAlarmDlg::slot_getResult()
                 continue;
             GetAlarmParamer(item.id);
             SetMotionSchWeek(item.id);
+            MarkEdited(static_cast<int>(item.id));
         }
         break;
     default:
@@ -522,5 +523,5 @@ void DeviceMonitorSpotMotionAlarmDlg::slot_Enter()
     GetAlarmParamer(channel);
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editMotion"));
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }

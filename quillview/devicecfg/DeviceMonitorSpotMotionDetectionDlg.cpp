@@ -308,5 +308,5 @@ void DeviceMonitorSpotMotionDetectionDlg::slot_Enter()
         m_XmlParse.SetUrl(QStringLiteral("editMotion"));
         m_XmlParse.AddAttribute(m_XmlParse.GetRootEment(), QStringLiteral("id"), QString::number(m_dwChannelNodeID));
     }
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }

@@ -438,5 +438,5 @@ void DeviceMonitorSpotPTZCruiseSetupDlg::Save()
         items.push_back(item);
     }
     m_XmlParse.SetPTZCruiseInfoByChNum(static_cast<int>(m_dwChannelIndex), items);
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }

@@ -498,7 +498,7 @@ void DeviceMonitorSpotPTZPresetSetupDlg::WritePresets()
 void DeviceMonitorSpotPTZPresetSetupDlg::Save()
 {
     WritePresets();
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }
 
 bool DeviceMonitorSpotPTZPresetSetupDlg::SendNextRename()

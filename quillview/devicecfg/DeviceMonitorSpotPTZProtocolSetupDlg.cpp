@@ -136,5 +136,5 @@ void DeviceMonitorSpotPTZProtocolSetupDlg::slot_Enter()
     m_XmlParse.SetPTZProtocolInfoByChNum(static_cast<int>(m_dwChannelIndex), config);
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QString::fromLatin1(CFG_CMD_DEFINE::HTTP_CMD_EDIT_CHL_PTZ_PROTOCOL));
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }

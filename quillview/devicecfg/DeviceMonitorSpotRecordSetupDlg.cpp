@@ -236,6 +236,7 @@ void DeviceMonitorSpotRecordSetupDlg::slot_getAlarmOut()
             continue;
         GetRecordParamer(channel.id);
         SetMotionSchWeek(channel.id);
+        MarkEdited(static_cast<int>(channel.id));
     }
 }
 
@@ -266,5 +267,5 @@ void DeviceMonitorSpotRecordSetupDlg::slot_Enter()
     SetMotionSchWeek(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType != XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_DVR)
         m_XmlParse.SetUrl(QString::fromLatin1(kEditRecordSchedule));
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }

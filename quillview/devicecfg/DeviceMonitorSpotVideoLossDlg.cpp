@@ -217,8 +217,10 @@ void DeviceMonitorSpotVideoLossDlg::slot_getResult()
     }
     GetVideoLossParamer(static_cast<int>(m_dwChannelIndex));
     for (const DEVICE::_ALARM_OUT_ITEM_& item : items) {
-        if (item.selected)
-            GetVideoLossParamer(item.id);
+        if (!item.selected)
+            continue;
+        GetVideoLossParamer(item.id);
+        MarkEdited(static_cast<int>(item.id));
     }
 }
 
@@ -244,5 +246,5 @@ void DeviceMonitorSpotVideoLossDlg::slot_Enter()
     GetVideoLossParamer(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editVideoLossTrigger"));
-    SaveConfig(m_dwDeviceNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }

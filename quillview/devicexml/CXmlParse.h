@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <map>
+#include <vector>
 
 class QXmlStreamReader;
 
@@ -249,6 +250,23 @@ public:
     void SetCarAcceAlarmInfo(_CAR_ACCE_INFO_& info);
     bool GetCarTempAlarmInfo(_CAR_TEMP_INFO_& info) const;
     void SetCarTempAlarmInfo(const _CAR_TEMP_INFO_& info);
+
+    // --- A page's edits put into a freshly read document (CXmlParse_Merge.cpp) ----------
+    // Makes this document a deep copy of other's (none for an empty other).
+    void CopyDocument(const CXmlParse& other);
+    // The index of every element below `channels`, in document order.
+    std::vector<int> GetChannelIndexes() const;
+    // Whether this document's channel of that index holds what other's holds: the same
+    // elements in the same order, the same attributes in any order, the same texts. A channel
+    // that only one of the two has differs; one that neither has does not.
+    bool IsSameChannel(int channel, const CXmlParse& other) const;
+    // Puts a deep copy of other's channel of that index in place of this document's (appended
+    // below `channels` when this document lacks that channel); false, nothing changed, when
+    // other lacks the channel or this document has no `channels`.
+    bool TakeChannel(int channel, const CXmlParse& other);
+    // Sets on this document's root each attribute that edited's root holds and read's root
+    // lacks or holds with another value (the url of an edit command, say).
+    void TakeRootEdits(const CXmlParse& edited, const CXmlParse& read);
 
     // Channel whose family elements serve as the template for a channel the reply lacks;
     // -1 = none.

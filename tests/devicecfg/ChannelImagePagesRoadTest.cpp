@@ -329,7 +329,8 @@ TEST_F(ChannelImagePagesRoadTest, TheDisplayPageSavesNameAndStampsAndCopiesStamp
     emit page.ChannelChooser()->sig_sendAlarmOut();
     page.NameEdit()->clear(); // an emptied name is never sent
     Click(Child<QluPushButton>(&page, "okButton"));
-    ASSERT_TRUE(Sim().WaitForRequests(kSaveCommand, 2, std::chrono::seconds(20)));
+    // The save goes once the device's document has been read again: the page's loop runs.
+    ASSERT_TRUE(WaitLong([&] { return Sim().GetRequests(kSaveCommand).size() >= 2; }));
     ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
 
     const struct {

@@ -97,6 +97,8 @@ public:
         InitialParamer();
     }
     bool Write(int channel) { return GetConfigParamer(channel); }
+    // The page's edits put into a document read again before a save.
+    bool PutInto(XML_DEVICE_INFO::CXmlParse& fresh) { return ApplyEdits(fresh); }
     bool WriteTable() { return SaveConfigInfo(); }
     void CopyTo(const std::vector<std::pair<int, bool>>& choice)
     {
@@ -528,4 +530,45 @@ TEST_F(StreamRulesTest, TheShownAudioAndACopysShownValuesAreWrittenAsChosen)
     EXPECT_EQ((QStringList{"stream 0: resolution 1 rate 20 mode 1 bitrate 2048 quality 1 type 2 audio OFF",
                            "stream 1: resolution 0 rate 25 mode 1 bitrate 512 quality 1 type 2 audio ON"}),
               page.Values(1));
+}
+
+// A save makes the page's writes again in the device's fresh document: the page's channel and a
+// channel copied to get what the page set, and keep what it does not set as the fresh document
+// has it (another client changed the copied channel's sub audio and stream types, and the page
+// channel's audio, after the page's read); a channel the page did not write stays as it is there.
+TEST_F(StreamRulesTest, TheWritesMadeAgainInAFreshReadKeepWhatTheyDoNotSetAsTheDeviceHasIt)
+{
+    StreamSpec streams[2];
+    for (int s = 0; s < 2; ++s) {
+        streams[s].index = s;
+        streams[s].resolutions = kCifToHd;
+    }
+    const QString two = Stream(streams[0]) + Stream(streams[1]);
+    TestPage page;
+    page.Load(Document("dvr", Channel(0, two) + Channel(1, two) + Channel(2, two)), 0, 3);
+    page.Column(0).rate->setCurrentIndex(page.Column(0).rate->findData(10));
+    page.CopyTo({{1, true}, {2, false}});
+
+    StreamSpec changed[2] = {streams[0], streams[1]};
+    changed[1].audio = true;
+    changed[0].streamType = changed[1].streamType = 2;
+    StreamSpec loud[2] = {streams[0], streams[1]};
+    loud[0].audio = true;
+    StreamSpec later = streams[0];
+    later.rate = 5;
+    XML_DEVICE_INFO::CXmlParse fresh;
+    ASSERT_TRUE(fresh.LoadXml(Document("dvr", Channel(0, Stream(loud[0]) + Stream(loud[1])) +
+                                                  Channel(1, Stream(changed[0]) + Stream(changed[1])) +
+                                                  Channel(2, Stream(later) + Stream(streams[1])))));
+    fresh.m_nCurChannel = 0;
+    ASSERT_TRUE(page.PutInto(fresh));
+    EXPECT_EQ((QStringList{"stream 0: resolution 0 rate 10 mode 0 bitrate 512 quality 3 type 1 audio ON",
+                           "stream 1: resolution 0 rate 25 mode 0 bitrate 512 quality 3 type 1 audio OFF"}),
+              StreamValues(fresh, 0));
+    EXPECT_EQ((QStringList{"stream 0: resolution 0 rate 10 mode 0 bitrate 512 quality 3 type 1 audio OFF",
+                           "stream 1: resolution 0 rate 25 mode 0 bitrate 512 quality 3 type 1 audio ON"}),
+              StreamValues(fresh, 1));
+    EXPECT_EQ((QStringList{"stream 0: resolution 0 rate 5 mode 0 bitrate 512 quality 3 type 1 audio OFF",
+                           "stream 1: resolution 0 rate 25 mode 0 bitrate 512 quality 3 type 1 audio OFF"}),
+              StreamValues(fresh, 2));
 }

@@ -534,6 +534,42 @@ TEST_F(DevSimTest, ConfigurationQueriesGetTheSectionsTheyName)
     }
 }
 
+// A Corvale recorder's channels say they have sound, but those the configuration lists without;
+// a DVR's say nothing of it.
+TEST_F(DevSimTest, ARecordersChannelsHaveSoundButThoseListedWithout)
+{
+    const struct {
+        int kind;
+        std::vector<int> without;
+        std::vector<bool> sound;
+    } cases[] = {{3, {}, {true, true, true}}, {3, {1}, {true, false, true}}, {0, {1}, {false, false, false}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CSimDeviceConfig config;
+        config.headKind = c.kind;
+        config.channels = 3;
+        config.channelsWithoutAudio = c.without;
+        Start(config);
+        uint8_t kind = 0;
+        std::string reply;
+        {
+            RawClient client(m_device->GetPort());
+            ASSERT_EQ(64u, client.Read(64).size());
+            Exchange(client, 0x903, 1, "<request url=\"queryNodeEncodeInfo\"/>", kind, reply);
+        }
+        EXPECT_EQ(1, kind);
+        for (int channel = 0; channel < 3; ++channel) {
+            const std::string open = "<channel index=\"" + std::to_string(channel) + "\"";
+            const size_t at = reply.find(open);
+            ASSERT_NE(std::string::npos, at) << reply;
+            const std::string tag = reply.substr(at, reply.find('>', at) - at);
+            EXPECT_EQ(c.sound[static_cast<size_t>(channel)], tag.find("supportAudio=\"yes\"") != std::string::npos)
+                << tag;
+        }
+        m_device->Stop();
+    }
+}
+
 TEST_F(DevSimTest, ConfigurationQueriesWithoutAReplyAreRefused)
 {
     Start(CSimDeviceConfig());

@@ -1,9 +1,13 @@
-// An encoding streams save on the program as quillview/app builds it, against a simulated DVR,
-// network video recorder and IP camera: the operator changes the main stream's frame rate of a
-// channel and saves; the device then holds the new rate and every other value of the channel's
-// streams as it had them (the audio and stream type of each stream, the event stream's bitrate
-// type and quality, the camera's quality that its constant bitrate leaves out), and the live
-// menu of that channel still offers its sound.
+// Encoding streams saves on the program as quillview/app builds it, against simulated DVRs,
+// network video recorders and IP cameras, the device's document read back after each: a frame
+// rate changed on the page changes that value only, every other value of every channel as the
+// device had it (the audio and stream type of each stream, the event stream's bitrate type and
+// quality, the camera's quality that its constant bitrate leaves out), and the live menu of that
+// channel still offers its sound; another channel changed on the device after the page's read
+// keeps that change; a camera row switched to the other bitrate type keeps the camera's quality
+// and bitrate; a copy gives the other channels what the page shows and lets change, never what a
+// list locks; a bitrate the device locks, and the event stream's, are written only as the device
+// offers them; the audio the operator sets is written, and a refused save changes nothing.
 #include "../devicecfg/StreamValues.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -20,6 +24,8 @@
 #include "shell/CMonitorViewManager.h"
 #include "shell/CTabButton.h"
 #include "shell/CViewElement.h"
+#include "device/MonitorSpotWnd.h"
+#include "widgets/PortLineEdit.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluPushButton.h"
 
@@ -30,6 +36,7 @@
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
 #include "CSimDevice.h"
+#include "BoxAnswerer.h"
 #include "Courier.h"
 #include "Lexa.h"
 #include "Tessel.h"
@@ -38,6 +45,7 @@
 #include <QContextMenuEvent>
 #include <QDomDocument>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -62,6 +70,53 @@ QStringList OnDevice(devsim::CSimDevice& sim, int channel)
     if (!doc.LoadXml(QString::fromStdString(sim.ConfigCommands().Document().Text())))
         return {QStringLiteral("<no document>")};
     return StreamValues(doc, channel);
+}
+
+// The same for every channel of the device, each line led by "CH<n> " (n from 1).
+QStringList AllOnDevice(devsim::CSimDevice& sim, int channels)
+{
+    QStringList lines;
+    for (int c = 0; c < channels; ++c)
+        for (const QString& line : OnDevice(sim, c))
+            lines << QStringLiteral("CH%1 %2").arg(c + 1).arg(line);
+    return lines;
+}
+
+// In the lines of AllOnDevice, the value of one stream of one channel becomes another:
+// Change(lines, 1, 0, "rate", "12") for CH1's main frame rate.
+void Change(QStringList& lines, int channel, int stream, const char* name, const QString& value)
+{
+    const QString lead = QStringLiteral("CH%1 stream %2: ").arg(channel).arg(stream);
+    const QRegularExpression field(QStringLiteral(" %1 [^ ]+").arg(QLatin1String(name)));
+    for (QString& line : lines)
+        if (line.startsWith(lead))
+            line.replace(field, QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(value));
+}
+
+// A kind of simulated device, as the client adds it.
+struct DeviceKind {
+    const char* name;
+    int kind;            // the simulator's: 0 DVR, 2 IP camera, 3 network video recorder
+    unsigned short type; // the client's device type
+    int channels;
+    int streams;
+};
+const DeviceKind kDvr{"DVR", 0, 0x102, 4, 2};
+const DeviceKind kRecorder{"network video recorder", 3, 0x109, 4, 3};
+const DeviceKind kCamera{"IP camera", 2, 0x103, 4, 2};
+
+devsim::CSimDeviceConfig SimConfig(const DeviceKind& k)
+{
+    devsim::CSimDeviceConfig config;
+    config.headKind = k.kind;
+    config.channels = k.channels;
+    config.streams = k.streams;
+    config.sensors = 1;
+    config.clipH264 = E2E_CLIP;
+    config.clipWidth = 320;
+    config.clipHeight = 240;
+    config.hevcStreamTypes.clear();
+    return config;
 }
 
 // One value the device holds beyond the simulator's defaults: an element of a stream of the
@@ -173,116 +228,428 @@ QStringList CellMenuTexts(int cell)
     return texts;
 }
 
+std::vector<devsim::CSimDevice*> Raw(const std::vector<std::unique_ptr<devsim::CSimDevice>>& sims)
+{
+    std::vector<devsim::CSimDevice*> raw;
+    for (const auto& sim : sims)
+        raw.push_back(sim.get());
+    return raw;
+}
+
+// Adds each started device to an area "Hall" of the client and waits for its login; channels
+// receives each device's channel node ids in order.
+void AddDevices(const std::vector<DeviceKind>& kinds, const std::vector<devsim::CSimDevice*>& sims,
+                std::vector<std::vector<unsigned int>>& channels)
+{
+    CConfigPack areas;
+    const unsigned int area = TESSEL_CreateArea(areas, 0, "Hall");
+    ASSERT_NE(0u, area);
+    CDatabaseManager::GetInstance()->UpdateCfgData(&areas, nullptr);
+    ASSERT_TRUE(waitFor([&] { return COneNodeIterator(area).GetNode() != nullptr; }));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const DeviceKind& k = kinds[i];
+        CConfigPack pack;
+        const unsigned int device =
+            TESSEL_CreateDev(pack, area, k.type, k.name, "127.0.0.1", static_cast<unsigned short>(sims[i]->GetPort()),
+                             "admin", "123456", k.streams, k.channels, 1, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr,
+                             0, 0);
+        ASSERT_NE(0u, device) << k.name;
+        CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
+        ASSERT_TRUE(waitFor([&] { return COURIER_GetConnectState(device) != 0; })) << k.name << ": no login";
+        std::vector<unsigned int> own;
+        for (CDevCHIterator it(device); it.HasNext();)
+            own.push_back(it.GetNext()->GetNodeID());
+        ASSERT_EQ(static_cast<size_t>(k.channels), own.size()) << k.name;
+        channels.push_back(own);
+    }
+}
+
+bool Answered(DeviceMonitorSpotImgQualityDlg* page)
+{
+    return !page->GetWaitWnd() || !page->GetWaitWnd()->isVisible();
+}
+
+// The encoding streams page opened for the channel as its link does, once it shows the reply.
+void OpenPage(MainWindow* window, unsigned int channel, DeviceMonitorSpotImgQualityDlg*& page)
+{
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kQualityPageCmd, channel, _tagFunc_Page_Jump_Param());
+    page = window->findChild<DeviceMonitorSpotImgQualityDlg*>();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(waitFor([&] { return page->isVisible() && page->Content()->isVisible() && Answered(page); }))
+        << "the page shows no reply";
+}
+
+// Apply, and the device's answer to the save.
+void ApplyAndWait(DeviceMonitorSpotImgQualityDlg* page, devsim::CSimDevice& sim)
+{
+    const size_t saves = sim.GetRequests(kDeviceSave).size();
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sim.GetRequests(kDeviceSave).size() > saves && Answered(page); }))
+        << "the save was not answered";
+}
+
+// Picks the entry of that id in a list as the operator does.
+void Pick(QComboBox* list, int id)
+{
+    const int index = list->findData(id);
+    ASSERT_GE(index, 0) << "no entry " << id << " in " << list->objectName().toStdString();
+    list->setCurrentIndex(index);
+}
+
+// Copy to channels: the pop-up's every other channel, checked as offered, and its OK.
+void CopyToAll(DeviceMonitorSpotImgQualityDlg* page)
+{
+    ASSERT_TRUE(page->CopyButton()->isVisible());
+    QTest::mouseClick(page->CopyButton(), Qt::LeftButton);
+    DEVICE::MonitorSpotWnd* chooser = page->ChannelChooser();
+    ASSERT_TRUE(waitFor([&] { return chooser->isVisible(); }));
+    auto* ok = chooser->findChild<QPushButton*>(QStringLiteral("okButton"));
+    ASSERT_NE(nullptr, ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !chooser->isVisible(); }));
+}
+
 // Fixed: the page started each stream's record with audio off and type 0 and filled in only what
 // its layout shows, so a save turned the DVR's main-stream sound off (and with it the channel's
 // "Open Audio"), and rewrote the recorder's event stream and the camera's stream type and quality.
+// Every value of every channel is compared: 56 of the DVR's and the camera's, 84 of the recorder's.
 TEST(StreamSaveEndToEnd, AFrameRateSaveLeavesEveryValueThePageDoesNotShowAsTheDeviceHadIt)
 {
     const struct {
-        const char* name;
-        int kind;           // the simulator's: 0 DVR, 2 IP camera, 3 network video recorder
-        unsigned short type; // the client's device type
-        int channels;
-        int streams;
+        DeviceKind kind;
         // Values the device's last channel holds beyond the simulator's defaults, of those the
         // page does not show.
         std::vector<Held> held;
     } cases[] = {
-        {"DVR", 0, 0x102, 2, 2, {{1, "audio", nullptr, "ON"}}},
-        {"network video recorder", 3, 0x109, 2, 3,
-         {{1, "audio", nullptr, "ON"}, {2, "encode_mode", "sel", "1"}, {2, "stream_type", "sel", "2"}}},
-        {"IP camera", 2, 0x103, 1, 2, {{1, "audio", nullptr, "ON"}}},
+        {kDvr, {{1, "audio", nullptr, "ON"}}},
+        {kRecorder, {{1, "audio", nullptr, "ON"}, {2, "encode_mode", "sel", "1"}, {2, "stream_type", "sel", "2"}}},
+        {kCamera, {{1, "audio", nullptr, "ON"}}},
     };
+    std::vector<DeviceKind> kinds;
     std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
     for (const auto& c : cases) {
-        devsim::CSimDeviceConfig config;
-        config.headKind = c.kind;
-        config.channels = c.channels;
-        config.streams = c.streams;
-        config.sensors = 1;
-        config.clipH264 = E2E_CLIP;
-        config.clipWidth = 320;
-        config.clipHeight = 240;
-        config.hevcStreamTypes.clear();
-        sims.emplace_back(new devsim::CSimDevice(config));
-        ASSERT_TRUE(sims.back()->Start()) << c.name;
-        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims.back(), c.channels - 1, c.held));
+        kinds.push_back(c.kind);
+        sims.emplace_back(new devsim::CSimDevice(SimConfig(c.kind)));
+        ASSERT_TRUE(sims.back()->Start()) << c.kind.name;
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims.back(), c.kind.channels - 1, c.held));
     }
     {
         StartedClient client;
         MainWindow* window = client.window();
         ASSERT_NE(nullptr, window);
-        CConfigPack areas;
-        const unsigned int area = TESSEL_CreateArea(areas, 0, "Hall");
-        ASSERT_NE(0u, area);
-        CDatabaseManager::GetInstance()->UpdateCfgData(&areas, nullptr);
-        ASSERT_TRUE(waitFor([&] { return COneNodeIterator(area).GetNode() != nullptr; }));
-
-        std::vector<unsigned int> channels;
-        for (size_t i = 0; i < sims.size(); ++i) {
-            const auto& c = cases[i];
-            CConfigPack pack;
-            const unsigned int device =
-                TESSEL_CreateDev(pack, area, c.type, c.name, "127.0.0.1", static_cast<unsigned short>(sims[i]->GetPort()),
-                                 "admin", "123456", c.streams, c.channels, 1, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2),
-                                 nullptr, 0, 0);
-            ASSERT_NE(0u, device) << c.name;
-            CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
-            ASSERT_TRUE(waitFor([&] { return COURIER_GetConnectState(device) != 0; })) << c.name << ": no login";
-            std::vector<unsigned int> own;
-            for (CDevCHIterator it(device); it.HasNext();)
-                own.push_back(it.GetNext()->GetNodeID());
-            ASSERT_EQ(static_cast<size_t>(c.channels), own.size()) << c.name;
-            channels.push_back(own.back());
-        }
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices(kinds, Raw(sims), channels));
 
         for (size_t i = 0; i < sims.size(); ++i) {
-            const auto& c = cases[i];
-            SCOPED_TRACE(c.name);
+            const DeviceKind& k = kinds[i];
+            SCOPED_TRACE(k.name);
             devsim::CSimDevice& sim = *sims[i];
-            const int index = c.channels - 1;
-            QStringList expected = OnDevice(sim, index);
-            ASSERT_EQ(c.streams, expected.size()) << expected.join(QLatin1Char('\n')).toStdString();
-            ASSERT_TRUE(expected[0].contains(QStringLiteral(" audio ON"))) << expected[0].toStdString();
+            const int index = k.channels - 1;
+            QStringList expected = AllOnDevice(sim, k.channels);
+            ASSERT_EQ(k.channels * k.streams, expected.size()) << expected.join(QLatin1Char('\n')).toStdString();
+            ASSERT_TRUE(OnDevice(sim, index)[0].contains(QStringLiteral(" audio ON")));
 
-            CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kQualityPageCmd, channels[i],
-                                                                   _tagFunc_Page_Jump_Param());
-            auto* page = window->findChild<DeviceMonitorSpotImgQualityDlg*>();
-            ASSERT_NE(nullptr, page);
-            auto answered = [page] { return !page->GetWaitWnd() || !page->GetWaitWnd()->isVisible(); };
-            ASSERT_TRUE(waitFor([&] { return page->isVisible() && page->Content()->isVisible() && answered(); }))
-                << "the page shows no reply";
+            DeviceMonitorSpotImgQualityDlg* page = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[i].back(), page));
             QComboBox* rate = page->GetLayout() == DeviceMonitorSpotImgQualityDlg::LAYOUT_IPC
                                   ? static_cast<QComboBox*>(page->GetIpcRow(0).rate)
                                   : page->Column(0).rate;
-            ASSERT_GE(rate->findData(12), 0);
-            rate->setCurrentIndex(rate->findData(12));
-            const size_t saves = sim.GetRequests(kDeviceSave).size();
-            QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-            ASSERT_TRUE(waitFor([&] {
-                return sim.GetRequests(kDeviceSave).size() > saves && answered();
-            })) << "the save was not answered";
+            ASSERT_NO_FATAL_FAILURE(Pick(rate, 12));
+            ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
 
-            expected[0].replace(QStringLiteral(" rate 25 "), QStringLiteral(" rate 12 "));
-            EXPECT_EQ(expected, OnDevice(sim, index));
+            Change(expected, index + 1, 0, "rate", QStringLiteral("12"));
+            EXPECT_EQ(expected, AllOnDevice(sim, k.channels));
             // The device's notice of the change reaches the node tree.
-            EXPECT_TRUE(waitFor([&] { return TreeStreams(channels[i]).find("RATE=\"12\"") != std::string::npos; }))
-                << TreeStreams(channels[i]);
+            EXPECT_TRUE(waitFor([&] { return TreeStreams(channels[i].back()).find("RATE=\"12\"") != std::string::npos; }))
+                << TreeStreams(channels[i].back());
         }
 
         // Each saved channel, live in the first cell, still offers its sound.
         ASSERT_NO_FATAL_FAILURE(OpenLiveTab(window));
         ASSERT_NE(nullptr, LiveCtrl());
         for (size_t i = 0; i < channels.size(); ++i) {
-            SCOPED_TRACE(cases[i].name);
-            ASSERT_TRUE(LiveCtrl()->OpenStream(channels[i], 0));
-            ASSERT_TRUE(waitFor([&] { return CellShows(0, channels[i]); })) << "no picture in the cell";
+            SCOPED_TRACE(kinds[i].name);
+            ASSERT_TRUE(LiveCtrl()->OpenStream(channels[i].back(), 0));
+            ASSERT_TRUE(waitFor([&] { return CellShows(0, channels[i].back()); })) << "no picture in the cell";
             const QStringList menu = CellMenuTexts(0);
             EXPECT_TRUE(menu.contains(Text("IDCS_OPEN_AUDIO"))) << menu.join(QLatin1Char('|')).toStdString();
         }
     }
     for (auto& sim : sims)
         sim->Stop();
+}
+
+// Fixed: the page sent back the whole document it had read when it opened, so a save put every
+// other channel back as it was then, undoing what another client had saved on it meanwhile.
+// Here a second operator's save of CH3's frame rate (12) lands between the page's read of CH1
+// and its save of CH1's rate (20).
+TEST(StreamSaveEndToEnd, AnotherChannelChangedOnTheDeviceAfterThePagesReadKeepsItsChange)
+{
+    const std::vector<DeviceKind> kinds{kDvr, kRecorder, kCamera};
+    std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    for (const DeviceKind& k : kinds) {
+        sims.emplace_back(new devsim::CSimDevice(SimConfig(k)));
+        ASSERT_TRUE(sims.back()->Start()) << k.name;
+    }
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices(kinds, Raw(sims), channels));
+        for (size_t i = 0; i < sims.size(); ++i) {
+            const DeviceKind& k = kinds[i];
+            SCOPED_TRACE(k.name);
+            devsim::CSimDevice& sim = *sims[i];
+            DeviceMonitorSpotImgQualityDlg* page = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[i][0], page));
+
+            ASSERT_NO_FATAL_FAILURE(HoldOnDevice(sim, 2, {{0, "rate", nullptr, "12"}}));
+            QStringList expected = AllOnDevice(sim, k.channels);
+            ASSERT_TRUE(OnDevice(sim, 2)[0].contains(QStringLiteral(" rate 12 ")));
+
+            QComboBox* rate = page->GetLayout() == DeviceMonitorSpotImgQualityDlg::LAYOUT_IPC
+                                  ? static_cast<QComboBox*>(page->GetIpcRow(0).rate)
+                                  : page->Column(0).rate;
+            ASSERT_NO_FATAL_FAILURE(Pick(rate, 20));
+            ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+            Change(expected, 1, 0, "rate", QStringLiteral("20"));
+            EXPECT_EQ(expected, AllOnDevice(sim, k.channels));
+        }
+    }
+    for (auto& sim : sims)
+        sim->Stop();
+}
+
+// Fixed: a switch of a camera row's bitrate type made the first quality ("Lowest") or bitrate
+// current, and the save wrote it. Row 1 (constant) goes variable and shows the camera's quality,
+// "Medium"; row 2 (variable, 768 kbps) goes constant and shows the camera's bitrate.
+TEST(StreamSaveEndToEnd, ACameraRowSwitchedToTheOtherBitrateTypeKeepsTheCamerasQualityAndBitrate)
+{
+    DeviceKind camera = kCamera;
+    camera.channels = 1;
+    devsim::CSimDevice sim(SimConfig(camera));
+    ASSERT_TRUE(sim.Start());
+    ASSERT_NO_FATAL_FAILURE(HoldOnDevice(sim, 0, {{1, "encode_mode", "sel", "1"}, {1, "bitrate", "sel", "768"}}));
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices({camera}, {&sim}, channels));
+        QStringList expected = AllOnDevice(sim, 1);
+        ASSERT_EQ((QStringList{"CH1 stream 0: resolution 3 rate 25 mode 0 bitrate 1024 quality 3 type 1 audio ON",
+                               "CH1 stream 1: resolution 3 rate 25 mode 1 bitrate 768 quality 3 type 1 audio OFF"}),
+                  expected);
+
+        DeviceMonitorSpotImgQualityDlg* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[0][0], page));
+        ASSERT_EQ(2, page->IpcRowCount());
+        const DeviceMonitorSpotImgQualityDlg::IpcRow& constant = page->GetIpcRow(0);
+        const DeviceMonitorSpotImgQualityDlg::IpcRow& variable = page->GetIpcRow(1);
+        ASSERT_NO_FATAL_FAILURE(Pick(constant.bitType, 1));
+        EXPECT_EQ(Text("IDCS_DEVC_MEDIUM"), constant.quality->currentText());
+        ASSERT_NO_FATAL_FAILURE(Pick(variable.bitType, 0));
+        EXPECT_EQ(QString::fromLatin1("768kbps"), variable.quality->currentText());
+        EXPECT_FALSE(variable.custom->isVisibleTo(page->Content()));
+        ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+
+        Change(expected, 1, 0, "mode", QStringLiteral("1"));
+        Change(expected, 1, 1, "mode", QStringLiteral("0"));
+        EXPECT_EQ(expected, AllOnDevice(sim, 1));
+    }
+    sim.Stop();
+}
+
+// Fixed: a copy to channels took every list it showed, a disabled one too, so a copy from a
+// channel without sound support (its audio lists disabled, the audio OFF) turned the audio of every
+// other channel OFF, and a copy from a channel whose bitrate type the device locks gave every
+// channel that type. Each other channel keeps its own values of those lists.
+TEST(StreamSaveEndToEnd, ACopyFromAChannelWithLockedListsLeavesEachOtherChannelItsOwnValues)
+{
+    const std::vector<DeviceKind> kinds{kRecorder, kDvr};
+    std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    devsim::CSimDeviceConfig recorder = SimConfig(kRecorder);
+    recorder.channelsWithoutAudio = {0};
+    sims.emplace_back(new devsim::CSimDevice(recorder));
+    sims.emplace_back(new devsim::CSimDevice(SimConfig(kDvr)));
+    for (auto& sim : sims)
+        ASSERT_TRUE(sim->Start());
+    // The recorder's CH1 without sound, every other channel with it on its event stream too;
+    // the DVR's CH1 locked to a variable bitrate, the others constant.
+    ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims[0], 0, {{0, "audio", nullptr, "OFF"}}));
+    for (int c = 1; c < 4; ++c)
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims[0], c, {{2, "audio", nullptr, "ON"}}));
+    ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims[1], 0, {{0, "encode_mode", "sel", "1"}, {0, "encode_mode", "readonly", "yes"},
+                                                      {1, "encode_mode", "sel", "1"}, {1, "encode_mode", "readonly", "yes"}}));
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices(kinds, Raw(sims), channels));
+        for (size_t i = 0; i < sims.size(); ++i) {
+            const DeviceKind& k = kinds[i];
+            SCOPED_TRACE(k.name);
+            devsim::CSimDevice& sim = *sims[i];
+            QStringList expected = AllOnDevice(sim, k.channels);
+            DeviceMonitorSpotImgQualityDlg* page = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[i][0], page));
+            const DeviceMonitorSpotImgQualityDlg::StreamColumn& main = page->Column(0);
+            if (i == 0) {
+                ASSERT_FALSE(main.audio->isEnabled());
+                ASSERT_FALSE(page->Column(2).audio->isEnabled());
+            } else {
+                ASSERT_FALSE(main.bitType->isEnabled());
+                ASSERT_FALSE(page->Column(1).bitType->isEnabled());
+            }
+            ASSERT_NO_FATAL_FAILURE(Pick(main.rate, 20));
+            ASSERT_NO_FATAL_FAILURE(CopyToAll(page));
+            ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+            // The shown frame rate goes to every channel; nothing locked does.
+            for (int c = 1; c <= k.channels; ++c)
+                Change(expected, c, 0, "rate", QStringLiteral("20"));
+            EXPECT_EQ(expected, AllOnDevice(sim, k.channels));
+        }
+    }
+    for (auto& sim : sims)
+        sim->Stop();
+}
+
+// Fixed: a bitrate the device locks whose value its list lacks showed the device's value in an
+// edit whose value was never saved, and an emptied edit refused the save; the event stream's
+// bitrate list offered "Custom", which has no edit there, and saved -1.
+TEST(StreamSaveEndToEnd, ALockedBitrateAndTheEventStreamsBitrateAreWrittenOnlyAsTheDeviceOffersThem)
+{
+    DeviceKind dvr = kDvr;
+    DeviceKind recorder = kRecorder;
+    dvr.channels = recorder.channels = 1;
+    const std::vector<DeviceKind> kinds{dvr, recorder};
+    std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    for (const DeviceKind& k : kinds) {
+        sims.emplace_back(new devsim::CSimDevice(SimConfig(k)));
+        ASSERT_TRUE(sims.back()->Start());
+    }
+    // 900 kbps is none of the 320x240 resolution's bitrates (512, 768, 1024).
+    ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims[0], 0, {{0, "bitrate", "sel", "900"}, {0, "bitrate", "readonly", "yes"}}));
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices(kinds, Raw(sims), channels));
+        BoxAnswerer boxes("Vyre_MessageBox", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+
+        // The DVR: whatever of the locked bitrate shows to be typed in is what the save writes;
+        // an edit emptied as an operator would refuses nothing that is never written.
+        devsim::CSimDevice& dvrSim = *sims[0];
+        QStringList expected = AllOnDevice(dvrSim, 1);
+        DeviceMonitorSpotImgQualityDlg* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[0][0], page));
+        const DeviceMonitorSpotImgQualityDlg::StreamColumn& main = page->Column(0);
+        EXPECT_FALSE(main.bitrate->isVisibleTo(page->Content()));
+        const bool editable = main.custom->isVisibleTo(page->Content()) && main.custom->isEnabled();
+        if (editable) {
+            EXPECT_EQ(QStringLiteral("900"), main.custom->text());
+            main.custom->clear();
+        }
+        ASSERT_NO_FATAL_FAILURE(Pick(main.rate, 20));
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return Answered(page) && (boxes.Answered() > 0 || !dvrSim.GetRequests(kDeviceSave).empty()); }));
+        EXPECT_EQ(QStringList(), boxes.Texts());
+        EXPECT_FALSE(editable) << "an edit of the locked bitrate showed, and its value would not be saved";
+        Change(expected, 1, 0, "rate", QStringLiteral("20"));
+        EXPECT_EQ(expected, AllOnDevice(dvrSim, 1));
+
+        // The recorder: the event stream's bitrate list holds what the device offers only.
+        devsim::CSimDevice& recorderSim = *sims[1];
+        ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[1][0], page));
+        QComboBox* event = page->Column(2).bitrate;
+        ASSERT_TRUE(event->isVisibleTo(page->Content()));
+        QList<int> offered;
+        for (int e = 0; e < event->count(); ++e)
+            offered << event->itemData(e).toInt();
+        EXPECT_EQ((QList<int>{512, 768, 1024}), offered);
+        // The last entry, as an operator would pick it.
+        event->setCurrentIndex(event->count() - 1);
+        ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, recorderSim));
+        const QStringList stored = OnDevice(recorderSim, 0);
+        ASSERT_EQ(3, stored.size());
+        EXPECT_TRUE(stored[2].contains(QLatin1String(" bitrate 1024 "))) << stored[2].toStdString();
+        EXPECT_EQ(QStringList(), boxes.Texts());
+    }
+    for (auto& sim : sims)
+        sim->Stop();
+}
+
+// Rows to leave alone: the recorder's audio as the operator sets it is written, and a copy gives
+// every other channel what the page shows and lets change (the audio of a channel with sound
+// among it).
+TEST(StreamSaveEndToEnd, TheAudioTheOperatorSetsAndACopysShownValuesAreWritten)
+{
+    devsim::CSimDevice sim(SimConfig(kRecorder));
+    ASSERT_TRUE(sim.Start());
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices({kRecorder}, {&sim}, channels));
+        QStringList expected = AllOnDevice(sim, kRecorder.channels);
+
+        DeviceMonitorSpotImgQualityDlg* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[0][0], page));
+        ASSERT_EQ(DeviceMonitorSpotImgQualityDlg::LAYOUT_NVR, page->GetLayout());
+        const DeviceMonitorSpotImgQualityDlg::StreamColumn& main = page->Column(0);
+        ASSERT_TRUE(main.audio->isEnabled());
+        ASSERT_NO_FATAL_FAILURE(Pick(main.audio, 0));
+        ASSERT_NO_FATAL_FAILURE(Pick(page->Column(2).audio, 1));
+        ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+        Change(expected, 1, 0, "audio", QStringLiteral("OFF"));
+        Change(expected, 1, 2, "audio", QStringLiteral("ON"));
+        EXPECT_EQ(expected, AllOnDevice(sim, kRecorder.channels));
+
+        ASSERT_NO_FATAL_FAILURE(Pick(main.rate, 15));
+        ASSERT_NO_FATAL_FAILURE(Pick(main.bitrate, 768));
+        ASSERT_NO_FATAL_FAILURE(CopyToAll(page));
+        ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+        for (int c = 1; c <= kRecorder.channels; ++c) {
+            Change(expected, c, 0, "rate", QStringLiteral("15"));
+            Change(expected, c, 0, "bitrate", QStringLiteral("768"));
+            Change(expected, c, 0, "audio", QStringLiteral("OFF"));
+            Change(expected, c, 2, "audio", QStringLiteral("ON"));
+        }
+        EXPECT_EQ(expected, AllOnDevice(sim, kRecorder.channels));
+    }
+    sim.Stop();
+}
+
+// Row to leave alone: a save the device refuses is said and changes nothing on it.
+TEST(StreamSaveEndToEnd, ASaveTheDeviceRefusesChangesNothingOnIt)
+{
+    devsim::CSimDeviceConfig config = SimConfig(kDvr);
+    config.errorAnswers[kDeviceSave] = 0x20000033;
+    devsim::CSimDevice sim(config);
+    ASSERT_TRUE(sim.Start());
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices({kDvr}, {&sim}, channels));
+        const QStringList before = AllOnDevice(sim, kDvr.channels);
+
+        DeviceMonitorSpotImgQualityDlg* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[0][1], page));
+        ASSERT_NO_FATAL_FAILURE(Pick(page->Column(0).rate, 5));
+        ASSERT_NO_FATAL_FAILURE(CopyToAll(page));
+        BoxAnswerer boxes("Vyre_MessageBox", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return boxes.Answered() > 0 && Answered(page); }));
+        EXPECT_EQ(1u, sim.GetRequests(kDeviceSave).size());
+        EXPECT_EQ(before, AllOnDevice(sim, kDvr.channels));
+    }
+    sim.Stop();
 }
 
 } // namespace stream_save_e2e

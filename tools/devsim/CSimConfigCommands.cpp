@@ -46,6 +46,7 @@ CSimConfigDocument& CSimConfigCommands::Document()
         shape.sensors = config.sensors;
         shape.alarmOutputs = config.alarmOutputs;
         shape.streams = config.streams;
+        shape.channelsWithoutAudio = config.channelsWithoutAudio;
         shape.frameRate = config.frameRate;
         shape.clipWidth = config.clipWidth;
         shape.clipHeight = config.clipHeight;

@@ -736,7 +736,8 @@ void CSimConfigDocument::Build()
     for (int c = 0; c < m_Shape.channels; ++c) {
         XMLElement* channel = Add(channels, "channel");
         channel->SetAttribute("index", c);
-        if (m_Shape.kind == 3)
+        const std::vector<int>& mute = m_Shape.channelsWithoutAudio;
+        if (m_Shape.kind == 3 && std::find(mute.begin(), mute.end(), c) == mute.end())
             channel->SetAttribute("supportAudio", "yes");
         Display(channel, c);
         Image(channel);

@@ -28,6 +28,8 @@ public:
         int sensors = 4;
         int alarmOutputs = 1;
         int streams = 2;
+        // A Corvale recorder's channels without sound (no supportAudio on their channel).
+        std::vector<int> channelsWithoutAudio;
         int frameRate = 25;
         // The size of the pictures the device sends: every stream's resolution at first.
         int clipWidth = 352;

@@ -30,6 +30,9 @@ struct CSimDeviceConfig {
     int sensors = 4;
     int alarmOutputs = 1;
     int streams = 2;
+    // Channels (by index) of a Corvale recorder that say they have no sound (no supportAudio);
+    // every other of its channels says it has.
+    std::vector<int> channelsWithoutAudio;
     // Accounts the configuration document's users section says the device holds.
     int userLimit = 16;
     // Replaces the generated reply document when not empty.
