@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +88,70 @@ void CloseIfStillOpen(const QPointer<QDialog>& box)
         });
     });
 }
+
+// The two tests of one run that AnAnswererWhoseBoxNeverCameClaimsNothingInTheNextTest starts:
+// registered only when the environment names that run.
+const char kTwoTestsRun[] = "QV_BOX_GUARD_TWO_TESTS";
+const char kTwoTestsSuite[] = "BoxGuardTwoTests";
+const char kArmedTest[] = "AnAnswererWhoseBoxNeverCameIsArmed";
+const char kNextTest[] = "TheNextTestsBoxIsNobodysToAnswer";
+
+// The answers run so far by the first test's answerers; file scope, so that an answerer that
+// outlived its test would count here rather than reach a local gone with its test.
+int g_ArmedAnswers = 0;
+
+class TwoTests : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(nullptr, App()); }
+};
+
+// Two answerers for this test: the first takes the box that comes, so both are armed; the
+// second's box never comes.
+class AnAnswererWhoseBoxNeverCameIsArmed : public TwoTests
+{
+    void TestBody() override
+    {
+        for (int i = 0; i < 2; ++i)
+            BoxAnswerer::ForThisTest(nullptr, [](QWidget* box) {
+                ++g_ArmedAnswers;
+                static_cast<QDialog*>(box)->done(QDialog::Accepted);
+            });
+        ExecBox box(QStringLiteral("Taken by the first."));
+        const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+        EXPECT_TRUE(outcome.failures.empty()) << (outcome.failures.empty() ? "" : outcome.failures[0]);
+        EXPECT_EQ(QDialog::Accepted, box.result);
+        EXPECT_EQ(1, g_ArmedAnswers);
+    }
+};
+
+class TheNextTestsBoxIsNobodysToAnswer : public TwoTests
+{
+    void TestBody() override
+    {
+        ExecBox box(QStringLiteral("Nobody here expects this."));
+        const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+        ASSERT_EQ(1u, outcome.failures.size());
+        EXPECT_NE(std::string::npos, outcome.failures[0].find("Nobody here expects this.")) << outcome.failures[0];
+        EXPECT_EQ(QDialog::Rejected, box.result);
+        EXPECT_EQ(1, g_ArmedAnswers) << "the answerer of the test before answered";
+    }
+};
+
+template <class Test>
+void RegisterTwoTestsTest(const char* name)
+{
+    ::testing::RegisterTest(kTwoTestsSuite, name, nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> TwoTests* { return new Test; });
+}
+
+[[maybe_unused]] const bool g_TwoTestsRegistered = [] {
+    if (qEnvironmentVariableIsEmpty(kTwoTestsRun))
+        return false;
+    RegisterTwoTestsTest<AnAnswererWhoseBoxNeverCameIsArmed>(kArmedTest);
+    RegisterTwoTestsTest<TheNextTestsBoxIsNobodysToAnswer>(kNextTest);
+    return true;
+}();
 
 class BoxGuardTest : public ::testing::Test
 {
@@ -401,18 +467,30 @@ TEST_F(BoxGuardTest, ABoxLeftOpenByItsAnswerGoesToAnAnswererMadeLater)
 }
 
 // An answerer armed in one test for a box that never came, as the test support's whenModalShown
-// and its kin arm them.
-TEST_F(BoxGuardTest, AnAnswererWhoseBoxNeverCameIsArmed)
-{
-    BoxAnswerer::ForThisTest(nullptr, [](QWidget* box) { box->close(); });
-}
-
+// and its kin arm them, claims nothing in the next test. The two tests run in a program run of
+// their own, in their order, whatever this run's filter, order and repetitions.
 TEST_F(BoxGuardTest, AnAnswererWhoseBoxNeverCameClaimsNothingInTheNextTest)
 {
-    ExecBox box(QStringLiteral("Nobody here expects this."));
-    const Outcome outcome = WaitCollecting([&box] { return box.returned; });
-    ASSERT_EQ(1u, outcome.failures.size());
-    EXPECT_NE(std::string::npos, outcome.failures[0].find("Nobody here expects this.")) << outcome.failures[0];
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kTwoTestsRun), QStringLiteral("1"));
+    environment.insert(QStringLiteral("GTEST_SHUFFLE"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("GTEST_REPEAT"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=%1.*").arg(QString::fromLatin1(kTwoTestsSuite))});
+    const bool finished = run.waitForFinished(kLimitMs);
+    if (!finished)
+        run.kill();
+    run.waitForFinished(kLimitMs);
+    const std::string output = run.readAll().toStdString();
+    ASSERT_TRUE(finished) << "the run of the two tests did not end:\n" << output;
+    EXPECT_EQ(QProcess::NormalExit, run.exitStatus()) << output;
+    EXPECT_EQ(0, run.exitCode()) << output;
+    for (const char* test : {kArmedTest, kNextTest})
+        EXPECT_NE(std::string::npos, output.find(std::string("[       OK ] ") + kTwoTestsSuite + "." + test))
+            << output;
 }
 
 } // namespace
