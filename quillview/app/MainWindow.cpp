@@ -39,6 +39,7 @@
 #include "playback/CAppPlaybackStreamCtrl.h"
 #include "playback/CCompatiblePlaybackOPCtrl.h"
 #include "playback/DownLoadTaskDlg.h"
+#include "playback/PBBackupByTime.h"
 #include "system/CAppLogCtrl.h"
 #include "system/CExImportDataManager.h"
 #include "config/CAppBasicConfig.h"
@@ -649,6 +650,10 @@ void MainWindow::Quit()
     }
     // Floating windows of the views go now, before the libraries they show.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // So does the backup panel, which the function pane only showed: its searches and the
+    // downloads still waiting to open go with it, while the media library still runs. The next
+    // main window builds it anew, over its own node tree and stream controller.
+    CSingleton<PBBackupByTime>::ReleaseInstance();
     CLocalConfigManager::GetInstance()->DeleteObserver(this);
     if (m_bSettingsLoaded) {
         Step("CLocalConfigManager::SaveAllConfig");
@@ -666,8 +671,7 @@ void MainWindow::Quit()
     CFuncPageWorkLayerWidget::SetSavePath(nullptr);
     m_pSavePath.reset();
     CLiveProgramServices::Instance()->SetLogHooks(nullptr);
-    // A download that ends after this (the backup panel outlives the window) logs nowhere; so
-    // does a PTZ command (the controller goes last, after the windows inside).
+    // A PTZ command after this logs nowhere (the controller goes last, after the windows inside).
     CCompatiblePlaybackOPCtrl::SetLogHooks(nullptr);
     if (CAppPTZCtrl::HasInstance())
         CAppPTZCtrl::GetInstance()->SetHelper(nullptr);
@@ -678,6 +682,11 @@ void MainWindow::Quit()
     GARNET_Quit();
     Step("CPlayerManager::Quit");
     CPlayerManager::GetInstance()->Quit();
+    // Its last callers, the playback views, their players and the backup panel, are gone.
+    if (CAppPlaybackStreamCtrl::HasInstance()) {
+        CAppPlaybackStreamCtrl::GetInstance()->Quit();
+        CAppPlaybackStreamCtrl::ReleaseInstance();
+    }
     CAlarmManager::GetInstance()->Quit();
     CAudioDeviceManager::GetInstance()->Quit();
     Step("ReleaseSingletons");

@@ -149,6 +149,7 @@ PBBackupByTime::PBBackupByTime(QWidget* parent)
 
 PBBackupByTime::~PBBackupByTime()
 {
+    ReleaseSearches();
     if (CAppPlaybackStreamCtrl::HasInstance())
         CAppPlaybackStreamCtrl::GetInstance()->DeleteObserver(this);
     m_pHelper->Quit();
@@ -243,11 +244,14 @@ void PBBackupByTime::slot_SearchRecord()
     for (int row = 0; row < m_ChannelRows.size(); ++row)
         m_pTimeSlider->clearChannelEvent(row);
     m_ChannelRows.clear();
+    ReleaseSearches();
     CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
     for (tuint32 channel : CheckedChannels()) {
         if (!PlaybackControlBar::CheckPlaybackRight(channel))
             continue;
-        streams->CreateFindRecEventInfo(channel, start, end, -1, mask, DATA_SOURCE);
+        const tuint32 search = streams->CreateFindRecEventInfo(channel, start, end, -1, mask, DATA_SOURCE);
+        if (search != 0)
+            m_Searches.append(search);
         m_ChannelRows.append(channel);
     }
     m_pTimeSlider->resetByCount(m_ChannelRows.size(), true);
@@ -261,6 +265,18 @@ void PBBackupByTime::slot_SearchRecord()
         }
         m_pTimeSlider->SetChannelTips(row, CAreaHelper::NodeFullName(area) + QStringLiteral(": ") + channelName);
     }
+}
+
+void PBBackupByTime::ReleaseSearches()
+{
+    // Without a controller (gone with the main window) there is nothing left to let go. Forgotten
+    // without the notice of a deleted search: no playback window has these rows.
+    if (CAppPlaybackStreamCtrl::HasInstance()) {
+        CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+        for (tuint32 search : m_Searches)
+            streams->DeleteStreamTask(search);
+    }
+    m_Searches.clear();
 }
 
 void PBBackupByTime::slot_Download()
@@ -633,4 +649,6 @@ void PBBackupByTime::hideEvent(QHideEvent* event)
 {
     CustomLayerDialog::hideEvent(event);
     m_pTimeSlider->resetByCount(0, true);
+    // The rows' recordings are gone from the scale, and so are their searches.
+    ReleaseSearches();
 }

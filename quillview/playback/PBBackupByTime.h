@@ -6,6 +6,9 @@
 // playback stream controller and every backup stream, shows their messages, and keeps the
 // download list's rows.
 //
+// The searches of the rows are the panel's own: each is let go when its rows are replaced by the
+// next search, when the panel hides (or closes), and when the panel goes.
+//
 // Threads: the widgets and the download list on the user-interface thread. Both Update entries
 // come on notifying threads and only copy the event and queue it to the user-interface thread.
 #pragma once
@@ -121,6 +124,8 @@ private:
     // The backup id of a download, 0 when unknown.
     tuint32 BackupOf(tuint32 streamId) const;
     void ShowInputCheck(InputCheck check);
+    // Lets the searches of the rows go: their entries and their records at the device source.
+    void ReleaseSearches();
 
     CBackupOpHelper* m_pHelper;
     AreaChannelTree* m_pTree;
@@ -138,6 +143,8 @@ private:
     QluPushButton* m_pDownloadButton;
     PlaybackTimeSlider* m_pTimeSlider;
     QList<tuint32> m_ChannelRows;
+    // The playback stream controller's entries of the rows' searches.
+    QList<tuint32> m_Searches;
     // Downloads that have written a frame: only their write failures are shown, and only
     // their end is a success.
     std::set<tuint32> m_Written;

@@ -4,7 +4,8 @@
 // claim took; it records the box's texts and runs its answer on the box from inside the box's
 // loop, once what was posted before has run, once for each box. Nothing of it outlives it: an
 // answer not run yet when it ends is dropped, and the box then goes back to the guard, which judges
-// it again. A box still open after its answer is offered to the answerers made later.
+// it again. A box still open after its answer is offered to the answerers made later, and judged
+// again by the guard once the answer has had its time.
 #pragma once
 
 #include "BoxGuard.h"

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 // Whether a dialog's own loop runs, and which: Qt keeps it only in the dialog's private part.
 #include <QtWidgets/private/qdialog_p.h>
@@ -26,13 +27,15 @@ struct Claim {
     std::function<bool(QWidget*)> claims;
 };
 
-// A dialog shown and not hidden since, and the run of its loop that was judged last.
+// A dialog shown and not hidden since (or one the platform shows, while it lives), and the run
+// of its loop that was judged last.
 struct Shown {
     QPointer<QDialog> box;
-    QPointer<QEventLoop> judgedLoop;
+    QPointer<QObject> judgedRun;
     int taker = 0; // the claim that holds it; 0 when the guard closed it or it was answered
     bool answered = false;
     int offeredBefore = 0; // an answered box was offered to the claims made before this one
+    QElapsedTimer answeredFor; // since its last answer
 };
 
 // GUI thread only, as the widgets it looks at.
@@ -50,9 +53,58 @@ State& Guarded()
     return state;
 }
 
-QEventLoop* LoopOf(QDialog* dialog)
+BoxGuard* g_pGuard = nullptr;
+
+int& AnswerLimitMs()
 {
-    return static_cast<QDialogPrivate*>(QObjectPrivate::get(dialog))->eventLoop.data();
+    static int limit = 60000;
+    return limit;
+}
+
+QDialogPrivate* PrivateOf(QDialog* dialog)
+{
+    return static_cast<QDialogPrivate*>(QObjectPrivate::get(dialog));
+}
+
+// The dialog is shown by the platform (a desktop's theme), not as a window of the program's.
+bool ShownByPlatform(QDialog* dialog)
+{
+    return PrivateOf(dialog)->nativeDialogInUse;
+}
+
+// The run of the dialog's modal loop: the loop of its exec(), or, for a dialog that the platform
+// shows, the platform's helper, whose own loop runs the exec(); null when none runs.
+QObject* RunOf(QDialog* dialog)
+{
+    QDialogPrivate* d = PrivateOf(dialog);
+    if (QEventLoop* loop = d->eventLoop.data())
+        return dialog->isVisible() ? loop : nullptr;
+    // Such a dialog keeps no loop where Qt keeps its own, and whether it runs one (exec) or none
+    // (open) shows nowhere: while it is modal and shown it is taken to run one, as no test drives a
+    // window of the platform's. Shown, it is a window of the program's that is not on the screen
+    // (file and colour dialogs) or no window at all (message boxes).
+    if (d->nativeDialogInUse && dialog->isModal()
+        && (dialog->isVisible() || !dialog->testAttribute(Qt::WA_DontShowOnScreen)))
+        return d->platformHelper();
+    return nullptr;
+}
+
+// Ends the dialog's run with its result, as done() ends every dialog, also one whose reject()
+// does nothing. The platform's helper of a dialog it shows hears the platform's Cancel as well,
+// so that its own loop returns (done() only hides the platform's window); the dialog, which has
+// its result already, does not hear it again.
+void End(QDialog* box)
+{
+    QDialogPrivate* d = PrivateOf(box);
+    const QPointer<QPlatformDialogHelper> helper = d->nativeDialogInUse ? d->platformHelper() : nullptr;
+    const QPointer<QDialog> dialog(box);
+    box->done(QDialog::Rejected);
+    if (!helper)
+        return;
+    const bool heard = dialog && QObject::disconnect(helper, SIGNAL(reject()), dialog, SLOT(reject()));
+    emit helper->reject();
+    if (heard && helper && dialog)
+        QObject::connect(helper, SIGNAL(reject()), dialog, SLOT(reject()));
 }
 
 bool ClaimLives(int id)
@@ -61,18 +113,24 @@ bool ClaimLives(int id)
     return std::any_of(claims.begin(), claims.end(), [id](const Claim& c) { return c.id == id; });
 }
 
-// Whether the dialog runs a loop that was not judged yet, or whose taker ended.
+bool AnswerHadItsTime(const Shown& shown)
+{
+    return shown.answeredFor.isValid() && shown.answeredFor.elapsed() >= AnswerLimitMs();
+}
+
+// Whether the dialog runs a loop that was not judged yet, or whose taker ended, or whose answer
+// left it open (for the claims made since, and for all once the answer has had its time).
 bool Unjudged(const Shown& shown)
 {
-    if (!shown.box || !shown.box->isVisible())
+    if (!shown.box)
         return false;
-    QEventLoop* loop = LoopOf(shown.box);
-    if (!loop)
+    QObject* run = RunOf(shown.box);
+    if (!run)
         return false; // no loop of its own
-    if (shown.judgedLoop != loop)
+    if (shown.judgedRun != run)
         return true;
     if (shown.answered)
-        return Guarded().nextClaim > shown.offeredBefore;
+        return Guarded().nextClaim > shown.offeredBefore || AnswerHadItsTime(shown);
     return shown.taker != 0 && !ClaimLives(shown.taker);
 }
 
@@ -99,7 +157,7 @@ extern "C" void qv_box_guard_linked() {}
 
 void BoxGuard::Install()
 {
-    static BoxGuard* guard = nullptr;
+    BoxGuard*& guard = g_pGuard;
     if (guard || !QCoreApplication::instance())
         return;
     guard = new BoxGuard;
@@ -143,6 +201,17 @@ void BoxGuard::Answered(QWidget* box)
     it->taker = 0;
     it->answered = true;
     it->offeredBefore = 0;
+    it->answeredFor.start();
+    // Looked at again once the answer has had its time, also when nothing else wakes the loop.
+    if (g_pGuard)
+        QTimer::singleShot(AnswerLimitMs() + 1, Qt::PreciseTimer, g_pGuard, [] { g_pGuard->Look(); });
+}
+
+int BoxGuard::SetAnswerLimit(int ms)
+{
+    const int before = AnswerLimitMs();
+    AnswerLimitMs() = ms;
+    return before;
 }
 
 QString BoxGuard::LastBoxText()
@@ -173,15 +242,20 @@ QString BoxGuard::TextsOf(QWidget* box)
 
 bool BoxGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Show || !watched->isWidgetType())
+    // Shown, or, for a dialog that the platform shows (which never shows as a window of the
+    // program's), polished: the posted polish reaches it inside the platform's loop.
+    if ((event->type() != QEvent::Show && event->type() != QEvent::Polish) || !watched->isWidgetType())
         return false;
     // Every dialog, modal or not: exec() on one shown without modality makes it modal in place.
     auto* dialog = qobject_cast<QDialog*>(watched);
     if (!dialog || !dialog->isWindow())
         return false;
     auto& shown = Guarded().shown;
-    if (std::none_of(shown.begin(), shown.end(), [dialog](const Shown& s) { return s.box == dialog; }))
-        shown.push_back({dialog, nullptr, 0, false, 0});
+    if (std::none_of(shown.begin(), shown.end(), [dialog](const Shown& s) { return s.box == dialog; })) {
+        Shown found;
+        found.box = dialog;
+        shown.push_back(found);
+    }
     return false;
 }
 
@@ -189,9 +263,19 @@ void BoxGuard::Look()
 {
     State& state = Guarded();
     auto& shown = state.shown;
+    // One that the platform shows stays while it lives: it may run again without a new polish.
     shown.erase(std::remove_if(shown.begin(), shown.end(),
-                               [](const Shown& s) { return !s.box || !s.box->isVisible(); }),
+                               [](const Shown& s) {
+                                   return !s.box || (!s.box->isVisible() && !ShownByPlatform(s.box));
+                               }),
                 shown.end());
+    // Between its runs a dialog starts afresh (the platform's helper stays the same object).
+    for (Shown& s : shown)
+        if (!RunOf(s.box)) {
+            s.judgedRun = nullptr;
+            s.taker = 0;
+            s.answered = false;
+        }
     if (state.judgementPosted || std::none_of(shown.begin(), shown.end(), Unjudged))
         return;
     // Judged once what was posted before the loop started has run: an answer posted before the
@@ -213,9 +297,12 @@ void BoxGuard::Judge()
                                [&box](const Shown& s) { return box && s.box == box; });
         if (it == state.shown.end() || !Unjudged(*it))
             continue;
-        // An answered box whose answer goes on is only offered; no claim taking it is no fault.
-        const bool answered = it->judgedLoop == LoopOf(box) && it->answered;
-        it->judgedLoop = LoopOf(box);
+        // An answered box whose answer goes on is only offered; no claim taking it is no fault
+        // until the answer has had its time.
+        QObject* run = RunOf(box);
+        const bool answered = it->judgedRun == run && it->answered;
+        const bool answerGoesOn = answered && !AnswerHadItsTime(*it);
+        it->judgedRun = run;
         it->taker = 0;
         it->answered = answered;
         it->offeredBefore = state.nextClaim;
@@ -226,13 +313,17 @@ void BoxGuard::Judge()
             it->taker = taker;
             it->answered = false;
         }
-        if (taker || answered || !box)
+        if (taker || answerGoesOn || !box)
             continue;
         const QString texts = TextsOf(box);
         state.closed << texts;
-        ADD_FAILURE() << "A box that the test did not expect opened, and nobody answered it: "
-                      << texts.toStdString();
-        box->reject();
+        if (answered)
+            ADD_FAILURE() << "A box that the test answered stayed open, and nobody answered it again: "
+                          << texts.toStdString();
+        else
+            ADD_FAILURE() << "A box that the test did not expect opened, and nobody answered it: "
+                          << texts.toStdString();
+        End(box);
     }
 }
 

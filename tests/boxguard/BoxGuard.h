@@ -4,12 +4,17 @@
 // a click, processEvents), which then checks nothing until somebody answers the box: a box the
 // test did not expect held the test until ctest's time limit. So every dialog loop that runs is
 // judged, whatever window lies over it when it starts: a claim (a BoxGuard::Expect, a BoxAnswerer)
-// takes the box, or the box fails the test with its texts and is rejected, so that its loop
-// returns; a wait that holds a BoxGuard::Wait then ends at once, failed. A box whose taker ends
-// before it answered the box is judged again; a box answered and left open is offered to the
-// claims made later (a second answer to a login refused once). A modal window that runs no loop of its own (the program's
-// wait box, a page opened with open() or show()) blocks nothing and is never judged, whatever
-// other loop runs while it is up: the test's wait sees it.
+// takes the box, or the box fails the test with its texts and is ended with its result (done(),
+// which ends every dialog, also one whose reject() does nothing), so that its loop returns; a wait
+// that holds a BoxGuard::Wait then ends at once, failed. A box whose taker ends before it answered
+// the box is judged again; a box answered and left open is offered to the claims made later (a
+// second answer to a login refused once), and judged again once its answer has had its time (a
+// minute; the work of an answer, a worker's check, may close it meanwhile). A dialog that the
+// platform shows (a desktop theme's file dialog or message box) runs the loop of the platform's
+// helper, not one of its own: it is judged while it is modal and shown, and its helper hears the
+// platform's Cancel when the guard ends it. A modal window that runs no loop of its own (the
+// program's wait box, a page opened with open() or show()) blocks nothing and is never judged,
+// whatever other loop runs while it is up: the test's wait sees it.
 //
 // The guard watches every dialog of the program that links it, from the application's
 // construction on. An answer posted before the box opens (QTimer::singleShot(0)) comes before the
@@ -55,6 +60,9 @@ public:
     // Tells that the taker of the box has answered it: left open (its answer goes on), it is
     // offered again to the claims made since, and no longer judged.
     static void Answered(QWidget* box);
+    // How long a box may stay open after its answer with no claim taking it again, in ms; the
+    // limit before. A minute unless a test of the guard sets less.
+    static int SetAnswerLimit(int ms);
 
     // The texts of the last box the guard closed (its class, title and labels); empty when none.
     static QString LastBoxText();

@@ -1,20 +1,29 @@
 // The guard of the waits: every dialog loop that runs is judged, whatever lies over it: a box that
-// nobody expects fails the test with its texts and ends the wait at once; a box the test expects, a
-// modal window without a loop of its own and a wait whose condition comes true are left alone. The
-// answerer takes the boxes of its class and ends with its test.
+// nobody expects fails the test with its texts and ends the wait at once, also one whose reject()
+// does nothing, one that its answer left open and one that the platform runs; a box the test
+// expects, a modal window without a loop of its own and a wait whose condition comes true are left
+// alone. The answerer takes the boxes of its class and ends with its test.
 #include "BoxAnswerer.h"
 #include "BoxGuard.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+// A desktop's theme, whose dialogs the platform shows and runs (their loop is its helper's).
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformdialoghelper.h>
+#include <qpa/qplatformtheme.h>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -82,10 +91,173 @@ void CloseIfStillOpen(const QPointer<QDialog>& box)
             if (!box || !box->isVisible())
                 return;
             ADD_FAILURE() << "the guard left a box open whose loop ran";
-            box->reject();
+            box->done(QDialog::Rejected);
         });
     });
 }
+
+// A row's last resort where the guard is to end a loop that outlives two passes on its way (an
+// answer that left its box open, a dialog that ignores reject()): a box still open after a
+// generous time is ended, with a failure of the row's own, so that the row does not hang.
+const int kLastResortMs = 30000;
+void EndIfStillOpen(const QPointer<QDialog>& box)
+{
+    QTimer::singleShot(kLastResortMs, box, [box] {
+        if (!box || !box->isVisible())
+            return;
+        ADD_FAILURE() << "the guard left a box open whose loop ran";
+        box->done(QDialog::Rejected);
+    });
+}
+
+// As the program's screen lock: its reject() does nothing, only its answer ends it.
+class RefusesReject : public QDialog
+{
+public:
+    void reject() override {}
+};
+
+// A dialog that the platform shows and runs, as a desktop's theme does it: not a window of the
+// program's, and exec() runs the helper's own loop until the platform answers (accept, reject),
+// as a window-modal dialog of a desktop's theme does. The row's last resort ends the loop after a
+// generous time, with a failure of its own.
+template <class Helper>
+class PlatformDialog : public Helper
+{
+public:
+    void exec() override
+    {
+        QEventLoop loop;
+        QObject::connect(this, &QPlatformDialogHelper::accept, &loop, &QEventLoop::quit);
+        QObject::connect(this, &QPlatformDialogHelper::reject, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kLastResortMs, &loop, [this, &loop] {
+            if (!loop.isRunning())
+                return;
+            ADD_FAILURE() << "the guard left a box open whose loop ran";
+            emit this->reject();
+        });
+        loop.exec();
+    }
+    bool show(Qt::WindowFlags, Qt::WindowModality, QWindow*) override { return true; }
+    void hide() override {}
+};
+
+class PlatformFileDialog : public PlatformDialog<QPlatformFileDialogHelper>
+{
+public:
+    bool defaultNameFilterDisables() const override { return false; }
+    void setDirectory(const QUrl& directory) override { m_Directory = directory; }
+    QUrl directory() const override { return m_Directory; }
+    void selectFile(const QUrl&) override {}
+    QList<QUrl> selectedFiles() const override { return {}; }
+    void setFilter() override {}
+    void selectNameFilter(const QString&) override {}
+    QString selectedNameFilter() const override { return QString(); }
+
+private:
+    QUrl m_Directory;
+};
+
+// While it lives, the application's theme shows message boxes and file dialogs through the
+// platform; everything else it asks the theme it replaced.
+class PlatformDialogs : public QPlatformTheme
+{
+public:
+    PlatformDialogs() : m_pOwn(QGuiApplicationPrivate::platform_theme)
+    {
+        QGuiApplicationPrivate::platform_theme = this;
+    }
+    ~PlatformDialogs() override { QGuiApplicationPrivate::platform_theme = m_pOwn; }
+
+    bool usePlatformNativeDialog(DialogType type) const override
+    {
+        return type == MessageDialog || type == FileDialog;
+    }
+    QPlatformDialogHelper* createPlatformDialogHelper(DialogType type) const override
+    {
+        if (type == MessageDialog)
+            return new PlatformDialog<QPlatformMessageDialogHelper>;
+        if (type == FileDialog)
+            return new PlatformFileDialog;
+        return nullptr;
+    }
+    const QPalette* palette(Palette type) const override
+    {
+        return m_pOwn ? m_pOwn->palette(type) : QPlatformTheme::palette(type);
+    }
+    const QFont* font(Font type) const override { return m_pOwn ? m_pOwn->font(type) : QPlatformTheme::font(type); }
+    QVariant themeHint(ThemeHint hint) const override
+    {
+        return m_pOwn ? m_pOwn->themeHint(hint) : QPlatformTheme::themeHint(hint);
+    }
+
+private:
+    QPlatformTheme* m_pOwn;
+};
+
+// The two tests of one run that AnAnswererWhoseBoxNeverCameClaimsNothingInTheNextTest starts:
+// registered only when the environment names that run.
+const char kTwoTestsRun[] = "QV_BOX_GUARD_TWO_TESTS";
+const char kTwoTestsSuite[] = "BoxGuardTwoTests";
+const char kArmedTest[] = "AnAnswererWhoseBoxNeverCameIsArmed";
+const char kNextTest[] = "TheNextTestsBoxIsNobodysToAnswer";
+
+// The answers run so far by the first test's answerers; file scope, so that an answerer that
+// outlived its test would count here rather than reach a local gone with its test.
+int g_ArmedAnswers = 0;
+
+class TwoTests : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(nullptr, App()); }
+};
+
+// Two answerers for this test: the first takes the box that comes, so both are armed; the
+// second's box never comes.
+class AnAnswererWhoseBoxNeverCameIsArmed : public TwoTests
+{
+    void TestBody() override
+    {
+        for (int i = 0; i < 2; ++i)
+            BoxAnswerer::ForThisTest(nullptr, [](QWidget* box) {
+                ++g_ArmedAnswers;
+                static_cast<QDialog*>(box)->done(QDialog::Accepted);
+            });
+        ExecBox box(QStringLiteral("Taken by the first."));
+        const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+        EXPECT_TRUE(outcome.failures.empty()) << (outcome.failures.empty() ? "" : outcome.failures[0]);
+        EXPECT_EQ(QDialog::Accepted, box.result);
+        EXPECT_EQ(1, g_ArmedAnswers);
+    }
+};
+
+class TheNextTestsBoxIsNobodysToAnswer : public TwoTests
+{
+    void TestBody() override
+    {
+        ExecBox box(QStringLiteral("Nobody here expects this."));
+        const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+        ASSERT_EQ(1u, outcome.failures.size());
+        EXPECT_NE(std::string::npos, outcome.failures[0].find("Nobody here expects this.")) << outcome.failures[0];
+        EXPECT_EQ(QDialog::Rejected, box.result);
+        EXPECT_EQ(1, g_ArmedAnswers) << "the answerer of the test before answered";
+    }
+};
+
+template <class Test>
+void RegisterTwoTestsTest(const char* name)
+{
+    ::testing::RegisterTest(kTwoTestsSuite, name, nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> TwoTests* { return new Test; });
+}
+
+[[maybe_unused]] const bool g_TwoTestsRegistered = [] {
+    if (qEnvironmentVariableIsEmpty(kTwoTestsRun))
+        return false;
+    RegisterTwoTestsTest<AnAnswererWhoseBoxNeverCameIsArmed>(kArmedTest);
+    RegisterTwoTestsTest<TheNextTestsBoxIsNobodysToAnswer>(kNextTest);
+    return true;
+}();
 
 class BoxGuardTest : public ::testing::Test
 {
@@ -400,19 +572,118 @@ TEST_F(BoxGuardTest, ABoxLeftOpenByItsAnswerGoesToAnAnswererMadeLater)
     EXPECT_EQ(1, second->Answered());
 }
 
-// An answerer armed in one test for a box that never came, as the test support's whenModalShown
-// and its kin arm them.
-TEST_F(BoxGuardTest, AnAnswererWhoseBoxNeverCameIsArmed)
+// A box whose answer left it open, and which no claim takes again: once the answer has had its
+// time, it is a box nobody answers. One that its answer closes later is left to it.
+TEST_F(BoxGuardTest, ABoxItsAnswerLeftOpenIsJudgedAgainOnceTheAnswerHadItsTime)
 {
-    BoxAnswerer::ForThisTest(nullptr, [](QWidget* box) { box->close(); });
+    struct Case {
+        const char* what;
+        int laterMs; // the answer's work closes the box this long after it; -1: never
+        bool judged;
+    } cases[] = {{"left open", -1, true}, {"closed by the answer's work later", 200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Shorter than the program tests' minute, longer than the answer's work.
+        struct Limit {
+            int before = BoxGuard::SetAnswerLimit(2000);
+            ~Limit() { BoxGuard::SetAnswerLimit(before); }
+        } limit;
+        BoxAnswerer answerer("QDialog", [&c](QWidget* box) {
+            if (c.laterMs >= 0)
+                QTimer::singleShot(c.laterMs, box, [box] { static_cast<QDialog*>(box)->done(QDialog::Accepted); });
+        }, 1);
+        ExecBox box(QStringLiteral("Answered, still open."));
+        QTimer::singleShot(0, [&box] { EndIfStillOpen(box.dialog); });
+        const Outcome outcome = WaitCollecting([&box] { return box.returned; });
+        EXPECT_EQ(1, answerer.Answered());
+        if (c.judged) {
+            EXPECT_EQ(QDialog::Rejected, box.result);
+            ASSERT_EQ(1u, outcome.failures.size());
+            EXPECT_NE(std::string::npos, outcome.failures[0].find("Answered, still open.")) << outcome.failures[0];
+        } else {
+            EXPECT_TRUE(outcome.waited);
+            EXPECT_EQ(QDialog::Accepted, box.result);
+            EXPECT_TRUE(outcome.failures.empty()) << (outcome.failures.empty() ? "" : outcome.failures[0]);
+        }
+    }
 }
 
+// Ended with its result, as done() ends every dialog: also one whose reject() does nothing.
+TEST_F(BoxGuardTest, ABoxWhoseRejectDoesNothingIsEndedAllTheSame)
+{
+    int result = -1;
+    QTimer::singleShot(0, [&result] {
+        RefusesReject box;
+        box.setWindowTitle(QStringLiteral("Locked"));
+        EndIfStillOpen(&box);
+        result = box.exec();
+    });
+    const Outcome outcome = WaitCollecting([&result] { return result != -1; });
+    EXPECT_EQ(QDialog::Rejected, result);
+    ASSERT_EQ(1u, outcome.failures.size());
+    EXPECT_NE(std::string::npos, outcome.failures[0].find("Locked")) << outcome.failures[0];
+    EXPECT_EQ(std::string::npos, outcome.failures[0].find("left a box open")) << outcome.failures[0];
+}
+
+// A dialog that the platform shows runs the loop of the platform's helper, not one of its own:
+// it is judged all the same, and its loop ends. A file dialog shows as a window that is not on
+// the screen, a message box not at all.
+TEST_F(BoxGuardTest, ADialogThatThePlatformRunsIsJudgedToo)
+{
+    const PlatformDialogs platform;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* text;
+    } cases[] = {
+        {"QFileDialog::getExistingDirectory",
+         [] { QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the backup folder")); },
+         "Choose the backup folder"},
+        {"QMessageBox::warning",
+         [] { QMessageBox::warning(nullptr, QStringLiteral("Save"), QStringLiteral("Could not save.")); },
+         "Could not save."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool returned = false;
+        QTimer::singleShot(0, [&c, &returned] {
+            c.open();
+            returned = true;
+        });
+        const Outcome outcome = WaitCollecting([] { return false; });
+        EXPECT_FALSE(outcome.waited);
+        EXPECT_TRUE(returned);
+        ASSERT_EQ(1u, outcome.failures.size());
+        EXPECT_NE(std::string::npos, outcome.failures[0].find(c.text)) << outcome.failures[0];
+        EXPECT_EQ(std::string::npos, outcome.failures[0].find("left a box open")) << outcome.failures[0];
+    }
+}
+
+// An answerer armed in one test for a box that never came, as the test support's whenModalShown
+// and its kin arm them, claims nothing in the next test. The two tests run in a program run of
+// their own, in their order, whatever this run's filter, order and repetitions.
 TEST_F(BoxGuardTest, AnAnswererWhoseBoxNeverCameClaimsNothingInTheNextTest)
 {
-    ExecBox box(QStringLiteral("Nobody here expects this."));
-    const Outcome outcome = WaitCollecting([&box] { return box.returned; });
-    ASSERT_EQ(1u, outcome.failures.size());
-    EXPECT_NE(std::string::npos, outcome.failures[0].find("Nobody here expects this.")) << outcome.failures[0];
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kTwoTestsRun), QStringLiteral("1"));
+    environment.insert(QStringLiteral("GTEST_SHUFFLE"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("GTEST_REPEAT"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=%1.*").arg(QString::fromLatin1(kTwoTestsSuite))});
+    const bool finished = run.waitForFinished(kLimitMs);
+    if (!finished)
+        run.kill();
+    run.waitForFinished(kLimitMs);
+    const std::string output = run.readAll().toStdString();
+    ASSERT_TRUE(finished) << "the run of the two tests did not end:\n" << output;
+    EXPECT_EQ(QProcess::NormalExit, run.exitStatus()) << output;
+    EXPECT_EQ(0, run.exitCode()) << output;
+    for (const char* test : {kArmedTest, kNextTest})
+        EXPECT_NE(std::string::npos, output.find(std::string("[       OK ] ") + kTwoTestsSuite + "." + test))
+            << output;
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // and the broadcast window names the device's kind; the area page's channel preview opens the
 // channel only for a user who holds the live right on it; a device added through the add-device
 // page leaves connection records that each name a device of the tree; at the smallest window
-// with the alarm list open, every function page's buttons can be scrolled into view and clicked.
+// with the alarm list open, every function page's buttons can be scrolled into view and clicked; a
+// second main window in the process searches recordings in the backup panel as the first did.
 #include "BoxAnswerer.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -31,6 +32,9 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/CFuncPageViewLayerWidget.h"
 #include "funcpage/FuncPageCmdID.h"
+#include "playback/CAppPlaybackStreamCtrl.h"
+#include "playback/PBBackupByTime.h"
+#include "playback/PlaybackTimeSlider.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
 #include "shell/CViewTopWidget.h"
@@ -125,6 +129,16 @@ protected:
     {
         m_pSim = live_test::StartSim(2, E2E_CLIP, 320, 240, 25);
         ASSERT_NE(nullptr, m_pSim);
+        ASSERT_NO_FATAL_FAILURE(StartClient());
+    }
+
+    // A started main window in an application directory of its own, with the area "Hall" and
+    // the simulated recorder in it, connected.
+    void StartClient()
+    {
+        m_Channels.clear();
+        // One main window at a time: the one before goes first.
+        m_pClient.reset();
         m_pClient.reset(new StartedClient);
         m_dwAdmin = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
         CConfigPack areas;
@@ -500,5 +514,46 @@ TEST_F(ProgramWiring, APageTallerThanTheViewScrollsItsButtonsIntoReach)
         ASSERT_TRUE(ScrollIntoView(ok, view));
         QTest::mouseClick(ok->window()->childAt(ok->mapTo(ok->window(), centre)), Qt::LeftButton);
         EXPECT_TRUE(WaitForUI([&] { return !page->isVisible(); })) << "the page stayed";
+    }
+}
+
+// The program started twice in one process, as a test that restarts it does: the backup panel's
+// search in each window finds the recorder's recordings, and the second meets nothing of the
+// first's, since the panel and the playback stream controller went with the first window.
+TEST_F(ProgramWiring, ASecondMainWindowSearchesRecordingsInTheBackupPanelAsTheFirstDid)
+{
+    for (int window = 1; window <= 2; ++window) {
+        SCOPED_TRACE(window == 1 ? "the first main window" : "the second main window");
+        if (window == 2) {
+            m_pClient.reset();
+            EXPECT_FALSE(CSingleton<PBBackupByTime>::HasInstance()) << "the backup panel outlived its window";
+            EXPECT_FALSE(CSingleton<CAppPlaybackStreamCtrl>::HasInstance())
+                << "the playback stream controller outlived its window";
+            ASSERT_NO_FATAL_FAILURE(StartClient());
+        }
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_BACKUP_BYTIME, 0,
+                                                                _tagFunc_Page_Jump_Param());
+        PBBackupByTime* panel = CSingleton<PBBackupByTime>::GetInstance();
+        ASSERT_TRUE(WaitForUI([&] { return panel->isVisible(); })) << "the backup panel did not show";
+        AreaChannelTree* tree = panel->Tree();
+        for (unsigned int channel : m_Channels) {
+            QTreeWidgetItem* item = nullptr;
+            ASSERT_TRUE(WaitForUI([&] { return (item = tree->GetTreeItemByNodeID(channel)) != nullptr; }));
+            // A channel shown ticked is left as it is.
+            if (item->checkState(0) == Qt::Checked)
+                continue;
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+            QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        }
+        ASSERT_EQ(QList<tuint32>(m_Channels.begin(), m_Channels.end()), panel->CheckedChannels());
+        QTest::mouseClick(panel->SearchButton(), Qt::LeftButton);
+        EXPECT_TRUE(WaitForUI([&] {
+            return panel->TimeSlider()->hasChannelEvent(0) && panel->TimeSlider()->hasChannelEvent(1);
+        }, 20000)) << "the search found nothing";
+        // The rows' two searches, and nothing else.
+        EXPECT_EQ(2u, CAppPlaybackStreamCtrl::GetInstance()->EntryCount());
+        panel->hide();
+        EXPECT_EQ(0u, CAppPlaybackStreamCtrl::GetInstance()->EntryCount());
     }
 }

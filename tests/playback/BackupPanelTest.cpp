@@ -526,6 +526,64 @@ TEST_F(BackupPanelTest, ASearchGivesEachTickedChannelARowInTreeOrder)
     EXPECT_TRUE(m_panel->TimeSlider()->Row(0)->Param().events.isEmpty());
 }
 
+// The panel's searches go when their rows are replaced, when the panel hides and when it goes:
+// searched again and again, the stream controller holds the last search's entries and no more. A
+// playback window's search stays; no search deleted is announced (777), as no window shows the
+// panel's rows.
+TEST_F(BackupPanelTest, OnlyTheLastSearchOfThePanelIsKeptAndItGoesWhenThePanelHides)
+{
+    LogInAdministrator();
+    CAppPlaybackStreamCtrl* streams = CAppPlaybackStreamCtrl::GetInstance();
+    SetDay(kDay, kDay + 86399);
+    const std::vector<tuint32> channels{Channel(0), Channel(1), Channel(2), Channel(3)};
+    ASSERT_TRUE(Show(channels));
+    for (tuint32 channel : channels)
+        Tick(channel);
+    // A playback window's search, as the playback page makes one.
+    const tuint32 windowSearch = streams->CreateFindRecEventInfo(Channel(0), kDay, kDay + 86399, 0, 0xFFFF,
+                                                                 CAppPlaybackStreamCtrl::DATA_SOURCE_ALL);
+    ASSERT_NE(windowSearch, 0u);
+    ASSERT_TRUE(m_events.WaitCount(788, 1));
+    const auto rowsFilled = [&] {
+        for (int row = 0; row < 4; ++row)
+            if (m_panel->TimeSlider()->Row(row)->Param().events.isEmpty())
+                return false;
+        return true;
+    };
+    m_panel->show();
+    for (int search = 1; search <= 5; ++search) {
+        SCOPED_TRACE(search);
+        m_events.Clear();
+        m_panel->SearchButton()->click();
+        ASSERT_TRUE(m_events.WaitCount(788, channels.size()));
+        ASSERT_TRUE(PumpUntil(rowsFilled));
+        EXPECT_EQ(streams->EntryCount(), 1 + channels.size());
+        EXPECT_EQ(streams->SourceTaskCount(), 1 + channels.size());
+    }
+    // Hidden while its answers are still to come: nothing of the search is left, also after they
+    // came in.
+    m_events.Clear();
+    m_panel->SearchButton()->click();
+    m_panel->hide();
+    EXPECT_EQ(streams->EntryCount(), 1u);
+    ASSERT_TRUE(m_events.WaitCount(788, channels.size()));
+    Pump(20);
+    EXPECT_EQ(streams->EntryCount(), 1u);
+    EXPECT_EQ(streams->SourceTaskCount(), 1u);
+    EXPECT_EQ(streams->GetStreamType(windowSearch), static_cast<tuint32>(CAppPlaybackStreamCtrl::EVENT_STREAM));
+    EXPECT_EQ(m_events.Count(777), 0u);
+    // The panel goes (at the quit) and takes its search along.
+    m_panel->show();
+    m_panel->SearchButton()->click();
+    EXPECT_EQ(streams->EntryCount(), 1 + channels.size());
+    PBBackupByTime::ReleaseInstance();
+    m_panel = nullptr;
+    EXPECT_EQ(streams->EntryCount(), 1u);
+    EXPECT_EQ(streams->SourceTaskCount(), 1u);
+    EXPECT_EQ(m_events.Count(777), 0u);
+    streams->DeleteStreamTask(windowSearch);
+}
+
 TEST_F(BackupPanelTest, SearchesAndDownloadsNeedTheRightsOfTheirChannel)
 {
     CModalAnswer answer;

@@ -42,6 +42,9 @@ char ThreadState(long tid)
     return close && close[1] == ' ' && close[2] ? close[2] : '?';
 }
 
+// Long enough that only a fault ends a wait by it, on any machine.
+const std::chrono::seconds kLimit(60);
+
 // A connection that holds each send until the test lets it go.
 class HeldConnection
 {
@@ -54,10 +57,11 @@ public:
         m_Changed.notify_all();
         m_Changed.wait(lock, [this] { return m_Released >= m_Sent.size(); });
     }
-    void WaitForSends(size_t count)
+    // False when they did not come within the limit.
+    bool WaitForSends(size_t count)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        m_Changed.wait(lock, [&] { return m_Sent.size() >= count; });
+        return m_Changed.wait_for(lock, kLimit, [&] { return m_Sent.size() >= count; });
     }
     void Release(size_t count)
     {
@@ -91,7 +95,7 @@ protected:
     void HoldFirst(tuint32 stream, tuint32 frameIndex)
     {
         sender.Send(stream, frameIndex);
-        connection.WaitForSends(1);
+        ASSERT_TRUE(connection.WaitForSends(1)) << "the first acknowledgement was never sent";
     }
 
     HeldConnection connection;
@@ -100,13 +104,13 @@ protected:
 
 TEST_F(FrameAckSender, AHeldConnectionNeverHoldsTheCallerAndOnlyTheNewestOfAStreamWaits)
 {
-    HoldFirst(7, 10);
+    ASSERT_NO_FATAL_FAILURE(HoldFirst(7, 10));
     // The first send hangs on the connection; the caller goes on.
     sender.Send(7, 20);
     sender.Send(9, 5);
     sender.Send(7, 30);
     connection.Release(100);
-    connection.WaitForSends(3);
+    EXPECT_TRUE(connection.WaitForSends(3)) << "the newest acknowledgements were not sent";
     sender.Stop();
 
     const std::vector<std::pair<tuint32, tuint32>> expected = {{7, 10}, {7, 30}, {9, 5}};
@@ -116,13 +120,13 @@ TEST_F(FrameAckSender, AHeldConnectionNeverHoldsTheCallerAndOnlyTheNewestOfAStre
 
     // It sends again after a stop.
     sender.Send(9, 6);
-    connection.WaitForSends(4);
+    ASSERT_TRUE(connection.WaitForSends(4)) << "nothing was sent after the stop";
     EXPECT_EQ(std::make_pair(tuint32(9), tuint32(6)), connection.Sent().back());
 }
 
 TEST_F(FrameAckSender, StopDropsTheUnsentAndWaitsForTheSendUnderWay)
 {
-    HoldFirst(3, 1);
+    ASSERT_NO_FATAL_FAILURE(HoldFirst(3, 1));
     sender.Send(3, 2);
 
     // Stop runs on a thread of its own; the held send is let go once that thread sleeps, which
@@ -138,8 +142,14 @@ TEST_F(FrameAckSender, StopDropsTheUnsentAndWaitsForTheSendUnderWay)
     });
     while (stopper == 0)
         std::this_thread::yield();
-    while (!stopReturned && ThreadState(stopper) != 'S')
+    // Bounded against a state the kernel never shows as asleep: the held send goes in any case,
+    // so that the thread ends and the test with it.
+    const auto giveUp = std::chrono::steady_clock::now() + kLimit;
+    char state = '?';
+    while (!stopReturned && (state = ThreadState(stopper)) != 'S' && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(stopReturned || state == 'S')
+        << "the thread in Stop was not seen asleep within " << kLimit.count() << " s; its state: " << state;
     EXPECT_FALSE(stopReturned) << "Stop came back while a send was under way";
     connection.Release(100);
     stopping.join();

@@ -338,6 +338,10 @@ TEST_F(StreamCtrlTest, AFrameInAGapSwitchesTheDeviceStreamToTheNextRecording)
     EXPECT_EQ(25, std::count(seconds.begin(), seconds.end(), kDay + 14));
     ASSERT_EQ(2u, PlaybackStarts().size());
     EXPECT_EQ(kDay + 14, PlaybackStarts()[1].first);
+    // The first stream's stop goes out without waiting, and may reach the recorder after the
+    // second stream's start.
+    EXPECT_TRUE(live_test::WaitFor([&] { return !m_sim->GetRequests(devsim::CMD_PLAYBACK_STOP).empty(); }))
+        << "the first segment's stream was not stopped";
     EXPECT_EQ(1u, m_sim->GetRequests(devsim::CMD_PLAYBACK_STOP).size());
     m_ctrl->DestroyStream(stream);
 }
