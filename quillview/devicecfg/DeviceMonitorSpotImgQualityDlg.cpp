@@ -23,6 +23,7 @@
 
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void PlaceRow(QWidget* label, QWidget* list, int labelX, int labelWidth, int lis
 
 DeviceMonitorSpotImgQualityDlg::DeviceMonitorSpotImgQualityDlg(QWidget* parent)
     : DeviceMonitorSpotConfigBaseDlg(parent), m_bIpcMode(false), m_bSupportAudio(false),
-      m_nVbrId(0), m_nCbrId(0), m_eLayout(LAYOUT_DVR), m_pContent(nullptr)
+      m_nVbrId(0), m_nCbrId(0), m_eLayout(LAYOUT_DVR), m_bFilling(false), m_pContent(nullptr)
 {
     m_pContent = new ChannelPageContent(m_pBodyWidget);
     initWidget();
@@ -340,12 +341,17 @@ bool DeviceMonitorSpotImgQualityDlg::InitialParamer()
 {
     m_Edits.Clear();
     showDvrOrIpcCtrl();
-    if (m_eLayout == LAYOUT_IPC)
-        initialIpcParamer();
-    else if (m_eLayout == LAYOUT_NVR)
-        initNvrParamer();
-    else
-        initialDvrParamer();
+    {
+        // The lists' handlers run as they are filled (a main resolution other than the first,
+        // the sub-stream rates) before the lists they read are: they write nothing meanwhile.
+        const QScopedValueRollback<bool> filling(m_bFilling, true);
+        if (m_eLayout == LAYOUT_IPC)
+            initialIpcParamer();
+        else if (m_eLayout == LAYOUT_NVR)
+            initNvrParamer();
+        else
+            initialDvrParamer();
+    }
     adjustPosition();
     HiddenWaitWnd();
     m_pContent->show();

@@ -187,6 +187,9 @@ protected:
     std::map<int, std::vector<QluComboBox*>> m_BoBoxMap;
     std::vector<IpcRow> m_IpcRows;
     LAYOUT m_eLayout;
+    // True while a reply fills the lists: their change handlers then adjust the other lists but
+    // write nothing into the document; only what the operator picks is written.
+    bool m_bFilling;
     // Every stream write into the document since it was read or last stored.
     CStreamEdits m_Edits;
 

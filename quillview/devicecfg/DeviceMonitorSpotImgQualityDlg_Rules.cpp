@@ -241,7 +241,7 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeResolution(int index)
     AdjustMainFrameRate();
     const StreamColumn& c = m_Columns[STREAM_MAIN];
     const int resolutionId = c.resolution->itemData(index).toInt();
-    if (m_XmlParse.IsAllCHOneResMain()) {
+    if (!m_bFilling && m_XmlParse.IsAllCHOneResMain()) {
         const int rate = Rules::CurrentId(c.rate);
         for (unsigned int channel = 0; channel < m_dwChannelCount; ++channel) {
             m_Edits.SetMainResolution(m_XmlParse, static_cast<int>(channel), resolutionId);
@@ -304,7 +304,7 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeFrameRate(int /*index*/)
 
 void DeviceMonitorSpotImgQualityDlg::slot_changeSubFrameRate(int index)
 {
-    if (index < 0 || !m_XmlParse.IsAllCHSubUseSameRate())
+    if (index < 0 || m_bFilling || !m_XmlParse.IsAllCHSubUseSameRate())
         return;
     const int rate = m_Columns[STREAM_SUB].rate->itemData(index).toInt();
     for (unsigned int channel = 0; channel < m_dwChannelCount; ++channel)

@@ -328,6 +328,44 @@ TEST_F(StreamRulesTest, OneResolutionForAllChannelsIsWrittenIntoEveryChannelPres
     }
 }
 
+// Fixed: a main resolution other than the list's first ran its change while the page filled
+// the lists, before the frame-rate list was, which wrote that resolution and rate 0 into the
+// main stream of every channel of a device with one main resolution for all; the sub-stream
+// rate filled went into every channel of one with one sub rate for all (channel 2 runs its sub
+// stream at 10, the page's channel at 15). A load writes nothing; a write of the page's channel
+// then changes nothing the page shows as loaded.
+TEST_F(StreamRulesTest, ALoadWritesNothingIntoTheDocument)
+{
+    StreamSpec main;
+    main.resolutions = kCifToHd;
+    main.resolution = 1;
+    main.rate = 20;
+    main.bitrate = 1024;
+    StreamSpec sub = main;
+    sub.index = 1;
+    sub.resolution = 2;
+    sub.rate = 15;
+    sub.bitrate = 2048;
+    StreamSpec slower = sub;
+    slower.rate = 10;
+    const QString channels = Channel(0, Stream(main) + Stream(sub)) + Channel(1, Stream(main) + Stream(sub)) +
+                             Channel(2, Stream(main) + Stream(slower));
+    for (const char* attributes : {" one_size_allch=\"yes\"", " one_rate_allch_sub=\"yes\""}) {
+        SCOPED_TRACE(attributes);
+        const QString xml = Document("dvr", channels, QLatin1String(attributes));
+        XML_DEVICE_INFO::CXmlParse loaded;
+        ASSERT_TRUE(loaded.LoadXml(xml));
+        TestPage page;
+        page.Load(xml, 0, 3);
+        ASSERT_EQ(1, page.Column(0).resolution->currentIndex());
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(StreamValues(loaded, channel), page.Values(channel)) << "channel " << channel << " at the load";
+        ASSERT_TRUE(page.Write(0));
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(StreamValues(loaded, channel), page.Values(channel)) << "channel " << channel << " at the write";
+    }
+}
+
 TEST_F(StreamRulesTest, ASingleStreamHidesTheSubColumnAndOnlyTheMainStreamIsWritten)
 {
     StreamSpec main;

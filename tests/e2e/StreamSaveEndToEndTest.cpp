@@ -8,6 +8,9 @@
 // and bitrate; a copy gives the other channels what the page shows and lets change, never what a
 // list locks; a bitrate the device locks, and the event stream's, are written only as the device
 // offers them; the audio the operator sets is written, and a refused save changes nothing.
+// Opening the page writes nothing: saved unchanged, a device's document stays as it was, also
+// where it gives every channel one main resolution or one sub-stream rate; there a main
+// resolution or a sub rate the operator picks goes to every channel.
 #include "../devicecfg/StreamValues.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
@@ -52,8 +55,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stream_save_e2e {
@@ -105,7 +110,12 @@ const DeviceKind kDvr{"DVR", 0, 0x102, 4, 2};
 const DeviceKind kRecorder{"network video recorder", 3, 0x109, 4, 3};
 const DeviceKind kCamera{"IP camera", 2, 0x103, 4, 2};
 
-devsim::CSimDeviceConfig SimConfig(const DeviceKind& k)
+// What the simulator's document carries on its channels section beyond its own attributes.
+typedef std::vector<std::pair<std::string, std::string>> ChannelsAttributes;
+const ChannelsAttributes kOneResolution{{"one_size_allch", "yes"}};
+const ChannelsAttributes kOneSubRate{{"one_rate_allch_sub", "yes"}};
+
+devsim::CSimDeviceConfig SimConfig(const DeviceKind& k, const ChannelsAttributes& attributes = {})
 {
     devsim::CSimDeviceConfig config;
     config.headKind = k.kind;
@@ -116,7 +126,39 @@ devsim::CSimDeviceConfig SimConfig(const DeviceKind& k)
     config.clipWidth = 320;
     config.clipHeight = 240;
     config.hevcStreamTypes.clear();
+    config.channelsAttributes = attributes;
     return config;
+}
+
+// Every setting of the device's document, leaf by leaf, section by section.
+std::vector<std::string> DeviceLeaves(devsim::CSimDevice& sim)
+{
+    const std::string text = sim.ConfigCommands().Document().Text();
+    QDomDocument doc;
+    if (!doc.setContent(QString::fromStdString(text)))
+        return {"<no document>"};
+    std::vector<std::string> sections;
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (std::find(sections.begin(), sections.end(), e.tagName().toStdString()) == sections.end())
+            sections.push_back(e.tagName().toStdString());
+    return devsim::CSimConfigDocument::SectionLeaves(text, sections);
+}
+
+// The leaves one list has and the other lacks, "- " those gone and "+ " those come; empty when
+// both hold the same.
+std::string Differences(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::string out;
+    for (const std::string& line : before)
+        if (std::find(after.begin(), after.end(), line) == after.end())
+            out += "- " + line + "\n";
+    for (const std::string& line : after)
+        if (std::find(before.begin(), before.end(), line) == before.end())
+            out += "+ " + line + "\n";
+    if (out.empty() && before.size() != after.size())
+        out = "the same lines, " + std::to_string(before.size()) + " then " + std::to_string(after.size()) +
+              " of them\n";
+    return out;
 }
 
 // One value the device holds beyond the simulator's defaults: an element of a stream of the
@@ -622,6 +664,129 @@ TEST(StreamSaveEndToEnd, TheAudioTheOperatorSetsAndACopysShownValuesAreWritten)
         EXPECT_EQ(expected, AllOnDevice(sim, kRecorder.channels));
     }
     sim.Stop();
+}
+
+// Fixed: on a device whose document gives every channel one main resolution, the page's fill of
+// a main resolution that is not the list's first ran the resolution change before the frame-rate
+// list was filled, which wrote that resolution and the list's current rate (none yet, so 0, or
+// the rate of the channel shown before) into the main stream of every channel, and the save sent
+// them; on one that gives every channel one sub-stream rate, the fill wrote the page channel's sub
+// rate into every channel. Here CH3 runs at 10 frames a second on both streams and the page shows
+// CH2. Saved unchanged, every leaf of the document stays as it was, on every kind; opened again
+// and saved with the main frame rate changed, that value alone changes.
+TEST(StreamSaveEndToEnd, OpeningThePageWritesNothingAndASaveChangesOnlyWhatTheOperatorChanged)
+{
+    const struct {
+        DeviceKind kind;
+        ChannelsAttributes attributes;
+    } cases[] = {
+        {kDvr, {}}, {kRecorder, {}}, {kCamera, {}}, {kDvr, kOneResolution}, {kRecorder, kOneResolution},
+        {kDvr, kOneSubRate},
+    };
+    std::vector<DeviceKind> kinds;
+    std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    for (const auto& c : cases) {
+        kinds.push_back(c.kind);
+        sims.emplace_back(new devsim::CSimDevice(SimConfig(c.kind, c.attributes)));
+        ASSERT_TRUE(sims.back()->Start()) << c.kind.name;
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims.back(), 2, {{0, "rate", nullptr, "10"}, {1, "rate", nullptr, "10"}}));
+    }
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices(kinds, Raw(sims), channels));
+        for (size_t i = 0; i < sims.size(); ++i) {
+            const DeviceKind& k = kinds[i];
+            const std::string flags = cases[i].attributes.empty() ? "" : " " + cases[i].attributes[0].first;
+            SCOPED_TRACE(k.name + flags);
+            devsim::CSimDevice& sim = *sims[i];
+            const bool table = k.kind == kCamera.kind;
+
+            const std::vector<std::string> before = DeviceLeaves(sim);
+            ASSERT_GT(before.size(), 100u);
+            DeviceMonitorSpotImgQualityDlg* page = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[i][1], page));
+            ASSERT_EQ(cases[i].attributes == kOneResolution, page->Document().IsAllCHOneResMain());
+            ASSERT_EQ(cases[i].attributes == kOneSubRate, page->Document().IsAllCHSubUseSameRate());
+            // The channel's main resolution is not the first its list offers.
+            QComboBox* resolution = table ? static_cast<QComboBox*>(page->GetIpcRow(0).resolution)
+                                          : page->Column(0).resolution;
+            ASSERT_GT(resolution->currentIndex(), 0);
+            ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+            EXPECT_EQ("", Differences(before, DeviceLeaves(sim))) << "saved unchanged";
+
+            QStringList expected = AllOnDevice(sim, k.channels);
+            ASSERT_EQ(k.channels * k.streams, expected.size());
+            ASSERT_TRUE(OnDevice(sim, 2)[1].contains(QStringLiteral(" rate 10 ")));
+            ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[i][1], page));
+            QComboBox* rate = table ? static_cast<QComboBox*>(page->GetIpcRow(0).rate) : page->Column(0).rate;
+            ASSERT_NO_FATAL_FAILURE(Pick(rate, 12));
+            ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+            Change(expected, 2, 0, "rate", QStringLiteral("12"));
+            EXPECT_EQ(expected, AllOnDevice(sim, k.channels)) << "saved with the main frame rate changed";
+        }
+    }
+    for (auto& sim : sims)
+        sim->Stop();
+}
+
+// Rows to leave alone: on a device whose document gives every channel one main resolution, the
+// main resolution the operator picks goes to every channel with the main frame rate the page
+// shows (CH3 ran at 10), and the page's channel gets the rest of what the page shows for it; on
+// one that gives every channel one sub-stream rate, the sub rate the operator picks goes to
+// every channel.
+TEST(StreamSaveEndToEnd, AValueTheDeviceGivesEveryChannelGoesToEveryChannelWhenTheOperatorPicksIt)
+{
+    const struct {
+        DeviceKind kind;
+        ChannelsAttributes attributes;
+    } cases[] = {{kDvr, kOneResolution}, {kRecorder, kOneResolution}, {kDvr, kOneSubRate}};
+    std::vector<DeviceKind> kinds;
+    std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
+    for (const auto& c : cases) {
+        kinds.push_back(c.kind);
+        sims.emplace_back(new devsim::CSimDevice(SimConfig(c.kind, c.attributes)));
+        ASSERT_TRUE(sims.back()->Start()) << c.kind.name;
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims.back(), 2, {{0, "rate", nullptr, "10"}, {1, "rate", nullptr, "10"}}));
+    }
+    {
+        StartedClient client;
+        MainWindow* window = client.window();
+        ASSERT_NE(nullptr, window);
+        std::vector<std::vector<unsigned int>> channels;
+        ASSERT_NO_FATAL_FAILURE(AddDevices(kinds, Raw(sims), channels));
+        for (size_t i = 0; i < sims.size(); ++i) {
+            const DeviceKind& k = kinds[i];
+            SCOPED_TRACE(k.name + (" " + cases[i].attributes[0].first));
+            devsim::CSimDevice& sim = *sims[i];
+            QStringList expected = AllOnDevice(sim, k.channels);
+            DeviceMonitorSpotImgQualityDlg* page = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[i][0], page));
+            const DeviceMonitorSpotImgQualityDlg::StreamColumn& main = page->Column(0);
+            if (cases[i].attributes == kOneResolution) {
+                ASSERT_EQ(QStringLiteral("25"), main.rate->currentText());
+                ASSERT_NO_FATAL_FAILURE(Pick(main.resolution, 1)); // D1
+                ASSERT_EQ(QStringLiteral("25"), main.rate->currentText());
+                ASSERT_GE(main.bitrate->currentIndex(), 0);
+                const QString bitrate = QString::number(main.bitrate->currentData().toInt());
+                for (int c = 1; c <= k.channels; ++c) {
+                    Change(expected, c, 0, "resolution", QStringLiteral("1"));
+                    Change(expected, c, 0, "rate", QStringLiteral("25"));
+                }
+                Change(expected, 1, 0, "bitrate", bitrate);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(Pick(page->Column(1).rate, 15));
+                for (int c = 1; c <= k.channels; ++c)
+                    Change(expected, c, 1, "rate", QStringLiteral("15"));
+            }
+            ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+            EXPECT_EQ(expected, AllOnDevice(sim, k.channels));
+        }
+    }
+    for (auto& sim : sims)
+        sim->Stop();
 }
 
 // Row to leave alone: a save the device refuses is said and changes nothing on it.

@@ -47,6 +47,7 @@ CSimConfigDocument& CSimConfigCommands::Document()
         shape.alarmOutputs = config.alarmOutputs;
         shape.streams = config.streams;
         shape.channelsWithoutAudio = config.channelsWithoutAudio;
+        shape.channelsAttributes = config.channelsAttributes;
         shape.frameRate = config.frameRate;
         shape.clipWidth = config.clipWidth;
         shape.clipHeight = config.clipHeight;

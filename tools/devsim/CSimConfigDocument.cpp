@@ -733,6 +733,8 @@ void CSimConfigDocument::Build()
 
     XMLElement* channels = Add(root, "channels");
     channels->SetAttribute("name_max_len", 20);
+    for (const auto& attribute : m_Shape.channelsAttributes)
+        channels->SetAttribute(attribute.first.c_str(), attribute.second.c_str());
     for (int c = 0; c < m_Shape.channels; ++c) {
         XMLElement* channel = Add(channels, "channel");
         channel->SetAttribute("index", c);

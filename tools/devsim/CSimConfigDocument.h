@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tinyxml2 {
@@ -30,6 +31,8 @@ public:
         int streams = 2;
         // A Corvale recorder's channels without sound (no supportAudio on their channel).
         std::vector<int> channelsWithoutAudio;
+        // Attributes of the channels section besides its own, name and value.
+        std::vector<std::pair<std::string, std::string>> channelsAttributes;
         int frameRate = 25;
         // The size of the pictures the device sends: every stream's resolution at first.
         int clipWidth = 352;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devsim {
@@ -33,6 +34,9 @@ struct CSimDeviceConfig {
     // Channels (by index) of a Corvale recorder that say they have no sound (no supportAudio);
     // every other of its channels says it has.
     std::vector<int> channelsWithoutAudio;
+    // Attributes the document's channels section carries besides its own, name and value (for
+    // example one_size_allch "yes": one main resolution for every channel); none by default.
+    std::vector<std::pair<std::string, std::string>> channelsAttributes;
     // Accounts the configuration document's users section says the device holds.
     int userLimit = 16;
     // Replaces the generated reply document when not empty.
