@@ -666,6 +666,25 @@ TEST(StreamSaveEndToEnd, TheAudioTheOperatorSetsAndACopysShownValuesAreWritten)
     sim.Stop();
 }
 
+// A device kind with the attributes its document's channels carry.
+struct FlaggedKind {
+    DeviceKind kind;
+    ChannelsAttributes attributes;
+};
+
+// Starts a simulator for each case, CH3 running at 10 frames a second on both streams, so that
+// a rate written where the operator picked none shows.
+void StartWithThirdChannelAt10(const std::vector<FlaggedKind>& cases, std::vector<DeviceKind>& kinds,
+                               std::vector<std::unique_ptr<devsim::CSimDevice>>& sims)
+{
+    for (const FlaggedKind& c : cases) {
+        kinds.push_back(c.kind);
+        sims.emplace_back(new devsim::CSimDevice(SimConfig(c.kind, c.attributes)));
+        ASSERT_TRUE(sims.back()->Start()) << c.kind.name;
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims.back(), 2, {{0, "rate", nullptr, "10"}, {1, "rate", nullptr, "10"}}));
+    }
+}
+
 // Fixed: on a device whose document gives every channel one main resolution, the page's fill of
 // a main resolution that is not the list's first ran the resolution change before the frame-rate
 // list was filled, which wrote that resolution and the list's current rate (none yet, so 0, or
@@ -676,21 +695,13 @@ TEST(StreamSaveEndToEnd, TheAudioTheOperatorSetsAndACopysShownValuesAreWritten)
 // and saved with the main frame rate changed, that value alone changes.
 TEST(StreamSaveEndToEnd, OpeningThePageWritesNothingAndASaveChangesOnlyWhatTheOperatorChanged)
 {
-    const struct {
-        DeviceKind kind;
-        ChannelsAttributes attributes;
-    } cases[] = {
+    const std::vector<FlaggedKind> cases = {
         {kDvr, {}}, {kRecorder, {}}, {kCamera, {}}, {kDvr, kOneResolution}, {kRecorder, kOneResolution},
         {kDvr, kOneSubRate},
     };
     std::vector<DeviceKind> kinds;
     std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
-    for (const auto& c : cases) {
-        kinds.push_back(c.kind);
-        sims.emplace_back(new devsim::CSimDevice(SimConfig(c.kind, c.attributes)));
-        ASSERT_TRUE(sims.back()->Start()) << c.kind.name;
-        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims.back(), 2, {{0, "rate", nullptr, "10"}, {1, "rate", nullptr, "10"}}));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartWithThirdChannelAt10(cases, kinds, sims));
     {
         StartedClient client;
         MainWindow* window = client.window();
@@ -739,18 +750,10 @@ TEST(StreamSaveEndToEnd, OpeningThePageWritesNothingAndASaveChangesOnlyWhatTheOp
 // every channel.
 TEST(StreamSaveEndToEnd, AValueTheDeviceGivesEveryChannelGoesToEveryChannelWhenTheOperatorPicksIt)
 {
-    const struct {
-        DeviceKind kind;
-        ChannelsAttributes attributes;
-    } cases[] = {{kDvr, kOneResolution}, {kRecorder, kOneResolution}, {kDvr, kOneSubRate}};
+    const std::vector<FlaggedKind> cases = {{kDvr, kOneResolution}, {kRecorder, kOneResolution}, {kDvr, kOneSubRate}};
     std::vector<DeviceKind> kinds;
     std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
-    for (const auto& c : cases) {
-        kinds.push_back(c.kind);
-        sims.emplace_back(new devsim::CSimDevice(SimConfig(c.kind, c.attributes)));
-        ASSERT_TRUE(sims.back()->Start()) << c.kind.name;
-        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(*sims.back(), 2, {{0, "rate", nullptr, "10"}, {1, "rate", nullptr, "10"}}));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartWithThirdChannelAt10(cases, kinds, sims));
     {
         StartedClient client;
         MainWindow* window = client.window();
