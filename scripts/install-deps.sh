@@ -19,6 +19,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 ffmpeg
   # The window manager of the tests run by scripts/with-own-desktop.
   openbox
+  # The compositing window manager of the tests that scripts/with-own-desktop runs under it
+  # (QV_WINDOW_MANAGER=metacity): what a box leaves on the screen as it goes.
+  metacity
   fonts-dejavu-core fonts-noto-cjk
   python3 libxml2-utils iproute2 tcpdump
 )

@@ -2,6 +2,7 @@
 
 #include "WaitBoxKeyKeeper.h"
 #include "skin/SkinPictures.h"
+#include "widgets/CoveredAreaRepaint.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/StretchImage.h"
 
@@ -14,6 +15,8 @@
 WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // A compositing manager may keep the window's old pixels where the box was.
+    new CoveredAreaRepaint(this);
     setMinimumSize(450, 200);
     m_pBackground = new StretchImage(SkinPicture::bigEditBK, this);
     m_pAnimation = new QLabel(this);

@@ -79,6 +79,16 @@ void AddressPartLineEdit::text_edited(QString text)
 void AddressPartLineEdit::focusInEvent(QFocusEvent* event)
 {
     m_bSeparatorDue = false;
-    selectAll();
+    // The keyboard given back (the window active again, a pop-up closed, a page shown again
+    // with its field) finds the cursor where it was left: typing goes on after what was typed.
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::OtherFocusReason:
+        break;
+    default:
+        selectAll();
+        break;
+    }
     QLineEdit::focusInEvent(event);
 }

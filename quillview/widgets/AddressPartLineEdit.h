@@ -23,6 +23,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Selects the part when the user enters it (Tab, Backtab, a click, a shortcut); the
+    // keyboard given back leaves the cursor and any selection as they were.
     void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 

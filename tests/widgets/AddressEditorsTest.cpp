@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,9 +61,10 @@ struct EditorWindow
         return t.join(QLatin1Char('|'));
     }
 
+    // Enters the part as Tab does.
     void focus(int p)
     {
-        part(p)->setFocus(Qt::OtherFocusReason);
+        part(p)->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(part(p)->hasFocus());
     }
 
@@ -155,6 +158,71 @@ TEST(MyIpAddrEdit, TypingMovesFromByteToByte)
     };
     for (const TypingCase& c : cases)
         runTyping<MyIpAddrEdit>(4, c);
+}
+
+// The keyboard taken from a part and given back, "19" typed into it before and "2.16" after:
+// given back (the window active again, a pop-up closed, the part's page shown again and giving
+// it the keyboard) the cursor is where it was and the digits go after "19"; entered again with
+// Tab the part is selected and the first digit replaces it. Fixed: every way back selected the
+// part, so the digits typed before a trip to another page or window were lost.
+TEST(MyIpAddrEdit, APartGivenTheKeyboardBackKeepsItsTextAndCursor)
+{
+    widgetTestApp();
+    enum Way { OTHER_WINDOW, POPUP, PAGE_SHOWN_AGAIN, TAB };
+    const struct
+    {
+        const char* name;
+        Way way;
+        const char* after;
+    } cases[] = {
+        {"another window active, then this one again", OTHER_WINDOW, "192|16||"},
+        {"a pop-up opened and closed", POPUP, "192|16||"},
+        {"the page hidden, shown again with the part given the keyboard", PAGE_SHOWN_AGAIN, "192|16||"},
+        {"left with Tab and entered again with Tab", TAB, "2|16||"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorWindow<MyIpAddrEdit> w(4);
+        auto* next = new QLineEdit(&w.window); // after the parts in the tab order
+        next->setGeometry(w.edit->geometry().right() + 1, 10, 10, 26);
+        next->show();
+        w.focus(0);
+        w.type("19");
+        ASSERT_EQ(0, w.focused());
+        QWidget other;
+        QMenu menu;
+        switch (c.way) {
+        case OTHER_WINDOW:
+            other.show();
+            QApplication::setActiveWindow(&other);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
+            ASSERT_EQ(-1, w.focused());
+            QApplication::setActiveWindow(&w.window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window, 30000));
+            break;
+        case POPUP:
+            menu.addAction(QStringLiteral("item"));
+            menu.popup(w.window.mapToGlobal(QPoint(0, 0)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, 30000));
+            menu.close();
+            break;
+        case PAGE_SHOWN_AGAIN:
+            w.edit->hide();
+            ASSERT_EQ(-1, w.focused());
+            w.edit->show();
+            w.part(0)->setFocus(Qt::OtherFocusReason);
+            break;
+        case TAB:
+            for (int tabs = 0; tabs < 4; ++tabs)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(next->hasFocus());
+            QTest::keyClick(next, Qt::Key_Tab);
+            break;
+        }
+        ASSERT_EQ(0, w.focused()) << "the keyboard did not come back";
+        w.type("2.16");
+        EXPECT_EQ(c.after, w.texts().toStdString());
+    }
 }
 
 // What a user types, key by key from the first part, and what the pages get: the address as
