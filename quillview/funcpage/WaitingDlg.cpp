@@ -11,7 +11,8 @@
 #include <QLabel>
 #include <QMovie>
 
-WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
+WaitingDlg::WaitingDlg(QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(450, 200);
@@ -49,12 +50,12 @@ void WaitingDlg::resizeEvent(QResizeEvent*)
     m_pCancel->setGeometry(width() - 125, height() - 55, 100, 30);
 }
 
-bool WaitingDlg::IsOwnKey(int key, Qt::KeyboardModifiers modifiers)
+bool WaitingDlg::TakesKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool plain = modifiers == Qt::NoModifier;
-    return (plain && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter))
-           || (modifiers == Qt::KeypadModifier && key == Qt::Key_Enter)
-           || (modifiers == Qt::ControlModifier && key == Qt::Key_Period);
+    // A dialog's default button takes Return and Enter with any modifier, and a page's Cancel
+    // or QDialog's reject Esc.
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape
+           || ((modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier && key == Qt::Key_Period);
 }
 
 void WaitingDlg::keyPressEvent(QKeyEvent* event)
@@ -64,7 +65,7 @@ void WaitingDlg::keyPressEvent(QKeyEvent* event)
         emit cancelled();
         return;
     }
-    if (IsOwnKey(event->key(), event->modifiers())) {
+    if (TakesKey(event->key(), event->modifiers())) {
         event->accept();
         return;
     }

@@ -16,6 +16,9 @@
 #include <Warden.h>
 
 #include <QTest>
+#include <QWindow>
+
+#include <qpa/qwindowsysteminterface.h>
 
 namespace user_test
 {
@@ -110,6 +113,42 @@ TEST_F(LockMonitorDlgTest, ThePasswordIsCheckedOnAWorkerBehindTheWaitBox)
     EXPECT_EQ(1, CWorkerCall::Pending());
     EXPECT_TRUE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
     EXPECT_TRUE(Locked(dlg));
+    FinishWorkerCalls();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A key typed as the window system hands it to the program: queued, then handed over.
+void TypeFromTheWindowSystem(QWindow* window, int key, const QString& text)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, type, key, Qt::NoModifier, text);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+// Fixed: after Return on the question that locks, the password typed at once came, until the
+// window manager gave the lock the keyboard, aimed at the gone question or at the main window
+// under the lock, and the toolkit dropped it: the field held the last characters only, and the
+// client stayed locked.
+TEST_F(LockMonitorDlgTest, ThePasswordTypedBeforeItHasTheKeyboardReachesItsField)
+{
+    QWidget main;
+    main.show();
+    QDialog question(&main);
+    question.show();
+    question.hide();
+    LockMonitorDlg dlg(&main);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    ModalAnswerer boxes;
+    const QString password = QStringLiteral("guardpw");
+    for (int i = 0; i < password.size(); ++i) {
+        QWindow* into = i < 3 ? question.windowHandle() : main.windowHandle();
+        TypeFromTheWindowSystem(into, Qt::Key_A + (password[i].unicode() - 'a'), password.mid(i, 1));
+    }
+    EXPECT_EQ(Password(dlg)->text(), password);
+    TypeFromTheWindowSystem(main.windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
     FinishWorkerCalls();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(boxes.Texts().isEmpty());

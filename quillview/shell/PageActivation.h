@@ -1,0 +1,21 @@
+// Gives a page's window the keyboard when the page is shown, unless the user has given it to
+// another program: a page shown at a save's end, once the user has clicked another program (or
+// that program took the keyboard itself), leaves the keyboard there.
+//
+// Threads: the GUI thread only.
+#pragma once
+
+class QWidget;
+
+class PageActivation
+{
+public:
+    // Activates the page's window where it is not the active window already (asking again
+    // would ask the window manager again, and take the keyboard back from a program that took
+    // it meanwhile), and where some window of the program is active or the keyboard is nobody's.
+    static void Activate(QWidget* page);
+    // Whether another program's window holds the X input focus; false off X, and where the
+    // focus is nobody's (none, the root, or the window manager's own window, where a manager
+    // leaves it for no client).
+    static bool AnotherProgramHasKeyboard();
+};
