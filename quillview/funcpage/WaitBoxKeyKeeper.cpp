@@ -26,8 +26,8 @@ private:
     // Where a key typed with no wait box up goes: a key aimed at a gone box goes to the window
     // it was shown over; false for one that goes nowhere (one that presses a button).
     static bool Aim(KeyEvent& event);
-    // Whether the key goes to the dialog given the typing; if so, aims it there.
-    bool AimAtTypist(KeyEvent& event, QWindow* target) const;
+    // Whether the key is the dialog given the typing's: if so, it goes to it, or waits for it.
+    bool ForTypist(KeyEvent& event, QWindow* target);
     static Key KeyOf(const KeyEvent& event);
 
     WaitBoxKeyKeeper& m_Keeper;
@@ -64,8 +64,22 @@ WaitBoxKeyKeeper* WaitBoxKeyKeeper::Instance()
 
 void WaitBoxKeyKeeper::SendTypingTo(QWidget* dialog)
 {
-    if (WaitBoxKeyKeeper* keeper = Instance())
-        keeper->m_pTypist = dialog;
+    WaitBoxKeyKeeper* keeper = Instance();
+    if (!keeper)
+        return;
+    keeper->m_pTypist = dialog;
+    // Its show hands it the keys that waited for it; its deletion drops them.
+    dialog->installEventFilter(keeper);
+    connect(dialog, &QObject::destroyed, keeper, &WaitBoxKeyKeeper::QueueHandOver);
+}
+
+QWidget* WaitBoxKeyKeeper::TakingTypist() const
+{
+    QWidget* typist = m_pTypist;
+    return typist && typist->isVisible() && typist->windowHandle()
+                   && QApplication::activeModalWidget() == typist
+               ? typist
+               : nullptr;
 }
 
 WaitBoxKeyKeeper::WaitBoxKeyKeeper(QObject* parent)
@@ -160,29 +174,42 @@ bool WaitBoxKeyKeeper::Handler::sendEvent(WindowSystemEvent* event)
             m_Keeper.Keep(KeyOf(*key), box);
         return true;
     }
-    if (AimAtTypist(*key, target))
-        return QWindowSystemEventHandler::sendEvent(event);
+    if (ForTypist(*key, target))
+        return true;
     if (!Aim(*key))
         return true;
     // Behind the keys kept, which go first.
     if (!m_Keeper.m_Kept.isEmpty()) {
-        m_Keeper.Keep(KeyOf(*key), nullptr);
+        m_Keeper.Keep(KeyOf(*key), For::Own);
         m_Keeper.QueueHandOver();
         return true;
     }
     return QWindowSystemEventHandler::sendEvent(event);
 }
 
-bool WaitBoxKeyKeeper::Handler::AimAtTypist(KeyEvent& event, QWindow* target) const
+bool WaitBoxKeyKeeper::Handler::ForTypist(KeyEvent& event, QWindow* target)
 {
     QWidget* typist = m_Keeper.m_pTypist;
-    QWindow* window = typist ? typist->windowHandle() : nullptr;
-    if (!window || !typist->isVisible() || QApplication::activeModalWidget() != typist
-        || target == window)
+    if (!typist)
         return false;
-    if (target && target->isVisible() && !Blocked(target))
+    const bool gone = !target || !target->isVisible();
+    if (QWidget* taking = m_Keeper.TakingTypist()) {
+        QWindow* window = taking->windowHandle();
+        if (target == window || !(gone || Blocked(target)))
+            return false;
+        if (!m_Keeper.m_Kept.isEmpty()) {
+            m_Keeper.Keep(KeyOf(event), For::Typist);
+            m_Keeper.QueueHandOver();
+            return true;
+        }
+        event.window = window;
+        QWindowSystemEventHandler::sendEvent(&event);
+        return true;
+    }
+    // Typed after the question that leads to the dialog went, before the dialog is up.
+    if (typist->isVisible() || !gone)
         return false;
-    event.window = window;
+    m_Keeper.Keep(KeyOf(event), For::Typist);
     return true;
 }
 
@@ -205,20 +232,25 @@ bool WaitBoxKeyKeeper::Handler::Aim(KeyEvent& event)
 
 WaitBoxKeyKeeper::Key WaitBoxKeyKeeper::Handler::KeyOf(const KeyEvent& event)
 {
-    return {false,       nullptr,   event.window, event.timestamp, event.keyType, event.key,
-            event.modifiers, event.unicode, event.repeat, event.repeatCount};
+    return {For::Own,        nullptr,       event.window, event.timestamp, event.keyType,
+            event.key,       event.modifiers, event.unicode, event.repeat,  event.repeatCount};
 }
 
 void WaitBoxKeyKeeper::Keep(Key key, WaitingDlg* box)
 {
-    if (box) {
-        key.waited = true;
-        key.over = ShownOver(box);
-        key.window = nullptr;
-        box->installEventFilter(this);
-        connect(box, &QObject::destroyed, this, &WaitBoxKeyKeeper::QueueHandOver,
-                Qt::UniqueConnection);
-    }
+    key.kept = For::Covered;
+    key.to = ShownOver(box);
+    box->installEventFilter(this);
+    connect(box, &QObject::destroyed, this, &WaitBoxKeyKeeper::QueueHandOver,
+            Qt::UniqueConnection);
+    m_Kept.append(key);
+}
+
+void WaitBoxKeyKeeper::Keep(Key key, For kept)
+{
+    key.kept = kept;
+    if (kept == For::Typist)
+        key.to = m_pTypist;
     m_Kept.append(key);
 }
 
@@ -226,6 +258,8 @@ bool WaitBoxKeyKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Hide) {
         watched->removeEventFilter(this);
+        QueueHandOver();
+    } else if (event->type() == QEvent::Show && watched == m_pTypist) {
         QueueHandOver();
     }
     return false;
@@ -249,12 +283,20 @@ void WaitBoxKeyKeeper::HandOver()
             box->installEventFilter(this);
             return;
         }
+        const Key& first = m_Kept.first();
+        // Keys for a dialog that is not up yet wait for it.
+        if (first.kept == For::Typist && first.to && !first.to->isVisible())
+            return;
         const Key k = m_Kept.takeFirst();
         QWindow* window = k.window;
-        if (k.waited) {
-            if (!Open(k.over) || !TakesTyping(k.over))
+        if (k.kept == For::Covered) {
+            if (!Open(k.to) || !TakesTyping(k.to))
                 continue;
-            window = k.over->windowHandle();
+            window = k.to->windowHandle();
+        } else if (k.kept == For::Typist) {
+            if (!k.to || k.to != TakingTypist())
+                continue;
+            window = k.to->windowHandle();
         }
         if (!window)
             continue;

@@ -51,7 +51,8 @@ class WaitBoxKeyKeeper : public QObject
 public:
     static void Install();
     // Keys for the windows the dialog blocks, or for a gone window, go to the dialog while it is
-    // the active modal window; one dialog at a time, the last one given.
+    // the active modal window; until it is shown, those for a gone window wait for it. One dialog
+    // at a time, the last one given.
     static void SendTypingTo(QWidget* dialog);
     ~WaitBoxKeyKeeper() override;
 
@@ -61,11 +62,18 @@ private:
     // The window-system event handler, which sees the keys (the source).
     class Handler;
 
+    enum class For
+    {
+        Covered, // typed while a box was up: for the window the box was shown over
+        Typist,  // for the dialog given the typing
+        Own,     // typed after a box went, behind the keys kept: for the window typed into
+    };
+
     struct Key
     {
-        bool waited;              // typed while a box was up
-        QPointer<QWidget> over;   // then: the window the box was shown over
-        QPointer<QWindow> window; // else: the window it was typed into
+        For kept;
+        QPointer<QWidget> to;     // the window covered, or the dialog given the typing
+        QPointer<QWindow> window; // the window typed into
         ulong timestamp;
         QEvent::Type type;
         int key;
@@ -77,9 +85,11 @@ private:
 
     explicit WaitBoxKeyKeeper(QObject* parent);
     static WaitBoxKeyKeeper* Instance();
-    // Keeps the key for the window the box was shown over, the box watched until it goes; with
-    // no box, one typed after, for its own window.
+    // Keeps the key for the window the box was shown over, the box watched until it goes.
     void Keep(Key key, WaitingDlg* box);
+    void Keep(Key key, For kept);
+    // The dialog given the typing while it is the active modal window; null for none.
+    QWidget* TakingTypist() const;
     void QueueHandOver();
     void HandOver();
     // The wait box that is the active modal window; null for none.

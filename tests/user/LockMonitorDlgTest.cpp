@@ -127,26 +127,32 @@ void TypeFromTheWindowSystem(QWindow* window, int key, const QString& text)
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
-// Fixed: after Return on the question that locks, the password typed at once came, until the
-// window manager gave the lock the keyboard, aimed at the gone question or at the main window
-// under the lock, and the toolkit dropped it: the field held the last characters only, and the
-// client stayed locked.
+// Fixed: after Return on the question that locks, the password typed at once came aimed at the
+// gone question (the toolkit handles the keys read with the Return before the lock is up), then,
+// until the window manager gave the lock the keyboard, at the main window under the lock; the
+// toolkit dropped them: the field held the last characters only, and the client stayed locked.
 TEST_F(LockMonitorDlgTest, ThePasswordTypedBeforeItHasTheKeyboardReachesItsField)
 {
     QWidget main;
     main.show();
+    // Made before the question, as the menu's lock makes it.
+    LockMonitorDlg dlg(&main);
     QDialog question(&main);
     question.show();
     question.hide();
-    LockMonitorDlg dlg(&main);
-    dlg.setWindowModality(Qt::ApplicationModal);
-    dlg.show();
     ModalAnswerer boxes;
     const QString password = QStringLiteral("guardpw");
-    for (int i = 0; i < password.size(); ++i) {
-        QWindow* into = i < 3 ? question.windowHandle() : main.windowHandle();
-        TypeFromTheWindowSystem(into, Qt::Key_A + (password[i].unicode() - 'a'), password.mid(i, 1));
-    }
+    const auto type = [&](int from, int to, QWindow* into) {
+        for (int i = from; i < to; ++i)
+            TypeFromTheWindowSystem(into, Qt::Key_A + (password[i].unicode() - 'a'),
+                                    password.mid(i, 1));
+    };
+    type(0, 2, question.windowHandle());
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    type(2, 4, question.windowHandle());
+    QCoreApplication::sendPostedEvents();
+    type(4, password.size(), main.windowHandle());
     EXPECT_EQ(Password(dlg)->text(), password);
     TypeFromTheWindowSystem(main.windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
     FinishWorkerCalls();
