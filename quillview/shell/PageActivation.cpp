@@ -55,10 +55,10 @@ bool PageActivation::AnotherProgramHasKeyboard()
 
 void PageActivation::Activate(QWidget* page)
 {
-    QWidget* active = QApplication::activeWindow();
-    if (active == page->window())
-        return;
-    if (!active && AnotherProgramHasKeyboard())
+    // The toolkit's active window may be a box gone a moment ago, or a window that the user
+    // left for another program a moment ago (the toolkit hears of it later): the X server says
+    // where the keyboard is.
+    if (QApplication::activeWindow() == page->window() || AnotherProgramHasKeyboard())
         return;
     page->activateWindow();
 }

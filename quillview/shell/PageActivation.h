@@ -12,7 +12,7 @@ class PageActivation
 public:
     // Activates the page's window where it is not the active window already (asking again
     // would ask the window manager again, and take the keyboard back from a program that took
-    // it meanwhile), and where some window of the program is active or the keyboard is nobody's.
+    // it meanwhile), and where the keyboard is not another program's.
     static void Activate(QWidget* page);
     // Whether another program's window holds the X input focus; false off X, and where the
     // focus is nobody's (none, the root, or the window manager's own window, where a manager
