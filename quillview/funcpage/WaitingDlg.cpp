@@ -1,6 +1,7 @@
 #include "WaitingDlg.h"
 
 #include "WaitBoxKeyKeeper.h"
+#include "shell/PageActivation.h"
 #include "skin/SkinPictures.h"
 #include "widgets/QluPushButton.h"
 #include "widgets/StretchImage.h"
@@ -29,6 +30,7 @@ WaitingDlg::WaitingDlg(QWidget* parent)
     m_pCancel->hide();
     connect(m_pCancel, &QPushButton::clicked, this, &WaitingDlg::cancelled);
     WaitBoxKeyKeeper::Install();
+    PageActivation::LeaveOtherProgramsKeyboard(this);
 }
 
 void WaitingDlg::setCancelText(const QString& text)

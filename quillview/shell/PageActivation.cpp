@@ -2,9 +2,11 @@
 
 #include "XServerConnection.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -29,28 +31,94 @@ xcb_window_t WindowProperty(xcb_connection_t* c, xcb_window_t window, const char
     return value;
 }
 
-} // namespace
-
-bool PageActivation::AnotherProgramHasKeyboard()
+xcb_window_t InputFocus(xcb_connection_t* c)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    xcb_connection_t* c = XServerConnection::Get();
-    if (!c)
-        return false;
     xcb_get_input_focus_reply_t* reply =
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     const xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     std::free(reply);
+    return focus;
+}
+
+xcb_connection_t* Connection()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? XServerConnection::Get()
+                                                                    : nullptr;
+}
+
+// The other program's window that holds the X input focus; none where the focus is nobody's.
+xcb_window_t OtherProgramsFocus(xcb_connection_t* c)
+{
+    const xcb_window_t focus = InputFocus(c);
     if (focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT
         || XServerConnection::OwnWindow(focus))
-        return false;
+        return XCB_WINDOW_NONE;
     for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem;
          xcb_screen_next(&it))
         if (focus == it.data->root
             || focus == WindowProperty(c, it.data->root, "_NET_SUPPORTING_WM_CHECK"))
+            return XCB_WINDOW_NONE;
+    return focus;
+}
+
+// Follows a box's maps: the toolkit handles a map's notice after the native filters, and asks
+// then for the box's activation (it waits for the server's answer after it).
+class MapWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    MapWatch(QWidget* box, xcb_connection_t* c) : QObject(box), m_pBox(box), m_pConnection(c)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~MapWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        if (eventType != "xcb_generic_event_t")
             return false;
-    return true;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+            return false;
+        const QWindow* window = m_pBox->windowHandle();
+        if (!window || !window->handle()
+            || reinterpret_cast<const xcb_map_notify_event_t*>(event)->window
+                   != static_cast<xcb_window_t>(window->winId()))
+            return false;
+        const xcb_window_t other = OtherProgramsFocus(m_pConnection);
+        if (other != XCB_WINDOW_NONE)
+            QMetaObject::invokeMethod(this, [this, other] { GiveBack(other); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void GiveBack(xcb_window_t other)
+    {
+        const QWindow* window = m_pBox->windowHandle();
+        if (!window || !window->handle()
+            || InputFocus(m_pConnection) != static_cast<xcb_window_t>(window->winId()))
+            return;
+        // Checked: a window gone meanwhile refuses the focus, which is no error here.
+        std::free(xcb_request_check(m_pConnection,
+                                    xcb_set_input_focus_checked(m_pConnection, XCB_INPUT_FOCUS_PARENT,
+                                                                other, XCB_CURRENT_TIME)));
+    }
+
+    QWidget* m_pBox;
+    xcb_connection_t* m_pConnection;
+};
+
+} // namespace
+
+bool PageActivation::AnotherProgramHasKeyboard()
+{
+    xcb_connection_t* c = Connection();
+    return c && OtherProgramsFocus(c) != XCB_WINDOW_NONE;
+}
+
+void PageActivation::LeaveOtherProgramsKeyboard(QWidget* box)
+{
+    if (xcb_connection_t* c = Connection())
+        new MapWatch(box, c);
 }
 
 void PageActivation::Activate(QWidget* page)

@@ -1,6 +1,7 @@
 // Gives a page's window the keyboard when the page is shown, unless the user has given it to
 // another program: a page shown at a save's end, once the user has clicked another program (or
-// that program took the keyboard itself), leaves the keyboard there.
+// that program took the keyboard itself), leaves the keyboard there. A box that takes no keyboard
+// gives back what the toolkit took for it as it showed it.
 //
 // Threads: the GUI thread only.
 #pragma once
@@ -18,4 +19,9 @@ public:
     // focus is nobody's (none, the root, or the window manager's own window, where a manager
     // leaves it for no client).
     static bool AnotherProgramHasKeyboard();
+    // The toolkit asks the X server for the keyboard for every modal window it maps, whatever
+    // the window's input hint (without a window manager the server gives it at once, also when
+    // the user gave it to another program a moment before): for the box, which takes no
+    // keyboard, the X input focus goes back to the other program's window that held it then.
+    static void LeaveOtherProgramsKeyboard(QWidget* box);
 };
