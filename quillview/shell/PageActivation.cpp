@@ -85,8 +85,14 @@ public:
                    != static_cast<xcb_window_t>(window->winId()))
             return false;
         const xcb_window_t other = OtherProgramsFocus(m_pConnection);
-        if (other != XCB_WINDOW_NONE)
-            QMetaObject::invokeMethod(this, [this, other] { GiveBack(other); }, Qt::QueuedConnection);
+        if (other == XCB_WINDOW_NONE)
+            return false;
+        // The focus set again where it is, at the server's present time, changes nothing, but
+        // the server then ignores the toolkit's request, which carries the time of the last event
+        // the toolkit saw, an older one. Where both fell in one millisecond, the focus the
+        // request took goes back once it is answered.
+        SetFocus(other);
+        QMetaObject::invokeMethod(this, [this, other] { GiveBack(other); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -94,13 +100,17 @@ private:
     void GiveBack(xcb_window_t other)
     {
         const QWindow* window = m_pBox->windowHandle();
-        if (!window || !window->handle()
-            || InputFocus(m_pConnection) != static_cast<xcb_window_t>(window->winId()))
-            return;
+        if (window && window->handle()
+            && InputFocus(m_pConnection) == static_cast<xcb_window_t>(window->winId()))
+            SetFocus(other);
+    }
+
+    void SetFocus(xcb_window_t window)
+    {
         // Checked: a window gone meanwhile refuses the focus, which is no error here.
         std::free(xcb_request_check(m_pConnection,
                                     xcb_set_input_focus_checked(m_pConnection, XCB_INPUT_FOCUS_PARENT,
-                                                                other, XCB_CURRENT_TIME)));
+                                                                window, XCB_CURRENT_TIME)));
     }
 
     QWidget* m_pBox;
