@@ -190,10 +190,12 @@ void MainMenuBar::slot_organizeView()
 
 void MainMenuBar::slot_lock()
 {
+    // Made before the question: the password typed at once after its Return, which the toolkit
+    // handles as the question goes, waits for the lock's field.
+    LockMonitorDlg lock(parentWidget());
     if (!(Vyre_MessageBox::Choice(Text("IDCS_LOCK_CLIENT_OR_NOT"), parentWidget())
           & Vyre_MessageBox::Yes))
         return;
-    LockMonitorDlg lock(parentWidget());
     lock.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/CViewElement.h"
 #include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
+#include "shell/PageActivation.h"
 
 #include "QvAssert.h"
 
@@ -67,7 +68,7 @@ bool CExeShortcutCmdObject::ExecutCmd(unsigned int nodeId, _tagFunc_Page_Jump_Pa
     } else if (element->IsFloatingMode()) {
         QWidget* window = element->m_pViewUI->GetViewTopWnd()->window();
         window->raise();
-        window->activateWindow();
+        PageActivation::Activate(window);
     }
     return true;
 }
@@ -88,7 +89,7 @@ bool CExeShortcutCmdObject::Show()
         if (QWidget* focus = active->focusWidget())
             if (focus != page && !page->isAncestorOf(focus))
                 focus->clearFocus();
-    page->activateWindow();
+    PageActivation::Activate(page);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "CFuncPageFuncPane.h"
 
+#include "shell/PageActivation.h"
+
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
 
@@ -31,6 +33,6 @@ bool CFuncPageFuncPane::Show()
         return false;
     page->raise();
     page->setVisible(true);
-    page->activateWindow();
+    PageActivation::Activate(page);
     return true;
 }

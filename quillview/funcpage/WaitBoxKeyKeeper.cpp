@@ -10,27 +10,87 @@
 #include <QTextEdit>
 #include <QWindow>
 
-#include <private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 typedef QWindowSystemInterfacePrivate::WindowSystemEvent WindowSystemEvent;
 typedef QWindowSystemInterfacePrivate::KeyEvent KeyEvent;
 
-void WaitBoxKeyKeeper::Install()
+class WaitBoxKeyKeeper::Handler : public QWindowSystemEventHandler
+{
+public:
+    explicit Handler(WaitBoxKeyKeeper& keeper) : m_Keeper(keeper) {}
+    bool sendEvent(WindowSystemEvent* event) override;
+
+private:
+    // Where a key typed with no wait box up goes: a key aimed at a gone box goes to the window
+    // it was shown over; false for one that goes nowhere (one that presses a button).
+    static bool Aim(KeyEvent& event);
+    // Whether the key is the dialog given the typing's: if so, it goes to it, or waits for it.
+    bool ForTypist(KeyEvent& event, QWindow* target);
+    static Key KeyOf(const KeyEvent& event);
+
+    WaitBoxKeyKeeper& m_Keeper;
+};
+
+namespace {
+
+QPointer<WaitBoxKeyKeeper>& TheKeeper()
 {
     static QPointer<WaitBoxKeyKeeper> keeper;
-    if (keeper || !qApp)
-        return;
-    keeper = new WaitBoxKeyKeeper(qApp);
+    return keeper;
 }
 
-WaitBoxKeyKeeper::WaitBoxKeyKeeper(QObject* parent) : QObject(parent), m_bHandOverQueued(false)
+// The window's parent, else the window it was shown over.
+QWindow* Up(const QWindow* window)
 {
-    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    return window->parent() ? window->parent() : window->transientParent();
+}
+
+} // namespace
+
+void WaitBoxKeyKeeper::Install()
+{
+    Instance();
+}
+
+WaitBoxKeyKeeper* WaitBoxKeyKeeper::Instance()
+{
+    QPointer<WaitBoxKeyKeeper>& keeper = TheKeeper();
+    if (!keeper && qApp)
+        keeper = new WaitBoxKeyKeeper(qApp);
+    return keeper;
+}
+
+void WaitBoxKeyKeeper::SendTypingTo(QWidget* dialog)
+{
+    WaitBoxKeyKeeper* keeper = Instance();
+    if (!keeper)
+        return;
+    keeper->m_pTypist = dialog;
+    // Its show hands it the keys that waited for it; its deletion drops them.
+    dialog->installEventFilter(keeper);
+    connect(dialog, &QObject::destroyed, keeper, &WaitBoxKeyKeeper::QueueHandOver);
+}
+
+QWidget* WaitBoxKeyKeeper::TakingTypist() const
+{
+    QWidget* typist = m_pTypist;
+    return typist && typist->isVisible() && typist->windowHandle()
+                   && QApplication::activeModalWidget() == typist
+               ? typist
+               : nullptr;
+}
+
+WaitBoxKeyKeeper::WaitBoxKeyKeeper(QObject* parent)
+    : QObject(parent), m_pHandler(new Handler(*this)), m_bHandOverQueued(false)
+{
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(m_pHandler.get());
 }
 
 WaitBoxKeyKeeper::~WaitBoxKeyKeeper()
 {
-    QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
+    QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(m_pHandler.get());
 }
 
 WaitingDlg* WaitBoxKeyKeeper::ShownBox()
@@ -53,10 +113,28 @@ QWidget* WaitBoxKeyKeeper::ShownOver(const WaitingDlg* box)
     return parent ? parent->window() : nullptr;
 }
 
+bool WaitBoxKeyKeeper::Blocked(QWindow* window)
+{
+    // The toolkit's rule: a modal window blocks no window of its own (itself, its children and
+    // the windows shown over it); an application-modal one blocks every other window, a
+    // window-modal one the windows of its line (those it was shown over, and theirs).
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal || !window || window == modal
+        || modal->isAncestorOf(window, QWindow::IncludeTransients))
+        return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    for (QWindow* m = modal; m; m = Up(m))
+        for (QWindow* w = window; w; w = Up(w))
+            if (m == w)
+                return true;
+    return false;
+}
+
 bool WaitBoxKeyKeeper::Open(QWidget* window)
 {
     return window && window->isVisible() && window->windowHandle()
-           && !QGuiApplicationPrivate::instance()->isWindowBlocked(window->windowHandle());
+           && !Blocked(window->windowHandle());
 }
 
 bool WaitBoxKeyKeeper::TakesTyping(const QWidget* window)
@@ -66,7 +144,7 @@ bool WaitBoxKeyKeeper::TakesTyping(const QWidget* window)
            || qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
 }
 
-bool WaitBoxKeyKeeper::sendEvent(WindowSystemEvent* event)
+bool WaitBoxKeyKeeper::Handler::sendEvent(WindowSystemEvent* event)
 {
     if (event->type != QWindowSystemInterfacePrivate::Key)
         return QWindowSystemEventHandler::sendEvent(event);
@@ -76,59 +154,112 @@ bool WaitBoxKeyKeeper::sendEvent(WindowSystemEvent* event)
     QWindow* target = key->window ? key->window.data() : QGuiApplication::focusWindow();
 
     if (WaitingDlg* box = ShownBox()) {
-        if (target == box->windowHandle()) {
+        const bool buttonKey = WaitingDlg::TakesKey(key->key, key->modifiers);
+        QWidget* over = ShownOver(box);
+        const bool forOver = target && over && target == over->windowHandle();
+        // The box takes no keyboard: its keys come aimed at the window it covers.
+        if (target == box->windowHandle() || (buttonKey && forOver)) {
+            key->window = box->windowHandle();
             QWindowSystemEventHandler::sendEvent(event);
-            if (!event->eventAccepted && !WaitingDlg::IsOwnKey(key->key, key->modifiers))
-                Keep(*key, box);
+            if (!event->eventAccepted && !buttonKey)
+                m_Keeper.Keep(KeyOf(*key), box);
             return true;
         }
         // A window the box does not block (a pop-up of its own) takes its keys.
-        if (!target || !QGuiApplicationPrivate::instance()->isWindowBlocked(target))
+        if (!target || !Blocked(target))
             return QWindowSystemEventHandler::sendEvent(event);
-        if (!WaitingDlg::IsOwnKey(key->key, key->modifiers))
-            Keep(*key, box);
+        // Only what was typed into the window it covers is that window's; a key typed into
+        // another window the box blocks (a floating panel) is not the page's.
+        if (forOver)
+            m_Keeper.Keep(KeyOf(*key), box);
         return true;
     }
-    Aim(*key);
+    if (ForTypist(*key, target))
+        return true;
+    if (!Aim(*key))
+        return true;
     // Behind the keys kept, which go first.
-    if (!m_Kept.isEmpty()) {
-        Keep(*key, nullptr);
-        QueueHandOver();
+    if (!m_Keeper.m_Kept.isEmpty()) {
+        m_Keeper.Keep(KeyOf(*key), For::Own);
+        m_Keeper.QueueHandOver();
         return true;
     }
     return QWindowSystemEventHandler::sendEvent(event);
 }
 
-void WaitBoxKeyKeeper::Aim(KeyEvent& event)
+bool WaitBoxKeyKeeper::Handler::ForTypist(KeyEvent& event, QWindow* target)
+{
+    QWidget* typist = m_Keeper.m_pTypist;
+    if (!typist)
+        return false;
+    const bool gone = !target || !target->isVisible();
+    if (QWidget* taking = m_Keeper.TakingTypist()) {
+        QWindow* window = taking->windowHandle();
+        if (target == window || !(gone || Blocked(target)))
+            return false;
+        if (!m_Keeper.m_Kept.isEmpty()) {
+            m_Keeper.Keep(KeyOf(event), For::Typist);
+            m_Keeper.QueueHandOver();
+            return true;
+        }
+        event.window = window;
+        QWindowSystemEventHandler::sendEvent(&event);
+        return true;
+    }
+    // Typed after the question that leads to the dialog went, before the dialog is up.
+    if (typist->isVisible() || !gone)
+        return false;
+    m_Keeper.Keep(KeyOf(event), For::Typist);
+    return true;
+}
+
+bool WaitBoxKeyKeeper::Handler::Aim(KeyEvent& event)
 {
     QWindow* target = event.window;
     if (!target || target->isVisible())
-        return;
-    if (WaitingDlg* gone = BoxOf(target))
-        if (QWidget* over = ShownOver(gone))
-            if (Open(over))
-                event.window = over->windowHandle();
+        return true;
+    WaitingDlg* gone = BoxOf(target);
+    if (!gone)
+        return true;
+    // The box's own key, handled after the box went, is not the page's.
+    if (WaitingDlg::TakesKey(event.key, event.modifiers))
+        return false;
+    if (QWidget* over = ShownOver(gone))
+        if (Open(over))
+            event.window = over->windowHandle();
+    return true;
 }
 
-void WaitBoxKeyKeeper::Keep(const KeyEvent& event, WaitingDlg* box)
+WaitBoxKeyKeeper::Key WaitBoxKeyKeeper::Handler::KeyOf(const KeyEvent& event)
 {
-    QWidget* over = nullptr;
-    if (box) {
-        over = ShownOver(box);
-        box->installEventFilter(this);
-        connect(box, &QObject::destroyed, this, &WaitBoxKeyKeeper::QueueHandOver,
-                Qt::UniqueConnection);
-    }
-    m_Kept.append({box != nullptr, over, box ? nullptr : event.window.data(), event.timestamp,
-                   event.keyType, event.key, event.modifiers, event.nativeScanCode,
-                   event.nativeVirtualKey, event.nativeModifiers, event.unicode, event.repeat,
-                   event.repeatCount});
+    return {For::Own,        nullptr,       event.window, event.timestamp, event.keyType,
+            event.key,       event.modifiers, event.unicode, event.repeat,  event.repeatCount};
+}
+
+void WaitBoxKeyKeeper::Keep(Key key, WaitingDlg* box)
+{
+    key.kept = For::Covered;
+    key.to = ShownOver(box);
+    box->installEventFilter(this);
+    connect(box, &QObject::destroyed, this, &WaitBoxKeyKeeper::QueueHandOver,
+            Qt::UniqueConnection);
+    m_Kept.append(key);
+}
+
+void WaitBoxKeyKeeper::Keep(Key key, For kept)
+{
+    key.kept = kept;
+    if (kept == For::Typist)
+        key.to = m_pTypist;
+    m_Kept.append(key);
 }
 
 bool WaitBoxKeyKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Hide) {
         watched->removeEventFilter(this);
+        QueueHandOver();
+    } else if (event->type() == QEvent::Show && watched == m_pTypist) {
         QueueHandOver();
     }
     return false;
@@ -152,15 +283,25 @@ void WaitBoxKeyKeeper::HandOver()
             box->installEventFilter(this);
             return;
         }
+        const Key& first = m_Kept.first();
+        // Keys for a dialog that is not up yet wait for it.
+        if (first.kept == For::Typist && first.to && !first.to->isVisible())
+            return;
         const Key k = m_Kept.takeFirst();
         QWindow* window = k.window;
-        if (k.waited) {
-            if (!Open(k.over) || !TakesTyping(k.over))
+        if (k.kept == For::Covered) {
+            if (!Open(k.to) || !TakesTyping(k.to))
                 continue;
-            window = k.over->windowHandle();
+            window = k.to->windowHandle();
+        } else if (k.kept == For::Typist) {
+            if (!k.to || k.to != TakingTypist())
+                continue;
+            window = k.to->windowHandle();
         }
-        KeyEvent event(window, k.timestamp, k.type, k.key, k.modifiers, k.nativeScanCode,
-                       k.nativeVirtualKey, k.nativeModifiers, k.text, k.repeat, k.count);
-        QWindowSystemEventHandler::sendEvent(&event);
+        if (!window)
+            continue;
+        // Delivered at once, so never seen here again.
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, k.timestamp, k.type, k.key, k.modifiers, k.text, k.repeat, k.count);
     }
 }

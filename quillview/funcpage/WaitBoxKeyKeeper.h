@@ -3,71 +3,93 @@
 // field of the page that the save leads to (the Add a Device form back from the area page).
 //
 // The box is modal, and the toolkit drops every key it would deliver to a window the box blocks:
-// keys typed with the OK, already on their way to the page's window as the box opens, and those
-// typed before the box has the keyboard (a window manager activates it a round trip later). The
-// box itself takes only its own keys (WaitingDlg::IsOwnKey). The keeper sees each key of the
-// window system before the toolkit delivers it:
-// - while a wait box is the active modal window, a key for the box goes to it, and is kept when
-//   the box does not take it; a key for a window the box blocks is kept, unless it is one of the
-//   box's own keys, which goes nowhere as before (a Return typed twice presses no OK on the page
-//   that follows);
+// keys typed with the OK, already on their way to the page's window as the box opens, and all
+// keys typed while it is up, since the box takes no keyboard (the keyboard stays with the window
+// it covers, or with the program the user gave it to). The keeper sees each key of the window
+// system before the toolkit delivers it:
+// - while a wait box is the active modal window, a key that presses a button
+//   (WaitingDlg::TakesKey) goes to the box, whether aimed at the box or at the window it was
+//   shown over, and is never kept (a Return typed twice presses no OK on the page that follows);
+//   another key for the box goes to it and is kept when the box does not take it; another key
+//   for the window it was shown over is kept. A key for another window the box blocks (a
+//   floating panel) goes nowhere, as the toolkit would have it;
 // - once the box has gone, and what hid it has run (the save's end shows the next page), the kept
-//   keys go to the window it was shown over, each while that window is shown, no other modal box
+//   keys go to the window it was shown over, each while that window is shown, no modal box
 //   blocks it and its keyboard is in a field that takes typing; else the key is dropped, as
 //   before (a Space typed during the wait clicks no button of the next page). Keys that come
 //   meanwhile wait behind them;
-// - a key that the window system still aims at the gone box (the keyboard is on its way back)
-//   goes to the window it was shown over.
-// Installed once for the process by the first wait box.
+// - a key that the window system still aims at a gone box goes to the window it was shown
+//   over, but for a key that presses a button, which goes nowhere.
+// A dialog may take the typing of its time (SendTypingTo): while it is the active modal window,
+// keys for the windows it blocks, or for a window already gone, go to it. Typing that follows
+// the question that opened it, before the window manager has given it the keyboard, lands in
+// its field.
+// Installed once for the process by the first wait box, or the first dialog given the typing.
+//
+// The keys are seen through the toolkit's window-system event handler, a private interface: the
+// toolkit drops a key for a blocked window before any public hook sees it. The rest is public:
+// which window is blocked is read off the modal window, and kept keys are handed on as new keys
+// of the window system, delivered at once.
 //
 // Threads: the GUI thread only (the toolkit hands the window system's events to it there).
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVector>
 
-#include <qpa/qwindowsysteminterface_p.h>
+#include <memory>
 
 class QWidget;
 class QWindow;
 class WaitingDlg;
 
-class WaitBoxKeyKeeper : public QObject, public QWindowSystemEventHandler
+class WaitBoxKeyKeeper : public QObject
 {
 public:
     static void Install();
+    // Keys for the windows the dialog blocks, or for a gone window, go to the dialog while it is
+    // the active modal window; until it is shown, those for a gone window wait for it. One dialog
+    // at a time, the last one given.
+    static void SendTypingTo(QWidget* dialog);
     ~WaitBoxKeyKeeper() override;
 
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window-system event handler, which sees the keys (the source).
+    class Handler;
+
+    enum class For
+    {
+        Covered, // typed while a box was up: for the window the box was shown over
+        Typist,  // for the dialog given the typing
+        Own,     // typed after a box went, behind the keys kept: for the window typed into
+    };
+
     struct Key
     {
-        bool waited;              // typed while a box was up
-        QPointer<QWidget> over;   // then: the window the box was shown over
-        QPointer<QWindow> window; // else: the window it was typed into
+        For kept;
+        QPointer<QWidget> to;     // the window covered, or the dialog given the typing
+        QPointer<QWindow> window; // the window typed into
         ulong timestamp;
         QEvent::Type type;
         int key;
         Qt::KeyboardModifiers modifiers;
-        quint32 nativeScanCode;
-        quint32 nativeVirtualKey;
-        quint32 nativeModifiers;
         QString text;
         bool repeat;
         ushort count;
     };
 
     explicit WaitBoxKeyKeeper(QObject* parent);
-    // Keeps the key for the window the box was shown over, the box watched until it goes; with
-    // no box, one typed after, for its own window.
-    void Keep(const QWindowSystemInterfacePrivate::KeyEvent& event, WaitingDlg* box);
-    // Where a key typed with no wait box up goes: a key aimed at a gone box goes to the window
-    // it was shown over.
-    static void Aim(QWindowSystemInterfacePrivate::KeyEvent& event);
+    static WaitBoxKeyKeeper* Instance();
+    // Keeps the key for the window the box was shown over, the box watched until it goes.
+    void Keep(Key key, WaitingDlg* box);
+    void Keep(Key key, For kept);
+    // The dialog given the typing while it is the active modal window; null for none.
+    QWidget* TakingTypist() const;
     void QueueHandOver();
     void HandOver();
     // The wait box that is the active modal window; null for none.
@@ -76,11 +98,15 @@ private:
     static WaitingDlg* BoxOf(const QWindow* window);
     // The window the box was shown over; null for none.
     static QWidget* ShownOver(const WaitingDlg* box);
+    // Whether the modal window shown last blocks the window.
+    static bool Blocked(QWindow* window);
     // Whether keys may go to the window: shown, and blocked by no modal box.
     static bool Open(QWidget* window);
     // Whether the window's keyboard is in a field that takes typing.
     static bool TakesTyping(const QWidget* window);
 
+    std::unique_ptr<Handler> m_pHandler;
     QVector<Key> m_Kept;
+    QPointer<QWidget> m_pTypist;
     bool m_bHandOverQueued;
 };

@@ -1,6 +1,7 @@
 #include "WaitingDlg.h"
 
 #include "WaitBoxKeyKeeper.h"
+#include "shell/PageActivation.h"
 #include "skin/SkinPictures.h"
 #include "widgets/CoveredAreaRepaint.h"
 #include "widgets/QluPushButton.h"
@@ -12,7 +13,8 @@
 #include <QLabel>
 #include <QMovie>
 
-WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
+WaitingDlg::WaitingDlg(QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A compositing manager may keep the window's old pixels where the box was.
@@ -31,6 +33,7 @@ WaitingDlg::WaitingDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     m_pCancel->hide();
     connect(m_pCancel, &QPushButton::clicked, this, &WaitingDlg::cancelled);
     WaitBoxKeyKeeper::Install();
+    PageActivation::LeaveOtherProgramsKeyboard(this);
 }
 
 void WaitingDlg::setCancelText(const QString& text)
@@ -52,12 +55,12 @@ void WaitingDlg::resizeEvent(QResizeEvent*)
     m_pCancel->setGeometry(width() - 125, height() - 55, 100, 30);
 }
 
-bool WaitingDlg::IsOwnKey(int key, Qt::KeyboardModifiers modifiers)
+bool WaitingDlg::TakesKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool plain = modifiers == Qt::NoModifier;
-    return (plain && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter))
-           || (modifiers == Qt::KeypadModifier && key == Qt::Key_Enter)
-           || (modifiers == Qt::ControlModifier && key == Qt::Key_Period);
+    // A dialog's default button takes Return and Enter with any modifier, and a page's Cancel
+    // or QDialog's reject Esc.
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape
+           || ((modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier && key == Qt::Key_Period);
 }
 
 void WaitingDlg::keyPressEvent(QKeyEvent* event)
@@ -67,7 +70,7 @@ void WaitingDlg::keyPressEvent(QKeyEvent* event)
         emit cancelled();
         return;
     }
-    if (IsOwnKey(event->key(), event->modifiers())) {
+    if (TakesKey(event->key(), event->modifiers())) {
         event->accept();
         return;
     }

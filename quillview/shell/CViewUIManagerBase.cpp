@@ -2,6 +2,7 @@
 
 #include "CMonitorViewManager.h"
 #include "CViewTopWidget.h"
+#include "PageActivation.h"
 #include "PopupDialog.h"
 #include "QvAssert.h"
 
@@ -15,7 +16,7 @@ void ShowFilling(QWidget* top)
         top->setGeometry(0, 0, parent->width(), parent->height());
     top->raise();
     top->show();
-    top->activateWindow();
+    PageActivation::Activate(top);
 }
 
 void HideLowered(QWidget* widget)
@@ -34,7 +35,7 @@ void ShowFloating(QWidget* window, QPoint pos, QSize size)
         window->setGeometry(QRect(pos, size.isValid() ? size : window->size()));
     window->raise();
     window->show();
-    window->activateWindow();
+    PageActivation::Activate(window);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "UserDlgWidgets.h"
 
 #include "funcpage/CWorkerCall.h"
+#include "funcpage/WaitBoxKeyKeeper.h"
 #include "widgets/QluButton.h"
 #include "widgets/QluComboBox.h"
 #include "widgets/QluLineEdit.h"
@@ -37,6 +38,9 @@ LockMonitorDlg::LockMonitorDlg(QWidget* parent)
     setTitle(Text("IDCS_LOGIN"));
     m_Rows.Password()->setFocus();
     connect(m_pLogin, &QluPushButton::clicked, this, &LockMonitorDlg::slot_login);
+    // The password typed at once after the question that locks goes to its field, before the
+    // window manager has given the dialog the keyboard.
+    WaitBoxKeyKeeper::SendTypingTo(this);
 }
 
 void LockMonitorDlg::slot_login()

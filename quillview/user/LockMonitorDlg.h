@@ -3,7 +3,8 @@
 // nothing; the dialog has no close button and is never rejected. The password is checked
 // against the user store at each attempt, so a password changed meanwhile is the one that
 // unlocks; the check runs on a worker thread behind the modal wait box. Repeated wrong
-// passwords make the next attempt wait.
+// passwords make the next attempt wait. Keys typed before the dialog has the keyboard (for the
+// main window it blocks, or for the gone question that locked) go to it.
 #pragma once
 
 #include "LoginRows.h"

@@ -16,6 +16,9 @@
 #include <Warden.h>
 
 #include <QTest>
+#include <QWindow>
+
+#include <qpa/qwindowsysteminterface.h>
 
 namespace user_test
 {
@@ -110,6 +113,48 @@ TEST_F(LockMonitorDlgTest, ThePasswordIsCheckedOnAWorkerBehindTheWaitBox)
     EXPECT_EQ(1, CWorkerCall::Pending());
     EXPECT_TRUE(dlg.findChild<QDialog*>(QStringLiteral("waitBox"))->isVisible());
     EXPECT_TRUE(Locked(dlg));
+    FinishWorkerCalls();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A key typed as the window system hands it to the program: queued, then handed over.
+void TypeFromTheWindowSystem(QWindow* window, int key, const QString& text)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, type, key, Qt::NoModifier, text);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+// Fixed: after Return on the question that locks, the password typed at once came aimed at the
+// gone question (the toolkit handles the keys read with the Return before the lock is up), then,
+// until the window manager gave the lock the keyboard, at the main window under the lock; the
+// toolkit dropped them: the field held the last characters only, and the client stayed locked.
+TEST_F(LockMonitorDlgTest, ThePasswordTypedBeforeItHasTheKeyboardReachesItsField)
+{
+    QWidget main;
+    main.show();
+    // Made before the question, as the menu's lock makes it.
+    LockMonitorDlg dlg(&main);
+    QDialog question(&main);
+    question.show();
+    question.hide();
+    ModalAnswerer boxes;
+    const QString password = QStringLiteral("guardpw");
+    const auto type = [&](int from, int to, QWindow* into) {
+        for (int i = from; i < to; ++i)
+            TypeFromTheWindowSystem(into, Qt::Key_A + (password[i].unicode() - 'a'),
+                                    password.mid(i, 1));
+    };
+    type(0, 2, question.windowHandle());
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    type(2, 4, question.windowHandle());
+    QCoreApplication::sendPostedEvents();
+    type(4, password.size(), main.windowHandle());
+    EXPECT_EQ(Password(dlg)->text(), password);
+    TypeFromTheWindowSystem(main.windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
     FinishWorkerCalls();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(boxes.Texts().isEmpty());
