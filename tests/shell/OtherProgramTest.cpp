@@ -356,7 +356,7 @@ TEST_F(OtherProgramTest, TextTypedIntoAnotherProgramAfterReturnOnAPageStaysThere
 }
 
 // What is left alone: another program's window clicked while a long save waits (the recorder
-// holds it, its box has the keyboard) keeps the keyboard and the text typed into it for as long
+// holds it, its box is up) keeps the keyboard and the text typed into it for as long
 // as the wait lasts.
 TEST_F(OtherProgramTest, AnotherProgramClickedWhileALongSaveWaitsKeepsItsText)
 {
@@ -370,12 +370,14 @@ TEST_F(OtherProgramTest, AnotherProgramClickedWhileALongSaveWaitsKeepsItsText)
     ASSERT_EQ("", Ready());
     sim->Suspend();
     x.Press("Return");
-    QWidget* box = nullptr;
-    const bool waiting = waitFor([&] {
-        box = QApplication::activeModalWidget();
-        return !IsReadyPage(window) && box && HasKeyboard(x, box);
+    // The box is up, and whatever the window manager does about it, it has done.
+    bool waiting = waitFor([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        return !IsReadyPage(window) && box && box->windowHandle() && box->windowHandle()->isExposed();
     });
-    std::string failed = waiting ? std::string() : "the save's wait box never had the keyboard; " + KeyboardHolder();
+    x.AskWindowManager();
+    waiting = waiting && waitFor([&] { return x.WindowManagerAnswered(); });
+    std::string failed = waiting ? std::string() : "the save's wait box did not show; " + KeyboardHolder();
     ClientKeys keys;
     if (failed.empty()) {
         other->Reset();
