@@ -6,6 +6,7 @@
 // (it does not pick a tool window such as the panel when a box goes) and the keyboard keeper
 // confirmed it, so Escape and typing did not reach the panel that stayed open.
 #include "ClientWithRecorder.h"
+#include "Courier.h"
 #include "KeyboardSteps.h"
 #include "ServerKeyPresses.h"
 #include "WidgetTestSupport.h"
@@ -412,6 +413,13 @@ TEST_F(KeyboardAfterInnerBox, TheTalkBoxBesideTheLiveViewLeavesTheKeyboardWithTh
 // the key was kept and handed to the page's field with the keys typed into the box.
 TEST_F(KeyboardAfterInnerBox, AKeyTypedIntoTheBackupPanelWhileAWaitBoxIsUpGoesNowhere)
 {
+    // The recorder that holds the login sends nothing meanwhile: the connection stays up however
+    // long a loaded machine makes the hold.
+    COURIER_SetSilenceLimits(0, 600000);
+    struct Limits
+    {
+        ~Limits() { COURIER_SetSilenceLimits(4000, 10000); }
+    } limits;
     devsim::CSimDeviceConfig config;
     config.channels = 1;
     devsim::CSimDevice second(config);

@@ -1,7 +1,8 @@
 // Another program beside the one under test: one window with a text field of its own, on the
 // display of $DISPLAY. Reports on standard output, a line each:
 //   window <id>       once the window is mapped
-//   focus in|out      as the window gains or loses the X input focus
+//   focus in|out <d>  as the window gains or loses the X input focus (d: the event's detail)
+//   armed             once it has read a text to type
 //   text <field>      after each key that typed into the field
 // and takes commands on standard input, a line each:
 //   click-focus       from now on a click on the window gives it the X input focus (its own
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
                     break;
                 focused = event.type == FocusIn;
                 focusCame = focusCame || focused;
-                Report(focused ? "focus in" : "focus out");
+                Report(std::string(focused ? "focus in " : "focus out ") + std::to_string(event.xfocus.detail));
                 break;
             case KeyPress: {
                 char typed[16];
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
                 else if (line.compare(0, 5, "type ") == 0) {
                     toType = line.substr(5);
                     focusCame = focused;
+                    Report("armed");
                 }
             }
         }

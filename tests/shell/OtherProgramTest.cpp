@@ -21,6 +21,7 @@
 #include "widgets/QluComboBoxTree.h"
 
 #include "CSimDevice.h"
+#include "Courier.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,30 +76,41 @@ public:
         m_Process.write(QByteArray(line) + '\n');
         m_Process.waitForBytesWritten();
     }
-    // What its field took since Reset; whether it has typed the text asked for since; how often
-    // its window lost the keyboard since.
+    // Gives it the text to type once its window has the keyboard; returns once it has read it
+    // (false when it never did). What it reports from then on is counted afresh.
+    bool Arm(const char* text)
+    {
+        m_bArmed = false;
+        Command((std::string("type ") + text).c_str());
+        return waitFor([&] { return m_bArmed || m_Process.state() == QProcess::NotRunning; }) && m_bArmed;
+    }
+    // What its field took since it was armed; whether it has typed the text since; how often its
+    // window lost the keyboard since; all it reported since, for a failure's message.
     std::string Field() const { return m_Field.substr(m_Base); }
     bool Typed() const { return m_bTyped; }
     int FocusLosses() const { return m_nLosses; }
-    void Reset()
-    {
-        m_Base = m_Field.size();
-        m_bTyped = false;
-        m_nLosses = 0;
-    }
+    std::string Reported() const { return m_Reported.join(QLatin1String(", ")).toStdString(); }
 
 private:
     void Read()
     {
         while (m_Process.canReadLine()) {
             const QString line = QString::fromLatin1(m_Process.readLine()).trimmed();
+            if (line == QLatin1String("armed")) {
+                m_Base = m_Field.size();
+                m_bTyped = false;
+                m_nLosses = 0;
+                m_Reported.clear();
+                m_bArmed = true;
+            }
+            m_Reported << line;
             if (line.startsWith(QLatin1String("window ")))
                 m_Window = line.mid(7).toULong();
             else if (line.startsWith(QLatin1String("text ")))
                 m_Field = line.mid(5).toStdString();
             else if (line == QLatin1String("typed"))
                 m_bTyped = true;
-            else if (line == QLatin1String("focus out"))
+            else if (line.startsWith(QLatin1String("focus out")))
                 ++m_nLosses;
         }
     }
@@ -107,6 +119,8 @@ private:
     unsigned long m_Window = 0;
     std::string m_Field;
     size_t m_Base = 0;
+    bool m_bArmed = false;
+    QStringList m_Reported;
     bool m_bTyped = false;
     int m_nLosses = 0;
 };
@@ -147,6 +161,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ClientWithRecorder::SetUp());
+        // A recorder that holds a save sends nothing meanwhile: the connection stays up however
+        // long a loaded machine makes the hold.
+        COURIER_SetSilenceLimits(0, 600000);
         other.reset(new OtherProgram);
         otherWindow = other->Window();
         ASSERT_NE(0u, otherWindow) << "the other program did not show its window";
@@ -155,7 +172,11 @@ protected:
             other->Command("click-focus");
     }
 
-    void TearDown() override { other.reset(); }
+    void TearDown() override
+    {
+        other.reset();
+        COURIER_SetSilenceLimits(4000, 10000);
+    }
 
     // The main window has the keyboard, and the other program's window is above it: a click on
     // its middle lands on it.
@@ -181,8 +202,8 @@ protected:
     // its text the moment it has the keyboard. Returns once the text is typed, or what went wrong.
     std::string ReturnAndClickAway(ClientKeys& keys)
     {
-        other->Reset();
-        other->Command((std::string("type ") + kOtherText).c_str());
+        if (!other->Arm(kOtherText))
+            return "the other program did not read its text";
         const QRect frame = x.FrameOf(otherWindow);
         KeyBurst burst;
         burst.Key("Return").Click(frame.center().x(), frame.center().y()).Send();
@@ -211,9 +232,10 @@ protected:
         // An observation, not a wait for success: three seconds in which the bad case may show.
         WaitGuarded(bad, 3000);
         if (!wrong.empty())
-            return wrong + "; the other program's field reads \"" + other->Field() + "\"";
+            return wrong + "; the other program's field reads \"" + other->Field() + "\"; it reported: "
+                   + other->Reported();
         if (other->Field() != kOtherText)
-            return "the other program's field reads \"" + other->Field() + "\"";
+            return "the other program's field reads \"" + other->Field() + "\"; it reported: " + other->Reported();
         return std::string();
     }
 
@@ -380,11 +402,12 @@ TEST_F(OtherProgramTest, AnotherProgramClickedWhileALongSaveWaitsKeepsItsText)
     std::string failed = waiting ? std::string() : "the save's wait box did not show; " + KeyboardHolder();
     ClientKeys keys;
     if (failed.empty()) {
-        other->Reset();
-        other->Command((std::string("type ") + kOtherText).c_str());
+        if (!other->Arm(kOtherText))
+            failed = "the other program did not read its text";
         const QRect frame = x.FrameOf(otherWindow);
-        KeyBurst().Click(frame.center().x(), frame.center().y()).Send();
-        if (!waitFor([&] { return other->Typed() || keys.keys > 0; }))
+        if (failed.empty())
+            KeyBurst().Click(frame.center().x(), frame.center().y()).Send();
+        if (failed.empty() && !waitFor([&] { return other->Typed() || keys.keys > 0; }))
             failed = "the other program never had the keyboard; " + KeyboardHolder();
     }
     const std::string kept = failed.empty() ? OtherProgramKeepsTheKeyboardAndTheText(keys) : std::string();
