@@ -4,6 +4,7 @@
 //   focus in|out <d>  as the window gains or loses the X input focus (d: the event's detail)
 //   armed             once it has read a text to type
 //   text <field>      after each key that typed into the field
+//   x-error <e> <r>   an X error (its code and the request's)
 // and takes commands on standard input, a line each:
 //   click-focus       from now on a click on the window gives it the X input focus (its own
 //                     focus call, as a toolkit does where no window manager gives it)
@@ -28,6 +29,13 @@ void Report(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// An X error ends no probe: it is reported, and the test says what went wrong.
+int ReportError(Display*, XErrorEvent* error)
+{
+    Report("x-error " + std::to_string(error->error_code) + " " + std::to_string(error->request_code));
+    return 0;
 }
 
 void TypeText(Display* display, const std::string& text)
@@ -58,6 +66,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no display\n");
         return 1;
     }
+    XSetErrorHandler(ReportError);
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, width, height,
                                               0, 0, WhitePixel(display, DefaultScreen(display)));
     XStoreName(display, window, "other program");

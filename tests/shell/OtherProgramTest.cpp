@@ -89,6 +89,7 @@ public:
     std::string Field() const { return m_Field.substr(m_Base); }
     bool Typed() const { return m_bTyped; }
     int FocusLosses() const { return m_nLosses; }
+    bool Running() const { return m_Process.state() == QProcess::Running; }
     std::string Reported() const { return m_Reported.join(QLatin1String(", ")).toStdString(); }
 
 private:
@@ -221,6 +222,8 @@ protected:
         const auto bad = [&] {
             if (keys.keys > 0)
                 wrong = "the client was given \"" + keys.text.toStdString() + "\"";
+            else if (!other->Running())
+                wrong = "the other program ended";
             else if (x.KeyboardFocus() != otherWindow)
                 wrong = "the other program lost the keyboard; " + KeyboardHolder();
             else if (other->FocusLosses() > 0)

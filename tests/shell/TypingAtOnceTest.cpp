@@ -595,13 +595,17 @@ TEST_F(TypingAtOnce, ThePasswordTypedAtOnceAfterTheLockQuestionUnlocks)
             PressBoxButton(question, Vyre_MessageBox::No);
             return;
         }
+        keys.presses = 0;
+        KeyBurst().Key("Return").Text(password).Key("Return").Send();
+        // The question is answered once its Return is handled (then left, it would be judged
+        // again, and taken by the answer below).
+        if (!waitFor([&] { return !question->isVisible(); }))
+            failed = "the Return did not answer the question";
         // What the lock box says of a wrong password is answered and kept.
         whenMessageBoxShown([&](QWidget* box) {
             errors << LabelTexts(box).join(QLatin1Char('|'));
             QTest::keyClick(box, Qt::Key_Return);
         });
-        keys.presses = 0;
-        KeyBurst().Key("Return").Text(password).Key("Return").Send();
     });
     whenDialogShown("LockMonitorDlg", [&](QWidget* lock) {
         locked = true;
