@@ -43,7 +43,10 @@ KeyBurst& KeyBurst::Text(const std::string& text)
 {
     for (char c : text) {
         const char name[2] = {c, 0};
-        Key(c == ' ' ? "space" : name);
+        if (c >= 'A' && c <= 'Z')
+            With("Shift_L", name); // the key's keysym is the capital's, its plain level the small
+        else
+            Key(c == ' ' ? "space" : name);
     }
     return *this;
 }

@@ -18,7 +18,7 @@ public:
     KeyBurst& Key(const char* name);
     // A key pressed and released while the modifier ("Shift_L", "Control_L") is held.
     KeyBurst& With(const char* modifier, const char* name);
-    // Letters, digits and blanks.
+    // Letters (capitals with Shift), digits and blanks.
     KeyBurst& Text(const std::string& text);
     // The left button clicked at the place on the screen.
     KeyBurst& Click(int x, int y);
