@@ -137,6 +137,9 @@ int main(int argc, char** argv)
             Report("typed");
         }
 
+        // Events the typing's requests brought in wait in the library's queue, not on the socket.
+        if (XPending(display))
+            continue;
         fd_set fds;
         FD_ZERO(&fds);
         FD_SET(xfd, &fds);
