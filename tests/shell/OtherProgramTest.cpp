@@ -365,7 +365,8 @@ TEST_F(OtherProgramTest, TextTypedIntoAnotherProgramAfterReturnOnAPageStaysThere
         ClientKeys keys;
         std::string failed = ReturnAndClickAway(keys);
         if (r.kind == HELD_SAVE) {
-            EXPECT_FALSE(IsReadyPage(window)) << "the save's wait box is not up";
+            // The other program may type before the client has read the Return: the box comes.
+            EXPECT_TRUE(waitFor([&] { return !IsReadyPage(window); })) << "the save's wait box did not come";
             sim->Continue();
         }
         ASSERT_EQ("", failed);
