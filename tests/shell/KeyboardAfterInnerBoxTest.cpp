@@ -6,7 +6,9 @@
 // (it does not pick a tool window such as the panel when a box goes) and the keyboard keeper
 // confirmed it, so Escape and typing did not reach the panel that stayed open.
 #include "ClientWithRecorder.h"
+#include "Courier.h"
 #include "KeyboardSteps.h"
+#include "ServerKeyPresses.h"
 #include "WidgetTestSupport.h"
 
 #include "app/MainWindow.h"
@@ -19,6 +21,8 @@
 #include "playback/PBBackupByTime.h"
 #include "playback/PBPathShowAndModify.h"
 #include "playback/PlaybackTimeSlider.h"
+#include "widgets/MyIpAddrEdit.h"
+#include "widgets/QluDateTimeEdit.h"
 #include "playback/ScaleChannel.h"
 #include "shell/CMonitorViewManager.h"
 #include "shell/CViewElement.h"
@@ -29,14 +33,18 @@
 #include "widgets/Vyre_MessageBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <QWindow>
 
@@ -397,4 +405,91 @@ TEST_F(KeyboardAfterInnerBox, TheTalkBoxBesideTheLiveViewLeavesTheKeyboardWithTh
     EXPECT_TRUE(talk->isVisible());
     talk->StopTalkback();
     talk->hide();
+}
+
+// A key typed into the backup panel's time field while a page's wait box is up over the main
+// window (Add a Device's login, which a second recorder holds) goes into neither window: not into
+// the panel, which the box blocks, and not into the page's field once the box has gone. Fixed:
+// the key was kept and handed to the page's field with the keys typed into the box.
+TEST_F(KeyboardAfterInnerBox, AKeyTypedIntoTheBackupPanelWhileAWaitBoxIsUpGoesNowhere)
+{
+    // The recorder that holds the login sends nothing meanwhile: the connection stays up however
+    // long a loaded machine makes the hold.
+    COURIER_SetSilenceLimits(0, 600000);
+    struct Limits
+    {
+        ~Limits() { COURIER_SetSilenceLimits(4000, 10000); }
+    } limits;
+    devsim::CSimDeviceConfig config;
+    config.channels = 1;
+    devsim::CSimDevice second(config);
+    ASSERT_TRUE(second.Start());
+
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0,
+                                                            _tagFunc_Page_Jump_Param());
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (name = ReadyField(window, "nameEdit")) != nullptr; }))
+        << "Add a Device did not show";
+    QWidget* page = name->parentWidget();
+    auto* ip = page->findChild<MyIpAddrEdit*>(QStringLiteral("ipEdit"));
+    ASSERT_NE(nullptr, ip);
+    ASSERT_TRUE(ip->setText(QStringLiteral("127.0.0.1")));
+    auto* type = page->findChild<QComboBox*>(QStringLiteral("deviceTypeBox"));
+    ASSERT_NE(nullptr, type);
+    ASSERT_GE(type->findData(0x102u), 0);
+    type->setCurrentIndex(type->findData(0x102u));
+    page->findChild<QLineEdit*>(QStringLiteral("portEdit"))->setText(QString::number(second.GetPort()));
+    page->findChild<QLineEdit*>(QStringLiteral("userEdit"))->setText(QStringLiteral("admin"));
+    page->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("123456"));
+    ASSERT_EQ("", ShowPanel());
+    ASSERT_EQ("", PanelTakesKeys());
+    panel->StartEdit()->setFocus(Qt::MouseFocusReason); // as a click into it
+    const QString time = panel->StartEdit()->text();
+
+    // Back on the page, the user types into Device Name and presses Return: the login, which
+    // the recorder holds, keeps its wait box up over the main window.
+    ASSERT_EQ("", BackToTheMainWindow());
+    const QString typed = name->text() + QLatin1Char('5');
+    ASSERT_EQ("", TypeIntoField(x, name, "5"));
+    ASSERT_TRUE(waitFor([&] { return name->text() == typed; }));
+    second.Suspend();
+    x.Press("Return");
+    QWidget* box = nullptr;
+    const bool boxUp = waitFor([&] {
+        box = QApplication::activeModalWidget();
+        return !IsReadyPage(window) && box && box->findChild<QWidget*>(QStringLiteral("waitCancel"));
+    });
+    EventsOfWindow panelKeys(panel, {QEvent::KeyPress});
+    std::string keyed;
+    if (boxUp) {
+        // The user clicks into the panel and types a digit into its field.
+        x.Focus(static_cast<unsigned long>(panel->winId()));
+        ServerKeyPresses read;
+        if (!waitFor([&] { return x.KeyboardFocus() == static_cast<unsigned long>(panel->winId()); })) {
+            keyed = "the panel never had the X input focus";
+        } else {
+            x.Type("7");
+            if (!waitFor([&] { return read.presses > 0; }))
+                keyed = "the digit never reached the program";
+            QCoreApplication::processEvents(); // handled while the box is up
+        }
+        // The wait given up with the box's own button.
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("waitCancel")), Qt::LeftButton);
+    }
+    ASSERT_TRUE(boxUp) << "the login's wait box did not come";
+    ASSERT_EQ("", keyed);
+    ASSERT_TRUE(waitFor([&] { return IsReadyPage(window) && name->isVisible(); })) << "not back on Add a Device";
+    second.Continue();
+
+    // The user goes back to the page and types into its field: once the key is there, the digit
+    // has been handled.
+    ASSERT_EQ("", BackToTheMainWindow());
+    ASSERT_EQ("", TypeIntoField(x, name, "z"));
+    ASSERT_TRUE(waitFor([&] { return name->text().endsWith(QLatin1Char('z')); }))
+        << "the field reads \"" << name->text().toStdString() << "\"; " << KeyboardHolder();
+    EXPECT_EQ((typed + QLatin1Char('z')).toStdString(), name->text().toStdString())
+        << "the digit typed into the panel reached the page's field";
+    EXPECT_EQ(0, panelKeys.count) << "the digit reached the panel";
+    EXPECT_EQ(time.toStdString(), panel->StartEdit()->text().toStdString());
+    panel->close();
 }

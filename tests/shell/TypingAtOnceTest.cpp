@@ -9,9 +9,12 @@
 // page took the focus from the field again); a user's e-mail page gave its field none.
 #include "BoxGuard.h"
 #include "ClientWithRecorder.h"
+#include "KeyBurst.h"
 #include "KeyboardSteps.h"
+#include "ServerKeyPresses.h"
 #include "WidgetTestSupport.h"
 
+#include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "config/CAppBasicConfig.h"
 #include "device/AreaBodyDlg.h"
@@ -19,18 +22,22 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "widgets/QluComboBoxTree.h"
+#include "widgets/Vyre_MessageBox.h"
 
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CSingleton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -496,4 +503,171 @@ TEST_F(TypingAtOnce, APageWithoutAFieldLeavesTheKeyboardWithNothingOutsideIt)
     ASSERT_NE(nullptr, page) << "the area page did not show";
     const QWidget* focus = QApplication::focusWidget();
     EXPECT_TRUE(!focus || page->isAncestorOf(focus)) << "held by " << FocusName();
+}
+
+// The keys that press a button (Return, Enter with any modifier, Escape) typed in one burst with
+// the Return that saves "Add a new area": the area's wait box takes them or nothing does; none
+// presses OK or Cancel on Add a Device once the box has gone, so the form stays with what its
+// fields held and nothing is saved again. Fixed: Shift or Ctrl with keypad Enter was kept and
+// replayed into the form, where the default OK took it; a Return or an Escape handled after the
+// box had gone went on to the form.
+TEST_F(TypingAtOnce, KeysThatPressAButtonTypedWithTheNewAreasReturnLeaveAddADeviceAlone)
+{
+    const struct
+    {
+        const char* row;
+        std::function<void(KeyBurst&)> keys; // after the Return, in its burst
+    } rows[] = {
+        {"Return twice", [](KeyBurst& b) { b.Key("Return"); }},
+        {"Return, Escape twice", [](KeyBurst& b) { b.Key("Escape").Key("Escape"); }},
+        {"Return, Shift+keypad Enter", [](KeyBurst& b) { b.With("Shift_L", "KP_Enter"); }},
+        {"Return, Ctrl+keypad Enter", [](KeyBurst& b) { b.With("Control_L", "KP_Enter"); }},
+    };
+    int areas = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        Form form;
+        ASSERT_NO_FATAL_FAILURE(OpenFilledForm("userEdit", form));
+        QLineEdit* name = form.name;
+        auto* areaBox = form.page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
+        ASSERT_NE(nullptr, areaBox);
+        QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
+        ASSERT_NE(nullptr, link);
+        ClickOn(x, link);
+        QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
+        ASSERT_NE(nullptr, areaName) << "the area page did not show";
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        const std::string area = "Button" + std::to_string(++areas);
+        x.Type(area);
+        ASSERT_TRUE(waitFor([&] { return areaName->text().toStdString() == area; }));
+
+        KeyBurst burst;
+        burst.Key("Return");
+        r.keys(burst);
+        burst.Send();
+        ASSERT_TRUE(waitFor([&] { return !areaName->isVisible() && IsReadyPage(window); }))
+            << "the area page stayed";
+        // One more key once the page is back: when it has come, so has every key before it, and
+        // what those keys did is done.
+        KeyCount count(QStringLiteral("z"));
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        x.Type("z");
+        ASSERT_TRUE(waitFor([&] { return count.keys > 0; })) << "the last key never reached the program";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(name->isVisible() && ShownReady<QLineEdit>(window, "nameEdit") == name)
+            << "Add a Device went: " << FocusName() << " has the keyboard";
+        EXPECT_EQ(area, areaBox->currentText().toStdString());
+        if (!name->isVisible())
+            continue;
+        ExpectFormHolds(form, QStringLiteral("z"));
+        ASSERT_TRUE(LeavePage(name));
+    }
+}
+
+// Start -> Lock, then Return on "Lock the client?", the password and Return typed in one burst,
+// as a user who knows the question types on: the keys after the question reach the password
+// field, and the client unlocks. Fixed: the keys typed before the lock box had the keyboard were
+// lost, the box said the password was wrong, and the client stayed locked.
+TEST_F(TypingAtOnce, ThePasswordTypedAtOnceAfterTheLockQuestionUnlocks)
+{
+    ASSERT_EQ("", WaitForKeyboard(x, window));
+    const char password[] = "Secret1"; // the user the client registered
+    auto* menu = window->findChild<MainMenuBar*>();
+    ASSERT_NE(nullptr, menu);
+
+    ServerKeyPresses keys;
+    const int keysTyped = static_cast<int>(sizeof(password) - 1) + 2; // with the two Returns
+    bool asked = false;
+    bool locked = false;
+    bool unlocked = false;
+    std::string failed;
+    QStringList errors;
+    QString held;
+    // The answers left waiting (the wrong password's box never came) end with the locals they use.
+    struct Drop
+    {
+        ~Drop() { DropPendingAnswers(); }
+    } drop;
+    whenMessageBoxShown([&](QWidget* question) {
+        asked = true;
+        if (!waitFor([&] { return HasKeyboard(x, question); })) {
+            failed = "the question never had the keyboard; " + KeyboardHolder();
+            PressBoxButton(question, Vyre_MessageBox::No);
+            return;
+        }
+        keys.presses = 0;
+        KeyBurst().Key("Return").Text(password).Key("Return").Send();
+        // The question is answered once its Return is handled (then left, it would be judged
+        // again, and taken by the answer below).
+        if (!waitFor([&] { return !question->isVisible(); }))
+            failed = "the Return did not answer the question";
+        // What the lock box says of a wrong password is answered and kept.
+        whenMessageBoxShown([&](QWidget* box) {
+            errors << LabelTexts(box).join(QLatin1Char('|'));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    });
+    whenDialogShown("LockMonitorDlg", [&](QWidget* lock) {
+        locked = true;
+        auto* field = lock->findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+        // Once the toolkit has read the whole burst and handled what it read, a right password
+        // has its check under way (its wait box up) or done.
+        waitFor([&] { return keys.presses >= keysTyped || !lock->isVisible(); });
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const auto checking = [&] {
+            QWidget* wait = lock->findChild<QWidget*>(QStringLiteral("waitBox"));
+            return wait && wait->isVisible();
+        };
+        if (lock->isVisible() && checking())
+            waitFor([&] { return !lock->isVisible() || !errors.isEmpty(); });
+        unlocked = !lock->isVisible();
+        if (field)
+            held = field->text();
+        if (!unlocked) {
+            // Unlocked by hand: its Cancel and close do nothing.
+            static_cast<QDialog*>(lock)->accept();
+        }
+    });
+    QMetaObject::invokeMethod(menu, "slot_lock", Qt::QueuedConnection);
+    ASSERT_TRUE(waitFor([&] { return asked && (locked || !failed.empty()) && !QApplication::activeModalWidget(); }))
+        << "the lock did not end";
+    ASSERT_EQ("", failed);
+    ASSERT_TRUE(locked) << "the client did not lock";
+    EXPECT_TRUE(unlocked) << "the client stayed locked; the password field held " << held.size() << " of "
+                          << (sizeof(password) - 1) << " characters; the box said: "
+                          << errors.join(QLatin1String(" / ")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1String(" / ")).toStdString();
+}
+
+// What the keeping of keys leaves alone: editing keys typed with the Return that saves "Add a new
+// area", in its burst, act on the field that had the keyboard in the order typed.
+TEST_F(TypingAtOnce, EditingKeysTypedWithTheNewAreasReturnActInOrderInTheField)
+{
+    Form form;
+    ASSERT_NO_FATAL_FAILURE(OpenFilledForm("userEdit", form));
+    auto* areaBox = form.page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
+    ASSERT_NE(nullptr, areaBox);
+    QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
+    ASSERT_NE(nullptr, link);
+    ClickOn(x, link);
+    QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
+    ASSERT_NE(nullptr, areaName) << "the area page did not show";
+    ASSERT_EQ("", WaitForKeyboard(x, window));
+    x.Type("Editing");
+    ASSERT_TRUE(waitFor([&] { return areaName->text() == QLatin1String("Editing"); }));
+
+    // "ab", BackSpace, "c", Left, "d": "adc" after what the field held.
+    KeyBurst().Key("Return").Text("ab").Key("BackSpace").Text("c").Key("Left").Text("d").Send();
+    ASSERT_TRUE(waitFor([&] {
+        return !areaName->isVisible() && ShownReady<QLineEdit>(window, "nameEdit") == form.name
+               && areaBox->currentText() == QLatin1String("Editing");
+    })) << "not back on Add a Device with the new area chosen";
+    ASSERT_EQ("", WaitForKeyboard(x, window));
+    KeyCount count(QStringLiteral("z"));
+    x.Press("End");
+    x.Type("z");
+    ASSERT_TRUE(waitFor([&] { return count.keys > 0; })) << "the last key never reached the program";
+    ExpectFormHolds(form, QStringLiteral("adcz"));
+    ASSERT_TRUE(LeavePage(form.name));
 }

@@ -1,0 +1,425 @@
+// Keys meant for another program beside the client, as the program builds it: a page's Return,
+// a click on the other program's window and text typed at once, while the save's wait box is up
+// or just before it goes. The other program (OtherProgramProbe) records its field and types the
+// text the moment its window has the keyboard, as the fastest user would; without a window
+// manager, where a click gives no program the keyboard, it takes the focus itself on the click.
+// Built into two programs: under openbox, and without a window manager.
+// Fixed: once the wait box went, the client took the keyboard back from the other program (the
+// box's hide, the hand-over of the keys kept meanwhile), so the text reached the client's field
+// or the other program lost the keyboard a moment after it had it.
+#include "ClientWithRecorder.h"
+#include "KeyBurst.h"
+#include "KeyboardSteps.h"
+#include "WidgetTestSupport.h"
+
+#include "BoxGuard.h"
+
+#include "app/MainWindow.h"
+#include "funcpage/CFunPageShortcutManager.h"
+#include "funcpage/FuncPageCmdID.h"
+#include "widgets/MyIpAddrEdit.h"
+#include "widgets/QluComboBoxTree.h"
+
+#include "CSimDevice.h"
+#include "Courier.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRect>
+#include <QStringList>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// A named namespace: the unity build puts other tests' helpers of file scope beside these.
+namespace other_program {
+
+// What the other program types: letters the client's fields hold nowhere else.
+const char kOtherText[] = "k2xyz";
+
+// The other program, started beside the client and ended with the test.
+class OtherProgram
+{
+public:
+    OtherProgram()
+    {
+        m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_Process, &QProcess::readyReadStandardOutput, [this] { Read(); });
+        // The bottom right corner of the screen, clear of the pages and of the wait box.
+        m_Process.start(QStringLiteral(QV_OTHER_PROGRAM), {"1640", "900", "240", "120"});
+    }
+    ~OtherProgram()
+    {
+        m_Process.closeWriteChannel();
+        if (!m_Process.waitForFinished(10000))
+            m_Process.kill();
+        m_Process.waitForFinished();
+    }
+
+    // Waits until its window is mapped; 0 when it never was.
+    unsigned long Window()
+    {
+        waitFor([&] { return m_Window != 0 || m_Process.state() == QProcess::NotRunning; });
+        return m_Window;
+    }
+    void Command(const char* line)
+    {
+        m_Process.write(QByteArray(line) + '\n');
+        m_Process.waitForBytesWritten();
+    }
+    // Gives it the text to type once its window has the keyboard; returns once it has read it
+    // (false when it never did). What it reports from then on is counted afresh.
+    bool Arm(const char* text)
+    {
+        m_bArmed = false;
+        Command((std::string("type ") + text).c_str());
+        return waitFor([&] { return m_bArmed || m_Process.state() == QProcess::NotRunning; }) && m_bArmed;
+    }
+    // What its field took since it was armed; whether it has typed the text since; how often its
+    // window lost the keyboard since; all it reported since, for a failure's message.
+    std::string Field() const { return m_Field.substr(m_Base); }
+    bool Typed() const { return m_bTyped; }
+    int FocusLosses() const { return m_nLosses; }
+    bool Running() const { return m_Process.state() == QProcess::Running; }
+    std::string Reported() const { return m_Reported.join(QLatin1String(", ")).toStdString(); }
+
+private:
+    void Read()
+    {
+        while (m_Process.canReadLine()) {
+            const QString line = QString::fromLatin1(m_Process.readLine()).trimmed();
+            if (line == QLatin1String("armed")) {
+                m_Base = m_Field.size();
+                m_bTyped = false;
+                m_nLosses = 0;
+                m_Reported.clear();
+                m_bArmed = true;
+            }
+            m_Reported << line;
+            if (line.startsWith(QLatin1String("window ")))
+                m_Window = line.mid(7).toULong();
+            else if (line.startsWith(QLatin1String("text ")))
+                m_Field = line.mid(5).toStdString();
+            else if (line == QLatin1String("typed"))
+                m_bTyped = true;
+            else if (line.startsWith(QLatin1String("focus out")))
+                ++m_nLosses;
+        }
+    }
+
+    QProcess m_Process;
+    unsigned long m_Window = 0;
+    std::string m_Field;
+    size_t m_Base = 0;
+    bool m_bArmed = false;
+    QStringList m_Reported;
+    bool m_bTyped = false;
+    int m_nLosses = 0;
+};
+
+// Counts the keys with text that the client is given, as each reaches one of its windows
+// (kept keys handed over later included).
+class ClientKeys : public QObject
+{
+public:
+    ClientKeys() { qApp->installEventFilter(this); }
+    ~ClientKeys() override { qApp->removeEventFilter(this); }
+    int keys = 0;
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched)) {
+            const QString typed = static_cast<QKeyEvent*>(event)->text();
+            if (!typed.isEmpty() && typed.at(0).isLetterOrNumber()) {
+                ++keys;
+                text += typed;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace other_program
+
+using other_program::ClientKeys;
+using other_program::kOtherText;
+using other_program::OtherProgram;
+
+class OtherProgramTest : public ClientWithRecorder
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ClientWithRecorder::SetUp());
+        // A recorder that holds a save sends nothing meanwhile: the connection stays up however
+        // long a loaded machine makes the hold.
+        COURIER_SetSilenceLimits(0, 600000);
+        other.reset(new OtherProgram);
+        otherWindow = other->Window();
+        ASSERT_NE(0u, otherWindow) << "the other program did not show its window";
+        ASSERT_TRUE(waitFor([&] { return x.Viewable(otherWindow); }));
+        if (!x.HasWindowManager())
+            other->Command("click-focus");
+    }
+
+    void TearDown() override
+    {
+        other.reset();
+        COURIER_SetSilenceLimits(4000, 10000);
+    }
+
+    // The main window has the keyboard, and the other program's window is above it: a click on
+    // its middle lands on it.
+    std::string Ready()
+    {
+        x.AskWindowManager();
+        if (!waitFor([&] { return x.WindowManagerAnswered(); }))
+            return "the window manager did not answer";
+        if (!waitFor([&] {
+                if (!HasKeyboard(x, window))
+                    x.Focus(static_cast<unsigned long>(window->winId()));
+                return HasKeyboard(x, window);
+            }))
+            return "the main window never had the keyboard; " + KeyboardHolder();
+        x.Raise(otherWindow);
+        x.AskWindowManager();
+        if (!waitFor([&] { return x.WindowManagerAnswered(); }))
+            return "the window manager did not answer";
+        return std::string();
+    }
+
+    // Return, then a click on the other program's window, in one burst; the other program types
+    // its text the moment it has the keyboard. Returns once the text is typed, or what went wrong.
+    std::string ReturnAndClickAway(ClientKeys& keys)
+    {
+        if (!other->Arm(kOtherText))
+            return "the other program did not read its text";
+        const QRect frame = x.FrameOf(otherWindow);
+        KeyBurst burst;
+        burst.Key("Return").Click(frame.center().x(), frame.center().y()).Send();
+        if (!waitFor([&] { return other->Typed() || keys.keys > 0; }))
+            return "the other program never had the keyboard; " + KeyboardHolder();
+        return std::string();
+    }
+
+    // For the observation's length the other program keeps the X input focus (the client may
+    // still take itself for the active program: keys go where the server sends them), and no
+    // key reaches the client; its field holds the text. Returns what went wrong first, or an empty text.
+    std::string OtherProgramKeepsTheKeyboardAndTheText(ClientKeys& keys)
+    {
+        std::string wrong;
+        const auto bad = [&] {
+            if (keys.keys > 0)
+                wrong = "the client was given \"" + keys.text.toStdString() + "\"";
+            else if (!other->Running())
+                wrong = "the other program ended";
+            else if (x.KeyboardFocus() != otherWindow)
+                wrong = "the other program lost the keyboard; " + KeyboardHolder();
+            else if (other->FocusLosses() > 0)
+                wrong = "the other program lost the keyboard for a moment";
+            return !wrong.empty();
+        };
+        // The whole text reached somewhere first.
+        waitFor([&] { return other->Field() == kOtherText || bad(); });
+        // An observation, not a wait for success: three seconds in which the bad case may show.
+        WaitGuarded(bad, 3000);
+        if (!wrong.empty())
+            return wrong + "; the other program's field reads \"" + other->Field() + "\"; it reported: "
+                   + other->Reported();
+        if (other->Field() != kOtherText)
+            return "the other program's field reads \"" + other->Field() + "\"; it reported: " + other->Reported();
+        return std::string();
+    }
+
+    static void OpenPage(unsigned int command, unsigned int node)
+    {
+        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(command, node, _tagFunc_Page_Jump_Param());
+    }
+
+    // Leaves the page round the widget with its Cancel button.
+    static bool LeavePage(QWidget* inside)
+    {
+        QWidget* page = inside->parentWidget();
+        while (page && !page->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+            page = page->parentWidget();
+        if (!page)
+            return false;
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        return waitFor([&] { return !inside->isVisible(); });
+    }
+
+    template <class T> static T* WaitForShown(QWidget* window, const char* name)
+    {
+        T* found = nullptr;
+        waitFor([&] { return (found = ShownReady<T>(window, name)) != nullptr; });
+        return found;
+    }
+
+    std::unique_ptr<OtherProgram> other;
+    unsigned long otherWindow = 0;
+};
+
+// Return on "Add a new area" (its save's wait box comes and goes at once), on Add a Device
+// filled in for a second recorder (the wait box of its login, then that of the save), and on a
+// device page whose save the recorder holds until the text is typed.
+TEST_F(OtherProgramTest, TextTypedIntoAnotherProgramAfterReturnOnAPageStaysThere)
+{
+    devsim::CSimDeviceConfig config;
+    config.channels = 1;
+    devsim::CSimDevice second(config);
+    ASSERT_TRUE(second.Start());
+
+    enum Kind { NEW_AREA, DEVICE_LOGIN, HELD_SAVE };
+    const struct
+    {
+        const char* row;
+        Kind kind;
+    } rows[] = {
+        {"Return on Add a new area", NEW_AREA},
+        {"Return on Add a Device: its login", DEVICE_LOGIN},
+        {"Return on the basic settings, the save held by the recorder", HELD_SAVE},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_EQ("", Ready());
+        QWidget* leave = nullptr; // a field of the page the save leads back to, left afterwards
+        QLineEdit* typedInto = nullptr;
+        std::function<bool()> waitOver;
+        if (r.kind == NEW_AREA) {
+            OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+            QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+            ASSERT_NE(nullptr, name) << "Add a Device did not show";
+            QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
+            ASSERT_NE(nullptr, link);
+            ClickOn(x, link);
+            QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
+            ASSERT_NE(nullptr, areaName) << "the area page did not show";
+            ASSERT_EQ("", TypeIntoField(x, areaName, "Aside"));
+            ASSERT_TRUE(waitFor([&] { return areaName->text().endsWith(QLatin1String("Aside")); }));
+            auto* areaBox = name->parentWidget()->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
+            ASSERT_NE(nullptr, areaBox);
+            const QString area = areaName->text();
+            waitOver = [=] {
+                return !areaName->isVisible() && IsReadyPage(window) && name->isVisible()
+                       && areaBox->currentText() == area;
+            };
+            leave = name;
+            typedInto = name;
+        } else if (r.kind == DEVICE_LOGIN) {
+            OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+            QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+            ASSERT_NE(nullptr, name) << "Add a Device did not show";
+            QWidget* page = name->parentWidget();
+            auto* ip = page->findChild<MyIpAddrEdit*>(QStringLiteral("ipEdit"));
+            ASSERT_NE(nullptr, ip);
+            ASSERT_TRUE(ip->setText(QStringLiteral("127.0.0.1")));
+            // The recorder's type, as the simulator answers the login.
+            auto* type = page->findChild<QComboBox*>(QStringLiteral("deviceTypeBox"));
+            ASSERT_NE(nullptr, type);
+            ASSERT_GE(type->findData(0x102u), 0);
+            type->setCurrentIndex(type->findData(0x102u));
+            const struct
+            {
+                const char* field;
+                QString text;
+            } filled[] = {{"portEdit", QString::number(second.GetPort())},
+                          {"userEdit", QStringLiteral("admin")},
+                          {"passwordEdit", QStringLiteral("123456")}};
+            for (const auto& f : filled) {
+                QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f.field));
+                ASSERT_NE(nullptr, edit) << f.field;
+                edit->setText(f.text);
+            }
+            ASSERT_EQ("", TypeIntoField(x, name, "2"));
+            const QString deviceName = name->text() + QLatin1Char('2');
+            ASSERT_TRUE(waitFor([&] { return name->text() == deviceName; }));
+            // Done once the device is stored and the page has gone.
+            waitOver = [=, &second] {
+                return !second.GetLogins().empty() && IsReadyPage(window) && !name->isVisible();
+            };
+            typedInto = name;
+        } else {
+            OpenPage(FUNC_PAGE_CMD_ID::CMDID_DEVICE_BASIC_CONFIG, device);
+            QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+            ASSERT_NE(nullptr, name) << "the basic settings did not show";
+            const QString typed = name->text() + QLatin1Char('3');
+            ASSERT_EQ("", TypeIntoField(x, name, "3"));
+            ASSERT_TRUE(waitFor([&] { return name->text() == typed; }));
+            sim->Suspend();
+            waitOver = [=] { return IsReadyPage(window); };
+            typedInto = name;
+        }
+        const QString before = typedInto->text();
+
+        ClientKeys keys;
+        std::string failed = ReturnAndClickAway(keys);
+        if (r.kind == HELD_SAVE) {
+            // The other program may type before the client has read the Return: the box comes.
+            EXPECT_TRUE(waitFor([&] { return !IsReadyPage(window); })) << "the save's wait box did not come";
+            sim->Continue();
+        }
+        ASSERT_EQ("", failed);
+        ASSERT_TRUE(waitFor(waitOver)) << "the save did not end where it leads";
+        EXPECT_EQ("", OtherProgramKeepsTheKeyboardAndTheText(keys));
+        EXPECT_EQ(before.toStdString(), typedInto->text().toStdString()) << "a field of the page took keys";
+
+        if (leave) {
+            ASSERT_EQ("", Ready());
+            ASSERT_TRUE(LeavePage(leave));
+        }
+    }
+}
+
+// What is left alone: another program's window clicked while a long save waits (the recorder
+// holds it, its box is up) keeps the keyboard and the text typed into it for as long
+// as the wait lasts.
+TEST_F(OtherProgramTest, AnotherProgramClickedWhileALongSaveWaitsKeepsItsText)
+{
+    ASSERT_EQ("", Ready());
+    OpenPage(FUNC_PAGE_CMD_ID::CMDID_DEVICE_BASIC_CONFIG, device);
+    QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+    ASSERT_NE(nullptr, name) << "the basic settings did not show";
+    const QString typed = name->text() + QLatin1Char('4');
+    ASSERT_EQ("", TypeIntoField(x, name, "4"));
+    ASSERT_TRUE(waitFor([&] { return name->text() == typed; }));
+    ASSERT_EQ("", Ready());
+    sim->Suspend();
+    x.Press("Return");
+    // The box is up, and whatever the window manager does about it, it has done.
+    bool waiting = waitFor([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        return !IsReadyPage(window) && box && box->windowHandle() && box->windowHandle()->isExposed();
+    });
+    x.AskWindowManager();
+    waiting = waiting && waitFor([&] { return x.WindowManagerAnswered(); });
+    std::string failed = waiting ? std::string() : "the save's wait box did not show; " + KeyboardHolder();
+    ClientKeys keys;
+    if (failed.empty()) {
+        if (!other->Arm(kOtherText))
+            failed = "the other program did not read its text";
+        const QRect frame = x.FrameOf(otherWindow);
+        if (failed.empty())
+            KeyBurst().Click(frame.center().x(), frame.center().y()).Send();
+        if (failed.empty() && !waitFor([&] { return other->Typed() || keys.keys > 0; }))
+            failed = "the other program never had the keyboard; " + KeyboardHolder();
+    }
+    const std::string kept = failed.empty() ? OtherProgramKeepsTheKeyboardAndTheText(keys) : std::string();
+    const bool stillWaiting = !IsReadyPage(window);
+    sim->Continue();
+    ASSERT_EQ("", failed);
+    EXPECT_TRUE(stillWaiting) << "the save ended while the recorder held it";
+    EXPECT_EQ("", kept);
+    ASSERT_TRUE(waitFor([&] { return IsReadyPage(window); })) << "the save did not end";
+    EXPECT_EQ(typed.toStdString(), name->text().toStdString());
+}
