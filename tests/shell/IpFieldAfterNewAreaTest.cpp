@@ -52,15 +52,6 @@ std::string Parts(MyIpAddrEdit* edit)
     return parts.join(QLatin1Char('.')).toStdString();
 }
 
-std::string FocusName()
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return "nothing";
-    return focus->objectName().isEmpty() ? std::string(focus->metaObject()->className())
-                                         : focus->objectName().toStdString();
-}
-
 } // namespace
 
 class IpFieldAfterNewArea : public ClientWithRecorder

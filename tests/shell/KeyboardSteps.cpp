@@ -7,10 +7,12 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/WaitingDlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -175,4 +177,29 @@ std::string ClickAway(XDriver& x, unsigned long other)
     if (QGuiApplication::focusWindow())
         return "a window of the program has the keyboard again; " + KeyboardHolder();
     return std::string();
+}
+
+void OpenPage(unsigned int command, unsigned int node)
+{
+    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(command, node, _tagFunc_Page_Jump_Param());
+}
+
+bool LeavePage(QWidget* inside)
+{
+    QWidget* page = inside->parentWidget();
+    while (page && !page->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+        page = page->parentWidget();
+    if (!page)
+        return false;
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    return waitFor([&] { return !inside->isVisible(); });
+}
+
+std::string FocusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return "nothing";
+    return focus->objectName().isEmpty() ? std::string(focus->metaObject()->className())
+                                         : focus->objectName().toStdString();
 }

@@ -2,6 +2,8 @@
 // go: on the test's X display, with or without a window manager.
 #pragma once
 
+#include "WidgetTestSupport.h"
+
 #include <QLineEdit>
 #include <QWidget>
 
@@ -23,6 +25,24 @@ template <class T> T* ShownReady(QWidget* window, const char* name)
             return w;
     return nullptr;
 }
+
+// Waits until a shown and enabled widget of that type and name is in the window (ShownReady);
+// null when none comes.
+template <class T> T* WaitForShown(QWidget* window, const char* name)
+{
+    T* found = nullptr;
+    waitFor([&] { return (found = ShownReady<T>(window, name)) != nullptr; });
+    return found;
+}
+
+// Opens the function page of the command for the node.
+void OpenPage(unsigned int command, unsigned int node);
+
+// Leaves the page round the widget with its Cancel button; whether the widget went.
+bool LeavePage(QWidget* inside);
+
+// The widget with the keyboard, by its object name (its class where it has none).
+std::string FocusName();
 
 // The field of that name, as ShownReady.
 QLineEdit* ReadyField(QWidget* window, const char* name);

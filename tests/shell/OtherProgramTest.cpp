@@ -242,30 +242,6 @@ protected:
         return std::string();
     }
 
-    static void OpenPage(unsigned int command, unsigned int node)
-    {
-        CFunPageShortcutManager::GetInstance()->ExecuteShortcut(command, node, _tagFunc_Page_Jump_Param());
-    }
-
-    // Leaves the page round the widget with its Cancel button.
-    static bool LeavePage(QWidget* inside)
-    {
-        QWidget* page = inside->parentWidget();
-        while (page && !page->findChild<QPushButton*>(QStringLiteral("cancelButton")))
-            page = page->parentWidget();
-        if (!page)
-            return false;
-        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-        return waitFor([&] { return !inside->isVisible(); });
-    }
-
-    template <class T> static T* WaitForShown(QWidget* window, const char* name)
-    {
-        T* found = nullptr;
-        waitFor([&] { return (found = ShownReady<T>(window, name)) != nullptr; });
-        return found;
-    }
-
     std::unique_ptr<OtherProgram> other;
     unsigned long otherWindow = 0;
 };

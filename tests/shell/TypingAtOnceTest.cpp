@@ -74,16 +74,6 @@ private:
     QString m_Text;
 };
 
-// The widget with the keyboard, by its object name (its class where it has none).
-std::string FocusName()
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return "nothing";
-    return focus->objectName().isEmpty() ? std::string(focus->metaObject()->className())
-                                         : focus->objectName().toStdString();
-}
-
 // Waits until the window manager, if any, has handled every window the program mapped, and the
 // window has the keyboard for both the X server and the toolkit.
 std::string WaitForKeyboard(XDriver& x, QWidget* window)
@@ -111,30 +101,6 @@ std::string TypeAtOnce(XDriver& x, QWidget* window)
     if (!waitFor([&] { return count.keys >= static_cast<int>(sizeof(kTyped) - 1); }))
         return "the keys never reached the program";
     return std::string();
-}
-
-template <class T> T* WaitForShown(QWidget* window, const char* name)
-{
-    T* found = nullptr;
-    waitFor([&] { return (found = ShownReady<T>(window, name)) != nullptr; });
-    return found;
-}
-
-void OpenPage(unsigned int command, unsigned int node)
-{
-    CFunPageShortcutManager::GetInstance()->ExecuteShortcut(command, node, _tagFunc_Page_Jump_Param());
-}
-
-// Leaves the page round the widget with its Cancel button.
-bool LeavePage(QWidget* inside)
-{
-    QWidget* page = inside->parentWidget();
-    while (page && !page->findChild<QPushButton*>(QStringLiteral("cancelButton")))
-        page = page->parentWidget();
-    if (!page)
-        return false;
-    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-    return waitFor([&] { return !inside->isVisible(); });
 }
 
 // Clicks the button through the X server and runs `act` on the user box that opens from it,
@@ -174,6 +140,21 @@ protected:
             EXPECT_EQ("", WaitForKeyboard(x, window));
         }
         return add;
+    }
+
+    // Clicks "Add a new area" on Add a Device and types the area's name into the field of the
+    // page it opens, which it gives.
+    void GoToNewArea(const std::string& area, QLineEdit*& areaName)
+    {
+        QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
+        ASSERT_NE(nullptr, link);
+        ClickOn(x, link);
+        areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
+        ASSERT_NE(nullptr, areaName) << "the area page did not show";
+        ASSERT_EQ("", WaitForKeyboard(x, window));
+        x.Type(area);
+        ASSERT_TRUE(waitFor([&] { return areaName->text().toStdString() == area; }))
+            << "the area's name reads \"" << areaName->text().toStdString() << "\"";
     }
 
     // Add a Device opened with its address, user and password filled in, and a "1" typed into
@@ -435,16 +416,9 @@ TEST_F(TypingAtOnce, KeysTypedWithTheWayBackFromANewAreaLandInTheField)
         const bool saves = r.way == RETURN || r.way == OK_CLICKED;
         std::string area = areaBox->currentText().toStdString();
 
-        QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
-        ASSERT_NE(nullptr, link);
-        ClickOn(x, link);
-        QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
-        ASSERT_NE(nullptr, areaName) << "the area page did not show";
-        ASSERT_EQ("", WaitForKeyboard(x, window));
         const std::string typedName = "Burst" + std::to_string(++areas);
-        x.Type(typedName);
-        ASSERT_TRUE(waitFor([&] { return areaName->text().toStdString() == typedName; }))
-            << "the area's name reads \"" << areaName->text().toStdString() << "\"";
+        QLineEdit* areaName = nullptr;
+        ASSERT_NO_FATAL_FAILURE(GoToNewArea(typedName, areaName));
         if (saves)
             area = typedName;
 
@@ -531,15 +505,9 @@ TEST_F(TypingAtOnce, KeysThatPressAButtonTypedWithTheNewAreasReturnLeaveAddADevi
         QLineEdit* name = form.name;
         auto* areaBox = form.page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
         ASSERT_NE(nullptr, areaBox);
-        QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
-        ASSERT_NE(nullptr, link);
-        ClickOn(x, link);
-        QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
-        ASSERT_NE(nullptr, areaName) << "the area page did not show";
-        ASSERT_EQ("", WaitForKeyboard(x, window));
+        QLineEdit* areaName = nullptr;
         const std::string area = "Button" + std::to_string(++areas);
-        x.Type(area);
-        ASSERT_TRUE(waitFor([&] { return areaName->text().toStdString() == area; }));
+        ASSERT_NO_FATAL_FAILURE(GoToNewArea(area, areaName));
 
         KeyBurst burst;
         burst.Key("Return");
@@ -648,14 +616,8 @@ TEST_F(TypingAtOnce, EditingKeysTypedWithTheNewAreasReturnActInOrderInTheField)
     ASSERT_NO_FATAL_FAILURE(OpenFilledForm("userEdit", form));
     auto* areaBox = form.page->findChild<QluComboBoxTree*>(QStringLiteral("areaBox"));
     ASSERT_NE(nullptr, areaBox);
-    QWidget* link = WaitForShown<QWidget>(window, "addAreaLink");
-    ASSERT_NE(nullptr, link);
-    ClickOn(x, link);
-    QLineEdit* areaName = WaitForShown<QLineEdit>(window, "areaNameEdit");
-    ASSERT_NE(nullptr, areaName) << "the area page did not show";
-    ASSERT_EQ("", WaitForKeyboard(x, window));
-    x.Type("Editing");
-    ASSERT_TRUE(waitFor([&] { return areaName->text() == QLatin1String("Editing"); }));
+    QLineEdit* areaName = nullptr;
+    ASSERT_NO_FATAL_FAILURE(GoToNewArea("Editing", areaName));
 
     // "ab", BackSpace, "c", Left, "d": "adc" after what the field held.
     KeyBurst().Key("Return").Text("ab").Key("BackSpace").Text("c").Key("Left").Text("d").Send();
