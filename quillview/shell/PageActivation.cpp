@@ -10,8 +10,10 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -89,8 +91,11 @@ public:
             return false;
         // The focus set again where it is, at the server's present time, changes nothing, but
         // the server then ignores the toolkit's request, which carries the time of the last event
-        // the toolkit saw, an older one. Where both fell in one millisecond, the focus the
-        // request took goes back once it is answered.
+        // the toolkit saw, an older one. That event may fall in the server's present millisecond,
+        // and a request of the same time is not ignored: the focus is set a little later, so that
+        // its time is past every event the toolkit has read. Should the request take the focus
+        // all the same, it goes back once the request is answered.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         SetFocus(other);
         QMetaObject::invokeMethod(this, [this, other] { GiveBack(other); }, Qt::QueuedConnection);
         return false;
