@@ -7,7 +7,7 @@
 
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
-#include "CSimScopedHandler.h"
+#include "CSimHeldCommand.h"
 #include "CSimSession.h"
 #include "device/CErrorCodeString.h"
 #include "device/MonitorSpotWnd.h"
@@ -34,10 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 using namespace devicecfg_test;
 using namespace device_test;
@@ -234,35 +232,16 @@ TEST_F(ChannelPageSavesTest, TheReadBeforeASaveRunsBehindTheWaitBoxAndItsFailure
     audio->setChecked(!audio->isChecked());
     const bool typed = audio->isChecked();
 
-    std::mutex lock;
-    std::condition_variable changed;
-    bool asked = false, letGo = false;
-    devsim::CSimScopedHandler held(Sim(), 0x903, [&](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-        std::unique_lock<std::mutex> guard(lock);
-        asked = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return letGo; });
+    devsim::CSimHeldCommand held(Sim(), 0x903, [](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
         session.ReplyError(packet, 0x20000016);
     });
-    // Lets the held read go on every way out, before the handler's scope waits for it.
-    auto release = [&] {
-        std::lock_guard<std::mutex> guard(lock);
-        letGo = true;
-        changed.notify_all();
-    };
-    struct Release {
-        std::function<void()> run;
-        ~Release() { run(); }
-    } releaseAtEnd{release};
     CBoxesSince boxes(m_Rig.Boxes());
     Click(&page, "okButton");
     bool ticked = false;
     QTimer::singleShot(0, &page, [&] { ticked = true; });
-    ASSERT_TRUE(WaitLong([&] {
-        std::lock_guard<std::mutex> guard(lock);
-        return asked && ticked && page.GetWaitWnd()->isVisible();
-    })) << "the page's thread waited for the device";
-    release();
+    ASSERT_TRUE(WaitLong([&] { return held.Asked() && ticked && page.GetWaitWnd()->isVisible(); }))
+        << "the page's thread waited for the device";
+    held.LetGo();
     ASSERT_TRUE(WaitLong([&] { return boxes.boxes() == 1 && !page.GetWaitWnd()->isVisible(); }));
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_SAVE_CONFIG_FAIL_S").arg(CErrorCodeString::GetErrorCodeString(0x20000016))},
               boxes.texts());

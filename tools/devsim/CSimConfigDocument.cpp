@@ -307,7 +307,7 @@ void Sensors(XMLElement* root, const CSimConfigDocument::Shape& shape)
             ->SetAttribute("max_len", 32);
         Add(sensor, "switch", "off");
         Add(sensor, "buzzer", "off");
-        Add(sensor, "sms", "off");
+        Add(sensor, "sms", "no");
         Choice(sensor, "type", 0, {{0, "NO"}, {1, "NC"}});
         HoldTime(sensor);
         Add(sensor, "alarmout_mask", "0");
@@ -452,8 +452,8 @@ void VideoLoss(XMLElement* channel, const CSimConfigDocument::Shape& shape)
     Add(loss, "alarmout_mask", "0");
     Add(loss, "big_view_mask", "0")->SetAttribute("singlesel", "no");
     EmailTrigger(loss);
-    Add(loss, "sms", "off");
-    Add(loss, "popMsgSwitch", "off");
+    Add(loss, "sms", "no");
+    Add(loss, "popMsgSwitch", "no");
     PtzTrigger(loss, shape.channels);
 }
 
