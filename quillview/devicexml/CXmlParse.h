@@ -215,6 +215,12 @@ public:
     // Replaces the change blocks of an earlier call, so saving the same edit twice sends
     // it once; the caller's record is left as it is.
     void SetUserInfo(const _USER_INFO_& info);
+    // The change blocks of the accounts in edited against those of read (the list the page
+    // started from), written into this document, which may hold a later list of the device's:
+    // an account of read changed in edited is modified and one edited lacks deleted, each only
+    // while this list still has it; an account read lacks is added under a number this list
+    // leaves free. Accounts of this list that read lacks are left alone.
+    void SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& read);
     bool IsChangeUserInfo(const _USER_ITEM_INFO_& before, const _USER_ITEM_INFO_& after) const;
     void AddUserItemInfo(QDomElement parent, const _USER_INFO_& device, qint64 number, const _USER_ITEM_INFO_& user);
     bool CheckChRight(const std::list<_RIGHT_ITEM_>& rights, qint64 id) const;
@@ -267,6 +273,20 @@ public:
     // Sets on this document's root each attribute that edited's root holds and read's root
     // lacks or holds with another value (the url of an edit command, say).
     void TakeRootEdits(const CXmlParse& edited, const CXmlParse& read);
+    // A list of entries below the root, each entry told by an attribute: `sensors` of
+    // `sensor` elements by `index`.
+    struct EntryList {
+        QString list;
+        QString entry;
+        QString key;
+    };
+    // Puts into this document what edited holds differently from read, section by section
+    // below the root (the n-th element of a name for the n-th): a section the same in both is
+    // left as this document has it, another one is taken whole, but for the sections named in
+    // lists, of which only the entries that differ (told by their key) are taken, and the
+    // list's own attributes and other children that differ; then the root's edits
+    // (TakeRootEdits).
+    void TakeSectionEdits(const CXmlParse& edited, const CXmlParse& read, const std::vector<EntryList>& lists);
 
     // Channel whose family elements serve as the template for a channel the reply lacks;
     // -1 = none.

@@ -1,10 +1,13 @@
 // What a page edited, put into a document read from the device again just before its save:
-// whole channels and the root's attributes. The channel pages send every channel they read, so
-// a save sends the device's own fresh channels where the page changed nothing.
+// whole channels, the sections and list entries that differ from the page's read, and the
+// root's attributes. The pages send every channel, sensor or output they read, so a save sends
+// the device's own fresh ones where the page changed nothing.
 #include "CXmlParse.h"
 
 #include <QtXml/QDomNamedNodeMap>
 #include <QtXml/QDomNodeList>
+
+#include <map>
 
 namespace XML_DEVICE_INFO
 {
@@ -47,6 +50,68 @@ bool SameContent(const QDomNode& a, const QDomNode& b)
         right = counted(right.nextSibling());
     }
     return left.isNull() && right.isNull();
+}
+
+// The n-th child element of that name (from 0); null when there are fewer.
+QDomElement NthChild(const QDomElement& parent, const QString& name, int n)
+{
+    QDomElement child = parent.firstChildElement(name);
+    for (; !child.isNull() && n > 0; --n)
+        child = child.nextSiblingElement(name);
+    return child;
+}
+
+// The entry of the list whose key attribute holds that value; null for none.
+QDomElement EntryOf(const QDomElement& list, const CXmlParse::EntryList& shape, const QString& key)
+{
+    for (QDomElement e = list.firstChildElement(shape.entry); !e.isNull(); e = e.nextSiblingElement(shape.entry))
+        if (e.hasAttribute(shape.key) && e.attribute(shape.key) == key)
+            return e;
+    return QDomElement();
+}
+
+// A deep copy of source in place of mine below parent, appended where mine is null.
+void Put(QDomDocument& document, QDomElement parent, const QDomElement& mine, const QDomElement& source)
+{
+    const QDomNode copy = document.importNode(source, true);
+    if (mine.isNull())
+        parent.appendChild(copy);
+    else
+        parent.replaceChild(copy, mine);
+}
+
+// Each attribute edited holds and read lacks or holds with another value, set on target.
+void TakeChangedAttributes(QDomElement target, const QDomElement& edited, const QDomElement& read)
+{
+    const QDomNamedNodeMap attributes = edited.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        const QString name = attribute.nodeName();
+        if (!read.hasAttribute(name) || read.attribute(name) != attribute.nodeValue())
+            target.setAttribute(name, attribute.nodeValue());
+    }
+}
+
+// The entries of a list (and its other children) that edited holds differently from read, put
+// into target's list; the list's changed attributes set on it.
+void TakeEntries(QDomDocument& document, QDomElement target, const QDomElement& edited, const QDomElement& read,
+                 const CXmlParse::EntryList& shape)
+{
+    TakeChangedAttributes(target, edited, read);
+    std::map<QString, int> seen;
+    for (QDomElement e = edited.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() == shape.entry && e.hasAttribute(shape.key)) {
+            const QString key = e.attribute(shape.key);
+            const QDomElement was = EntryOf(read, shape, key);
+            if (was.isNull() || !SameContent(e, was))
+                Put(document, target, EntryOf(target, shape, key), e);
+            continue;
+        }
+        const int n = seen[e.tagName()]++;
+        const QDomElement was = NthChild(read, e.tagName(), n);
+        if (was.isNull() || !SameContent(e, was))
+            Put(document, target, NthChild(target, e.tagName(), n), e);
+    }
 }
 
 } // namespace
@@ -95,16 +160,35 @@ void CXmlParse::TakeRootEdits(const CXmlParse& edited, const CXmlParse& read)
 {
     QDomElement root = GetRootEment();
     const QDomElement editedRoot = edited.GetRootEment();
+    if (root.isNull() || editedRoot.isNull())
+        return;
+    TakeChangedAttributes(root, editedRoot, read.GetRootEment());
+}
+
+void CXmlParse::TakeSectionEdits(const CXmlParse& edited, const CXmlParse& read, const std::vector<EntryList>& lists)
+{
+    QDomElement root = GetRootEment();
+    const QDomElement editedRoot = edited.GetRootEment();
     const QDomElement readRoot = read.GetRootEment();
     if (root.isNull() || editedRoot.isNull())
         return;
-    const QDomNamedNodeMap attributes = editedRoot.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        const QString name = attribute.nodeName();
-        if (!readRoot.hasAttribute(name) || readRoot.attribute(name) != attribute.nodeValue())
-            root.setAttribute(name, attribute.nodeValue());
+    std::map<QString, int> seen;
+    for (QDomElement e = editedRoot.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const int n = seen[e.tagName()]++;
+        const QDomElement was = NthChild(readRoot, e.tagName(), n);
+        if (!was.isNull() && SameContent(e, was))
+            continue;
+        const QDomElement mine = NthChild(root, e.tagName(), n);
+        const EntryList* shape = nullptr;
+        for (const EntryList& list : lists)
+            if (list.list == e.tagName())
+                shape = &list;
+        if (shape && !was.isNull() && !mine.isNull())
+            TakeEntries(m_ptrDocument, mine, e, was, *shape);
+        else
+            Put(m_ptrDocument, root, mine, e);
     }
+    TakeRootEdits(edited, read);
 }
 
 } // namespace XML_DEVICE_INFO

@@ -102,6 +102,13 @@ void CXmlParse::SetUserInfo(const _USER_INFO_& info)
 {
     _USER_INFO_ device;
     GetUserInfo(device);
+    SetUserChanges(info, device);
+}
+
+void CXmlParse::SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& read)
+{
+    _USER_INFO_ device;
+    GetUserInfo(device);
     QDomElement users = GetDOMElementPtr(QStringLiteral("users"));
     if (users.isNull())
         return;
@@ -116,21 +123,22 @@ void CXmlParse::SetUserInfo(const _USER_INFO_& info)
     const QDomElement deleted = AddElement(users, QString::fromLatin1(kChangeBlocks[1]), QString());
     const QDomElement modified = AddElement(users, QString::fromLatin1(kChangeBlocks[2]), QString());
 
+    // An account is the page's own or the device's by the list the page started from; the
+    // numbers of new ones come from the device's list as it is now.
     CAccountNumbers numbers(device.users);
-    for (const auto& entry : info.users) {
-        const auto known = device.users.find(entry.first);
-        if (known != device.users.end()) {
-            if (IsChangeUserInfo(known->second, entry.second))
-                AddUserItemInfo(modified, device, entry.first, entry.second);
-            device.users.erase(known);
-        } else {
+    for (const auto& entry : edited.users) {
+        const auto known = read.users.find(entry.first);
+        if (known == read.users.end()) {
             // The page's key of a new account is its own; the device gets a free number.
             AddUserItemInfo(added, device, numbers.Take(), entry.second);
+        } else if (device.users.count(entry.first) != 0 && IsChangeUserInfo(known->second, entry.second)) {
+            AddUserItemInfo(modified, device, entry.first, entry.second);
         }
     }
-    for (const auto& entry : device.users)
-        AddAttribute(AddElement(deleted, QStringLiteral("user"), QString()), QStringLiteral("id"),
-                     QString::number(entry.first));
+    for (const auto& entry : read.users)
+        if (edited.users.count(entry.first) == 0 && device.users.count(entry.first) != 0)
+            AddAttribute(AddElement(deleted, QStringLiteral("user"), QString()), QStringLiteral("id"),
+                         QString::number(entry.first));
 }
 
 bool CXmlParse::IsChangeUserInfo(const _USER_ITEM_INFO_& before, const _USER_ITEM_INFO_& after) const

@@ -200,6 +200,66 @@ TEST(DeviceUserTest, AccountDiffCases)
     }
 }
 
+// The page's changes counted against the list it read, written into a later list of the
+// device's: what another client added, changed or deleted meanwhile stays so, and a new account
+// of the page takes a number the later list leaves free.
+TEST(DeviceUserTest, ChangesAgainstTheListReadGoIntoALaterList)
+{
+    struct Case {
+        const char* name;
+        std::function<void(_USER_INFO_&)> page;   // the page's edit of the accounts it read
+        std::function<void(_USER_INFO_&)> device; // another client's, after the page's read
+        Ids added, deleted, modified;
+    };
+    const Case cases[] = {
+        {"nothing changed anywhere", [](_USER_INFO_&) {}, [](_USER_INFO_&) {}, {}, {}, {}},
+        {"an account the device added meanwhile takes no new one's number",
+         [](_USER_INFO_& e) { e.users[5] = NewAccount(QStringLiteral("gast")); },
+         [](_USER_INFO_& d) { d.users[5] = NewAccount(QStringLiteral("other")); }, {6}, {}, {}},
+        {"an account the device added meanwhile is not deleted", [](_USER_INFO_& e) { e.users.erase(4); },
+         [](_USER_INFO_& d) { d.users[5] = NewAccount(QStringLiteral("other")); }, {}, {4}, {}},
+        {"an account changed elsewhere and not here is not sent",
+         [](_USER_INFO_&) {}, [](_USER_INFO_& d) { d.users.at(1).level = 0; }, {}, {}, {}},
+        {"an account deleted elsewhere is neither changed nor deleted again",
+         [](_USER_INFO_& e) {
+             e.users.at(1).level = 0;
+             e.users.erase(4);
+         },
+         [](_USER_INFO_& d) {
+             d.users.erase(1);
+             d.users.erase(4);
+         },
+         {}, {}, {}},
+        {"an account changed here is sent whole", [](_USER_INFO_& e) { e.users.at(1).password = QStringLiteral("x"); },
+         [](_USER_INFO_& d) { d.users.at(4).level = 0; }, {}, {}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = LoadFixture(QStringLiteral("queryUserList.xml"));
+        _USER_INFO_ readUsers;
+        ASSERT_TRUE(read->GetUserInfo(readUsers));
+        // The device's later list, as the other client's save left it.
+        _USER_INFO_ deviceUsers = readUsers;
+        c.device(deviceUsers);
+        auto later = LoadFixture(QStringLiteral("queryUserList.xml"));
+        QDomElement list = later->GetDOMElementPtr(QStringLiteral("users")).firstChildElement(QStringLiteral("userlist"));
+        while (list.hasChildNodes())
+            list.removeChild(list.firstChild());
+        for (const auto& entry : deviceUsers.users)
+            later->AddUserItemInfo(list, deviceUsers, entry.first, entry.second);
+        for (QDomElement u = list.firstChildElement(); !u.isNull(); u = u.nextSiblingElement())
+            u.setTagName(QStringLiteral("item"));
+
+        _USER_INFO_ edit = readUsers;
+        c.page(edit);
+        later->SetUserChanges(edit, readUsers);
+        auto sent = Reparse(*later);
+        EXPECT_EQ(c.added, BlockIds(*sent, "addusers"));
+        EXPECT_EQ(c.deleted, BlockIds(*sent, "deleteusers"));
+        EXPECT_EQ(c.modified, BlockIds(*sent, "modifyusers"));
+    }
+}
+
 TEST(DeviceUserTest, ChangeBlockContents)
 {
     auto doc = LoadBody("<users><user_right><item id=\"0\" name=\"setup\" ch_right=\"no\"/>"
