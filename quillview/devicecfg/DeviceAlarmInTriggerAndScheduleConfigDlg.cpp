@@ -466,7 +466,14 @@ void DeviceAlarmInTriggerAndScheduleConfigDlg::SetSensorRes(int sensor)
 void DeviceAlarmInTriggerAndScheduleConfigDlg::slot_Enter()
 {
     SetSensorRes(m_nCurSensor);
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
+    SaveEdits();
+}
+
+bool DeviceAlarmInTriggerAndScheduleConfigDlg::ApplyEdits(CXmlParse& fresh)
+{
+    // The sensors the page wrote differently go whole; the others as the device has them.
+    fresh.TakeSectionEdits(m_XmlParse, m_ReadXmlParse, {{QStringLiteral("sensors"), QStringLiteral("sensor"), QStringLiteral("index")}});
+    return true;
 }
 
 // --- Alarm-output and record pop-up ------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The alarm inputs (sensors) of one device, edited remotely: per sensor enable, contact type,
 // hold time, what it triggers (alarm outputs, recording, big screen, buzzer, e-mail, SMS, PTZ
 // actions per channel) and its week schedule. One sensor is on screen; its settings go into
-// the loaded document when another sensor is chosen and on save, and the whole document is
-// sent back. GUI thread only.
+// the loaded document when another sensor is chosen and on save; the save sends the sensors
+// the page changed, and every other one as the device has it then. GUI thread only.
 #pragma once
 
 #include "devicecfg/DeviceBaseDlg.h"
@@ -51,6 +51,7 @@ private slots:
 
 protected:
     void GetConfigInfo() override;
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh) override;
 
 private:
     void initWidget();

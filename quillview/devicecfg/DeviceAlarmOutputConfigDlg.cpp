@@ -290,5 +290,12 @@ void DeviceAlarmOutputConfigDlg::slot_soundAlarmClicked(bool on)
 void DeviceAlarmOutputConfigDlg::slot_Enter()
 {
     SetAlarmOutRes(m_nCurOutput);
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
+    SaveEdits();
+}
+
+bool DeviceAlarmOutputConfigDlg::ApplyEdits(CXmlParse& fresh)
+{
+    // The outputs the page wrote differently go whole; the others as the device has them.
+    fresh.TakeSectionEdits(m_XmlParse, m_ReadXmlParse, {{QStringLiteral("alarmouts"), QStringLiteral("alarmout"), QStringLiteral("index")}});
+    return true;
 }

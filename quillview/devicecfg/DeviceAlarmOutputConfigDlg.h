@@ -1,7 +1,7 @@
 // The alarm (relay) outputs of one device, edited remotely: per output its name, hold time and
 // (not on an IP camera) week schedule, and the device buzzer with its own hold time. Every
-// change of the shown output writes it into the loaded document; save sends the document.
-// GUI thread only.
+// change of the shown output writes it into the loaded document; save sends the outputs (and
+// the buzzer) the page changed, every other one as the device has it then. GUI thread only.
 #pragma once
 
 #include "devicecfg/DeviceBaseDlg.h"
@@ -35,6 +35,7 @@ private slots:
 
 protected:
     void GetConfigInfo() override;
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh) override;
 
 private:
     void initWidget();

@@ -72,6 +72,7 @@ DeviceBaseDlg::~DeviceBaseDlg()
     // Before the page's parts go: no event may reach a half-destroyed page.
     CSyncObserver<MV_INTERACTION_DEF::event_notify_param>::DetachFromAll();
     m_XmlParse.ReleaseDocument();
+    m_ReadXmlParse.ReleaseDocument();
 }
 
 void DeviceBaseDlg::Register()
@@ -126,16 +127,16 @@ void DeviceBaseDlg::Fetch(const std::function<unsigned int()>& start, const char
 
 bool DeviceBaseDlg::GetConfig(unsigned int node, QString& request)
 {
+    DropSaveRead();
+    m_SaveRead.SetRequest(request);
     const QByteArray text = request.toUtf8();
     Fetch([&] { return m_pConfigCtrl->GetConfig(node, text.constData(), text.size() + 1); },
           "IDCS_DEVC_REQUEST_FAIL", "IDCS_DEVC_REQUESTING_DEVICE_DATE");
     return true;
 }
 
-bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
+CSaveRun::Kind DeviceBaseDlg::SaveKind(unsigned int node)
 {
-    if (!CheckNodeExists())
-        return true;
     CSaveRun::Kind kind;
     kind.log = [this, node](const CSaveOutcome& outcome) { LogSave(node, outcome); };
     kind.failureText = SaveFailureText;
@@ -152,13 +153,79 @@ bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
         }
         slot_Cancel();
     };
+    return kind;
+}
+
+bool DeviceBaseDlg::SaveConfig(unsigned int node, const QString& document)
+{
+    if (!CheckNodeExists())
+        return true;
     const QByteArray text = document.toUtf8();
     RunSave("IDCS_DEVC_SAVING_DEVICE_DATA",
             [this, node, &text](const CSaveAnswer& answer, unsigned int& error) {
                 return Device().SaveDocument(node, text, answer, error);
             },
-            kind);
+            SaveKind(node));
     return true;
+}
+
+void DeviceBaseDlg::SaveEdits()
+{
+    // A second OK while a save is out would count the same edits against the device's list
+    // once more (an account added twice).
+    if (m_XmlParse.GetRootEment().isNull() || m_SaveRead.IsRunning() || IsSaving())
+        return;
+    if (!CheckNodeExists())
+        return;
+    // The device's document as it is now, read the way the page read it.
+    ShowWaitWnd(Text("IDCS_DEVC_SAVING_DEVICE_DATA"));
+    Register();
+    unsigned int error = 0;
+    if (!m_SaveRead.Start(m_pConfigCtrl, m_dwNodeID, [this](XML_DEVICE_INFO::CXmlParse* fresh, unsigned int code) {
+            SendEdits(fresh, code);
+        }, error)) {
+        Unregister();
+        FailUnsentSave(error);
+    }
+}
+
+void DeviceBaseDlg::SendEdits(XML_DEVICE_INFO::CXmlParse* fresh, unsigned int error)
+{
+    if (!fresh) {
+        FailUnsentSave(error);
+        return;
+    }
+    if (!CheckNodeExists())
+        return;
+    if (!ApplyEdits(*fresh)) {
+        FailUnsentSave(0);
+        return;
+    }
+    SaveConfig(m_dwNodeID, fresh->GetXml());
+}
+
+bool DeviceBaseDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh)
+{
+    fresh.TakeSectionEdits(m_XmlParse, m_ReadXmlParse, {});
+    return true;
+}
+
+void DeviceBaseDlg::FailUnsentSave(unsigned int error)
+{
+    RunSave("IDCS_DEVC_SAVING_DEVICE_DATA",
+            [error](const CSaveAnswer&, unsigned int& code) {
+                code = error;
+                return false;
+            },
+            SaveKind(m_dwNodeID));
+}
+
+void DeviceBaseDlg::DropSaveRead()
+{
+    if (!m_SaveRead.IsRunning())
+        return;
+    m_SaveRead.Drop();
+    Unregister();
 }
 
 void DeviceBaseDlg::SetDeviceTime(unsigned int node, const QDateTime& time)
@@ -232,6 +299,10 @@ bool DeviceBaseDlg::CheckNodeExists()
 void DeviceBaseDlg::Update(MV_INTERACTION_DEF::event_notify_param event,
                            CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*)
 {
+    if (m_SaveRead.Take(event)) {
+        Unregister();
+        return;
+    }
     if (event.ullParam1 != m_dwTaskID)
         return;
     Unregister();
@@ -286,6 +357,7 @@ void DeviceBaseDlg::slot_getCfgInfo(long dwParam)
         slot_showErrorWnd(Text("IDCS_DEVC_REQUEST_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_INVALID_REPLY")));
         return;
     }
+    m_ReadXmlParse.CopyDocument(m_XmlParse);
     GetConfigInfo();
 }
 
@@ -305,6 +377,8 @@ void DeviceBaseDlg::slot_showErrorWnd(QString strText)
 
 void DeviceBaseDlg::slot_Cancel()
 {
+    DropSaveRead();
     m_XmlParse.ReleaseDocument();
+    m_ReadXmlParse.ReleaseDocument();
     TitleViewBase::slot_Cancel();
 }

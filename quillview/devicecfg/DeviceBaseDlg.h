@@ -12,6 +12,11 @@
 //   build the request and call GetConfig.
 // - GetConfigInfo: fill the widgets from m_XmlParse (GUI thread, after a read or disk reply).
 // - slot_Enter: check the widgets, write them into m_XmlParse, SaveConfig(m_dwNodeID, GetXml()).
+//   A page whose document holds several entries (sensors, alarm outputs, accounts, exception
+//   kinds) calls SaveEdits() instead: the page's read goes to the device again first, behind
+//   the same wait box, and the fresh document with the page's edits put in (ApplyEdits) is
+//   sent, so every entry the page did not change goes back as the device has it at the time of
+//   the save, not as the page read it.
 // - A page that overrides slot_Cancel calls this one.
 // A reply that does not load ends in the read failure message and the page leaves, so no page
 // ever saves a document that was not read whole. The page opens only for users who hold the
@@ -32,6 +37,7 @@
 #include "funcpage/TitleLineViewBase.h"
 
 #include "CMarkupSTL.h"
+#include "CSaveReread.h"
 #include "Observer.h"
 #include "devicexml/CXmlParse.h"
 #include "shell/MV_INTERACTION_DEF.h"
@@ -62,6 +68,12 @@ public:
     // page; a refused save shows its error and keeps the page with its edits.
     bool GetConfig(unsigned int node, QString& request);
     bool SaveConfig(unsigned int node, const QString& document);
+    // Saves the page's edits of the loaded document (m_XmlParse) on the page's device: the
+    // page's read goes to the device again, and the fresh reply with the edits put in is sent
+    // as SaveConfig sends a document. A read that fails, or a reply that cannot take the edits,
+    // is a save that failed before anything was sent: said, recorded, and the page keeps its
+    // edits. Nothing when nothing was loaded, or a save's read or a save is out already.
+    void SaveEdits();
     // Sets the device's clock behind the wait box; a failure shows the SDK's reason, a time
     // the device did not answer says that its outcome is not known. The page stays either way.
     void SetDeviceTime(unsigned int node, const QDateTime& time);
@@ -97,6 +109,10 @@ protected slots:
 protected:
     // Fills the widgets from the loaded reply. Empty here.
     virtual void GetConfigInfo() {}
+    // Puts the page's edits into the document the device gave just before a save of the edits:
+    // by default each section below the root that differs from the one read, whole, and the
+    // root attributes the page set. False when the fresh document cannot take them.
+    virtual bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh);
 
     // Whether the page's device is still in the node tree; when it is not, the page says so
     // and leaves.
@@ -107,6 +123,8 @@ protected:
     int m_nDeviceType;
     CMarkupSTL m_ReplyDoc;
     XML_DEVICE_INFO::CXmlParse m_XmlParse;
+    // The document as the page read it, which a save of the edits compares m_XmlParse with.
+    XML_DEVICE_INFO::CXmlParse m_ReadXmlParse;
     CAppConfigCtrl* m_pConfigCtrl;
 
 private:
@@ -119,8 +137,18 @@ private:
     void Register();
     void Unregister();
     void LogSave(unsigned int node, const CSaveOutcome& outcome);
+    // How a device save of the page ends: its record, its message, the page's reaction.
+    CSaveRun::Kind SaveKind(unsigned int node);
+    // A save of the edits that failed before anything was sent: said and recorded as refused
+    // with that code (0: none); the page keeps its edits.
+    void FailUnsentSave(unsigned int error);
+    // The answer of a save's read: the edits put into the fresh document and sent.
+    void SendEdits(XML_DEVICE_INFO::CXmlParse* fresh, unsigned int error);
+    // Forgets a save's read that is out (the page reads anew or leaves).
+    void DropSaveRead();
     // The save path's device, or the controller's own where the path has none.
     CDeviceTarget& Device() const;
 
     CHelperBase* m_pLogHooks;
+    CSaveReread m_SaveRead;
 };

@@ -266,5 +266,5 @@ void DeviceExceptionAlarmConfigDlg::slot_Enter()
     SetOtherAlarmRes(m_nCurKind);
     if (m_nDeviceType == 2)
         m_XmlParse.SetUrl(QString::fromLatin1(CFG_CMD_DEFINE::HTTP_CMD_EDIT_ABNORMAL_TRIGGER));
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
+    SaveEdits();
 }

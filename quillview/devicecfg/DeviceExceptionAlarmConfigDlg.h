@@ -1,7 +1,8 @@
 // How one device reacts to its own exceptions (disk full, address conflict, network lost, disk
 // faults, illegal access ...), edited remotely: per kind the device offers, the buzzer, the
 // alarm outputs and the e-mail, and for a full disk the free-space threshold. The kind on
-// screen is written into the loaded document when another is chosen and on save. GUI thread
+// screen is written into the loaded document when another is chosen and on save; the save
+// sends the kinds the page changed, every other one as the device has it then. GUI thread
 // only.
 #pragma once
 

@@ -127,7 +127,7 @@ DeviceMonitorSpotConfigBaseDlg::DeviceMonitorSpotConfigBaseDlg(QWidget* parent)
     : TitleLineViewBase(parent, true), m_pConfigCtrl(nullptr), m_dwChannelNodeID(0),
       m_dwDeviceNodeID(0), m_dwChannelIndex(0), m_dwChannelCount(0), m_nDeviceType(0),
       m_nAlarmOutCount(0), m_nProductType(0), m_dwTaskID(0), m_nLeaveAfterSave(1),
-      m_pLiveVideoCtrl(nullptr), m_pCameraLabel(nullptr), m_pLogHooks(nullptr), m_dwSaveReadTask(0),
+      m_pLiveVideoCtrl(nullptr), m_pCameraLabel(nullptr), m_pLogHooks(nullptr),
       m_bSavingEdits(false)
 {
     SetOpenRight(RIGHT_TYPE_DEF::MONITOR_SPOT_RIGHT_CONFIG, OPEN_RIGHT_NODE);
@@ -157,8 +157,6 @@ DeviceMonitorSpotConfigBaseDlg::DeviceMonitorSpotConfigBaseDlg(QWidget* parent)
             &DeviceMonitorSpotConfigBaseDlg::slot_getCFgInfo, Qt::QueuedConnection);
     connect(this, &DeviceMonitorSpotConfigBaseDlg::sig_AgainOpenVideo, this,
             &DeviceMonitorSpotConfigBaseDlg::slot_AgainOpenVideo, Qt::QueuedConnection);
-    connect(this, &DeviceMonitorSpotConfigBaseDlg::sig_saveRead, this,
-            &DeviceMonitorSpotConfigBaseDlg::slot_saveRead, Qt::QueuedConnection);
     adjustPosition();
 }
 
@@ -259,7 +257,7 @@ void DeviceMonitorSpotConfigBaseDlg::slot_CMDIDSel(QString command)
 
 bool DeviceMonitorSpotConfigBaseDlg::GetConfig(unsigned int device, QString& request)
 {
-    m_ReadRequest = request;
+    m_SaveRead.SetRequest(request);
     const QByteArray text = request.toUtf8();
     m_dwTaskID = m_pConfigCtrl->GetConfig(device, text.constData(), text.size() + 1);
     if (m_dwTaskID == 0)
@@ -322,47 +320,34 @@ bool DeviceMonitorSpotConfigBaseDlg::SaveConfig(unsigned int device, const QStri
 
 void DeviceMonitorSpotConfigBaseDlg::SaveEdits()
 {
-    if (m_XmlParse.GetRootEment().isNull() || m_dwSaveReadTask != 0)
+    if (m_XmlParse.GetRootEment().isNull() || m_SaveRead.IsRunning())
         return;
     if (!CheckNodeExists())
         return;
     // The device's document as it is now, read the way the page read it.
     ShowWaitWnd(Text("IDCS_DEVC_UPADATE_CONFIG"));
-    const QByteArray text = m_ReadRequest.toUtf8();
-    const unsigned int task = m_pConfigCtrl->GetConfig(m_dwDeviceNodeID, text.constData(), text.size() + 1);
-    if (task == 0) {
-        FailUnsentSave(m_pConfigCtrl->LastError());
-        return;
-    }
-    m_dwSaveReadTask = task;
-    m_pConfigCtrl->ExecuteTask(task);
+    unsigned int error = 0;
+    if (!m_SaveRead.Start(m_pConfigCtrl, m_dwDeviceNodeID,
+                          [this](XML_DEVICE_INFO::CXmlParse* fresh, unsigned int code) { SendEdits(fresh, code); },
+                          error))
+        FailUnsentSave(error);
 }
 
-void DeviceMonitorSpotConfigBaseDlg::slot_saveRead(unsigned int task, long dwParam, long lParam)
+void DeviceMonitorSpotConfigBaseDlg::SendEdits(XML_DEVICE_INFO::CXmlParse* fresh, unsigned int error)
 {
-    if (task == 0 || task != m_dwSaveReadTask)
-        return; // the page opened anew or left meanwhile
-    m_dwSaveReadTask = 0;
-    const std::string reply = m_SaveReadReply.m_strDocText;
-    m_SaveReadReply = CMarkupSTL();
-    if (dwParam != CAppConfigCtrl::EVENT_GET_CONFIG_OK) {
-        FailUnsentSave(static_cast<unsigned int>(lParam));
+    if (!fresh) {
+        FailUnsentSave(error);
         return;
     }
     if (!CheckNodeExists())
         return;
-    XML_DEVICE_INFO::CXmlParse fresh;
-    if (!CDeviceReply::Load(fresh, reply, "</device_config_info>")) {
-        FailUnsentSave(0);
-        return;
-    }
-    fresh.m_nCurChannel = static_cast<int>(m_dwChannelIndex);
-    if (!ApplyEdits(fresh)) {
+    fresh->m_nCurChannel = static_cast<int>(m_dwChannelIndex);
+    if (!ApplyEdits(*fresh)) {
         FailUnsentSave(0);
         return;
     }
     m_bSavingEdits = true;
-    if (!SaveConfig(m_dwDeviceNodeID, fresh.GetXml()))
+    if (!SaveConfig(m_dwDeviceNodeID, fresh->GetXml()))
         m_bSavingEdits = false;
 }
 
@@ -393,7 +378,7 @@ void DeviceMonitorSpotConfigBaseDlg::FailUnsentSave(unsigned int error)
 
 void DeviceMonitorSpotConfigBaseDlg::DropSaveRead()
 {
-    m_dwSaveReadTask = 0;
+    m_SaveRead.Drop();
     m_bSavingEdits = false;
 }
 
@@ -422,15 +407,8 @@ void DeviceMonitorSpotConfigBaseDlg::Update(
 {
     const long error = static_cast<long>(event.ullParam2);
     if (source == static_cast<CSyncObservable<MV_INTERACTION_DEF::event_notify_param>*>(m_pConfigCtrl)) {
-        const unsigned int saveRead = m_dwSaveReadTask;
-        if (saveRead != 0 && event.ullParam1 == saveRead) {
-            if (event.dwEvent == CAppConfigCtrl::EVENT_GET_CONFIG_OK)
-                m_pConfigCtrl->GetResultInfo(saveRead, m_SaveReadReply);
-            if (event.dwEvent == CAppConfigCtrl::EVENT_GET_CONFIG_OK ||
-                event.dwEvent == CAppConfigCtrl::EVENT_GET_CONFIG_FAIL)
-                emit sig_saveRead(saveRead, static_cast<long>(event.dwEvent), error);
+        if (m_SaveRead.Take(event))
             return;
-        }
         if (event.ullParam1 != m_dwTaskID)
             return;
         switch (event.dwEvent) {

@@ -38,6 +38,7 @@
 
 #include "BaseTypes.h"
 #include "CMarkupSTL.h"
+#include "CSaveReread.h"
 #include "Observer.h"
 #include "devicexml/CXmlParse.h"
 #include "shell/MV_INTERACTION_DEF.h"
@@ -135,15 +136,12 @@ public:
 signals:
     void sig_getCfgInfo(long dwParam, long lParam);
     void sig_AgainOpenVideo(tuint32 node, tuint32 streamType);
-    // The outcome of the read a save of the edits made (task, 1793 or 1794, SDK error).
-    void sig_saveRead(unsigned int task, long dwParam, long lParam);
 
 protected slots:
     void slot_CMDIDSel(QString command);
     void slot_Cancel() override;
     virtual void slot_getCFgInfo(long dwParam, long lParam);
     void slot_AgainOpenVideo(tuint32 node, tuint32 streamType);
-    void slot_saveRead(unsigned int task, long dwParam, long lParam);
 
 protected:
     virtual bool InitialParamer() { return true; }
@@ -206,17 +204,15 @@ private:
     // A save of the edits that failed before anything was sent: said and recorded as refused
     // with that code (0: none), the page keeps its edits.
     void FailUnsentSave(unsigned int error);
+    // The answer of a save's read: the edits put into the fresh document and sent.
+    void SendEdits(XML_DEVICE_INFO::CXmlParse* fresh, unsigned int error);
     // Forgets a save's read that is out (the page opens anew or leaves).
     void DropSaveRead();
 
     CHelperBase* m_pLogHooks;
-    // The request of the page's read, sent again before a save of the edits.
-    QString m_ReadRequest;
     std::set<int> m_EditedChannels;
-    // The read a save of the edits waits for (0: none), and its reply, copied on the SDK
-    // thread before the queued signal.
-    std::atomic<unsigned int> m_dwSaveReadTask;
-    CMarkupSTL m_SaveReadReply;
+    // The device's document read again before a save of the edits, with the page's request.
+    CSaveReread m_SaveRead;
     // A save of the edits is out: its stored answer makes the page's document the one read.
     bool m_bSavingEdits;
 };

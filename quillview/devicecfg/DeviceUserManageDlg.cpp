@@ -490,7 +490,18 @@ void DeviceUserManageDlg::slot_Enter()
         m_XmlParse.SetUrl(QStringLiteral("editUser"));
     // The record stays as it is: a save the device refused can be sent again unchanged, and
     // an emptied record would then delete every account.
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
+    SaveEdits();
+}
+
+bool DeviceUserManageDlg::ApplyEdits(CXmlParse& fresh)
+{
+    // The accounts another client added, changed or deleted since the page's read stay so, and
+    // a new account takes a number the device's list leaves free now.
+    _USER_INFO_ read;
+    m_ReadXmlParse.GetUserInfo(read);
+    fresh.SetUserChanges(m_UserInfo, read);
+    fresh.TakeRootEdits(m_XmlParse, m_ReadXmlParse);
+    return true;
 }
 
 void DeviceUserManageDlg::slot_Cancel()

@@ -1,5 +1,6 @@
 // The accounts of one device, edited remotely: add, change and delete accounts and tick each
-// account's device-wide and per-channel rights; every change goes to the device in one save.
+// account's device-wide and per-channel rights; every change goes to the device in one save,
+// counted against the accounts the page read and applied to the device's list as it is then.
 // The edits live in the page's copy of the accounts until then; leaving the page drops them
 // (passwords included). GUI thread only.
 #pragma once
@@ -45,6 +46,7 @@ private slots:
 
 protected:
     void GetConfigInfo() override;
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh) override;
 
 private:
     QString GetUserType(int level) const;

@@ -120,7 +120,7 @@ protected:
         bool seen = false;
         QTimer poll;
         const BoxGuard::Expect expect([&poll](QWidget* w) { return poll.isActive() && qobject_cast<Box*>(w); });
-        QObject::connect(&poll, &QTimer::timeout, m_pPage.get(), [&] {
+        QObject::connect(&poll, &QTimer::timeout, button, [&] {
             auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;

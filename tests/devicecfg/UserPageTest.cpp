@@ -14,6 +14,8 @@
 #include "widgets/UiText.h"
 #include "widgets/VistaTreeWidget.h"
 
+#include "CSimHeldCommand.h"
+
 #include <QDomDocument>
 
 #include <algorithm>
@@ -414,7 +416,10 @@ TEST_F(UserPageTest, ProtectedRowsAndTheLimitOfRows)
     EXPECT_EQ(0u, Saves());
 }
 
-TEST_F(UserPageTest, ASecondOkSendsTheSameChangesAndDeletesNoAccount)
+// A second OK before the first has been answered sends nothing more, whether it comes before
+// any answer or while the device holds the save: the edits go once, no account is deleted and
+// none is added twice.
+TEST_F(UserPageTest, AnOkWhileTheFirstIsOutSendsNothingMoreAndDeletesNoAccount)
 {
     const unsigned int device = AddDevice();
     ASSERT_TRUE(Open(device));
@@ -424,10 +429,24 @@ TEST_F(UserPageTest, ASecondOkSendsTheSameChangesAndDeletesNoAccount)
     ASSERT_TRUE(QMetaObject::invokeMethod(m_pPage.get(), "slot_Enter", Qt::DirectConnection));
     ASSERT_TRUE(QMetaObject::invokeMethod(m_pPage.get(), "slot_Enter", Qt::DirectConnection));
     ASSERT_TRUE(WaitLong([&] { return !m_pPage->isVisible(); }));
-    ASSERT_TRUE(WaitLong([&] { return Saves() == saves + 2; }));
+    EXPECT_EQ(saves + 1, Saves());
     EXPECT_EQ((QStringList{"1:guard"}), Block("addusers"));
     EXPECT_TRUE(Block("deleteusers").isEmpty());
-    const _USER_INFO_ users = OnDeviceUsers();
-    EXPECT_EQ(1u, users.users.count(0)) << "admin deleted";
-    EXPECT_EQ(1u, users.users.count(1));
+
+    // The second OK while the device holds the save.
+    ASSERT_TRUE(Open(device));
+    ASSERT_TRUE(AddUser(QStringLiteral("porter")));
+    devsim::CSimHeldCommand held(*m_pSim, 0x904);
+    QTest::mouseClick(Find<QluPushButton>("okButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitLong([&] { return held.Asked(); }));
+    const size_t reads = m_pSim->GetRequests(0x903).size();
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_pPage.get(), "slot_Enter", Qt::DirectConnection));
+    held.LetGo();
+    ASSERT_TRUE(WaitLong([&] { return !m_pPage->isVisible(); }));
+    EXPECT_EQ(saves + 2, Saves());
+    EXPECT_EQ(reads, m_pSim->GetRequests(0x903).size()) << "the second OK read the device again";
+    QStringList names;
+    for (const auto& user : OnDeviceUsers().users)
+        names << QString::number(user.first) + ":" + user.second.name;
+    EXPECT_EQ((QStringList{"0:admin", "1:guard", "2:porter"}), names);
 }

@@ -13,6 +13,7 @@
 // resolution or a sub rate the operator picks goes to every channel.
 #include "../devicecfg/StreamValues.h"
 #include "ShellTestSupport.h"
+#include "SimulatedDevices.h"
 #include "WidgetTestSupport.h"
 
 #include "app/MainWindow.h"
@@ -98,17 +99,12 @@ void Change(QStringList& lines, int channel, int stream, const char* name, const
             line.replace(field, QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(value));
 }
 
-// A kind of simulated device, as the client adds it.
-struct DeviceKind {
-    const char* name;
-    int kind;            // the simulator's: 0 DVR, 2 IP camera, 3 network video recorder
-    unsigned short type; // the client's device type
-    int channels;
-    int streams;
-};
-const DeviceKind kDvr{"DVR", 0, 0x102, 4, 2};
-const DeviceKind kRecorder{"network video recorder", 3, 0x109, 4, 3};
-const DeviceKind kCamera{"IP camera", 2, 0x103, 4, 2};
+using e2e::DeviceKind;
+using e2e::kCamera;
+using e2e::kDvr;
+using e2e::kRecorder;
+using e2e::AddDevices;
+using e2e::Raw;
 
 // What the simulator's document carries on its channels section beyond its own attributes.
 typedef std::vector<std::pair<std::string, std::string>> ChannelsAttributes;
@@ -268,42 +264,6 @@ QStringList CellMenuTexts(int cell)
     QApplication::sendEvent(target, &event);
     reader.stop();
     return texts;
-}
-
-std::vector<devsim::CSimDevice*> Raw(const std::vector<std::unique_ptr<devsim::CSimDevice>>& sims)
-{
-    std::vector<devsim::CSimDevice*> raw;
-    for (const auto& sim : sims)
-        raw.push_back(sim.get());
-    return raw;
-}
-
-// Adds each started device to an area "Hall" of the client and waits for its login; channels
-// receives each device's channel node ids in order.
-void AddDevices(const std::vector<DeviceKind>& kinds, const std::vector<devsim::CSimDevice*>& sims,
-                std::vector<std::vector<unsigned int>>& channels)
-{
-    CConfigPack areas;
-    const unsigned int area = TESSEL_CreateArea(areas, 0, "Hall");
-    ASSERT_NE(0u, area);
-    CDatabaseManager::GetInstance()->UpdateCfgData(&areas, nullptr);
-    ASSERT_TRUE(waitFor([&] { return COneNodeIterator(area).GetNode() != nullptr; }));
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        const DeviceKind& k = kinds[i];
-        CConfigPack pack;
-        const unsigned int device =
-            TESSEL_CreateDev(pack, area, k.type, k.name, "127.0.0.1", static_cast<unsigned short>(sims[i]->GetPort()),
-                             "admin", "123456", k.streams, k.channels, 1, 1, ZORM_DEFINE::ULMO_STREAM_TYPE(2), nullptr,
-                             0, 0);
-        ASSERT_NE(0u, device) << k.name;
-        CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
-        ASSERT_TRUE(waitFor([&] { return COURIER_GetConnectState(device) != 0; })) << k.name << ": no login";
-        std::vector<unsigned int> own;
-        for (CDevCHIterator it(device); it.HasNext();)
-            own.push_back(it.GetNext()->GetNodeID());
-        ASSERT_EQ(static_cast<size_t>(k.channels), own.size()) << k.name;
-        channels.push_back(own);
-    }
 }
 
 bool Answered(DeviceMonitorSpotImgQualityDlg* page)
