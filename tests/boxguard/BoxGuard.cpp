@@ -89,16 +89,19 @@ QObject* RunOf(QDialog* dialog)
     return nullptr;
 }
 
-// Ends the dialog's run with its result, as done() ends every dialog, also one whose reject()
-// does nothing. The platform's helper of a dialog it shows hears the platform's Cancel as well,
-// so that its own loop returns (done() only hides the platform's window); the dialog, which has
-// its result already, does not hear it again.
+// Ends the dialog's run: its own reject() first, which lets a dialog undo what it started (a
+// talk dialog stops its streams), then, while its loop still runs, done(), which ends every
+// dialog, also one whose reject() does nothing. The platform's helper of a dialog it shows hears
+// the platform's Cancel as well, so that its own loop returns (done() only hides the platform's
+// window); the dialog, which has its result already, does not hear it again.
 void End(QDialog* box)
 {
     QDialogPrivate* d = PrivateOf(box);
     const QPointer<QPlatformDialogHelper> helper = d->nativeDialogInUse ? d->platformHelper() : nullptr;
     const QPointer<QDialog> dialog(box);
-    box->done(QDialog::Rejected);
+    box->reject();
+    if (dialog && RunOf(dialog))
+        dialog->done(QDialog::Rejected);
     if (!helper)
         return;
     const bool heard = dialog && QObject::disconnect(helper, SIGNAL(reject()), dialog, SLOT(reject()));

@@ -114,7 +114,21 @@ void EndIfStillOpen(const QPointer<QDialog>& box)
 class RefusesReject : public QDialog
 {
 public:
-    void reject() override {}
+    void reject() override { ++rejects; }
+    int rejects = 0;
+};
+
+// A dialog whose reject() undoes what it started (a talk dialog stops its streams) before it
+// closes.
+class UndoesOnReject : public QDialog
+{
+public:
+    void reject() override
+    {
+        undone = true;
+        QDialog::reject();
+    }
+    bool undone = false;
 };
 
 // A dialog that the platform shows and runs, as a desktop's theme does it: not a window of the
@@ -608,21 +622,45 @@ TEST_F(BoxGuardTest, ABoxItsAnswerLeftOpenIsJudgedAgainOnceTheAnswerHadItsTime)
     }
 }
 
-// Ended with its result, as done() ends every dialog: also one whose reject() does nothing.
+// Ended with its result, as done() ends every dialog: also one whose reject() does nothing,
+// which is asked first all the same.
 TEST_F(BoxGuardTest, ABoxWhoseRejectDoesNothingIsEndedAllTheSame)
 {
     int result = -1;
-    QTimer::singleShot(0, [&result] {
+    int rejects = 0;
+    QTimer::singleShot(0, [&result, &rejects] {
         RefusesReject box;
         box.setWindowTitle(QStringLiteral("Locked"));
         EndIfStillOpen(&box);
         result = box.exec();
+        rejects = box.rejects;
     });
     const Outcome outcome = WaitCollecting([&result] { return result != -1; });
     EXPECT_EQ(QDialog::Rejected, result);
+    EXPECT_EQ(1, rejects);
     ASSERT_EQ(1u, outcome.failures.size());
     EXPECT_NE(std::string::npos, outcome.failures[0].find("Locked")) << outcome.failures[0];
     EXPECT_EQ(std::string::npos, outcome.failures[0].find("left a box open")) << outcome.failures[0];
+}
+
+// Fixed: the guard ended a box with done() alone, which skips the dialog's reject(), so a talk
+// or broadcast dialog ended so left its streams running. Its reject() runs, once, and ends it.
+TEST_F(BoxGuardTest, ABoxNobodyExpectsIsEndedThroughItsOwnReject)
+{
+    int result = -1;
+    bool undone = false;
+    QTimer::singleShot(0, [&result, &undone] {
+        UndoesOnReject box;
+        box.setWindowTitle(QStringLiteral("Talk"));
+        EndIfStillOpen(&box);
+        result = box.exec();
+        undone = box.undone;
+    });
+    const Outcome outcome = WaitCollecting([&result] { return result != -1; });
+    EXPECT_EQ(QDialog::Rejected, result);
+    EXPECT_TRUE(undone);
+    ASSERT_EQ(1u, outcome.failures.size());
+    EXPECT_NE(std::string::npos, outcome.failures[0].find("Talk")) << outcome.failures[0];
 }
 
 // A dialog that the platform shows runs the loop of the platform's helper, not one of its own:
