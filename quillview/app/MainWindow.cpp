@@ -682,8 +682,10 @@ void MainWindow::Quit()
     GARNET_Quit();
     Step("CPlayerManager::Quit");
     CPlayerManager::GetInstance()->Quit();
-    // Its last callers, the playback views, their players and the backup panel, are gone.
+    // Its last callers, the playback views, their players and the backup panel, are gone, and
+    // each let its searches and streams go: checked before the quit clears what is left.
     if (CAppPlaybackStreamCtrl::HasInstance()) {
+        QV_ASSERT(CAppPlaybackStreamCtrl::GetInstance()->EntryCount() == 0);
         CAppPlaybackStreamCtrl::GetInstance()->Quit();
         CAppPlaybackStreamCtrl::ReleaseInstance();
     }
