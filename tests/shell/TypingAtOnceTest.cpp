@@ -311,10 +311,23 @@ protected:
             end.unlocked = !lock->isVisible();
             if (field)
                 end.held = field->text();
-            if (!end.unlocked) {
-                // Unlocked by hand: its Cancel and close do nothing.
+            if (end.unlocked)
+                return;
+            // Unlocked as the user unlocks it, once it has the keyboard: the password typed in
+            // place of what the field holds (a lock ended at once leaves the toolkit without the
+            // window that has the keyboard when the window manager is slow; no user ends it so).
+            const QStringList judged = end.errors;
+            if (waitFor([&] { return HasKeyboard(x, lock); })) {
+                KeyBurst().With("Control_L", "a").Text(kPassword).Key("Return").Send();
+                waitFor([&] { return !lock->isVisible() || end.errors.size() > judged.size(); });
+            }
+            if (lock->isVisible()) {
+                if (end.failed.empty())
+                    end.failed = "the password typed into the lock did not open it; " + KeyboardHolder();
+                // Its Cancel and close do nothing.
                 static_cast<QDialog*>(lock)->accept();
             }
+            end.errors = judged;
         });
         const std::string opened = open();
         if (!opened.empty()) {
