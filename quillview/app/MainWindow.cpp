@@ -10,6 +10,7 @@
 #include "shell/CViewElement.h"
 #include "shell/CViewRecordPack.h"
 #include "shell/ActiveWindowKeeper.h"
+#include "shell/MessageBoxAttention.h"
 #include "shell/WindowPlaceKeeper.h"
 #include "shell/FullScreenExitKey.h"
 #include "CViewFuncPaneFactory.h"
@@ -133,8 +134,10 @@ MainWindow::MainWindow(QWidget* parent)
       m_bNoQuestions(false)
 {
     // From the first window on (the login's), a box that goes leaves the keyboard where it was,
-    // and the toolkit knows where the window manager put each window.
+    // a message box that opens while another program has the keyboard leaves it there, and the
+    // toolkit knows where the window manager put each window.
     ActiveWindowKeeper::Install();
+    MessageBoxAttention::Install();
     WindowPlaceKeeper::Install();
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {

@@ -26,9 +26,18 @@ private:
     // Where a key typed with no wait box up goes: a key aimed at a gone box goes to the window
     // it was shown over; false for one that goes nowhere (one that presses a button).
     static bool Aim(KeyEvent& event);
-    // Whether the key is the dialog given the typing's: if so, it goes to it, or waits for it.
+    // Whether the key is the dialog given the typing's: if so, it goes to it, waits for it, or,
+    // a key that presses a button typed before any typing for it, goes nowhere.
     bool ForTypist(KeyEvent& event, QWindow* target);
     static Key KeyOf(const KeyEvent& event);
+    // The key, one that presses a button, goes nowhere: so do the presses of its modifiers still
+    // kept, and their releases to come (a lone Alt press and release would start the keyboard
+    // mode of the window's menu bar).
+    void DropModifiersOf(const KeyEvent& event);
+    // Whether the key is the release of a modifier pressed with a key that went nowhere.
+    bool DroppedModifierRelease(const KeyEvent& event);
+    // Notes whether the key, given to the dialog given the typing, types into it.
+    void NoteTypistKey(const KeyEvent& event);
 
     WaitBoxKeyKeeper& m_Keeper;
 };
@@ -45,6 +54,25 @@ QPointer<WaitBoxKeyKeeper>& TheKeeper()
 QWindow* Up(const QWindow* window)
 {
     return window->parent() ? window->parent() : window->transientParent();
+}
+
+// The modifier a modifier key holds down; none for any other key.
+Qt::KeyboardModifier ModifierOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return Qt::MetaModifier;
+    default:
+        return Qt::NoModifier;
+    }
 }
 
 } // namespace
@@ -68,6 +96,7 @@ void WaitBoxKeyKeeper::SendTypingTo(QWidget* dialog)
     if (!keeper)
         return;
     keeper->m_pTypist = dialog;
+    keeper->m_bTypistTyped = false;
     // Its show hands it the keys that waited for it; its deletion drops them.
     dialog->installEventFilter(keeper);
     connect(dialog, &QObject::destroyed, keeper, &WaitBoxKeyKeeper::QueueHandOver);
@@ -83,7 +112,8 @@ QWidget* WaitBoxKeyKeeper::TakingTypist() const
 }
 
 WaitBoxKeyKeeper::WaitBoxKeyKeeper(QObject* parent)
-    : QObject(parent), m_pHandler(new Handler(*this)), m_bHandOverQueued(false)
+    : QObject(parent), m_pHandler(new Handler(*this)), m_bTypistTyped(false),
+      m_bHandOverQueued(false)
 {
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(m_pHandler.get());
 }
@@ -151,6 +181,8 @@ bool WaitBoxKeyKeeper::Handler::sendEvent(WindowSystemEvent* event)
     auto* key = static_cast<KeyEvent*>(event);
     if (key->keyType != QEvent::KeyPress && key->keyType != QEvent::KeyRelease)
         return QWindowSystemEventHandler::sendEvent(event);
+    if (DroppedModifierRelease(*key))
+        return true;
     QWindow* target = key->window ? key->window.data() : QGuiApplication::focusWindow();
 
     if (WaitingDlg* box = ShownBox()) {
@@ -161,7 +193,9 @@ bool WaitBoxKeyKeeper::Handler::sendEvent(WindowSystemEvent* event)
         if (target == box->windowHandle() || (buttonKey && forOver)) {
             key->window = box->windowHandle();
             QWindowSystemEventHandler::sendEvent(event);
-            if (!event->eventAccepted && !buttonKey)
+            if (buttonKey)
+                DropModifiersOf(*key);
+            else if (!event->eventAccepted)
                 m_Keeper.Keep(KeyOf(*key), box);
             return true;
         }
@@ -176,10 +210,12 @@ bool WaitBoxKeyKeeper::Handler::sendEvent(WindowSystemEvent* event)
     }
     if (ForTypist(*key, target))
         return true;
-    if (!Aim(*key))
+    if (!Aim(*key)) {
+        DropModifiersOf(*key);
         return true;
+    }
     // Behind the keys kept, which go first.
-    if (!m_Keeper.m_Kept.isEmpty()) {
+    if (m_Keeper.KeysGoFirst()) {
         m_Keeper.Keep(KeyOf(*key), For::Own);
         m_Keeper.QueueHandOver();
         return true;
@@ -193,11 +229,24 @@ bool WaitBoxKeyKeeper::Handler::ForTypist(KeyEvent& event, QWindow* target)
     if (!typist)
         return false;
     const bool gone = !target || !target->isVisible();
+    // A key that presses a button, typed before any typing for the dialog, was typed for the
+    // question that went (Return twice): it presses nothing in the dialog. Once the dialog has
+    // been given typing, such a key ends it (the Return after the password).
+    const bool buttonKey = WaitingDlg::TakesKey(event.key, event.modifiers);
     if (QWidget* taking = m_Keeper.TakingTypist()) {
         QWindow* window = taking->windowHandle();
-        if (target == window || !(gone || Blocked(target)))
+        if (target == window) {
+            NoteTypistKey(event);
             return false;
-        if (!m_Keeper.m_Kept.isEmpty()) {
+        }
+        if (!(gone || Blocked(target)))
+            return false;
+        if (buttonKey && !m_Keeper.m_bTypistTyped) {
+            DropModifiersOf(event);
+            return true;
+        }
+        NoteTypistKey(event);
+        if (m_Keeper.KeysGoFirst()) {
             m_Keeper.Keep(KeyOf(event), For::Typist);
             m_Keeper.QueueHandOver();
             return true;
@@ -209,6 +258,11 @@ bool WaitBoxKeyKeeper::Handler::ForTypist(KeyEvent& event, QWindow* target)
     // Typed after the question that leads to the dialog went, before the dialog is up.
     if (typist->isVisible() || !gone)
         return false;
+    if (buttonKey && !m_Keeper.m_bTypistTyped) {
+        DropModifiersOf(event);
+        return true;
+    }
+    NoteTypistKey(event);
     m_Keeper.Keep(KeyOf(event), For::Typist);
     return true;
 }
@@ -277,17 +331,20 @@ void WaitBoxKeyKeeper::QueueHandOver()
 void WaitBoxKeyKeeper::HandOver()
 {
     m_bHandOverQueued = false;
-    while (!m_Kept.isEmpty()) {
+    // From the first key that may go each time: a key handed over may run a loop of its own,
+    // in which keys are kept and handed over.
+    for (;;) {
         // Another wait box came up: the keys wait for that one to go.
         if (WaitingDlg* box = ShownBox()) {
             box->installEventFilter(this);
             return;
         }
-        const Key& first = m_Kept.first();
-        // Keys for a dialog that is not up yet wait for it.
-        if (first.kept == For::Typist && first.to && !first.to->isVisible())
+        int first = 0;
+        while (first < m_Kept.size() && WaitsForTypist(m_Kept.at(first)))
+            ++first;
+        if (first == m_Kept.size())
             return;
-        const Key k = m_Kept.takeFirst();
+        const Key k = m_Kept.takeAt(first);
         QWindow* window = k.window;
         if (k.kept == For::Covered) {
             if (!Open(k.to) || !TakesTyping(k.to))
@@ -304,4 +361,58 @@ void WaitBoxKeyKeeper::HandOver()
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             window, k.timestamp, k.type, k.key, k.modifiers, k.text, k.repeat, k.count);
     }
+}
+
+bool WaitBoxKeyKeeper::WaitsForTypist(const Key& key)
+{
+    return key.kept == For::Typist && key.to && !key.to->isVisible();
+}
+
+bool WaitBoxKeyKeeper::KeysGoFirst() const
+{
+    for (const Key& k : m_Kept)
+        if (!WaitsForTypist(k))
+            return true;
+    return false;
+}
+
+void WaitBoxKeyKeeper::Handler::NoteTypistKey(const KeyEvent& event)
+{
+    if (event.keyType != QEvent::KeyPress)
+        return;
+    if (WaitingDlg::TakesKey(event.key, event.modifiers))
+        m_Keeper.m_bTypistTyped = false;
+    else if (!event.unicode.isEmpty() && event.unicode.at(0).isPrint())
+        m_Keeper.m_bTypistTyped = true;
+}
+
+void WaitBoxKeyKeeper::Handler::DropModifiersOf(const KeyEvent& event)
+{
+    if (event.keyType != QEvent::KeyPress)
+        return;
+    for (const Qt::KeyboardModifier modifier :
+         {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier}) {
+        if (!(event.modifiers & modifier))
+            continue;
+        m_Keeper.m_DroppedModifiers |= modifier;
+        // The press still kept goes too: the last one of the modifier's keys, unless released.
+        for (int i = m_Keeper.m_Kept.size() - 1; i >= 0; --i) {
+            const Key& k = m_Keeper.m_Kept.at(i);
+            if (ModifierOf(k.key) != modifier)
+                continue;
+            if (k.type == QEvent::KeyPress)
+                m_Keeper.m_Kept.removeAt(i);
+            break;
+        }
+    }
+}
+
+bool WaitBoxKeyKeeper::Handler::DroppedModifierRelease(const KeyEvent& event)
+{
+    const Qt::KeyboardModifier modifier = ModifierOf(event.key);
+    if (!(m_Keeper.m_DroppedModifiers & modifier))
+        return false;
+    // A new press of it is paired with its own release.
+    m_Keeper.m_DroppedModifiers &= ~modifier;
+    return event.keyType == QEvent::KeyRelease;
 }

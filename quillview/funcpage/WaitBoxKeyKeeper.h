@@ -19,11 +19,17 @@
 //   before (a Space typed during the wait clicks no button of the next page). Keys that come
 //   meanwhile wait behind them;
 // - a key that the window system still aims at a gone box goes to the window it was shown
-//   over, but for a key that presses a button, which goes nowhere.
+//   over, but for a key that presses a button, which goes nowhere;
+// - a key that presses a button and goes nowhere takes its modifiers with it: their presses still
+//   kept go, and so do their releases (a lone Alt press and release starts the keyboard mode of
+//   the window's menu bar, which then takes the keys typed next).
 // A dialog may take the typing of its time (SendTypingTo): while it is the active modal window,
 // keys for the windows it blocks, or for a window already gone, go to it. Typing that follows
 // the question that opened it, before the window manager has given it the keyboard, lands in
-// its field.
+// its field: keys aimed at a gone window are held for the dialog until it shows, and keys for
+// the windows that are up (the question) go to them meanwhile. A key that presses a button, so
+// handed on before the dialog has been given any typing, was typed for the question (Return
+// twice) and goes nowhere; after typing, it is the dialog's (the Return after the password).
 // Installed once for the process by the first wait box, or the first dialog given the typing.
 //
 // The keys are seen through the toolkit's window-system event handler, a private interface: the
@@ -51,8 +57,8 @@ class WaitBoxKeyKeeper : public QObject
 public:
     static void Install();
     // Keys for the windows the dialog blocks, or for a gone window, go to the dialog while it is
-    // the active modal window; until it is shown, those for a gone window wait for it. One dialog
-    // at a time, the last one given.
+    // the active modal window; until it is shown, those for a gone window wait for it. A key that
+    // presses a button goes so only after typing. One dialog at a time, the last one given.
     static void SendTypingTo(QWidget* dialog);
     ~WaitBoxKeyKeeper() override;
 
@@ -92,6 +98,11 @@ private:
     QWidget* TakingTypist() const;
     void QueueHandOver();
     void HandOver();
+    // Whether the key waits for the dialog given the typing to come up; the keys for any other
+    // window go on meanwhile.
+    static bool WaitsForTypist(const Key& key);
+    // Whether kept keys are to go before one that comes now.
+    bool KeysGoFirst() const;
     // The wait box that is the active modal window; null for none.
     static WaitingDlg* ShownBox();
     // The wait box of the window, shown or not; null for none.
@@ -108,5 +119,7 @@ private:
     std::unique_ptr<Handler> m_pHandler;
     QVector<Key> m_Kept;
     QPointer<QWidget> m_pTypist;
+    bool m_bTypistTyped;                    // the last key pressed for it typed a character
+    Qt::KeyboardModifiers m_DroppedModifiers; // pressed with a key that went nowhere
     bool m_bHandOverQueued;
 };

@@ -1,7 +1,7 @@
 // Gives a page's window the keyboard when the page is shown, unless the user has given it to
 // another program: a page shown at a save's end, once the user has clicked another program (or
-// that program took the keyboard itself), leaves the keyboard there. A box that takes no keyboard
-// gives back what the toolkit took for it as it showed it.
+// that program took the keyboard itself), leaves the keyboard there. A box shown meanwhile gives
+// back what the toolkit took for it as it showed it.
 //
 // Threads: the GUI thread only.
 #pragma once
@@ -21,7 +21,11 @@ public:
     static bool AnotherProgramHasKeyboard();
     // The toolkit asks the X server for the keyboard for every modal window it maps, whatever
     // the window's input hint (without a window manager the server gives it at once, also when
-    // the user gave it to another program a moment before): for the box, which takes no
-    // keyboard, the X input focus goes back to the other program's window that held it then.
+    // the user gave it to another program a moment before): for the box, the X input focus goes
+    // back to the other program's window that held it then. A box that takes the keyboard (a
+    // message box that opens late) maps without asking a window manager for it, and asks for the
+    // user's attention instead; once the user comes back to the program (a click on the window it
+    // blocks, or a window manager's focus), the toolkit hands it the keyboard. Called before the
+    // box maps (at its construction, or as it shows); a second call changes nothing.
     static void LeaveOtherProgramsKeyboard(QWidget* box);
 };

@@ -4,7 +4,8 @@
 // against the user store at each attempt, so a password changed meanwhile is the one that
 // unlocks; the check runs on a worker thread behind the modal wait box. Repeated wrong
 // passwords make the next attempt wait. Keys typed before the dialog has the keyboard (for the
-// main window it blocks, or for the gone question that locked) go to it.
+// main window it blocks, or for the gone question that locked) go to it; a Return typed twice on
+// the question presses no Login.
 #pragma once
 
 #include "LoginRows.h"

@@ -2,9 +2,12 @@
 // which the box takes, which are kept for the page it covers and handed to it once the box has
 // gone, and which go nowhere. One rule for the keys that press a button (Return, Enter and Esc
 // with any modifier, Ctrl+Period): they reach no page, whichever window they were typed into and
-// however late they are handled.
+// however late they are handled, and the modifiers typed with them go nowhere either. Also the
+// typing given to a dialog that follows a question (the screen lock): what was typed for the
+// question stays the question's.
 #include "WidgetTestSupport.h"
 
+#include "funcpage/WaitBoxKeyKeeper.h"
 #include "funcpage/WaitingDlg.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +16,18 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +36,7 @@ namespace {
 class Page : public QDialog
 {
 public:
-    Page()
+    explicit Page(QWidget* parent = nullptr) : QDialog(parent)
     {
         auto* layout = new QVBoxLayout(this);
         field = new QLineEdit(this);
@@ -53,15 +60,17 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((press || event->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget == m_pWindow || m_pWindow->isAncestorOf(widget))
-                keys.append(static_cast<QKeyEvent*>(event)->key());
+                (press ? keys : releases).append(static_cast<QKeyEvent*>(event)->key());
         }
         return false;
     }
 
     QList<int> keys;
+    QList<int> releases;
 
 private:
     QWidget* m_pWindow;
@@ -88,6 +97,35 @@ const KeyCase kKeys[] = {
     {"Shift+Escape", Qt::Key_Escape, Qt::ShiftModifier, "\x1b", true},
     {"Ctrl+Period", Qt::Key_Period, Qt::ControlModifier, ".", true},
 };
+
+// A press and release as the window system delivers them: queued, then handed over.
+void Queue(QWindow* window, const KeyCase& k)
+{
+    const QString text = QString::fromLatin1(k.text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, k.key, k.modifiers, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, k.key, k.modifiers, text);
+}
+
+void Type(QWindow* window, const KeyCase& k)
+{
+    Queue(window, k);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+// Alt held over a key, as the window system reports it: the Alt press carries no modifier yet,
+// its release carries Alt.
+void TypeWithAlt(QWindow* window, const KeyCase& k)
+{
+    using W = QWindowSystemInterface;
+    W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyPress, Qt::Key_Alt,
+                                               Qt::NoModifier);
+    Queue(window, {k.name, k.key, k.modifiers | Qt::AltModifier, k.text, k.pressesAButton});
+    W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyRelease, Qt::Key_Alt,
+                                               Qt::AltModifier);
+    W::flushWindowSystemEvents();
+}
 
 // Where a key is typed: the window the box covers, the box, the box once it has gone (a key the
 // window system still aims at it), or another window of the program that the box blocks.
@@ -124,17 +162,6 @@ protected:
         delete m_pBox;
         m_pPanel.reset();
         m_pPage.reset();
-    }
-
-    // A press and release as the window system delivers them: queued, then handed over.
-    static void Type(QWindow* window, const KeyCase& k)
-    {
-        const QString text = QString::fromLatin1(k.text);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyPress, k.key, k.modifiers, text);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyRelease, k.key, k.modifiers, text);
-        QWindowSystemInterface::flushWindowSystemEvents();
     }
 
     // The box goes, and what its going posted (the hand-over of kept keys) runs.
@@ -213,6 +240,167 @@ TEST_F(WaitBoxKeys, EscapeTypedIntoTheCoveredWindowGivesUpACancelableBox)
     BoxGoes();
     EXPECT_EQ(QList<int>{}, page.keys);
     EXPECT_TRUE(m_pPage->isVisible());
+}
+
+// A key pressed with Alt that presses a button goes nowhere, and the Alt pressed for it goes
+// with it: a lone Alt press and release would put the window's menu bar into its keyboard mode,
+// and the keys typed next would go to the menu bar. Fixed: the Alt press and release of Alt+keypad
+// Enter were kept and handed to the page, whose menu bar then took the letters after them.
+TEST_F(WaitBoxKeys, AltTypedWithAKeyThatPressesAButtonLeavesTheMenuBarAlone)
+{
+    const KeyCase kpEnter = kKeys[4];
+    const KeyCase w = {"w", Qt::Key_W, Qt::NoModifier, "w", false};
+    for (const Into into : {Into::CoveredWindow, Into::GoneBox}) {
+        SCOPED_TRACE(into == Into::CoveredWindow ? "into the covered window" : "into the gone box");
+        TearDown();
+        SetUp();
+        // The program's style, whose menu bars take a lone Alt.
+        auto* menuBar = new QMenuBar(m_pPage.get());
+        menuBar->setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+        menuBar->addMenu(QStringLiteral("Start"))->addAction(QStringLiteral("Lock"));
+        m_pPage->layout()->setMenuBar(menuBar);
+        KeyRecorder page(m_pPage.get());
+        if (into == Into::CoveredWindow) {
+            TypeWithAlt(m_pPage->windowHandle(), kpEnter);
+            Type(m_pPage->windowHandle(), w);
+            BoxGoes();
+        } else {
+            BoxGoes();
+            TypeWithAlt(m_pBox->windowHandle(), kpEnter);
+            Type(m_pBox->windowHandle(), w);
+            QCoreApplication::sendPostedEvents();
+        }
+        // A press already handed on when the key came (the box had gone) keeps its release back.
+        EXPECT_FALSE(page.releases.contains(Qt::Key_Alt)) << "the Alt went alone to the page";
+        if (into == Into::CoveredWindow) {
+            EXPECT_FALSE(page.keys.contains(Qt::Key_Alt)) << "the Alt went alone to the page";
+        }
+        EXPECT_EQ(QStringLiteral("w"), m_pPage->field->text());
+        EXPECT_EQ(m_pPage->field, m_pPage->focusWidget());
+        EXPECT_EQ(0, m_pPage->okClicks);
+    }
+}
+
+// The dialog given the typing that follows a question (SendTypingTo), as the screen lock is: made
+// before the question, shown once the question has gone; the question is answered by its Return.
+class TypingAfterAQuestion : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        widgetTestApp();
+        m_pMain.reset(new QWidget);
+        m_pMain->show();
+        m_pDialog = new Page(m_pMain.get());
+        m_pDialog->setWindowModality(Qt::ApplicationModal);
+        WaitBoxKeyKeeper::SendTypingTo(m_pDialog);
+        m_pQuestion = new Page(m_pMain.get());
+        m_pQuestion->setWindowModality(Qt::ApplicationModal);
+        QObject::connect(m_pQuestion->ok, &QPushButton::clicked, m_pQuestion, &QDialog::accept);
+        m_pQuestion->show();
+        m_pQuestion->field->setFocus();
+        ASSERT_EQ(m_pQuestion, QApplication::activeModalWidget());
+    }
+
+    void TearDown() override
+    {
+        delete m_pQuestion;
+        delete m_pDialog;
+        m_pMain.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The dialog comes up, and what its show posted (the hand-over of the keys held for it) runs.
+    void DialogShows()
+    {
+        m_pDialog->show();
+        m_pDialog->field->setFocus();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    static void QueueAll(QWindow* window, const std::vector<KeyCase>& keys)
+    {
+        for (const KeyCase& k : keys)
+            Queue(window, k);
+    }
+
+    std::unique_ptr<QWidget> m_pMain;
+    Page* m_pDialog = nullptr;
+    Page* m_pQuestion = nullptr;
+};
+
+// The keys typed in one burst after the Return that answers the question, all aimed at the
+// question as the window system read them: a key that presses a button, typed twice for the
+// question before any typing for the dialog, goes nowhere; the typing and the Return that ends it
+// reach the dialog. Both while the dialog is not up yet (the keys are held for it) and once it is.
+// Fixed: the second Return of Return Return pressed the lock's Login with an empty password.
+TEST_F(TypingAfterAQuestion, AKeyThatPressesAButtonTypedTwiceForTheQuestionReachesNoDialog)
+{
+    const KeyCase returnKey = kKeys[1];
+    const KeyCase a = {"a", Qt::Key_A, Qt::NoModifier, "a", false};
+    const KeyCase b = {"b", Qt::Key_B, Qt::NoModifier, "b", false};
+    const struct
+    {
+        const char* name;
+        std::vector<KeyCase> after; // after the question's Return, in its burst
+        const char* field;          // what the dialog's field then holds
+        int okClicks;               // how often its default button was pressed
+    } rows[] = {
+        {"Return twice", {returnKey}, "", 0},
+        {"Return, Shift+keypad Enter", {kKeys[5]}, "", 0},
+        {"Return, Escape", {kKeys[7]}, "", 0},
+        {"Return, Return, \"ab\", Return", {returnKey, a, b, returnKey}, "ab", 1},
+        // What must be left alone: the typing for the dialog, and the Return that ends it.
+        {"Return, \"ab\", Return", {a, b, returnKey}, "ab", 1},
+    };
+    for (const bool held : {true, false}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (held ? ", the dialog not up yet" : ", the dialog up"));
+            TearDown();
+            SetUp();
+            QWindow* aimed = m_pQuestion->windowHandle();
+            Queue(aimed, returnKey);
+            if (held) {
+                QueueAll(aimed, r.after);
+                QWindowSystemInterface::flushWindowSystemEvents();
+                DialogShows();
+            } else {
+                QWindowSystemInterface::flushWindowSystemEvents();
+                DialogShows();
+                QueueAll(aimed, r.after);
+                QWindowSystemInterface::flushWindowSystemEvents();
+                QCoreApplication::sendPostedEvents();
+            }
+            EXPECT_EQ(1, m_pQuestion->okClicks);
+            EXPECT_TRUE(m_pDialog->isVisible());
+            EXPECT_EQ(QLatin1String(r.field), m_pDialog->field->text());
+            EXPECT_EQ(r.okClicks, m_pDialog->okClicks);
+        }
+    }
+}
+
+// A key the window system still aims at a window that has gone (the release of the key that
+// closed a menu) is held for the dialog; the keys typed into the question meanwhile are the
+// question's, and reach it at once. Fixed: they waited behind the held key until the dialog came
+// up, and were then lost with the question.
+TEST_F(TypingAfterAQuestion, KeysTypedIntoTheQuestionBehindAKeyAimedAtAGoneWindowReachIt)
+{
+    QWidget gone;
+    gone.show();
+    gone.hide();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        gone.windowHandle(), QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QWindowSystemInterface::flushWindowSystemEvents();
+    Type(m_pQuestion->windowHandle(), {"y", Qt::Key_Y, Qt::NoModifier, "y", false});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QStringLiteral("y"), m_pQuestion->field->text());
+    Type(m_pQuestion->windowHandle(), kKeys[1]);
+    EXPECT_EQ(1, m_pQuestion->okClicks);
+    EXPECT_FALSE(m_pQuestion->isVisible());
+    DialogShows();
+    EXPECT_EQ(QString(), m_pDialog->field->text());
+    EXPECT_EQ(0, m_pDialog->okClicks);
 }
 
 } // namespace

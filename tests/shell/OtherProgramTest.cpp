@@ -19,6 +19,7 @@
 #include "funcpage/FuncPageCmdID.h"
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/QluComboBoxTree.h"
+#include "widgets/Vyre_MessageBox.h"
 
 #include "CSimDevice.h"
 #include "Courier.h"
@@ -37,8 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A named namespace: the unity build puts other tests' helpers of file scope beside these.
 namespace other_program {
@@ -216,7 +220,7 @@ protected:
     // For the observation's length the other program keeps the X input focus (the client may
     // still take itself for the active program: keys go where the server sends them), and no
     // key reaches the client; its field holds the text. Returns what went wrong first, or an empty text.
-    std::string OtherProgramKeepsTheKeyboardAndTheText(ClientKeys& keys)
+    std::string OtherProgramKeepsTheKeyboardAndTheText(ClientKeys& keys, const char* text = kOtherText)
     {
         std::string wrong;
         const auto bad = [&] {
@@ -231,15 +235,53 @@ protected:
             return !wrong.empty();
         };
         // The whole text reached somewhere first.
-        waitFor([&] { return other->Field() == kOtherText || bad(); });
+        waitFor([&] { return other->Field() == text || bad(); });
         // An observation, not a wait for success: three seconds in which the bad case may show.
         WaitGuarded(bad, 3000);
         if (!wrong.empty())
             return wrong + "; the other program's field reads \"" + other->Field() + "\"; it reported: "
                    + other->Reported();
-        if (other->Field() != kOtherText)
+        if (other->Field() != text)
             return "the other program's field reads \"" + other->Field() + "\"; it reported: " + other->Reported();
         return std::string();
+    }
+
+    // Add a Device opened and filled in for the recorder at the port, a "2" typed into Device
+    // Name through the X server; Device Name, or null (a failure) when the form did not show.
+    QLineEdit* OpenAddADeviceFor(unsigned short port)
+    {
+        OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
+        QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
+        EXPECT_NE(nullptr, name) << "Add a Device did not show";
+        if (!name)
+            return nullptr;
+        QWidget* page = name->parentWidget();
+        auto* ip = page->findChild<MyIpAddrEdit*>(QStringLiteral("ipEdit"));
+        EXPECT_TRUE(ip && ip->setText(QStringLiteral("127.0.0.1")));
+        // The recorder's type, as the simulator answers the login.
+        auto* type = page->findChild<QComboBox*>(QStringLiteral("deviceTypeBox"));
+        EXPECT_TRUE(type && type->findData(0x102u) >= 0);
+        if (!ip || !type)
+            return nullptr;
+        type->setCurrentIndex(type->findData(0x102u));
+        const struct
+        {
+            const char* field;
+            QString text;
+        } filled[] = {{"portEdit", QString::number(port)},
+                      {"userEdit", QStringLiteral("admin")},
+                      {"passwordEdit", QStringLiteral("123456")}};
+        for (const auto& f : filled) {
+            QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f.field));
+            EXPECT_NE(nullptr, edit) << f.field;
+            if (!edit)
+                return nullptr;
+            edit->setText(f.text);
+        }
+        const QString deviceName = name->text() + QLatin1Char('2');
+        EXPECT_EQ("", TypeIntoField(x, name, "2"));
+        EXPECT_TRUE(waitFor([&] { return name->text() == deviceName; }));
+        return name->text() == deviceName ? name : nullptr;
     }
 
     std::unique_ptr<OtherProgram> other;
@@ -293,33 +335,8 @@ TEST_F(OtherProgramTest, TextTypedIntoAnotherProgramAfterReturnOnAPageStaysThere
             leave = name;
             typedInto = name;
         } else if (r.kind == DEVICE_LOGIN) {
-            OpenPage(FUNC_PAGE_CMD_ID::CMDID_CREATE_DEVICE, 0);
-            QLineEdit* name = WaitForShown<QLineEdit>(window, "nameEdit");
-            ASSERT_NE(nullptr, name) << "Add a Device did not show";
-            QWidget* page = name->parentWidget();
-            auto* ip = page->findChild<MyIpAddrEdit*>(QStringLiteral("ipEdit"));
-            ASSERT_NE(nullptr, ip);
-            ASSERT_TRUE(ip->setText(QStringLiteral("127.0.0.1")));
-            // The recorder's type, as the simulator answers the login.
-            auto* type = page->findChild<QComboBox*>(QStringLiteral("deviceTypeBox"));
-            ASSERT_NE(nullptr, type);
-            ASSERT_GE(type->findData(0x102u), 0);
-            type->setCurrentIndex(type->findData(0x102u));
-            const struct
-            {
-                const char* field;
-                QString text;
-            } filled[] = {{"portEdit", QString::number(second.GetPort())},
-                          {"userEdit", QStringLiteral("admin")},
-                          {"passwordEdit", QStringLiteral("123456")}};
-            for (const auto& f : filled) {
-                QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(f.field));
-                ASSERT_NE(nullptr, edit) << f.field;
-                edit->setText(f.text);
-            }
-            ASSERT_EQ("", TypeIntoField(x, name, "2"));
-            const QString deviceName = name->text() + QLatin1Char('2');
-            ASSERT_TRUE(waitFor([&] { return name->text() == deviceName; }));
+            QLineEdit* name = OpenAddADeviceFor(second.GetPort());
+            ASSERT_NE(nullptr, name);
             // Done once the device is stored and the page has gone.
             waitOver = [=, &second] {
                 return !second.GetLogins().empty() && IsReadyPage(window) && !name->isVisible();
@@ -398,4 +415,134 @@ TEST_F(OtherProgramTest, AnotherProgramClickedWhileALongSaveWaitsKeepsItsText)
     EXPECT_EQ("", kept);
     ASSERT_TRUE(waitFor([&] { return IsReadyPage(window); })) << "the save did not end";
     EXPECT_EQ(typed.toStdString(), name->text().toStdString());
+}
+
+// A box that opens late, at the end of a save or a login that the recorder held: with another
+// program clicked and typed into meanwhile, the box comes up over the client without the keyboard,
+// the other program keeps it and takes the keys typed next, and the window manager is asked for
+// the user's attention; a click on the client gives the box the keyboard, and its Return answers
+// it. What is left alone: with the client still holding the keyboard, the box takes it, and its
+// Return answers it. Fixed: the box took the keyboard from the other program as it opened, so that
+// the keys typed for that program went to the box (a Return or a Space answered it unread).
+TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHasIt)
+{
+    devsim::CSimDeviceConfig config;
+    config.channels = 1;
+    devsim::CSimDevice second(config);
+    ASSERT_TRUE(second.Start());
+    const devsim::CSimDeviceConfig asStarted = sim->GetConfig();
+
+    enum Kind { SAVE_REFUSED, LOGIN_REFUSED };
+    const struct
+    {
+        const char* row;
+        Kind kind;
+        bool clickAway; // another program clicked and typed into while the recorder holds
+    } rows[] = {
+        {"a save the recorder refuses once let go, another program typed into", SAVE_REFUSED, true},
+        {"the login of Add a Device refused once let go, another program typed into", LOGIN_REFUSED, true},
+        {"a save the recorder refuses once let go, the client kept", SAVE_REFUSED, false},
+        {"the login of Add a Device refused once let go, the client kept", LOGIN_REFUSED, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        // An answer left waiting (no box came) ends with the locals it uses.
+        struct Drop
+        {
+            ~Drop() { DropPendingAnswers(); }
+        } drop;
+        ASSERT_EQ("", Ready());
+        QLineEdit* name = nullptr;
+        std::function<void()> letGo;
+        if (r.kind == SAVE_REFUSED) {
+            OpenPage(FUNC_PAGE_CMD_ID::CMDID_DEVICE_BASIC_CONFIG, device);
+            name = WaitForShown<QLineEdit>(window, "nameEdit");
+            ASSERT_NE(nullptr, name) << "the basic settings did not show";
+            const QString typed = name->text() + QLatin1Char('5');
+            ASSERT_EQ("", TypeIntoField(x, name, "5"));
+            ASSERT_TRUE(waitFor([&] { return name->text() == typed; }));
+            sim->Suspend();
+            devsim::CSimDeviceConfig refusing = asStarted;
+            refusing.errorAnswers[0x904] = 0x20000017;
+            sim->SetConfig(refusing);
+            letGo = [&] { sim->Continue(); };
+        } else {
+            name = OpenAddADeviceFor(second.GetPort());
+            ASSERT_NE(nullptr, name);
+            second.Suspend();
+            devsim::CSimDeviceConfig refusing = config;
+            refusing.password = "other";
+            second.SetConfig(refusing);
+            letGo = [&] { second.Continue(); };
+        }
+        ASSERT_EQ("", Ready());
+
+        ClientKeys keys;
+        std::string failed;
+        if (r.clickAway) {
+            failed = ReturnAndClickAway(keys);
+        } else {
+            x.Press("Return");
+        }
+        // Whether the other program took the keyboard first or the client read the Return first,
+        // the wait box comes.
+        EXPECT_TRUE(waitFor([&] { return !IsReadyPage(window); })) << "the wait box did not come";
+        if (r.clickAway && failed.empty() && other->FocusLosses() > 0)
+            failed = "the other program lost the keyboard before the box; it reported: " + other->Reported();
+
+        std::string boxFailed;
+        QString boxText;
+        bool shown = false;
+        whenMessageBoxShown([&](QWidget* box) {
+            shown = true;
+            boxText = LabelTexts(box).join(QLatin1Char('|'));
+            const auto id = static_cast<unsigned long>(box->winId());
+            x.AskWindowManager();
+            if (!waitFor([&] { return x.Viewable(id) && x.WindowManagerAnswered(); })) {
+                boxFailed = "the box did not show";
+            } else if (r.clickAway) {
+                if (x.KeyboardFocus() != otherWindow || other->FocusLosses() > 0)
+                    boxFailed = "the other program lost the keyboard as the box opened; " + KeyboardHolder()
+                                + "; it reported: " + other->Reported();
+                // Over the client, for the user to see.
+                else if (!x.StackedAbove(id, static_cast<unsigned long>(window->winId())))
+                    boxFailed = "the box is under the main window";
+                else if (x.HasWindowManager() && !waitFor([&] {
+                             const std::vector<std::string> state = x.NetWmState(id);
+                             return std::find(state.begin(), state.end(), "_NET_WM_STATE_DEMANDS_ATTENTION")
+                                    != state.end();
+                         }))
+                    boxFailed = "the window manager was not asked for the user's attention";
+                // The keys typed next are the other program's.
+                if (boxFailed.empty() && !other->Arm("later"))
+                    boxFailed = "the other program did not read its text";
+                if (boxFailed.empty())
+                    boxFailed = OtherProgramKeepsTheKeyboardAndTheText(keys, "later");
+                // The user comes back: a click on the main window, clear of the box.
+                if (boxFailed.empty()) {
+                    const QPoint corner = window->mapToGlobal(QPoint(40, window->height() - 40));
+                    x.Click(corner.x(), corner.y());
+                }
+            }
+            if (boxFailed.empty() && !waitFor([&] { return HasKeyboard(x, box); }))
+                boxFailed = "the box never had the keyboard; " + KeyboardHolder();
+            if (boxFailed.empty()) {
+                x.Press("Return");
+                if (!waitFor([&] { return !box->isVisible(); }))
+                    boxFailed = "the box's Return did not answer it";
+            }
+            if (box->isVisible())
+                PressBoxButton(box, Vyre_MessageBox::Ok);
+        });
+        letGo();
+        EXPECT_TRUE(waitFor([&] { return shown && !QApplication::activeModalWidget() && IsReadyPage(window); }))
+            << "no box came";
+        sim->SetConfig(asStarted);
+        second.SetConfig(config);
+        ASSERT_EQ("", failed);
+        EXPECT_EQ("", boxFailed) << "the box: " << boxText.toStdString();
+
+        ASSERT_EQ("", Ready());
+        ASSERT_TRUE(LeavePage(name));
+    }
 }

@@ -22,6 +22,7 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "widgets/QluComboBoxTree.h"
+#include "widgets/UiText.h"
 #include "widgets/Vyre_MessageBox.h"
 
 #include "CIteratorBase.h"
@@ -45,8 +46,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+
+using UiText::Text;
 
 namespace {
 
@@ -223,6 +228,122 @@ protected:
     }
 
     static constexpr const char* kFormFields[] = {"nameEdit", "portEdit", "userEdit", "passwordEdit"};
+
+    // The password of the user the client registered.
+    static constexpr const char kPassword[] = "Secret1";
+
+    // A burst kept for LockAndType, made afresh for each call.
+    KeyBurst& Burst()
+    {
+        m_pBurst.reset(new KeyBurst);
+        return *m_pBurst;
+    }
+
+    // What became of a lock: asked, locked, unlocked (the lock gone by the password), what its
+    // password field held, what the lock's message boxes said, and the step that failed.
+    struct LockEnd {
+        bool asked = false;
+        bool locked = false;
+        bool unlocked = false;
+        QString held;
+        QStringList errors;
+        std::string failed;
+    };
+
+    // Start -> Lock, by the menu's command.
+    std::function<std::string()> LockFromTheMenu()
+    {
+        return [this] {
+            auto* menu = window->findChild<MainMenuBar*>();
+            if (!menu)
+                return std::string("no menu bar");
+            QMetaObject::invokeMethod(menu, "slot_lock", Qt::QueuedConnection);
+            return std::string();
+        };
+    }
+
+    // Opens the lock with `open`; once "Lock the client?" has the keyboard, sends `burst`, which
+    // answers it and types on, `presses` keys pressed in all. Once the toolkit has read the whole
+    // burst and handled what it read, and a password's check has ended, the lock is judged and
+    // ended by hand where it stayed.
+    LockEnd LockAndType(const std::function<std::string()>& open, KeyBurst& burst, int presses)
+    {
+        LockEnd end;
+        EXPECT_EQ("", WaitForKeyboard(x, window));
+        ServerKeyPresses keys;
+        // The answers left waiting (a box that never came) end with the locals they use.
+        struct Drop
+        {
+            ~Drop() { DropPendingAnswers(); }
+        } drop;
+        whenMessageBoxShown([&](QWidget* question) {
+            end.asked = true;
+            if (!waitFor([&] { return HasKeyboard(x, question); })) {
+                end.failed = "the question never had the keyboard; " + KeyboardHolder();
+                PressBoxButton(question, Vyre_MessageBox::No);
+                return;
+            }
+            keys.presses = 0;
+            burst.Send();
+            // The question is answered once its Return is handled (then left, it would be judged
+            // again, and taken by the answer below).
+            if (!waitFor([&] { return !question->isVisible(); }))
+                end.failed = "the Return did not answer the question";
+            // What the lock box says of a wrong password is answered and kept.
+            whenMessageBoxShown([&](QWidget* box) {
+                end.errors << LabelTexts(box).join(QLatin1Char('|'));
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        });
+        whenDialogShown("LockMonitorDlg", [&](QWidget* lock) {
+            end.locked = true;
+            auto* field = lock->findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+            waitFor([&] { return keys.presses >= presses || !lock->isVisible(); });
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const auto checking = [&] {
+                QWidget* wait = lock->findChild<QWidget*>(QStringLiteral("waitBox"));
+                return wait && wait->isVisible();
+            };
+            // A check under way ends with the lock gone or its message.
+            if (lock->isVisible() && checking())
+                waitFor([&] { return !lock->isVisible() || !end.errors.isEmpty(); });
+            end.unlocked = !lock->isVisible();
+            if (field)
+                end.held = field->text();
+            if (end.unlocked)
+                return;
+            // Unlocked as the user unlocks it, once it has the keyboard: the password typed in
+            // place of what the field holds (a lock ended at once leaves the toolkit without the
+            // window that has the keyboard when the window manager is slow; no user ends it so).
+            const QStringList judged = end.errors;
+            if (waitFor([&] { return HasKeyboard(x, lock); })) {
+                KeyBurst().With("Control_L", "a").Text(kPassword).Key("Return").Send();
+                waitFor([&] { return !lock->isVisible() || end.errors.size() > judged.size(); });
+            }
+            if (lock->isVisible()) {
+                if (end.failed.empty())
+                    end.failed = "the password typed into the lock did not open it; " + KeyboardHolder();
+                // Its Cancel and close do nothing.
+                static_cast<QDialog*>(lock)->accept();
+            }
+            end.errors = judged;
+        });
+        const std::string opened = open();
+        if (!opened.empty()) {
+            end.failed = opened;
+            return end;
+        }
+        EXPECT_TRUE(waitFor([&] {
+            return end.asked && (end.locked || !end.failed.empty()) && !QApplication::activeModalWidget();
+        })) << "the lock did not end";
+        if (end.failed.empty() && !end.asked)
+            end.failed = "no question came";
+        return end;
+    }
+
+private:
+    std::unique_ptr<KeyBurst> m_pBurst;
 };
 
 TEST_F(TypingAtOnce, TheUserBoxTakesTheKeysInItsFirstFieldThatTakesTyping)
@@ -482,20 +603,26 @@ TEST_F(TypingAtOnce, APageWithoutAFieldLeavesTheKeyboardWithNothingOutsideIt)
 // The keys that press a button (Return, Enter with any modifier, Escape) typed in one burst with
 // the Return that saves "Add a new area": the area's wait box takes them or nothing does; none
 // presses OK or Cancel on Add a Device once the box has gone, so the form stays with what its
-// fields held and nothing is saved again. Fixed: Shift or Ctrl with keypad Enter was kept and
-// replayed into the form, where the default OK took it; a Return or an Escape handled after the
-// box had gone went on to the form.
+// fields held and nothing is saved again; the text typed after them lands in the field, and the
+// menu bar stays as it was. Fixed: Shift or Ctrl with keypad Enter was kept and replayed into the
+// form, where the default OK took it; a Return or an Escape handled after the box had gone went on
+// to the form; the Alt of Alt+keypad Enter reached the window alone, so that its menu bar took the
+// keyboard and the text after it.
 TEST_F(TypingAtOnce, KeysThatPressAButtonTypedWithTheNewAreasReturnLeaveAddADeviceAlone)
 {
+    auto* menuBar = window->findChild<MainMenuBar*>();
+    ASSERT_NE(nullptr, menuBar);
     const struct
     {
         const char* row;
         std::function<void(KeyBurst&)> keys; // after the Return, in its burst
+        const char* text;                    // typed after them, in the burst
     } rows[] = {
-        {"Return twice", [](KeyBurst& b) { b.Key("Return"); }},
-        {"Return, Escape twice", [](KeyBurst& b) { b.Key("Escape").Key("Escape"); }},
-        {"Return, Shift+keypad Enter", [](KeyBurst& b) { b.With("Shift_L", "KP_Enter"); }},
-        {"Return, Ctrl+keypad Enter", [](KeyBurst& b) { b.With("Control_L", "KP_Enter"); }},
+        {"Return twice", [](KeyBurst& b) { b.Key("Return"); }, ""},
+        {"Return, Escape twice", [](KeyBurst& b) { b.Key("Escape").Key("Escape"); }, ""},
+        {"Return, Shift+keypad Enter", [](KeyBurst& b) { b.With("Shift_L", "KP_Enter"); }, ""},
+        {"Return, Ctrl+keypad Enter", [](KeyBurst& b) { b.With("Control_L", "KP_Enter"); }, ""},
+        {"Return, Alt+keypad Enter, \"wx\"", [](KeyBurst& b) { b.With("Alt_L", "KP_Enter"); }, "wx"},
     };
     int areas = 0;
     for (const auto& r : rows) {
@@ -512,6 +639,7 @@ TEST_F(TypingAtOnce, KeysThatPressAButtonTypedWithTheNewAreasReturnLeaveAddADevi
         KeyBurst burst;
         burst.Key("Return");
         r.keys(burst);
+        burst.Text(r.text);
         burst.Send();
         ASSERT_TRUE(waitFor([&] { return !areaName->isVisible() && IsReadyPage(window); }))
             << "the area page stayed";
@@ -525,9 +653,10 @@ TEST_F(TypingAtOnce, KeysThatPressAButtonTypedWithTheNewAreasReturnLeaveAddADevi
         EXPECT_TRUE(name->isVisible() && ShownReady<QLineEdit>(window, "nameEdit") == name)
             << "Add a Device went: " << FocusName() << " has the keyboard";
         EXPECT_EQ(area, areaBox->currentText().toStdString());
+        EXPECT_TRUE(!menuBar->activeAction() && !menuBar->hasFocus()) << "the menu bar took the keyboard";
         if (!name->isVisible())
             continue;
-        ExpectFormHolds(form, QStringLiteral("z"));
+        ExpectFormHolds(form, QLatin1String(r.text) + QLatin1Char('z'));
         ASSERT_TRUE(LeavePage(name));
     }
 }
@@ -538,74 +667,94 @@ TEST_F(TypingAtOnce, KeysThatPressAButtonTypedWithTheNewAreasReturnLeaveAddADevi
 // lost, the box said the password was wrong, and the client stayed locked.
 TEST_F(TypingAtOnce, ThePasswordTypedAtOnceAfterTheLockQuestionUnlocks)
 {
-    ASSERT_EQ("", WaitForKeyboard(x, window));
-    const char password[] = "Secret1"; // the user the client registered
+    const LockEnd end = LockAndType(LockFromTheMenu(), Burst().Key("Return").Text(kPassword).Key("Return"),
+                                    static_cast<int>(sizeof(kPassword) - 1) + 2);
+    ASSERT_EQ("", end.failed);
+    ASSERT_TRUE(end.locked) << "the client did not lock";
+    EXPECT_TRUE(end.unlocked) << "the client stayed locked; the password field held " << end.held.size() << " of "
+                              << (sizeof(kPassword) - 1) << " characters; the box said: "
+                              << end.errors.join(QLatin1String(" / ")).toStdString();
+    EXPECT_TRUE(end.errors.isEmpty()) << end.errors.join(QLatin1String(" / ")).toStdString();
+}
+
+// Return typed twice on "Lock the client?", in one burst: the second Return was typed for the
+// question, and presses nothing on the lock, which shows with an empty field and no message. What
+// is left alone: a wrong password and Return keep the client locked, with the lock's message.
+// Fixed: the second Return pressed the lock's Login with an empty password: "Wrong password. The
+// client stays locked.", and a failed attempt counted.
+TEST_F(TypingAtOnce, ReturnTypedTwiceOnTheLockQuestionPressesNothingOnTheLock)
+{
+    const struct
+    {
+        const char* row;
+        const char* password; // typed after the Returns; null: none
+        bool message;         // the lock says the password is wrong
+    } rows[] = {
+        {"Return twice", nullptr, false},
+        {"Return, a wrong password and Return", "Wrong1", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        KeyBurst& burst = Burst().Key("Return");
+        int keys = 2;
+        if (r.password) {
+            burst.Text(r.password);
+            keys += static_cast<int>(std::strlen(r.password));
+        }
+        burst.Key("Return");
+        const LockEnd end = LockAndType(LockFromTheMenu(), burst, keys);
+        ASSERT_EQ("", end.failed);
+        ASSERT_TRUE(end.locked) << "the client did not lock";
+        EXPECT_FALSE(end.unlocked);
+        EXPECT_EQ(r.password ? r.password : "", end.held.toStdString());
+        EXPECT_EQ(r.message ? 1 : 0, end.errors.size()) << end.errors.join(QLatin1String(" / ")).toStdString();
+        if (r.message && end.errors.size() == 1) {
+            EXPECT_TRUE(end.errors.first().contains(Text("IDCS_UNLOCK_FAIL_PSW_WRONG")))
+                << end.errors.first().toStdString();
+        }
+    }
+}
+
+// Lock chosen with the keyboard (Start opened, the arrow keys and Return in one burst), then
+// Return on the question, the password and Return in one burst: the client unlocks. The Return
+// that chose Lock closes the menu before its release comes, which is aimed at the menu gone.
+// Fixed: that release was held for the lock, and the keys typed into the question waited behind
+// it (the question never had its Return).
+TEST_F(TypingAtOnce, LockChosenWithTheKeyboardThenThePasswordTypedAtOnceUnlocks)
+{
     auto* menu = window->findChild<MainMenuBar*>();
     ASSERT_NE(nullptr, menu);
-
-    ServerKeyPresses keys;
-    const int keysTyped = static_cast<int>(sizeof(password) - 1) + 2; // with the two Returns
-    bool asked = false;
-    bool locked = false;
-    bool unlocked = false;
-    std::string failed;
-    QStringList errors;
-    QString held;
-    // The answers left waiting (the wrong password's box never came) end with the locals they use.
-    struct Drop
-    {
-        ~Drop() { DropPendingAnswers(); }
-    } drop;
-    whenMessageBoxShown([&](QWidget* question) {
-        asked = true;
-        if (!waitFor([&] { return HasKeyboard(x, question); })) {
-            failed = "the question never had the keyboard; " + KeyboardHolder();
-            PressBoxButton(question, Vyre_MessageBox::No);
-            return;
+    QAction* lock = nullptr;
+    int downs = 0;
+    for (QAction* action : menu->startMenu()->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+            continue;
+        ++downs;
+        if (action->text() == Text("IDCS_LOCK")) {
+            lock = action;
+            break;
         }
-        keys.presses = 0;
-        KeyBurst().Key("Return").Text(password).Key("Return").Send();
-        // The question is answered once its Return is handled (then left, it would be judged
-        // again, and taken by the answer below).
-        if (!waitFor([&] { return !question->isVisible(); }))
-            failed = "the Return did not answer the question";
-        // What the lock box says of a wrong password is answered and kept.
-        whenMessageBoxShown([&](QWidget* box) {
-            errors << LabelTexts(box).join(QLatin1Char('|'));
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-    });
-    whenDialogShown("LockMonitorDlg", [&](QWidget* lock) {
-        locked = true;
-        auto* field = lock->findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
-        // Once the toolkit has read the whole burst and handled what it read, a right password
-        // has its check under way (its wait box up) or done.
-        waitFor([&] { return keys.presses >= keysTyped || !lock->isVisible(); });
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const auto checking = [&] {
-            QWidget* wait = lock->findChild<QWidget*>(QStringLiteral("waitBox"));
-            return wait && wait->isVisible();
-        };
-        if (lock->isVisible() && checking())
-            waitFor([&] { return !lock->isVisible() || !errors.isEmpty(); });
-        unlocked = !lock->isVisible();
-        if (field)
-            held = field->text();
-        if (!unlocked) {
-            // Unlocked by hand: its Cancel and close do nothing.
-            static_cast<QDialog*>(lock)->accept();
-        }
-    });
-    QMetaObject::invokeMethod(menu, "slot_lock", Qt::QueuedConnection);
-    ASSERT_TRUE(waitFor([&] { return asked && (locked || !failed.empty()) && !QApplication::activeModalWidget(); }))
-        << "the lock did not end";
-    ASSERT_EQ("", failed);
-    ASSERT_TRUE(locked) << "the client did not lock";
-    EXPECT_TRUE(unlocked) << "the client stayed locked; the password field held " << held.size() << " of "
-                          << (sizeof(password) - 1) << " characters; the box said: "
-                          << errors.join(QLatin1String(" / ")).toStdString();
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1String(" / ")).toStdString();
+    }
+    ASSERT_NE(nullptr, lock) << "no Lock in the Start menu";
+    const auto choose = [&, downs] {
+        const QRect start = menu->actionGeometry(menu->startMenu()->menuAction());
+        const QPoint at = menu->mapToGlobal(start.center());
+        x.Click(at.x(), at.y());
+        if (!waitFor([&] { return menu->startMenu()->isVisible(); }))
+            return std::string("the Start menu did not open");
+        KeyBurst keys;
+        for (int i = 0; i < downs; ++i)
+            keys.Key("Down");
+        keys.Key("Return").Send();
+        return std::string();
+    };
+    const LockEnd end = LockAndType(choose, Burst().Key("Return").Text(kPassword).Key("Return"),
+                                    static_cast<int>(sizeof(kPassword) - 1) + 2);
+    ASSERT_EQ("", end.failed);
+    ASSERT_TRUE(end.locked) << "the client did not lock";
+    EXPECT_TRUE(end.unlocked) << "the client stayed locked; the password field held " << end.held.size()
+                              << " characters; the box said: " << end.errors.join(QLatin1String(" / ")).toStdString();
+    EXPECT_TRUE(end.errors.isEmpty()) << end.errors.join(QLatin1String(" / ")).toStdString();
 }
 
 // What the keeping of keys leaves alone: editing keys typed with the Return that saves "Add a new
