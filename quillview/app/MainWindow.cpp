@@ -27,6 +27,7 @@
 #include "devicecfg/CAppConfigCtrl.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/CFuncPageWorkLayerWidget.h"
+#include "funcpage/WaitBoxKeyKeeper.h"
 #include "live/BroadcastDlg.h"
 #include "live/CAppLiveAndTalkbackStreamCtrl.h"
 #include "live/CAppPTZCtrl.h"
@@ -134,10 +135,12 @@ MainWindow::MainWindow(QWidget* parent)
       m_bNoQuestions(false)
 {
     // From the first window on (the login's), a box that goes leaves the keyboard where it was,
-    // a message box that opens while another program has the keyboard leaves it there, and the
-    // toolkit knows where the window manager put each window.
+    // a message box that opens while another program has the keyboard leaves it there (and the
+    // keys typed once the user is back reach it, WaitBoxKeyKeeper), and the toolkit knows where
+    // the window manager put each window.
     ActiveWindowKeeper::Install();
     MessageBoxAttention::Install();
+    WaitBoxKeyKeeper::Install();
     WindowPlaceKeeper::Install();
     const bool chinese = CAppEntry::InitialLanguage() == 2052;
     if (chinese) {

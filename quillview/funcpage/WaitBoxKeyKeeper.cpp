@@ -24,7 +24,8 @@ public:
 
 private:
     // Where a key typed with no wait box up goes: a key aimed at a gone box goes to the window
-    // it was shown over; false for one that goes nowhere (one that presses a button).
+    // it was shown over, one aimed at a window that the modal window with the keyboard blocks
+    // goes to that one; false for one that goes nowhere (one that presses a button).
     static bool Aim(KeyEvent& event);
     // Whether the key is the dialog given the typing's: if so, it goes to it, waits for it, or,
     // a key that presses a button typed before any typing for it, goes nowhere.
@@ -270,8 +271,18 @@ bool WaitBoxKeyKeeper::Handler::ForTypist(KeyEvent& event, QWindow* target)
 bool WaitBoxKeyKeeper::Handler::Aim(KeyEvent& event)
 {
     QWindow* target = event.window;
-    if (!target || target->isVisible())
+    if (!target)
         return true;
+    if (target->isVisible()) {
+        // A window manager may pass the keyboard through a window that the active modal window
+        // blocks on its way to that one (a click on the window under a box that opened without
+        // the keyboard): the toolkit, which has given the modal window the keyboard already,
+        // would drop a key typed meanwhile.
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (focus && focus == QGuiApplication::modalWindow() && Blocked(target))
+            event.window = focus;
+        return true;
+    }
     WaitingDlg* gone = BoxOf(target);
     if (!gone)
         return true;

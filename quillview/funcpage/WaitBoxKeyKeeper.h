@@ -20,6 +20,11 @@
 //   meanwhile wait behind them;
 // - a key that the window system still aims at a gone box goes to the window it was shown
 //   over, but for a key that presses a button, which goes nowhere;
+// - a key that the window system aims at a window that the active modal window blocks, once the
+//   toolkit has given that modal window the keyboard, goes to it: a window manager may pass the
+//   keyboard through the blocked window on its way to the box (a click on the window under a box
+//   that opened without the keyboard). A key typed before the box has the keyboard (a Return
+//   typed twice) still goes nowhere;
 // - a key that presses a button and goes nowhere takes its modifiers with it: their presses still
 //   kept go, and so do their releases (a lone Alt press and release starts the keyboard mode of
 //   the window's menu bar, which then takes the keys typed next).
@@ -30,7 +35,8 @@
 // the windows that are up (the question) go to them meanwhile. A key that presses a button, so
 // handed on before the dialog has been given any typing, was typed for the question (Return
 // twice) and goes nowhere; after typing, it is the dialog's (the Return after the password).
-// Installed once for the process by the first wait box, or the first dialog given the typing.
+// Installed once for the process by the main window as it is made, the first wait box, or the
+// first dialog given the typing.
 //
 // The keys are seen through the toolkit's window-system event handler, a private interface: the
 // toolkit drops a key for a blocked window before any public hook sees it. The rest is public:

@@ -403,4 +403,43 @@ TEST_F(TypingAfterAQuestion, KeysTypedIntoTheQuestionBehindAKeyAimedAtAGoneWindo
     EXPECT_EQ(0, m_pDialog->okClicks);
 }
 
+// A box over a page, with no wait box up: a key the window system aims at the page, which the box
+// blocks, once the toolkit has given the box the keyboard, reaches the box (a window manager passes
+// the keyboard through the page on its way to a box that opened without it, as the user clicks the
+// page). What is left alone: a key aimed at the page before the box has the keyboard (the second
+// Return of Return Return, the first of which opened the box) reaches neither. Fixed: the toolkit
+// dropped the key typed as the keyboard came back, so the box's Return did not answer it.
+TEST(KeysUnderAModalBox, AKeyAimedAtTheBlockedPageReachesTheBoxOnlyOnceItHasTheKeyboard)
+{
+    widgetTestApp();
+    WaitBoxKeyKeeper::Install();
+    const KeyCase a = {"a", Qt::Key_A, Qt::NoModifier, "a", false};
+    for (const bool boxHasKeyboard : {true, false}) {
+        SCOPED_TRACE(boxHasKeyboard ? "the box has the keyboard" : "the box does not have it yet");
+        Page page;
+        page.show();
+        page.activateWindow();
+        QWindowSystemInterface::flushWindowSystemEvents();
+        ASSERT_EQ(page.windowHandle(), QGuiApplication::focusWindow());
+        Page box(&page);
+        box.setWindowModality(Qt::ApplicationModal);
+        QWindow* aimed = page.windowHandle();
+        box.show();
+        box.field->setFocus();
+        QWindowSystemInterface::flushWindowSystemEvents();
+        // Not given yet, the toolkit's keyboard is still with the page.
+        if (!boxHasKeyboard)
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(aimed);
+        ASSERT_EQ(boxHasKeyboard ? box.windowHandle() : aimed, QGuiApplication::focusWindow());
+        Queue(aimed, a);
+        Queue(aimed, kKeys[1]);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(boxHasKeyboard ? 1 : 0, box.okClicks);
+        EXPECT_EQ(QLatin1String(boxHasKeyboard ? "a" : ""), box.field->text());
+        EXPECT_EQ(0, page.okClicks);
+        EXPECT_EQ(QString(), page.field->text());
+    }
+}
+
 } // namespace

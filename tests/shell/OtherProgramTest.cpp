@@ -529,7 +529,7 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
             if (boxFailed.empty()) {
                 x.Press("Return");
                 if (!waitFor([&] { return !box->isVisible(); }))
-                    boxFailed = "the box's Return did not answer it";
+                    boxFailed = "the box's Return did not answer it; " + KeyboardHolder();
             }
             if (box->isVisible())
                 PressBoxButton(box, Vyre_MessageBox::Ok);
