@@ -14,6 +14,7 @@
 #include "CIteratorBase.h"
 #include "CLocalNode.h"
 #include "CMySingleLock.h"
+#include "Lexa.h"
 #include "Mantle.h"
 #include "QvAssert.h"
 
@@ -23,12 +24,6 @@
 #include <QWidget>
 
 #include <cstdlib>
-
-namespace {
-
-const QString kSynWaitText = QString::fromUtf8("同步等待中");
-
-} // namespace
 
 // ---- iterator
 
@@ -818,7 +813,7 @@ void CCompatiblePlaybackOPCtrl::CheckSynPlayback()
         } else if (info->ullCurFrameTime > least && info->nSynState == SYN_RUN) {
             info->nSynState = SYN_WAIT;
             Pause(entry.first);
-            SetStateText(info, kSynWaitText);
+            SetStateText(info, LANGUAGE_SRC_GetResourceString("IDCS_SYN_WAITING"));
         }
     }
 }

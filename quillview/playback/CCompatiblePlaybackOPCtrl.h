@@ -6,9 +6,9 @@
 // and the audio device manager for the speaker. It sends no events of its own.
 //
 // In the synchronous mode all windows are kept at the same recorded moment: a window that runs
-// ahead of the slowest one waits, paused with "同步等待中" over its video, until the others catch
-// up (CheckSynPlayback, every 1000 ms from the page; UpdateSynPlaybackInfo for every frame
-// shown), and play, pause, step and repositioning act on all windows together.
+// ahead of the slowest one waits, paused with the language's waiting text (IDCS_SYN_WAITING)
+// over its video, until the others catch up (CheckSynPlayback, every 1000 ms from the page;
+// UpdateSynPlaybackInfo for every frame shown), and play, pause, step and repositioning act on all windows together.
 //
 // User-interface thread only. The window lock (recursive) is held around each record lookup
 // together with the stream controller and player manager calls made for it: window lock, then

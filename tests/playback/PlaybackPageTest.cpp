@@ -337,7 +337,8 @@ TEST_F(PlaybackPageTest, ADropOfADeviceNodeOpensNothing)
     EXPECT_EQ(drops.at(0).at(1).toInt(), 0);
 }
 
-// In the synchronous mode a window ahead of the others waits paused: only stop is offered and
+// In the synchronous mode a window ahead of the others waits paused, with the language's waiting
+// text over its video (once a fixed Chinese text in every language): only stop is offered and
 // the slider shows the common speed without taking a change.
 TEST_F(PlaybackPageTest, AWaitingWindowOffersOnlyStop)
 {
@@ -354,6 +355,8 @@ TEST_F(PlaybackPageTest, AWaitingWindowOffersOnlyStop)
     m_pCtrl->CheckSynPlayback();
     ASSERT_TRUE(m_pCtrl->IsSynWait(0));
     ASSERT_FALSE(m_pCtrl->IsSynWait(1));
+    EXPECT_EQ(QStringLiteral("Waiting for the other windows"), CPlayerManager::GetInstance()->GetStateText(Port(0)));
+    EXPECT_TRUE(CPlayerManager::GetInstance()->GetStateText(Port(1)).isEmpty());
 
     struct Case {
         int selected;
