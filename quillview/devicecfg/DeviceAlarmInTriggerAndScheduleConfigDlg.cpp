@@ -325,6 +325,8 @@ void DeviceAlarmInTriggerAndScheduleConfigDlg::slot_changeSensor(int index)
     SetSensorRes(m_nCurSensor);
     m_nCurSensor = index;
     InitSensorRes(index);
+    if (index >= 0)
+        CountAsRead([this, index] { SetSensorRes(index); });
 }
 
 void DeviceAlarmInTriggerAndScheduleConfigDlg::InitSensorRes(int sensor)
@@ -467,13 +469,6 @@ void DeviceAlarmInTriggerAndScheduleConfigDlg::slot_Enter()
 {
     SetSensorRes(m_nCurSensor);
     SaveEdits();
-}
-
-bool DeviceAlarmInTriggerAndScheduleConfigDlg::ApplyEdits(CXmlParse& fresh)
-{
-    // The sensors the page wrote differently go whole; the others as the device has them.
-    fresh.TakeSectionEdits(m_XmlParse, m_ReadXmlParse, {{QStringLiteral("sensors"), QStringLiteral("sensor"), QStringLiteral("index")}});
-    return true;
 }
 
 // --- Alarm-output and record pop-up ------------------------------------------------------------

@@ -51,7 +51,6 @@ private slots:
 
 protected:
     void GetConfigInfo() override;
-    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh) override;
 
 private:
     void initWidget();

@@ -217,6 +217,8 @@ void DeviceAlarmOutputConfigDlg::slot_selectItem(int index)
     SetAlarmOutRes(m_nCurOutput);
     m_nCurOutput = index;
     InitAlarmOutRes(index);
+    if (index >= 0)
+        CountAsRead([this, index] { SetAlarmOutRes(index); });
 }
 
 void DeviceAlarmOutputConfigDlg::InitAlarmOutRes(int index)
@@ -291,11 +293,4 @@ void DeviceAlarmOutputConfigDlg::slot_Enter()
 {
     SetAlarmOutRes(m_nCurOutput);
     SaveEdits();
-}
-
-bool DeviceAlarmOutputConfigDlg::ApplyEdits(CXmlParse& fresh)
-{
-    // The outputs the page wrote differently go whole; the others as the device has them.
-    fresh.TakeSectionEdits(m_XmlParse, m_ReadXmlParse, {{QStringLiteral("alarmouts"), QStringLiteral("alarmout"), QStringLiteral("index")}});
-    return true;
 }

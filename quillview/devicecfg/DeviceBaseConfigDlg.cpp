@@ -170,6 +170,7 @@ void DeviceBaseConfigDlg::GetConfigInfo()
     if (m_nDeviceType == CXmlParse::DEVICE_TYPE_IPC)
         HideUnplacedRows();
     m_pBodyWidget->show();
+    CountAsRead([this] { WriteShown(); });
 }
 
 void DeviceBaseConfigDlg::HideUnplacedRows()
@@ -236,20 +237,20 @@ void DeviceBaseConfigDlg::initIPCGeomotry()
     m_pBodyWidget->setMinimumSize(1024, 197);
 }
 
-bool DeviceBaseConfigDlg::WriteVideoFormat()
+bool DeviceBaseConfigDlg::VideoFormatChanged(int& format) const
+{
+    return !m_pVideoFormat->isHidden() && CDeviceRequest::CurrentData(m_pVideoFormat, format) &&
+           format != m_nVideoFormat;
+}
+
+void DeviceBaseConfigDlg::WriteVideoFormat()
 {
     int format = 0;
-    if (m_pVideoFormat->isHidden())
-        return true;
-    if (!CDeviceRequest::CurrentData(m_pVideoFormat, format) || format == m_nVideoFormat) {
+    if (VideoFormatChanged(format))
+        m_XmlParse.SetVideoFormat(format);
+    else if (!m_pVideoFormat->isHidden())
         // Unchanged: not sent, so the device does not restart its video for nothing.
         m_XmlParse.RemoveVideoFormat();
-        return true;
-    }
-    if (Vyre_MessageBox::Choice(Text("IDCS_DEVC_PROMPT_CHANG_VIDEO_FORMAT"), this) != Vyre_MessageBox::Yes)
-        return false;
-    m_XmlParse.SetVideoFormat(format);
-    return true;
 }
 
 void DeviceBaseConfigDlg::WriteDeviceID()
@@ -264,22 +265,35 @@ void DeviceBaseConfigDlg::slot_Enter()
     // Only the id that is sent (WriteDeviceID) is checked.
     if (!m_pIdEdit->isHidden() && !m_pIdEdit->checkRange(Text("IDCS_DEVICE_ID"), this))
         return;
+    if (!m_pNameEdit->isHidden() && m_pNameEdit->text().trimmed().isEmpty()) {
+        Vyre_MessageBox::Error(Text("IDCS_PROMPT_NAME_EMPTY"), this);
+        return;
+    }
+    int format = 0;
+    const bool formats = m_nDeviceType == CXmlParse::DEVICE_TYPE_DVR || m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR;
+    if (formats && VideoFormatChanged(format) &&
+        Vyre_MessageBox::Choice(Text("IDCS_DEVC_PROMPT_CHANG_VIDEO_FORMAT"), this) != Vyre_MessageBox::Yes)
+        return;
+    WriteShown();
+    if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR)
+        m_XmlParse.SetUrl(QStringLiteral("editBasicCfg"));
+    SaveEdits();
+}
+
+void DeviceBaseConfigDlg::WriteShown()
+{
     if (!m_pNameEdit->isHidden()) {
         QString name = m_pNameEdit->text().trimmed();
-        if (name.isEmpty()) {
-            Vyre_MessageBox::Error(Text("IDCS_PROMPT_NAME_EMPTY"), this);
-            return;
-        }
         if (m_nNameMaxLen > 0)
             CAppHelper::StringCutBytesByUTF8(name, m_nNameMaxLen);
-        m_XmlParse.SetDeviceName(name);
+        if (!name.isEmpty())
+            m_XmlParse.SetDeviceName(name);
     }
 
     int value = 0;
     if (m_nDeviceType == CXmlParse::DEVICE_TYPE_DVR) {
         WriteDeviceID();
-        if (!WriteVideoFormat())
-            return;
+        WriteVideoFormat();
         if (!m_pPermission->isHidden())
             m_XmlParse.SetAuthorization(m_pPermission->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
         if (!m_pRecycle->isHidden())
@@ -289,14 +303,23 @@ void DeviceBaseConfigDlg::slot_Enter()
         if (CDeviceRequest::CurrentData(m_pUsers, value))
             m_XmlParse.SetUserNum(value);
     } else if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR) {
-        m_XmlParse.SetUrl(QStringLiteral("editBasicCfg"));
         WriteDeviceID();
-        if (!WriteVideoFormat())
-            return;
+        WriteVideoFormat();
         if (!CDeviceRequest::CurrentData(m_pOutput, value) || value == m_nResolution)
             m_XmlParse.RemoveResolution();
         else
             m_XmlParse.SetResolution(value);
     }
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
+}
+
+bool DeviceBaseConfigDlg::ApplyEdits(CXmlParse& fresh, QString& refusal)
+{
+    if (!DeviceBaseDlg::ApplyEdits(fresh, refusal))
+        return false;
+    // What the page leaves out unchanged is not sent at all, the device's own value neither.
+    if (m_XmlParse.GetDOMElementPtr(QStringLiteral("video_format")).isNull())
+        fresh.RemoveVideoFormat();
+    if (m_XmlParse.GetDOMElementPtr(QStringLiteral("vga_resolution")).isNull())
+        fresh.RemoveResolution();
+    return true;
 }

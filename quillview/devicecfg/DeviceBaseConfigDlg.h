@@ -24,6 +24,9 @@ protected slots:
 
 protected:
     void GetConfigInfo() override;
+    // The values the user changed, and the video format and output resolution left out when
+    // the page leaves them out.
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal) override;
 
 private:
     QString SetRequestParamer();
@@ -33,8 +36,12 @@ private:
     // Rows at their places for the DVR layout, without changing their visibility.
     void PlaceRows();
     void HideUnplacedRows();
-    // Writes the video format choice; false when the user declined the change.
-    bool WriteVideoFormat();
+    // The fields as shown into m_XmlParse (no message: slot_Enter checks them first).
+    void WriteShown();
+    // Whether the video format shown differs from the device's, and which it is.
+    bool VideoFormatChanged(int& format) const;
+    // Writes the video format choice, or leaves the format out when it is unchanged.
+    void WriteVideoFormat();
     // Writes the device id, only while its row is shown.
     void WriteDeviceID();
 

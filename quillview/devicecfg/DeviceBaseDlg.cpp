@@ -72,7 +72,7 @@ DeviceBaseDlg::~DeviceBaseDlg()
     // Before the page's parts go: no event may reach a half-destroyed page.
     CSyncObserver<MV_INTERACTION_DEF::event_notify_param>::DetachFromAll();
     m_XmlParse.ReleaseDocument();
-    m_ReadXmlParse.ReleaseDocument();
+    m_Baseline.Release();
 }
 
 void DeviceBaseDlg::Register()
@@ -197,27 +197,30 @@ void DeviceBaseDlg::SendEdits(XML_DEVICE_INFO::CXmlParse* fresh, unsigned int er
     }
     if (!CheckNodeExists())
         return;
-    if (!ApplyEdits(*fresh)) {
-        FailUnsentSave(0);
+    QString refusal;
+    if (!ApplyEdits(*fresh, refusal)) {
+        FailUnsentSave(0, refusal);
         return;
     }
     SaveConfig(m_dwNodeID, fresh->GetXml());
 }
 
-bool DeviceBaseDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh)
+bool DeviceBaseDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal)
 {
-    fresh.TakeSectionEdits(m_XmlParse, m_ReadXmlParse, {});
-    return true;
+    return m_Baseline.PutEdits(fresh, m_XmlParse, refusal);
 }
 
-void DeviceBaseDlg::FailUnsentSave(unsigned int error)
+void DeviceBaseDlg::FailUnsentSave(unsigned int error, const QString& text)
 {
+    CSaveRun::Kind kind = SaveKind(m_dwNodeID);
+    if (!text.isEmpty())
+        kind.failureText = [text](const CSaveOutcome&) { return text; };
     RunSave("IDCS_DEVC_SAVING_DEVICE_DATA",
             [error](const CSaveAnswer&, unsigned int& code) {
                 code = error;
                 return false;
             },
-            SaveKind(m_dwNodeID));
+            kind);
 }
 
 void DeviceBaseDlg::DropSaveRead()
@@ -357,7 +360,7 @@ void DeviceBaseDlg::slot_getCfgInfo(long dwParam)
         slot_showErrorWnd(Text("IDCS_DEVC_REQUEST_CONFIG_FAIL_S").arg(Text("IDCS_DEVC_INVALID_REPLY")));
         return;
     }
-    m_ReadXmlParse.CopyDocument(m_XmlParse);
+    m_Baseline.Reset(m_XmlParse);
     GetConfigInfo();
 }
 
@@ -379,6 +382,6 @@ void DeviceBaseDlg::slot_Cancel()
 {
     DropSaveRead();
     m_XmlParse.ReleaseDocument();
-    m_ReadXmlParse.ReleaseDocument();
+    m_Baseline.Release();
     TitleViewBase::slot_Cancel();
 }

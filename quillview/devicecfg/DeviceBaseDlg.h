@@ -11,12 +11,12 @@
 //   m_nDeviceType (2 for a Corvale recorder, node type 0x109; else -1 until the reply says),
 //   build the request and call GetConfig.
 // - GetConfigInfo: fill the widgets from m_XmlParse (GUI thread, after a read or disk reply).
-// - slot_Enter: check the widgets, write them into m_XmlParse, SaveConfig(m_dwNodeID, GetXml()).
-//   A page whose document holds several entries (sensors, alarm outputs, accounts, exception
-//   kinds) calls SaveEdits() instead: the page's read goes to the device again first, behind
-//   the same wait box, and the fresh document with the page's edits put in (ApplyEdits) is
-//   sent, so every entry the page did not change goes back as the device has it at the time of
-//   the save, not as the page read it.
+// - slot_Enter: check the widgets, write them into m_XmlParse and SaveEdits(): the page's read
+//   goes to the device again first, behind the same wait box, and the fresh document with the
+//   values the user changed put in (ApplyEdits) is sent, so every other value goes back as the
+//   device has it at the time of the save, not as the page read it. Once the widgets show an
+//   entry, the page hands its write-back of them to CountAsRead, so that what writing an entry
+//   back unedited makes of it is no edit.
 // - A page that overrides slot_Cancel calls this one.
 // A reply that does not load ends in the read failure message and the page leaves, so no page
 // ever saves a document that was not read whole. The page opens only for users who hold the
@@ -36,6 +36,7 @@
 
 #include "funcpage/TitleLineViewBase.h"
 
+#include "CEditBaseline.h"
 #include "CMarkupSTL.h"
 #include "CSaveReread.h"
 #include "Observer.h"
@@ -110,9 +111,12 @@ protected:
     // Fills the widgets from the loaded reply. Empty here.
     virtual void GetConfigInfo() {}
     // Puts the page's edits into the document the device gave just before a save of the edits:
-    // by default each section below the root that differs from the one read, whole, and the
-    // root attributes the page set. False when the fresh document cannot take them.
-    virtual bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh);
+    // by default each value m_XmlParse holds differently from the baseline. False, with the
+    // refusal's text (empty: a failed save's), when the fresh document cannot take them.
+    virtual bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal);
+    // Called once the widgets show an entry filled from m_XmlParse, with the page's write of
+    // them back into it: what that write makes of the entry unedited counts as no edit.
+    void CountAsRead(const std::function<void()>& writeBack) { m_Baseline.CountAsRead(m_XmlParse, writeBack); }
 
     // Whether the page's device is still in the node tree; when it is not, the page says so
     // and leaves.
@@ -123,8 +127,9 @@ protected:
     int m_nDeviceType;
     CMarkupSTL m_ReplyDoc;
     XML_DEVICE_INFO::CXmlParse m_XmlParse;
-    // The document as the page read it, which a save of the edits compares m_XmlParse with.
-    XML_DEVICE_INFO::CXmlParse m_ReadXmlParse;
+    // What a save of the edits compares m_XmlParse with: the document as the page read it,
+    // with the page's write-backs of what it showed (CountAsRead).
+    CEditBaseline m_Baseline;
     CAppConfigCtrl* m_pConfigCtrl;
 
 private:
@@ -139,9 +144,9 @@ private:
     void LogSave(unsigned int node, const CSaveOutcome& outcome);
     // How a device save of the page ends: its record, its message, the page's reaction.
     CSaveRun::Kind SaveKind(unsigned int node);
-    // A save of the edits that failed before anything was sent: said and recorded as refused
-    // with that code (0: none); the page keeps its edits.
-    void FailUnsentSave(unsigned int error);
+    // A save of the edits that failed before anything was sent: said (the text given, else by
+    // the code; 0: none) and recorded as refused; the page keeps its edits.
+    void FailUnsentSave(unsigned int error, const QString& text = QString());
     // The answer of a save's read: the edits put into the fresh document and sent.
     void SendEdits(XML_DEVICE_INFO::CXmlParse* fresh, unsigned int error);
     // Forgets a save's read that is out (the page reads anew or leaves).

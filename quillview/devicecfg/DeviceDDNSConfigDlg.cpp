@@ -171,6 +171,7 @@ void DeviceDDNSConfigDlg::GetConfigInfo()
         slot_changeUseDDNS(false);
     }
     m_pBodyWidget->show();
+    CountAsRead([this] { WriteShown(); });
 }
 
 void DeviceDDNSConfigDlg::EnableCtrl()
@@ -216,24 +217,29 @@ void DeviceDDNSConfigDlg::slot_Enter()
         Vyre_MessageBox::Error(Text("IDCS_DEVC_PASSWORD_NOT_SAME"), this);
         return;
     }
-    m_DDNSInfo.enable = m_pEnable->isChecked();
-    // A list without a current row keeps the protocol the device reported.
-    CDeviceRequest::CurrentData(m_pProtocol, m_DDNSInfo.protocol_sel);
-    m_DDNSInfo.password = Cut(password, m_DDNSInfo.password_max_len);
-    m_DDNSInfo.username = Cut(m_pUser->text(), m_DDNSInfo.username_max_len);
-    if (m_pUser->isEnabled() && m_DDNSInfo.username.isEmpty()) {
+    if (m_pUser->isEnabled() && Cut(m_pUser->text(), m_DDNSInfo.username_max_len).isEmpty()) {
         Vyre_MessageBox::Error(Text("IDCS_USER_NAME_EMPTY"), this);
         return;
     }
-    m_DDNSInfo.server_addr = Cut(m_pServer->text(), m_DDNSInfo.server_addr_max_len);
-    m_DDNSInfo.domain = Cut(m_pDomain->text(), m_DDNSInfo.domain_max_len);
-    m_DDNSInfo.server_port = m_pPort->value();
-    m_XmlParse.SetDDNSInfo(m_DDNSInfo);
+    WriteShown();
     // The record's copy of the password is not kept once it is in the document.
     m_DDNSInfo.password.clear();
     if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editDDNSCfg"));
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
+    SaveEdits();
+}
+
+void DeviceDDNSConfigDlg::WriteShown()
+{
+    m_DDNSInfo.enable = m_pEnable->isChecked();
+    // A list without a current row keeps the protocol the device reported.
+    CDeviceRequest::CurrentData(m_pProtocol, m_DDNSInfo.protocol_sel);
+    m_DDNSInfo.password = Cut(m_pPassword->text().trimmed(), m_DDNSInfo.password_max_len);
+    m_DDNSInfo.username = Cut(m_pUser->text(), m_DDNSInfo.username_max_len);
+    m_DDNSInfo.server_addr = Cut(m_pServer->text(), m_DDNSInfo.server_addr_max_len);
+    m_DDNSInfo.domain = Cut(m_pDomain->text(), m_DDNSInfo.domain_max_len);
+    m_DDNSInfo.server_port = m_pPort->value();
+    m_XmlParse.SetDDNSInfo(m_DDNSInfo);
 }
 
 void DeviceDDNSConfigDlg::hideEvent(QHideEvent* event)

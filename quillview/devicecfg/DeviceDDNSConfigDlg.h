@@ -33,6 +33,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The DDNS fields as shown into m_XmlParse (the password too, kept in the record).
+    void WriteShown();
     QString SetRequestParamer();
     void EnableCtrl();
     void initGeometry();

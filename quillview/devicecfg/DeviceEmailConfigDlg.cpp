@@ -243,6 +243,7 @@ void DeviceEmailConfigDlg::GetConfigInfo()
     m_pServer->setFocus();
     updateBtnState();
     m_pBodyWidget->show();
+    CountAsRead([this] { WriteShown(); });
 }
 
 int DeviceEmailConfigDlg::AddressColumn() const
@@ -375,6 +376,14 @@ void DeviceEmailConfigDlg::slot_Enter()
         Vyre_MessageBox::Error(Text("IDCS_DEVC_PROMPT_INVALID_EMAIL"), this);
         return;
     }
+    WriteShown();
+    if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR)
+        m_XmlParse.SetUrl(QStringLiteral("editEmailCfg"));
+    SaveEdits();
+}
+
+void DeviceEmailConfigDlg::WriteShown()
+{
     XML_DEVICE_INFO::_EMAIL_INFO_ record;
     record.smtp_addr = Cut(m_pServer->text(), m_EmailInfo.smtp_addr_max_len);
     record.smtp_port = m_pPort->value();
@@ -384,7 +393,7 @@ void DeviceEmailConfigDlg::slot_Enter()
     record.authentication = m_pAuthentication->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
     record.username = Cut(m_pUser->text(), m_EmailInfo.username_max_len);
     record.password = Cut(m_pPassword->text(), m_EmailInfo.password_max_len);
-    record.from_email = sender;
+    record.from_email = m_pSender->text().trimmed();
     for (int row = 0; row < m_pReceivers->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = m_pReceivers->topLevelItem(row);
         XML_DEVICE_INFO::_RECEIVER_INFO_ receiver;
@@ -394,9 +403,6 @@ void DeviceEmailConfigDlg::slot_Enter()
         record.receivers.insert(std::make_pair(receiver.id, receiver));
     }
     m_XmlParse.SetEmailInfo(record);
-    if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR)
-        m_XmlParse.SetUrl(QStringLiteral("editEmailCfg"));
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
 }
 
 void DeviceEmailConfigDlg::hideEvent(QHideEvent* event)

@@ -36,6 +36,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The server, account, sender and receivers as shown into m_XmlParse.
+    void WriteShown();
     QString SetRequestParamer();
     void ResetCtrlContext();
     bool IsEmailExist(const QString& address) const;

@@ -184,6 +184,8 @@ void DeviceExceptionAlarmConfigDlg::slot_changeItem(int index)
     SetOtherAlarmRes(m_nCurKind);
     m_nCurKind = index < 0 ? -1 : m_pKind->itemData(index).toInt();
     InitOtherAlarmRes(m_nCurKind);
+    const int kind = m_nCurKind;
+    CountAsRead([this, kind] { SetOtherAlarmRes(kind); });
 }
 
 void DeviceExceptionAlarmConfigDlg::InitOtherAlarmRes(int kind)

@@ -111,6 +111,11 @@ void DeviceModifyNetworkConfigDlg::GetConfigInfo()
     for (int i = 0; i < 5; ++i)
         m_pAddress[i]->setText(texts[i]);
     m_pBodyWidget->show();
+    CountAsRead([this] {
+        QString addresses[5];
+        if (ReadAddresses(addresses, true))
+            WriteShown(addresses);
+    });
 }
 
 void DeviceModifyNetworkConfigDlg::slot_radioClicked(int id)
@@ -121,7 +126,7 @@ void DeviceModifyNetworkConfigDlg::slot_radioClicked(int id)
         EnableAddresses(true);
 }
 
-bool DeviceModifyNetworkConfigDlg::ReadAddresses(QString (&addresses)[5])
+bool DeviceModifyNetworkConfigDlg::ReadAddresses(QString (&addresses)[5], bool quiet)
 {
     for (int i = 0; i < 5; ++i) {
         MyIpAddrEdit* edit = m_pAddress[i];
@@ -130,6 +135,8 @@ bool DeviceModifyNetworkConfigDlg::ReadAddresses(QString (&addresses)[5])
             continue;
         }
         if (!edit->GetAddress(addresses[i])) {
+            if (quiet)
+                return false;
             const QString caption = static_cast<QLabel*>(m_Rows[2 + i].label())->text();
             Vyre_MessageBox::Error(Text("IDCS_DEVC_PROMPT_ADDRESS_INCOMPLETE_S").arg(caption), this);
             if (edit->isEnabled())
@@ -153,6 +160,14 @@ void DeviceModifyNetworkConfigDlg::slot_Enter()
         return;
     if (Vyre_MessageBox::Choice(Text("IDCS_DEVC_PROMPT_SAVE_DEVICE_NET_CONFIG"), this) != Vyre_MessageBox::Yes)
         return;
+    WriteShown(addresses);
+    if (CDeviceRequest::IsCorvale(m_dwNodeID))
+        m_XmlParse.SetUrl(QStringLiteral("editNetCfg"));
+    SaveEdits();
+}
+
+void DeviceModifyNetworkConfigDlg::WriteShown(const QString (&addresses)[5])
+{
     XML_DEVICE_INFO::_NETWORK_INFO_ info;
     info.http_port = m_pHttpPort->value();
     info.server_port = m_pServerPort->value();
@@ -164,9 +179,6 @@ void DeviceModifyNetworkConfigDlg::slot_Enter()
     info.dns1 = addresses[DNS1];
     info.dns2 = addresses[DNS2];
     m_XmlParse.SetNetWorkInfo(info);
-    if (CDeviceRequest::IsCorvale(m_dwNodeID))
-        m_XmlParse.SetUrl(QStringLiteral("editNetCfg"));
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
 }
 
 void DeviceModifyNetworkConfigDlg::resizeEvent(QResizeEvent* event)

@@ -35,7 +35,11 @@ private:
     void EnableAddresses(bool enabled);
     // The five addresses as the device gets them: each field's address, "0.0.0.0" for a field
     // left wholly empty. False, after an error box naming it, for a field with a part missing.
-    bool ReadAddresses(QString (&addresses)[5]);
+    // The five addresses as typed (a blank one 0.0.0.0); false for an incomplete one, said
+    // unless quiet.
+    bool ReadAddresses(QString (&addresses)[5], bool quiet = false);
+    // The ports, the mode and the addresses as shown into m_XmlParse.
+    void WriteShown(const QString (&addresses)[5]);
 
     PortLineEdit* m_pHttpPort;
     PortLineEdit* m_pServerPort;

@@ -363,6 +363,7 @@ void DeviceModifyTimeConfigDlg::GetConfigInfo()
     m_pHourFormatLabel->setVisible(hourRow);
     m_pHourFormat->setVisible(hourRow);
     initGeometry();
+    CountAsRead([this] { WriteShown(); });
 }
 
 void DeviceModifyTimeConfigDlg::readTimeZone()
@@ -418,13 +419,20 @@ void DeviceModifyTimeConfigDlg::slot_Enter()
         return;
     }
     CAppHelper::StringCutBytesByUTF8(server, m_nServerNameMaxLen);
-    if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR) {
-        m_XmlParse.SetUrl(QStringLiteral("editTimeCfg"));
-        if (!IsServerNameValid(server)) {
-            Vyre_MessageBox::Error(Text("IDCS_DEVC_SERVER_ADDR_INVALID"), this);
-            return;
-        }
+    if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR && !IsServerNameValid(server)) {
+        Vyre_MessageBox::Error(Text("IDCS_DEVC_SERVER_ADDR_INVALID"), this);
+        return;
     }
+    WriteShown();
+    if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR)
+        m_XmlParse.SetUrl(QStringLiteral("editTimeCfg"));
+    SaveEdits();
+}
+
+void DeviceModifyTimeConfigDlg::WriteShown()
+{
+    QString server = m_pServer->text().trimmed();
+    CAppHelper::StringCutBytesByUTF8(server, m_nServerNameMaxLen);
     m_XmlParse.SetTimeServer(m_pSync->isChecked() ? QStringLiteral("yes") : QStringLiteral("no"), server);
     // A list without a current row keeps what the device reported.
     if (m_pZone->currentIndex() >= 0)
@@ -435,7 +443,6 @@ void DeviceModifyTimeConfigDlg::slot_Enter()
     if (CDeviceRequest::CurrentData(m_pHourFormat, value))
         m_XmlParse.SetTimeFormat(value);
     m_XmlParse.SetDaylightSavingTimeInfo(ReadDaylightSaving());
-    SaveConfig(m_dwNodeID, m_XmlParse.GetXml());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ protected:
     void GetConfigInfo() override;
 
 private:
+    // The time server, zone, formats and daylight saving as shown into m_XmlParse.
+    void WriteShown();
     struct WeekRow {
         QluLabel* monthLabel;
         QluComboBox* month;

@@ -167,7 +167,7 @@ DeviceMonitorSpotConfigBaseDlg::~DeviceMonitorSpotConfigBaseDlg()
     m_pLiveVideoCtrl->Quit();
     delete m_pLiveVideoCtrl;
     m_XmlParse.ReleaseDocument();
-    m_ReadXmlParse.ReleaseDocument();
+    m_Baseline.Release();
 }
 
 LinkButton* DeviceMonitorSpotConfigBaseDlg::initButton(const QString& text, const QString& command)
@@ -288,8 +288,8 @@ CSaveRun::Kind DeviceMonitorSpotConfigBaseDlg::SaveKind(unsigned int device)
         m_bSavingEdits = false;
         if (edits && outcome.Stored()) {
             // The device holds what the page sent: later edits count from here.
-            m_ReadXmlParse.CopyDocument(m_XmlParse);
-            m_EditedChannels.clear();
+            m_Baseline.Reset(m_XmlParse);
+            m_CopiedSections.clear();
             EditsStored();
         }
         if (outcome.Answered())
@@ -342,8 +342,9 @@ void DeviceMonitorSpotConfigBaseDlg::SendEdits(XML_DEVICE_INFO::CXmlParse* fresh
     if (!CheckNodeExists())
         return;
     fresh->m_nCurChannel = static_cast<int>(m_dwChannelIndex);
-    if (!ApplyEdits(*fresh)) {
-        FailUnsentSave(0);
+    QString refusal;
+    if (!ApplyEdits(*fresh, refusal)) {
+        FailUnsentSave(0, refusal);
         return;
     }
     m_bSavingEdits = true;
@@ -351,29 +352,43 @@ void DeviceMonitorSpotConfigBaseDlg::SendEdits(XML_DEVICE_INFO::CXmlParse* fresh
         m_bSavingEdits = false;
 }
 
-bool DeviceMonitorSpotConfigBaseDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh)
+bool DeviceMonitorSpotConfigBaseDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal)
 {
-    const int own = static_cast<int>(m_dwChannelIndex);
-    std::set<int> channels = m_EditedChannels;
-    channels.insert(own);
-    for (int channel : m_XmlParse.GetChannelIndexes())
-        if (!m_XmlParse.IsSameChannel(channel, m_ReadXmlParse))
-            channels.insert(channel);
-    for (int channel : channels)
-        if (!fresh.TakeChannel(channel, m_XmlParse) && channel == own)
-            return false;
-    fresh.TakeRootEdits(m_XmlParse, m_ReadXmlParse);
+    // The page's own channel, gone from the device, takes nothing.
+    if (fresh.GetChannelNode(static_cast<int>(m_dwChannelIndex), QStringLiteral("channels"), QStringLiteral("channel"))
+            .isNull() ||
+        !m_Baseline.PutEdits(fresh, m_XmlParse, refusal)) {
+        refusal = Text("IDCS_DEVC_EDITED_ENTRY_GONE");
+        return false;
+    }
+    for (const auto& copied : m_CopiedSections)
+        for (const QString& section : copied.second)
+            if (!fresh.TakeChannelSection(copied.first, m_XmlParse, section)) {
+                refusal = Text("IDCS_DEVC_EDITED_ENTRY_GONE");
+                return false;
+            }
     return true;
 }
 
-void DeviceMonitorSpotConfigBaseDlg::FailUnsentSave(unsigned int error)
+void DeviceMonitorSpotConfigBaseDlg::MarkCopied(int channel, const QStringList& sections)
 {
+    QStringList& marked = m_CopiedSections[channel];
+    for (const QString& section : sections)
+        if (!marked.contains(section))
+            marked << section;
+}
+
+void DeviceMonitorSpotConfigBaseDlg::FailUnsentSave(unsigned int error, const QString& text)
+{
+    CSaveRun::Kind kind = SaveKind(m_dwDeviceNodeID);
+    if (!text.isEmpty())
+        kind.failureText = [text](const CSaveOutcome&) { return text; };
     RunSave("IDCS_DEVC_UPADATE_CONFIG",
             [error](const CSaveAnswer&, unsigned int& code) {
                 code = error;
                 return false;
             },
-            SaveKind(m_dwDeviceNodeID));
+            kind);
 }
 
 void DeviceMonitorSpotConfigBaseDlg::DropSaveRead()
@@ -443,8 +458,8 @@ bool DeviceMonitorSpotConfigBaseDlg::ParseXMLInfo()
         return false;
     }
     m_XmlParse.m_nCurChannel = static_cast<int>(m_dwChannelIndex);
-    m_ReadXmlParse.CopyDocument(m_XmlParse);
-    m_EditedChannels.clear();
+    m_Baseline.Reset(m_XmlParse);
+    m_CopiedSections.clear();
     m_dwChannelCount = static_cast<unsigned int>(
         CDeviceValueLimits::Count(m_XmlParse.GetChannelNum(), CDeviceValueLimits::MAX_CHANNELS));
     if (m_dwChannelIndex >= m_dwChannelCount)

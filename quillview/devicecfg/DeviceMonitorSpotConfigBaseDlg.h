@@ -11,13 +11,16 @@
 //   hide the wait box when it returns false. Set m_nDeviceType to 2 first for a Corvale
 //   recorder (device node type 0x109).
 // - InitialParamer: fill the widgets from m_XmlParse (its channel is the page's); false leaves.
+//   Once the widgets show the channel, hand the page's write of them back into m_XmlParse to
+//   CountAsRead: what that write makes of the channel unedited is no edit.
 // - slot_Enter: write the widgets into m_XmlParse and SaveEdits(); the save path shows the
-//   wait box and the failures (CSaveRun). A copy to another channel marks it (MarkEdited).
+//   wait box and the failures (CSaveRun). A copy to another channel names the sections it
+//   wrote there (MarkCopied).
 // A save of the edits reads the device again first, with the page's own request, through the
 // same request cycle and behind the same wait box, and sends that fresh document with the
-// page's edits put in (ApplyEdits): the page's own channel, the channels it changed or marked,
-// and the root attributes it set. Every other channel goes back as the device has it at the
-// time of the save, so nothing another client saved on it since the page's read is undone.
+// page's edits put in (ApplyEdits): each value the user changed, the sections a copy wrote, and
+// the root attributes the page set. Every other value goes back as the device has it at the
+// time of the save, so nothing another client saved since the page's read is undone.
 // - m_nLeaveAfterSave: 1 (default) returns to the management page after a successful save.
 // The device's answer to a save reaches the page as the save events of slot_getCFgInfo (1795,
 // 1796); a save the SDK refused, or one whose outcome is not known (the device did not answer
@@ -37,6 +40,7 @@
 #include "funcpage/TitleLineViewBase.h"
 
 #include "BaseTypes.h"
+#include "CEditBaseline.h"
 #include "CMarkupSTL.h"
 #include "CSaveReread.h"
 #include "Observer.h"
@@ -45,9 +49,11 @@
 
 #include <QLabel>
 #include <QList>
+#include <QStringList>
 
 #include <atomic>
-#include <set>
+#include <functional>
+#include <map>
 
 class CAppConfigCtrl;
 class CHelperBase;
@@ -150,15 +156,18 @@ protected:
     // stays with its edits; a page that waits for the answer of a save stops waiting here.
     virtual void SaveEndedWithoutAnswer() {}
     // Puts the page's edits into the document the device gave just before a save (its current
-    // channel is the page's): by default the page's own channel, each channel marked and each
-    // one whose content differs from the document as read, whole, then the root attributes
-    // the page set. False when the fresh document cannot take them (it lacks the channels).
-    virtual bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh);
+    // channel is the page's): by default each value m_XmlParse holds differently from the
+    // baseline, then the sections copies wrote. False, with the refusal's text (empty: a failed
+    // save's), when the fresh document cannot take them (it lacks a channel edited).
+    virtual bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal);
     // The device stored a save of the edits: what the page holds is now the device's.
     virtual void EditsStored() {}
-    // A channel the page wrote besides its own (the target of a copy): a save of the edits
-    // sends it as the page holds it, even where it equals what was read.
-    void MarkEdited(int channel) { m_EditedChannels.insert(channel); }
+    // Called once the widgets show the channel, with the page's write of them back into
+    // m_XmlParse: what that write makes of the channel unedited counts as no edit.
+    void CountAsRead(const std::function<void()>& writeBack) { m_Baseline.CountAsRead(m_XmlParse, writeBack); }
+    // Sections of a channel the page wrote besides its own (the target of a copy): a save of
+    // the edits sends them as the page holds them, even where they equal what was read.
+    void MarkCopied(int channel, const QStringList& sections);
     virtual void adjustPosition();
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -193,24 +202,27 @@ protected:
     CMarkupSTL m_ReplyDoc;
     int m_nLeaveAfterSave;
     XML_DEVICE_INFO::CXmlParse m_XmlParse;
-    // The document as the page read it (or as its last stored save of the edits left it).
-    XML_DEVICE_INFO::CXmlParse m_ReadXmlParse;
+    // What a save of the edits compares m_XmlParse with: the document as the page read it (or
+    // as its last stored save of the edits left it), with the page's write-back of what it
+    // showed (CountAsRead).
+    CEditBaseline m_Baseline;
     CLiveVideoOPCtrl* m_pLiveVideoCtrl;
     CameraLabel* m_pCameraLabel;
 
 private:
     // How a device save of the page ends: its record, its message, the page's reaction.
     CSaveRun::Kind SaveKind(unsigned int device);
-    // A save of the edits that failed before anything was sent: said and recorded as refused
-    // with that code (0: none), the page keeps its edits.
-    void FailUnsentSave(unsigned int error);
+    // A save of the edits that failed before anything was sent: said (the text given, else by
+    // the code; 0: none) and recorded as refused, the page keeps its edits.
+    void FailUnsentSave(unsigned int error, const QString& text = QString());
     // The answer of a save's read: the edits put into the fresh document and sent.
     void SendEdits(XML_DEVICE_INFO::CXmlParse* fresh, unsigned int error);
     // Forgets a save's read that is out (the page opens anew or leaves).
     void DropSaveRead();
 
     CHelperBase* m_pLogHooks;
-    std::set<int> m_EditedChannels;
+    // The sections each copy wrote, by channel.
+    std::map<int, QStringList> m_CopiedSections;
     // The device's document read again before a save of the edits, with the page's request.
     CSaveReread m_SaveRead;
     // A save of the edits is out: its stored answer makes the page's document the one read.

@@ -225,6 +225,7 @@ bool DeviceMonitorSpotImgDisplayDlg::InitialParamer()
     m_pNameEdit->setFocus();
     ShowDVRorIPCCtrl(m_nDeviceType);
     InitDisplayConfig();
+    CountAsRead([this] { GetDisplayParamer(static_cast<int>(m_dwChannelIndex)); });
     HiddenWaitWnd();
     m_pContent->show();
     return true;
@@ -328,9 +329,13 @@ void DeviceMonitorSpotImgDisplayDlg::slot_getAlarmOut()
     DEVICE::ALARM_OUT_LIST entries;
     m_pChannelChooser->GetAlarmOut(entries);
     GetDisplayParamer(static_cast<int>(m_dwChannelIndex));
+    // A camera's copy writes its time stamp only.
+    const QStringList stamps = m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_IPC
+                                   ? QStringList{QStringLiteral("time_stamp")}
+                                   : QStringList{QStringLiteral("name_stamp"), QStringLiteral("time_stamp")};
     for (int channel : ChannelCopyChooser::Checked(entries, m_dwChannelCount, m_dwChannelIndex)) {
         GetDisplayParamer(channel);
-        MarkEdited(channel);
+        MarkCopied(channel, stamps);
     }
 }
 

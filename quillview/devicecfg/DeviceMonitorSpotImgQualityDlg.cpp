@@ -353,9 +353,18 @@ bool DeviceMonitorSpotImgQualityDlg::InitialParamer()
             initialDvrParamer();
     }
     adjustPosition();
+    CountAsRead([this] { WriteShown(); });
     HiddenWaitWnd();
     m_pContent->show();
     return true;
+}
+
+void DeviceMonitorSpotImgQualityDlg::WriteShown()
+{
+    if (m_eLayout == LAYOUT_IPC)
+        SaveConfigInfo(true);
+    else
+        GetConfigParamer(static_cast<int>(m_dwChannelIndex), true);
 }
 
 void DeviceMonitorSpotImgQualityDlg::initNvrParamer()
@@ -427,14 +436,13 @@ void DeviceMonitorSpotImgQualityDlg::Save(int leaveAfterSave)
     SaveEdits();
 }
 
-bool DeviceMonitorSpotImgQualityDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh)
+bool DeviceMonitorSpotImgQualityDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal)
 {
-    if (fresh.GetChannelNode(static_cast<int>(m_dwChannelIndex), QStringLiteral("channels"), QStringLiteral("channel"))
-            .isNull())
+    if (!DeviceMonitorSpotConfigBaseDlg::ApplyEdits(fresh, refusal))
         return false;
-    // Each write sets what the page set and takes the rest from the device's fresh streams.
+    // Each write sets what the copy or the spread set and takes the rest from the device's
+    // fresh streams.
     m_Edits.ApplyTo(fresh);
-    fresh.TakeRootEdits(m_XmlParse, m_ReadXmlParse);
     return true;
 }
 
@@ -494,16 +502,21 @@ XML_DEVICE_INFO::_STREAM_SAVE_INFO_ DeviceMonitorSpotImgQualityDlg::ColumnRecord
     return record;
 }
 
-bool DeviceMonitorSpotImgQualityDlg::GetConfigParamer(int channelIndex)
+bool DeviceMonitorSpotImgQualityDlg::GetConfigParamer(int channelIndex, bool quiet)
 {
     const bool copy = channelIndex != static_cast<int>(m_dwChannelIndex);
+    // The page's own channel goes by the values the user changed; a copy is made again at the
+    // save as it was made.
+    CStreamEdits own;
+    CStreamEdits& edits = copy ? m_Edits : own;
     // An empty custom bitrate that would be written is refused before anything is written.
     for (int stream : {STREAM_MAIN, STREAM_SUB}) {
         const StreamColumn& c = m_Columns[stream];
         if ((stream == STREAM_MAIN || m_StreamInfoMap.size() > 1) && Shows(c.bitrate) && Shows(c.custom) &&
             CStreamChoiceRules::CurrentId(c.bitrate) == CStreamChoiceRules::CUSTOM_ID &&
             c.custom->text().trimmed().isEmpty()) {
-            Vyre_MessageBox::Error(Text("IDCS_DEVC_CUSTOM_STREAM_VALUE_NOTNULL"), this);
+            if (!quiet)
+                Vyre_MessageBox::Error(Text("IDCS_DEVC_CUSTOM_STREAM_VALUE_NOTNULL"), this);
             return false;
         }
     }
@@ -511,14 +524,14 @@ bool DeviceMonitorSpotImgQualityDlg::GetConfigParamer(int channelIndex)
     const XML_DEVICE_INFO::_STREAM_SAVE_INFO_ main = ColumnRecord(STREAM_MAIN, copy, mainFields);
     if (m_StreamInfoMap.size() > 1) {
         const XML_DEVICE_INFO::_STREAM_SAVE_INFO_ sub = ColumnRecord(STREAM_SUB, copy, fields);
-        m_Edits.SetStream(m_XmlParse, channelIndex, STREAM_SUB, sub, fields);
+        edits.SetStream(m_XmlParse, channelIndex, STREAM_SUB, sub, fields);
     }
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR && m_StreamInfoMap.size() == 3) {
         const XML_DEVICE_INFO::_STREAM_SAVE_INFO_ event = ColumnRecord(STREAM_EVENT, copy, fields);
-        m_Edits.SetStream(m_XmlParse, channelIndex, STREAM_EVENT, event, fields);
+        edits.SetStream(m_XmlParse, channelIndex, STREAM_EVENT, event, fields);
     }
-    m_Edits.SetStream(m_XmlParse, channelIndex, STREAM_MAIN, main, mainFields);
+    edits.SetStream(m_XmlParse, channelIndex, STREAM_MAIN, main, mainFields);
     if (m_XmlParse.IsAllCHOneResMain() && (mainFields & CStreamEdits::RESOLUTION))
-        m_Edits.SetMainResolution(m_XmlParse, channelIndex, main.resolution);
+        edits.SetMainResolution(m_XmlParse, channelIndex, main.resolution);
     return true;
 }

@@ -104,8 +104,9 @@ protected slots:
 protected:
     bool InitialParamer() override;
     void ResetParamer() override;
-    // The page's stream writes made again in the device's fresh document, and the url.
-    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh) override;
+    // The values the user changed, then the copies' and the spread values' stream writes made
+    // again in the device's fresh document.
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal) override;
     void EditsStored() override;
     void adjustPosition() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -126,9 +127,12 @@ protected:
     void initNvrParamer();
     void initialDvrParamer();
     // Writes the shown values into the document for the page's channel or, for another
-    // channel, the values the operator can see and change (a copy); false, nothing written,
-    // when a shown custom bitrate is empty.
-    bool GetConfigParamer(int channelIndex);
+    // channel, the values the operator can see and change (a copy, kept for the save); false,
+    // nothing written, when a shown custom bitrate is empty (said unless quiet).
+    bool GetConfigParamer(int channelIndex, bool quiet = false);
+    // The shown values of the layout into the document for the page's channel, as a save
+    // writes them, without a message.
+    void WriteShown();
     void Save(int leaveAfterSave);
 
     // Choice rules.
@@ -169,7 +173,9 @@ protected:
                         QluComboBox* list);
     void SetQualityVBR(QluComboBox* list);
     void SetQualityCBR(const XML_DEVICE_INFO::_RESOLUTION_INFO_& resolution, QluComboBox* list);
-    bool SaveConfigInfo();
+    // The camera table into the document; false when a custom bitrate is empty (said unless
+    // quiet, which also leaves the rows as they are).
+    bool SaveConfigInfo(bool quiet = false);
     void clearIpcCtrl();
     void adjustIpcPos();
     int IpcRowOf(QObject* sender, int list) const;

@@ -225,9 +225,12 @@ void DeviceMonitorSpotImgQualityDlg::slot_changeIpcQuality(int /*index*/)
     row.unit->setVisible(custom);
 }
 
-bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo()
+bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo(bool quiet)
 {
     typedef CStreamEdits E;
+    // The camera's own streams go by the values the user changed: nothing is kept to be made
+    // again.
+    CStreamEdits writes;
     for (const IpcRow& row : m_IpcRows) {
         // A list without a current entry keeps the value the camera gave, and so does what the
         // row does not show: the stream type, the audio, and the one of quality and bitrate
@@ -251,7 +254,8 @@ bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo()
         if ((fields & E::BITRATE) && record.bitrate == Rules::CUSTOM_ID) {
             const QString text = row.custom->text().trimmed();
             if (text.isEmpty()) {
-                Vyre_MessageBox::Error(Text("IDCS_DEVC_CUSTOM_STREAM_VALUE_NOTNULL"), this);
+                if (!quiet)
+                    Vyre_MessageBox::Error(Text("IDCS_DEVC_CUSTOM_STREAM_VALUE_NOTNULL"), this);
                 return false;
             }
             int min = 0, max = 0;
@@ -259,17 +263,17 @@ bool DeviceMonitorSpotImgQualityDlg::SaveConfigInfo()
             const int value = Rules::ClampBitrate(text.toInt(), min, max);
             // At a bound the listed item stands for it; a value no item has stays custom, so
             // the next save still has it.
-            if ((value == min || value == max) && row.quality->findData(value) >= 0) {
+            if (!quiet && (value == min || value == max) && row.quality->findData(value) >= 0) {
                 row.quality->setCurrentIndex(row.quality->findData(value));
                 row.custom->clear();
                 row.custom->hide();
                 row.unit->hide();
-            } else {
+            } else if (!quiet) {
                 row.custom->setText(QString::number(value));
             }
             record.bitrate = value;
         }
-        m_Edits.SetStream(m_XmlParse, static_cast<int>(m_dwChannelIndex), row.stream, record, fields);
+        writes.SetStream(m_XmlParse, static_cast<int>(m_dwChannelIndex), row.stream, record, fields);
     }
     return true;
 }

@@ -159,6 +159,7 @@ bool DeviceMonitorSpotImgSetupDlg::InitialParamer()
         m_pValues[i]->setText(QString::number(replies[i][1]));
     }
     m_bLoading = false;
+    CountAsRead([this] { WriteColour(); });
     HiddenWaitWnd();
     m_pContent->show();
     return true;
@@ -257,13 +258,18 @@ void DeviceMonitorSpotImgSetupDlg::RestoreLoadedColour()
 // ---------------------------------------------------------------------------------------------
 // Saving and leaving
 
+void DeviceMonitorSpotImgSetupDlg::WriteColour()
+{
+    m_XmlParse.SetImgCurInfoByChNum(static_cast<int>(m_dwChannelIndex), m_Values[BRIGHTNESS].nCurrent,
+                                    m_Values[CONTRAST].nCurrent, m_Values[SATURATION].nCurrent,
+                                    m_Values[HUE].nCurrent);
+}
+
 void DeviceMonitorSpotImgSetupDlg::slot_Enter()
 {
     if (m_XmlParse.GetRootEment().isNull())
         return; // nothing loaded
-    m_XmlParse.SetImgCurInfoByChNum(static_cast<int>(m_dwChannelIndex), m_Values[BRIGHTNESS].nCurrent,
-                                    m_Values[CONTRAST].nCurrent, m_Values[SATURATION].nCurrent,
-                                    m_Values[HUE].nCurrent);
+    WriteColour();
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editChlVideoParam"));
     SaveEdits();

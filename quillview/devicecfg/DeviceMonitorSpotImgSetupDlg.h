@@ -57,6 +57,8 @@ protected:
     void adjustPosition() override;
 
 private:
+    // The colour values into m_XmlParse.
+    void WriteColour();
     void ColourChanged(int colour, int value);
     // Sends the values to the channel as its live colour; coalesced while a call is out.
     void SendLiveColour(unsigned int channel, const int (&values)[COLOUR_COUNT]);

@@ -173,6 +173,7 @@ bool DeviceMonitorSpotMotionAlarmDlg::InitialParamer()
 {
     SetMontionAlarmInfo();
     initMotionSchWeek();
+    CountAsRead([this] { WriteChannel(static_cast<int>(m_dwChannelIndex)); });
     HiddenWaitWnd();
     m_pBodyWidget->show();
     return true;
@@ -439,9 +440,8 @@ void DeviceMonitorSpotMotionAlarmDlg::slot_getResult()
         for (const DEVICE::_ALARM_OUT_ITEM_& item : items) {
             if (!item.selected)
                 continue;
-            GetAlarmParamer(item.id);
-            SetMotionSchWeek(item.id);
-            MarkEdited(static_cast<int>(item.id));
+            WriteChannel(item.id);
+            MarkCopied(static_cast<int>(item.id), {QStringLiteral("motion_alarm")});
         }
         break;
     default:
@@ -516,11 +516,16 @@ void DeviceMonitorSpotMotionAlarmDlg::GetAlarmParamer(int channel)
         m_XmlParse.SetNodeText(motion.firstChildElement(QStringLiteral("switch")), m_strLoadedSwitch);
 }
 
+void DeviceMonitorSpotMotionAlarmDlg::WriteChannel(int channel)
+{
+    // The alarm settings first: they make a channel the reply lacks.
+    GetAlarmParamer(channel);
+    SetMotionSchWeek(channel);
+}
+
 void DeviceMonitorSpotMotionAlarmDlg::slot_Enter()
 {
-    const int channel = static_cast<int>(m_dwChannelIndex);
-    SetMotionSchWeek(channel);
-    GetAlarmParamer(channel);
+    WriteChannel(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
         m_XmlParse.SetUrl(QStringLiteral("editMotion"));
     SaveEdits();

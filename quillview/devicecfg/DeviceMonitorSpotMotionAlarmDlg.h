@@ -66,6 +66,8 @@ private:
     void initMotionSchWeek();
     void SetMotionSchWeek(int channel);
     void GetAlarmParamer(int channel);
+    // The channel's schedule and alarm settings as the widgets show them, into m_XmlParse.
+    void WriteChannel(int channel);
     void ShowPopUp(QWidget* button, const DEVICE::ALARM_OUT_LIST& items);
     QString SetRequestParamer() const;
 

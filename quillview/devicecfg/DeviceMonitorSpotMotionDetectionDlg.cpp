@@ -172,6 +172,7 @@ bool DeviceMonitorSpotMotionDetectionDlg::InitialParamer()
         m_pSlider->setRange(info.sensitivity_min, info.sensitivity_max);
     m_pSlider->setValue(info.sensitivity);
     m_Grid.LoadItems(info.area);
+    CountAsRead([this] { WriteArea(); });
     m_pBodyWidget->show();
     return true;
 }
@@ -296,7 +297,7 @@ void DeviceMonitorSpotMotionDetectionDlg::slot_clear()
     ShowArea();
 }
 
-void DeviceMonitorSpotMotionDetectionDlg::slot_Enter()
+void DeviceMonitorSpotMotionDetectionDlg::WriteArea()
 {
     XML_DEVICE_INFO::_MOTION_DETECTION_INFO_ info;
     info.width = m_Grid.Width();
@@ -304,6 +305,11 @@ void DeviceMonitorSpotMotionDetectionDlg::slot_Enter()
     info.sensitivity = m_pSlider->value();
     info.area = m_Grid.SaveItems();
     m_XmlParse.SetMotionDetectionInfoByChNum(static_cast<int>(m_dwChannelIndex), info);
+}
+
+void DeviceMonitorSpotMotionDetectionDlg::slot_Enter()
+{
+    WriteArea();
     if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR) {
         m_XmlParse.SetUrl(QStringLiteral("editMotion"));
         m_XmlParse.AddAttribute(m_XmlParse.GetRootEment(), QStringLiteral("id"), QString::number(m_dwChannelNodeID));

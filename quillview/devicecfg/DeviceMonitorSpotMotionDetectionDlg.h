@@ -48,6 +48,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The area and sensitivity into m_XmlParse.
+    void WriteArea();
     void initWidget();
     QString SetRequestParamer() const;
     bool PressAt(const QPoint& global, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

@@ -134,6 +134,7 @@ bool DeviceMonitorSpotPTZCruiseSetupDlg::InitialParamer()
     SetButtonsEnabled(false);
     m_pAdd->setVisible(!m_Config.fixed_count);
     m_pDelete->setVisible(!m_Config.fixed_count);
+    CountAsRead([this] { WriteCruises(); });
     HiddenWaitWnd();
     m_pBodyWidget->show();
     return true;
@@ -422,6 +423,20 @@ void DeviceMonitorSpotPTZCruiseSetupDlg::slot_Enter()
 
 void DeviceMonitorSpotPTZCruiseSetupDlg::Save()
 {
+    WriteCruises();
+    SaveEdits();
+}
+
+bool DeviceMonitorSpotPTZCruiseSetupDlg::ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal)
+{
+    if (!DeviceMonitorSpotConfigBaseDlg::ApplyEdits(fresh, refusal))
+        return false;
+    fresh.LeaveOutPTZPresets(static_cast<int>(m_dwChannelIndex));
+    return true;
+}
+
+void DeviceMonitorSpotPTZCruiseSetupDlg::WriteCruises()
+{
     std::list<XML_DEVICE_INFO::_CRUISE_ITEM_> items;
     for (const std::unique_ptr<_CRUISE_INFO_>& cruise : m_Cruises) {
         CAppHelper::StringCutBytesByUTF8(cruise->name, NAME_BYTES);
@@ -438,5 +453,4 @@ void DeviceMonitorSpotPTZCruiseSetupDlg::Save()
         items.push_back(item);
     }
     m_XmlParse.SetPTZCruiseInfoByChNum(static_cast<int>(m_dwChannelIndex), items);
-    SaveEdits();
 }

@@ -70,6 +70,10 @@ private:
     bool Wait(CMyEvent& stopEvent, unsigned int ms) override;
 
     void Save();
+    // The values the user changed, without the channel's presets: a cruise save carries none.
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal) override;
+    // The cruises as the page holds them, into m_XmlParse.
+    void WriteCruises();
     QString QueryRequest(bool requireField) const;
     _CRUISE_INFO_* RowCruise(const QTreeWidgetItem* item) const;
     _CRUISE_INFO_* SelectedCruise() const;

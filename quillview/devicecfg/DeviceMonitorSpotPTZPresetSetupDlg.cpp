@@ -155,6 +155,7 @@ bool DeviceMonitorSpotPTZPresetSetupDlg::InitialParamer()
     m_bNameReadOnly = info.namereadonly;
     ApplyNameReadOnly();
     adjustPosition();
+    CountAsRead([this] { WritePresets(); });
     HiddenWaitWnd();
     m_pBodyWidget->show();
     return true;

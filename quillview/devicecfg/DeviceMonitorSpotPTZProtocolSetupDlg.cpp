@@ -94,6 +94,7 @@ bool DeviceMonitorSpotPTZProtocolSetupDlg::InitialParamer()
         (config.switch_text == QLatin1String("on") ? m_pEnable : m_pDisable)->setChecked(true);
     m_pAddress->setText(QString::number(static_cast<quint32>(config.address)));
     m_pAddress->setRange(config.address_min, config.address_max);
+    CountAsRead([this] { WriteProtocol(); });
     HiddenWaitWnd();
     m_pBodyWidget->show();
     return true;
@@ -124,6 +125,16 @@ void DeviceMonitorSpotPTZProtocolSetupDlg::slot_Enter()
         Vyre_MessageBox::Error(Text("IDCS_DEVC_PROMPT_NUM_IN_RANGE"));
         return;
     }
+    WriteProtocol();
+    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
+        m_XmlParse.SetUrl(QString::fromLatin1(CFG_CMD_DEFINE::HTTP_CMD_EDIT_CHL_PTZ_PROTOCOL));
+    SaveEdits();
+}
+
+void DeviceMonitorSpotPTZProtocolSetupDlg::WriteProtocol()
+{
+    bool number = false;
+    const unsigned int address = m_pAddress->text().trimmed().toUInt(&number);
     XML_DEVICE_INFO::_PTZ_PRO_CONFIG_ config;
     m_XmlParse.GetPTZProtocolInfoByChNum(static_cast<int>(m_dwChannelIndex), config);
     // A switch the page does not show is not the operator's to change.
@@ -132,9 +143,6 @@ void DeviceMonitorSpotPTZProtocolSetupDlg::slot_Enter()
                              : QString::fromLatin1(XML_DEVICE_INFO::CXmlParse::NODE_NOT_EXIST);
     config.protocol = CChoiceList::Chosen(m_pProtocol, config.protocol);
     config.baudrate = CChoiceList::Chosen(m_pBaudRate, config.baudrate);
-    config.address = static_cast<int>(number ? address : 0);
+    config.address = static_cast<int>(number && address <= MAX_ADDRESS ? address : 0);
     m_XmlParse.SetPTZProtocolInfoByChNum(static_cast<int>(m_dwChannelIndex), config);
-    if (m_nDeviceType == XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_NVR)
-        m_XmlParse.SetUrl(QString::fromLatin1(CFG_CMD_DEFINE::HTTP_CMD_EDIT_CHL_PTZ_PROTOCOL));
-    SaveEdits();
 }

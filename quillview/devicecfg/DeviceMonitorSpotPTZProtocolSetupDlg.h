@@ -32,6 +32,8 @@ protected:
     void adjustPosition() override;
 
 private:
+    // The switch, protocol, baud rate and address as shown, into m_XmlParse.
+    void WriteProtocol();
     QString SetRequestParamer() const;
 
     QluRadioButton* m_pEnable;

@@ -108,6 +108,7 @@ bool DeviceMonitorSpotRecordSetupDlg::InitialParamer()
     ShowDVRorIPCCtrl(m_nDeviceType);
     InitRecordConfig();
     initMotionSchWeek();
+    CountAsRead([this] { WriteChannel(static_cast<int>(m_dwChannelIndex)); });
     HiddenWaitWnd();
     m_pBodyWidget->show();
     return true;
@@ -234,9 +235,8 @@ void DeviceMonitorSpotRecordSetupDlg::slot_getAlarmOut()
     for (const DEVICE::_ALARM_OUT_ITEM_& channel : channels) {
         if (!channel.selected || channel.id == static_cast<int>(m_dwChannelIndex))
             continue;
-        GetRecordParamer(channel.id);
-        SetMotionSchWeek(channel.id);
-        MarkEdited(static_cast<int>(channel.id));
+        WriteChannel(channel.id);
+        MarkCopied(static_cast<int>(channel.id), {QStringLiteral("record")});
     }
 }
 
@@ -260,11 +260,16 @@ void DeviceMonitorSpotRecordSetupDlg::GetRecordParamer(int channelIndex)
     m_XmlParse.SetRecordInfoByChNum(channelIndex, record);
 }
 
+void DeviceMonitorSpotRecordSetupDlg::WriteChannel(int channel)
+{
+    GetRecordParamer(channel);
+    SetMotionSchWeek(channel);
+}
+
 void DeviceMonitorSpotRecordSetupDlg::slot_Enter()
 {
     m_nLeaveAfterSave = 1;
-    GetRecordParamer(static_cast<int>(m_dwChannelIndex));
-    SetMotionSchWeek(static_cast<int>(m_dwChannelIndex));
+    WriteChannel(static_cast<int>(m_dwChannelIndex));
     if (m_nDeviceType != XML_DEVICE_INFO::CXmlParse::DEVICE_TYPE_DVR)
         m_XmlParse.SetUrl(QString::fromLatin1(kEditRecordSchedule));
     SaveEdits();

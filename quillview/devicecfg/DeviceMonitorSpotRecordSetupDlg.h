@@ -51,6 +51,8 @@ private:
     void initMotionSchWeek();
     void GetRecordParamer(int channelIndex);
     void SetMotionSchWeek(int channelIndex);
+    // The channel's recording and schedule as the widgets show them, into m_XmlParse.
+    void WriteChannel(int channel);
 
     QluLabel* m_pHeading;
     QLabel* m_pHeadingBar;

@@ -154,6 +154,7 @@ bool DeviceMonitorSpotVideoLossDlg::InitialParamer()
     m_pPtz->SetVisible(!m_pPtz->IsEmpty());
 
     initGeometry(sms);
+    CountAsRead([this] { GetVideoLossParamer(static_cast<int>(m_dwChannelIndex)); });
     HiddenWaitWnd();
     m_pBodyWidget->show();
     return true;
@@ -220,7 +221,7 @@ void DeviceMonitorSpotVideoLossDlg::slot_getResult()
         if (!item.selected)
             continue;
         GetVideoLossParamer(item.id);
-        MarkEdited(static_cast<int>(item.id));
+        MarkCopied(static_cast<int>(item.id), {QStringLiteral("video_loss")});
     }
 }
 

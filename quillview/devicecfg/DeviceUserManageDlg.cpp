@@ -493,14 +493,27 @@ void DeviceUserManageDlg::slot_Enter()
     SaveEdits();
 }
 
-bool DeviceUserManageDlg::ApplyEdits(CXmlParse& fresh)
+bool DeviceUserManageDlg::ApplyEdits(CXmlParse& fresh, QString& refusal)
 {
     // The accounts another client added, changed or deleted since the page's read stay so, and
     // a new account takes a number the device's list leaves free now.
     _USER_INFO_ read;
-    m_ReadXmlParse.GetUserInfo(read);
-    fresh.SetUserChanges(m_UserInfo, read);
-    fresh.TakeRootEdits(m_XmlParse, m_ReadXmlParse);
+    m_Baseline.Document().GetUserInfo(read);
+    const CXmlParse::UserChangesFault fault = fresh.SetUserChanges(m_UserInfo, read);
+    switch (fault.reason) {
+    case CXmlParse::UserChangesFault::GONE:
+        refusal = Text("IDCS_DEVC_USER_GONE_S").arg(fault.name);
+        return false;
+    case CXmlParse::UserChangesFault::NAME_TAKEN:
+        refusal = Text("IDCS_DEVC_PROMPT_USER_EXIST");
+        return false;
+    case CXmlParse::UserChangesFault::RENAME_TAKEN:
+        refusal = Text("IDCS_DEVC_CHANG_FAIL_USERNAME_EXIST");
+        return false;
+    case CXmlParse::UserChangesFault::NONE:
+        break;
+    }
+    fresh.TakeRootEdits(m_XmlParse, m_Baseline.Document());
     return true;
 }
 

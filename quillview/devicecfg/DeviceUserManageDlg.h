@@ -46,7 +46,7 @@ private slots:
 
 protected:
     void GetConfigInfo() override;
-    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh) override;
+    bool ApplyEdits(XML_DEVICE_INFO::CXmlParse& fresh, QString& refusal) override;
 
 private:
     QString GetUserType(int level) const;

@@ -133,7 +133,9 @@ public:
     bool GetPTZPresetInfoByChNum(int channel, _PRESET_INFO_& info) const;
     void SetPTZPresetInfoByChNum(int channel, const _PRESET_INFO_& info);
     bool GetPTZCruiseInfoByChNum(int channel, _CRUISE_CONFIG_& config) const;
+    // Writes the cruises and leaves the presets out (the cruise save request carries none).
     void SetPTZCruiseInfoByChNum(int channel, std::list<_CRUISE_ITEM_> cruises);
+    void LeaveOutPTZPresets(int channel);
 
     // --- Alarm input (sensor) settings --------------------------------------------------
     bool GetSensorInfoBySensorNum(int sensor, _SENSOR_INFO_& info) const;
@@ -215,13 +217,31 @@ public:
     // Replaces the change blocks of an earlier call, so saving the same edit twice sends
     // it once; the caller's record is left as it is.
     void SetUserInfo(const _USER_INFO_& info);
+    // Why the account changes of a page do not fit a later list of the device's, and the name
+    // of the account it is about.
+    struct UserChangesFault {
+        enum Reason {
+            NONE,
+            GONE,        // an account the page changed is no longer on the device
+            NAME_TAKEN,  // the device holds the name of the page's new account for another one
+            RENAME_TAKEN // ... or the new name of an account the page renamed
+        } reason = NONE;
+        QString name;
+    };
     // The change blocks of the accounts in edited against those of read (the list the page
-    // started from), written into this document, which may hold a later list of the device's:
-    // an account of read changed in edited is modified and one edited lacks deleted, each only
-    // while this list still has it; an account read lacks is added under a number this list
-    // leaves free. Accounts of this list that read lacks are left alone.
-    void SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& read);
+    // started from), written into this document, which may hold a later list of the device's.
+    // An account of read is still on the device while this list holds its number under the
+    // same name: changed in edited it is modified, lacking in edited deleted; otherwise it is
+    // gone, and a change of it is a fault. An account read lacks is added under a number this
+    // list leaves free, unless this list has one of that name: the same in what the page gives
+    // it, it is there already and nothing is sent for it; else a fault. Accounts of this list
+    // that read lacks are left alone. On a fault no change block is written.
+    UserChangesFault SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& read);
     bool IsChangeUserInfo(const _USER_ITEM_INFO_& before, const _USER_ITEM_INFO_& after) const;
+    // Whether the device's account holds what the page gives its new one (list: the device's,
+    // for the rights given per channel).
+    bool HasAccountAsGiven(const _USER_ITEM_INFO_& device, const _USER_ITEM_INFO_& page,
+                           const _USER_INFO_& list) const;
     void AddUserItemInfo(QDomElement parent, const _USER_INFO_& device, qint64 number, const _USER_ITEM_INFO_& user);
     bool CheckChRight(const std::list<_RIGHT_ITEM_>& rights, qint64 id) const;
 
@@ -260,33 +280,22 @@ public:
     // --- A page's edits put into a freshly read document (CXmlParse_Merge.cpp) ----------
     // Makes this document a deep copy of other's (none for an empty other).
     void CopyDocument(const CXmlParse& other);
-    // The index of every element below `channels`, in document order.
-    std::vector<int> GetChannelIndexes() const;
-    // Whether this document's channel of that index holds what other's holds: the same
-    // elements in the same order, the same attributes in any order, the same texts. A channel
-    // that only one of the two has differs; one that neither has does not.
-    bool IsSameChannel(int channel, const CXmlParse& other) const;
-    // Puts a deep copy of other's channel of that index in place of this document's (appended
-    // below `channels` when this document lacks that channel); false, nothing changed, when
-    // other lacks the channel or this document has no `channels`.
-    bool TakeChannel(int channel, const CXmlParse& other);
+    // Puts into this document each value that edited holds differently from base, the document
+    // it was edited from, at the same place: an attribute, an element's text, an element edited
+    // added or dropped. Elements are matched by name, and siblings of one name by their "index"
+    // (else "id") attribute where each of them has one of its own, else by position; a run of
+    // siblings of one name told apart by position only, or of "item" entries without a key (a
+    // day's times), that differs at all is taken whole. Every other value stays as this
+    // document holds it. An entry edited changed that this document lacks is not put in: each
+    // is returned as its path ("sensors/sensor[index=3]").
+    std::vector<QString> TakeValueEdits(const CXmlParse& edited, const CXmlParse& base);
     // Sets on this document's root each attribute that edited's root holds and read's root
     // lacks or holds with another value (the url of an edit command, say).
     void TakeRootEdits(const CXmlParse& edited, const CXmlParse& read);
-    // A list of entries below the root, each entry told by an attribute: `sensors` of
-    // `sensor` elements by `index`.
-    struct EntryList {
-        QString list;
-        QString entry;
-        QString key;
-    };
-    // Puts into this document what edited holds differently from read, section by section
-    // below the root (the n-th element of a name for the n-th): a section the same in both is
-    // left as this document has it, another one is taken whole, but for the sections named in
-    // lists, of which only the entries that differ (told by their key) are taken, and the
-    // list's own attributes and other children that differ; then the root's edits
-    // (TakeRootEdits).
-    void TakeSectionEdits(const CXmlParse& edited, const CXmlParse& read, const std::vector<EntryList>& lists);
+    // Puts a deep copy of edited's element `section` of the channel of that index in place of
+    // this document's (appended when the channel lacks it; nothing when edited lacks it); false,
+    // nothing changed, when this document lacks the channel.
+    bool TakeChannelSection(int channel, const CXmlParse& edited, const QString& section);
 
     // Channel whose family elements serve as the template for a channel the reply lacks;
     // -1 = none.

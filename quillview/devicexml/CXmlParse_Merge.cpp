@@ -1,13 +1,14 @@
-// What a page edited, put into a document read from the device again just before its save:
-// whole channels, the sections and list entries that differ from the page's read, and the
-// root's attributes. The pages send every channel, sensor or output they read, so a save sends
-// the device's own fresh ones where the page changed nothing.
+// What a page edited, put into a document read from the device again just before its save: each
+// value the page changed, at its place, and the sections a copy wrote. Everything else goes as
+// the device has it at the save, so a save undoes nothing another client saved meanwhile.
 #include "CXmlParse.h"
 
 #include <QtXml/QDomNamedNodeMap>
 #include <QtXml/QDomNodeList>
 
-#include <map>
+#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace XML_DEVICE_INFO
 {
@@ -52,34 +53,6 @@ bool SameContent(const QDomNode& a, const QDomNode& b)
     return left.isNull() && right.isNull();
 }
 
-// The n-th child element of that name (from 0); null when there are fewer.
-QDomElement NthChild(const QDomElement& parent, const QString& name, int n)
-{
-    QDomElement child = parent.firstChildElement(name);
-    for (; !child.isNull() && n > 0; --n)
-        child = child.nextSiblingElement(name);
-    return child;
-}
-
-// The entry of the list whose key attribute holds that value; null for none.
-QDomElement EntryOf(const QDomElement& list, const CXmlParse::EntryList& shape, const QString& key)
-{
-    for (QDomElement e = list.firstChildElement(shape.entry); !e.isNull(); e = e.nextSiblingElement(shape.entry))
-        if (e.hasAttribute(shape.key) && e.attribute(shape.key) == key)
-            return e;
-    return QDomElement();
-}
-
-// A deep copy of source in place of mine below parent, appended where mine is null.
-void Put(QDomDocument& document, QDomElement parent, const QDomElement& mine, const QDomElement& source)
-{
-    const QDomNode copy = document.importNode(source, true);
-    if (mine.isNull())
-        parent.appendChild(copy);
-    else
-        parent.replaceChild(copy, mine);
-}
-
 // Each attribute edited holds and read lacks or holds with another value, set on target.
 void TakeChangedAttributes(QDomElement target, const QDomElement& edited, const QDomElement& read)
 {
@@ -92,27 +65,171 @@ void TakeChangedAttributes(QDomElement target, const QDomElement& edited, const 
     }
 }
 
-// The entries of a list (and its other children) that edited holds differently from read, put
-// into target's list; the list's changed attributes set on it.
-void TakeEntries(QDomDocument& document, QDomElement target, const QDomElement& edited, const QDomElement& read,
-                 const CXmlParse::EntryList& shape)
+// An element's own text: its text and CDATA children, joined.
+QString OwnText(const QDomElement& element)
 {
-    TakeChangedAttributes(target, edited, read);
-    std::map<QString, int> seen;
-    for (QDomElement e = edited.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() == shape.entry && e.hasAttribute(shape.key)) {
-            const QString key = e.attribute(shape.key);
-            const QDomElement was = EntryOf(read, shape, key);
-            if (was.isNull() || !SameContent(e, was))
-                Put(document, target, EntryOf(target, shape, key), e);
-            continue;
-        }
-        const int n = seen[e.tagName()]++;
-        const QDomElement was = NthChild(read, e.tagName(), n);
-        if (was.isNull() || !SameContent(e, was))
-            Put(document, target, NthChild(target, e.tagName(), n), e);
-    }
+    QString text;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (child.isText())
+            text += child.nodeValue();
+    return text;
 }
+
+void SetOwnText(QDomDocument& document, QDomElement element, const QString& text)
+{
+    for (QDomNode child = element.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (child.isText())
+            element.removeChild(child);
+        child = next;
+    }
+    if (!text.isEmpty())
+        element.insertBefore(document.createTextNode(text), element.firstChild());
+}
+
+std::vector<QDomElement> ChildrenNamed(const QDomElement& parent, const QString& name)
+{
+    std::vector<QDomElement> children;
+    if (parent.isNull())
+        return children;
+    for (QDomElement e = parent.firstChildElement(name); !e.isNull(); e = e.nextSiblingElement(name))
+        children.push_back(e);
+    return children;
+}
+
+// The attribute that tells apart the siblings of one name in both lists: "index", else "id",
+// when every one of them holds it, a value of its own in each list; empty when they are told
+// apart by position only.
+QString KeyOf(const std::vector<QDomElement>& a, const std::vector<QDomElement>& b)
+{
+    for (const QString& key : {QStringLiteral("index"), QStringLiteral("id")}) {
+        bool all = !a.empty() || !b.empty();
+        for (const std::vector<QDomElement>* list : {&a, &b}) {
+            std::set<QString> values;
+            for (const QDomElement& e : *list)
+                all = all && e.hasAttribute(key) && values.insert(e.attribute(key)).second;
+        }
+        if (all)
+            return key;
+    }
+    return QString();
+}
+
+QDomElement Keyed(const std::vector<QDomElement>& list, const QString& key, const QString& value)
+{
+    for (const QDomElement& e : list)
+        if (e.attribute(key) == value)
+            return e;
+    return QDomElement();
+}
+
+bool SameRun(const std::vector<QDomElement>& a, const std::vector<QDomElement>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameContent(a[i], b[i]))
+            return false;
+    return true;
+}
+
+// The values an edited document holds differently from the one it was edited from, put into a
+// third document at the same places (CXmlParse::TakeValueEdits).
+class CValueMerge
+{
+public:
+    CValueMerge(QDomDocument& document, std::vector<QString>& gone) : m_Document(document), m_Gone(gone) {}
+
+    void Merge(QDomElement target, const QDomElement& edited, const QDomElement& base, const QString& path)
+    {
+        TakeChangedAttributes(target, edited, base);
+        const QDomNamedNodeMap dropped = base.attributes();
+        for (int i = 0; i < dropped.count(); ++i)
+            if (!edited.hasAttribute(dropped.item(i).nodeName()))
+                target.removeAttribute(dropped.item(i).nodeName());
+        const QString text = OwnText(edited);
+        if (text != OwnText(base))
+            SetOwnText(m_Document, target, text);
+
+        std::vector<QString> names;
+        for (const QDomElement* parent : {&edited, &base})
+            for (QDomElement e = parent->firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                if (std::find(names.begin(), names.end(), e.tagName()) == names.end())
+                    names.push_back(e.tagName());
+        for (const QString& name : names)
+            MergeRun(target, ChildrenNamed(edited, name), ChildrenNamed(base, name), ChildrenNamed(target, name),
+                     path.isEmpty() ? name : path + QLatin1Char('/') + name);
+    }
+
+private:
+    void MergeRun(QDomElement target, const std::vector<QDomElement>& edited, const std::vector<QDomElement>& base,
+                  const std::vector<QDomElement>& mine, const QString& path)
+    {
+        const QString key = KeyOf(edited, base);
+        if (!key.isEmpty()) {
+            MergeEntries(target, edited, base, mine, key, path);
+            return;
+        }
+        // A section of its own is merged value by value; an "item" is an entry of a list.
+        if (edited.size() == 1 && base.size() == 1 && mine.size() == 1 && edited[0].tagName() != QLatin1String("item")) {
+            if (!SameContent(edited[0], base[0]))
+                Merge(mine[0], edited[0], base[0], path);
+            return;
+        }
+        // A run told apart by position only (a day's times), or one whose length changed: whole.
+        if (SameRun(edited, base))
+            return;
+        const QDomNode anchor = mine.empty() ? QDomNode() : QDomNode(mine.front());
+        for (const QDomElement& e : edited) {
+            const QDomNode copy = m_Document.importNode(e, true);
+            if (anchor.isNull())
+                target.appendChild(copy);
+            else
+                target.insertBefore(copy, anchor);
+        }
+        for (const QDomElement& old : mine)
+            target.removeChild(old);
+    }
+
+    void MergeEntries(QDomElement target, const std::vector<QDomElement>& edited, const std::vector<QDomElement>& base,
+                      const std::vector<QDomElement>& mine, const QString& key, const QString& path)
+    {
+        // New entries go after the run, in the page's order.
+        QDomNode last = mine.empty() ? QDomNode() : QDomNode(mine.back());
+        for (const QDomElement& e : edited) {
+            const QString value = e.attribute(key);
+            const QDomElement was = Keyed(base, key, value);
+            const QDomElement now = Keyed(mine, key, value);
+            if (!was.isNull() && SameContent(e, was))
+                continue;
+            if (was.isNull()) {
+                // The page's new entry, or one it made from another: as the page holds it.
+                const QDomNode copy = m_Document.importNode(e, true);
+                if (!now.isNull())
+                    target.replaceChild(copy, now);
+                else if (!last.isNull())
+                    last = target.insertAfter(copy, last);
+                else
+                    last = target.appendChild(copy);
+            } else if (now.isNull()) {
+                // Edited, but no longer on the device: nothing of it goes.
+                m_Gone.push_back(path + QLatin1Char('[') + key + QLatin1Char('=') + value + QLatin1Char(']'));
+            } else {
+                Merge(now, e, was, path + QLatin1Char('[') + key + QLatin1Char('=') + value + QLatin1Char(']'));
+            }
+        }
+        for (const QDomElement& b : base) {
+            if (!Keyed(edited, key, b.attribute(key)).isNull())
+                continue;
+            const QDomElement now = Keyed(mine, key, b.attribute(key));
+            if (!now.isNull())
+                target.removeChild(now);
+        }
+    }
+
+    QDomDocument& m_Document;
+    std::vector<QString>& m_Gone;
+};
 
 } // namespace
 
@@ -123,36 +240,20 @@ void CXmlParse::CopyDocument(const CXmlParse& other)
     m_nCurChannel = other.m_nCurChannel;
 }
 
-std::vector<int> CXmlParse::GetChannelIndexes() const
+bool CXmlParse::TakeChannelSection(int channel, const CXmlParse& edited, const QString& section)
 {
-    std::vector<int> indexes;
-    const QDomElement channels = GetDOMElementPtr(QStringLiteral("channels"));
-    for (QDomElement child = channels.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        indexes.push_back(ToInt(GetAttrValueByAttrName(child, QStringLiteral("index"))));
-    return indexes;
-}
-
-bool CXmlParse::IsSameChannel(int channel, const CXmlParse& other) const
-{
-    const QDomElement mine = ChannelElement(channel);
-    const QDomElement theirs = other.ChannelElement(channel);
-    if (mine.isNull() || theirs.isNull())
-        return mine.isNull() == theirs.isNull();
-    return SameContent(mine, theirs);
-}
-
-bool CXmlParse::TakeChannel(int channel, const CXmlParse& other)
-{
-    const QDomElement source = other.ChannelElement(channel);
-    QDomElement channels = GetDOMElementPtr(QStringLiteral("channels"));
-    if (source.isNull() || channels.isNull())
-        return false;
-    const QDomNode copy = m_ptrDocument.importNode(source, true);
-    const QDomElement mine = ChannelElement(channel);
+    QDomElement mine = ChannelElement(channel);
+    const QDomElement source = edited.ChannelElement(channel).firstChildElement(section);
     if (mine.isNull())
-        channels.appendChild(copy);
+        return false;
+    if (source.isNull())
+        return true;
+    const QDomNode copy = m_ptrDocument.importNode(source, true);
+    const QDomElement old = mine.firstChildElement(section);
+    if (old.isNull())
+        mine.appendChild(copy);
     else
-        channels.replaceChild(copy, mine);
+        mine.replaceChild(copy, old);
     return true;
 }
 
@@ -165,30 +266,15 @@ void CXmlParse::TakeRootEdits(const CXmlParse& edited, const CXmlParse& read)
     TakeChangedAttributes(root, editedRoot, read.GetRootEment());
 }
 
-void CXmlParse::TakeSectionEdits(const CXmlParse& edited, const CXmlParse& read, const std::vector<EntryList>& lists)
+std::vector<QString> CXmlParse::TakeValueEdits(const CXmlParse& edited, const CXmlParse& base)
 {
+    std::vector<QString> gone;
     QDomElement root = GetRootEment();
     const QDomElement editedRoot = edited.GetRootEment();
-    const QDomElement readRoot = read.GetRootEment();
     if (root.isNull() || editedRoot.isNull())
-        return;
-    std::map<QString, int> seen;
-    for (QDomElement e = editedRoot.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const int n = seen[e.tagName()]++;
-        const QDomElement was = NthChild(readRoot, e.tagName(), n);
-        if (!was.isNull() && SameContent(e, was))
-            continue;
-        const QDomElement mine = NthChild(root, e.tagName(), n);
-        const EntryList* shape = nullptr;
-        for (const EntryList& list : lists)
-            if (list.list == e.tagName())
-                shape = &list;
-        if (shape && !was.isNull() && !mine.isNull())
-            TakeEntries(m_ptrDocument, mine, e, was, *shape);
-        else
-            Put(m_ptrDocument, root, mine, e);
-    }
-    TakeRootEdits(edited, read);
+        return gone;
+    CValueMerge(m_ptrDocument, gone).Merge(root, editedRoot, base.GetRootEment(), QString());
+    return gone;
 }
 
 } // namespace XML_DEVICE_INFO

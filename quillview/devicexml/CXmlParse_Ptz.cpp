@@ -116,15 +116,20 @@ bool CXmlParse::GetPTZCruiseInfoByChNum(int channel, _CRUISE_CONFIG_& config) co
     return true;
 }
 
+void CXmlParse::LeaveOutPTZPresets(int channel)
+{
+    QDomElement ptz = ChannelElement(channel).firstChildElement(QStringLiteral("ptz"));
+    const QDomElement presets = ptz.firstChildElement(QStringLiteral("presets"));
+    if (!presets.isNull())
+        ptz.removeChild(presets);
+}
+
 void CXmlParse::SetPTZCruiseInfoByChNum(int channel, std::list<_CRUISE_ITEM_> cruises)
 {
     QDomElement ptz = ChannelElement(channel).firstChildElement(QStringLiteral("ptz"));
     if (ptz.isNull())
         return;
-    // The cruise save request carries no presets.
-    const QDomElement presets = ptz.firstChildElement(QStringLiteral("presets"));
-    if (!presets.isNull())
-        ptz.removeChild(presets);
+    LeaveOutPTZPresets(channel);
     QDomElement list = ptz.firstChildElement(QStringLiteral("cruises"));
     if (list.isNull())
         return;

@@ -3,8 +3,11 @@
 // blocks. Passwords are plain in the records and never logged.
 #include "CXmlParse.h"
 
+#include <functional>
 #include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace XML_DEVICE_INFO
 {
@@ -46,6 +49,28 @@ private:
     std::set<qint64> m_setTaken;
     qint64 m_nNext = 0;
 };
+
+// Whether two accounts differ in a right: granted or not, or its channel mask where masked says
+// the mask counts. A right one account lacks counts as not granted with no channels, so maps of
+// different sizes compare without reading past either.
+bool RightsDiffer(const _USER_ITEM_INFO_& a, const _USER_ITEM_INFO_& b, const std::function<bool(qint64)>& masked)
+{
+    std::set<qint64> numbers;
+    for (const auto& entry : a.ChRightMap)
+        numbers.insert(entry.first);
+    for (const auto& entry : b.ChRightMap)
+        numbers.insert(entry.first);
+    const _USER_ITEM_RIGHT_ none;
+    for (qint64 number : numbers) {
+        const auto left = a.ChRightMap.find(number);
+        const auto right = b.ChRightMap.find(number);
+        const _USER_ITEM_RIGHT_& x = left == a.ChRightMap.end() ? none : left->second;
+        const _USER_ITEM_RIGHT_& y = right == b.ChRightMap.end() ? none : right->second;
+        if (x.right != y.right || (masked(number) && x.chmask != y.chmask))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -105,13 +130,14 @@ void CXmlParse::SetUserInfo(const _USER_INFO_& info)
     SetUserChanges(info, device);
 }
 
-void CXmlParse::SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& read)
+CXmlParse::UserChangesFault CXmlParse::SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& read)
 {
+    UserChangesFault fault;
     _USER_INFO_ device;
     GetUserInfo(device);
     QDomElement users = GetDOMElementPtr(QStringLiteral("users"));
     if (users.isNull())
-        return;
+        return fault;
 
     // Blocks of an earlier save of this document are replaced, not added to.
     for (const char* name : kChangeBlocks) {
@@ -119,26 +145,79 @@ void CXmlParse::SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& rea
              old = users.firstChildElement(QString::fromLatin1(name)))
             users.removeChild(old);
     }
-    const QDomElement added = AddElement(users, QString::fromLatin1(kChangeBlocks[0]), QString());
-    const QDomElement deleted = AddElement(users, QString::fromLatin1(kChangeBlocks[1]), QString());
-    const QDomElement modified = AddElement(users, QString::fromLatin1(kChangeBlocks[2]), QString());
 
-    // An account is the page's own or the device's by the list the page started from; the
-    // numbers of new ones come from the device's list as it is now.
-    CAccountNumbers numbers(device.users);
+    // A number another client gave a new account after the page's read is not the page's.
+    auto stillThere = [&](qint64 number, const _USER_ITEM_INFO_& was) {
+        const auto now = device.users.find(number);
+        return now != device.users.end() && now->second.name == was.name;
+    };
+    auto holder = [&](const QString& name) {
+        for (const auto& entry : device.users)
+            if (entry.second.name == name)
+                return &entry.second;
+        return static_cast<const _USER_ITEM_INFO_*>(nullptr);
+    };
+    std::vector<std::pair<qint64, const _USER_ITEM_INFO_*>> adds, modifies;
+    std::vector<qint64> deletes;
     for (const auto& entry : edited.users) {
+        const _USER_ITEM_INFO_& mine = entry.second;
         const auto known = read.users.find(entry.first);
         if (known == read.users.end()) {
-            // The page's key of a new account is its own; the device gets a free number.
-            AddUserItemInfo(added, device, numbers.Take(), entry.second);
-        } else if (device.users.count(entry.first) != 0 && IsChangeUserInfo(known->second, entry.second)) {
-            AddUserItemInfo(modified, device, entry.first, entry.second);
+            // The page's key of a new account is its own; the device gets a free number. A save
+            // the device took although its answer was lost has added it already.
+            if (const _USER_ITEM_INFO_* same = holder(mine.name)) {
+                if (!HasAccountAsGiven(*same, mine, device)) {
+                    fault.reason = UserChangesFault::NAME_TAKEN;
+                    fault.name = mine.name;
+                    return fault;
+                }
+                continue;
+            }
+            adds.emplace_back(0, &mine);
+        } else if (IsChangeUserInfo(known->second, mine)) {
+            if (!stillThere(entry.first, known->second)) {
+                fault.reason = UserChangesFault::GONE;
+                fault.name = known->second.name;
+                return fault;
+            }
+            const _USER_ITEM_INFO_* named = holder(mine.name);
+            if (mine.name != known->second.name && named && named->id != entry.first) {
+                fault.reason = UserChangesFault::RENAME_TAKEN;
+                fault.name = mine.name;
+                return fault;
+            }
+            modifies.emplace_back(entry.first, &mine);
         }
     }
     for (const auto& entry : read.users)
-        if (edited.users.count(entry.first) == 0 && device.users.count(entry.first) != 0)
-            AddAttribute(AddElement(deleted, QStringLiteral("user"), QString()), QStringLiteral("id"),
-                         QString::number(entry.first));
+        if (edited.users.count(entry.first) == 0 && stillThere(entry.first, entry.second))
+            deletes.push_back(entry.first);
+
+    const QDomElement added = AddElement(users, QString::fromLatin1(kChangeBlocks[0]), QString());
+    const QDomElement deleted = AddElement(users, QString::fromLatin1(kChangeBlocks[1]), QString());
+    const QDomElement modified = AddElement(users, QString::fromLatin1(kChangeBlocks[2]), QString());
+    CAccountNumbers numbers(device.users);
+    for (const auto& add : adds)
+        AddUserItemInfo(added, device, numbers.Take(), *add.second);
+    for (const auto& modify : modifies)
+        AddUserItemInfo(modified, device, modify.first, *modify.second);
+    for (qint64 number : deletes)
+        AddAttribute(AddElement(deleted, QStringLiteral("user"), QString()), QStringLiteral("id"),
+                     QString::number(number));
+    return fault;
+}
+
+bool CXmlParse::HasAccountAsGiven(const _USER_ITEM_INFO_& device, const _USER_ITEM_INFO_& page,
+                                  const _USER_INFO_& list) const
+{
+    // What the device does not tell (a password or address it keeps to itself) cannot differ.
+    const QString marker = QString::fromLatin1(NODE_NOT_EXIST);
+    auto differs = [&](const QString& a, const QString& b) { return a != marker && b != marker && a != b; };
+    if (device.name != page.name || device.level != page.level || differs(device.password, page.password) ||
+        differs(device.mac, page.mac) || (device.mac != marker && page.mac != marker && device.bind != page.bind))
+        return false;
+    // A channel mask is sent only for a right given per channel.
+    return !RightsDiffer(device, page, [&](qint64 right) { return CheckChRight(list.user_right, right); });
 }
 
 bool CXmlParse::IsChangeUserInfo(const _USER_ITEM_INFO_& before, const _USER_ITEM_INFO_& after) const
@@ -146,23 +225,7 @@ bool CXmlParse::IsChangeUserInfo(const _USER_ITEM_INFO_& before, const _USER_ITE
     if (before.name != after.name || before.password != after.password || before.mac != after.mac ||
         before.level != after.level || before.bind != after.bind)
         return true;
-    // A right one map lacks counts as not granted with no channels, so maps of different
-    // sizes compare without reading past either.
-    std::set<qint64> numbers;
-    for (const auto& entry : before.ChRightMap)
-        numbers.insert(entry.first);
-    for (const auto& entry : after.ChRightMap)
-        numbers.insert(entry.first);
-    const _USER_ITEM_RIGHT_ none;
-    for (qint64 number : numbers) {
-        const auto was = before.ChRightMap.find(number);
-        const auto now = after.ChRightMap.find(number);
-        const _USER_ITEM_RIGHT_& a = was == before.ChRightMap.end() ? none : was->second;
-        const _USER_ITEM_RIGHT_& b = now == after.ChRightMap.end() ? none : now->second;
-        if (a.right != b.right || a.chmask != b.chmask)
-            return true;
-    }
-    return false;
+    return RightsDiffer(before, after, [](qint64) { return true; });
 }
 
 void CXmlParse::AddUserItemInfo(QDomElement parent, const _USER_INFO_& device, qint64 number,

@@ -254,7 +254,10 @@ TEST_F(AlarmInPageTest, EditsOfTwoSensorsAreSavedInOneDocumentAndReadBack)
     QTest::mouseClick(Find<QluPushButton>("cancelButton"), Qt::LeftButton);
 }
 
-TEST_F(AlarmInPageTest, OnlyTheDaysPresentStayUnlessTheBoxIsConfirmed)
+// Fixed: a sensor only looked at had its schedule written back in the page's own form, every
+// time in "%d:%d:00" and a section with an unreadable time dropped. Looked at, and its schedule
+// box cancelled, it stays as the device wrote it; a confirmed box writes the week in that form.
+TEST_F(AlarmInPageTest, AScheduleLookedAtStaysAsTheDeviceWroteItUntilTheBoxIsConfirmed)
 {
     const unsigned int device = AddDevice();
     SetSensors(QStringLiteral(
@@ -262,6 +265,7 @@ TEST_F(AlarmInPageTest, OnlyTheDaysPresentStayUnlessTheBoxIsConfirmed)
         "<mon><item start_time=\"08:05:30\" end_time=\"09:00:00\"/></mon>"
         "<tue><item start_time=\"00:00:00\" end_time=\"23:59:00\"/><item start_time=\"x\" end_time=\"1:00\"/></tue>"
         "</week></schedule></sensor>"));
+    const WEEK_SCHEDULE_MAP written = OnDevice(2).schedule;
     Open(device);
     Choose("sensor", 2);
     EXPECT_EQ((QList<int>{1, 2}), Page().Week().keys());
@@ -271,16 +275,24 @@ TEST_F(AlarmInPageTest, OnlyTheDaysPresentStayUnlessTheBoxIsConfirmed)
     EXPECT_EQ((QList<int>{1, 2}), Page().Week().keys());
     Choose("sensor", 3);
     Save();
+    const WEEK_SCHEDULE_MAP kept = OnDevice(2).schedule;
+    ASSERT_EQ(written.size(), kept.size());
+    ASSERT_EQ(2u, kept.at("tue").size());
+    EXPECT_EQ(QStringLiteral("x"), kept.at("tue").back().start_time);
+    EXPECT_EQ(QStringLiteral("08:05:30"), kept.at("mon").front().start_time);
+    EXPECT_EQ(QStringLiteral("09:00:00"), kept.at("mon").front().end_time);
 
+    Open(device);
+    Choose("sensor", 2);
+    EditSchedule(other, true);
+    Save();
     const WEEK_SCHEDULE_MAP week = OnDevice(2).schedule;
-    ASSERT_EQ(2u, week.size());
-    ASSERT_EQ(1u, week.at("mon").size());
-    EXPECT_EQ(QStringLiteral("8:5:00"), week.at("mon").front().start_time);
-    EXPECT_EQ(QStringLiteral("9:0:00"), week.at("mon").front().end_time);
-    // The section with an unreadable time is not kept.
-    ASSERT_EQ(1u, week.at("tue").size());
-    EXPECT_EQ(QStringLiteral("0:0:00"), week.at("tue").front().start_time);
-    EXPECT_EQ(QStringLiteral("24:0:00"), week.at("tue").front().end_time);
+    ASSERT_EQ(7u, week.size());
+    EXPECT_TRUE(week.at("mon").empty());
+    EXPECT_TRUE(week.at("tue").empty());
+    ASSERT_EQ(1u, week.at("sun").size());
+    EXPECT_EQ(QStringLiteral("0:0:00"), week.at("sun").front().start_time);
+    EXPECT_EQ(QStringLiteral("1:0:00"), week.at("sun").front().end_time);
 }
 
 TEST_F(AlarmInPageTest, OutputMasksKeepTheBitsOfTheDeviceCounts)
@@ -294,7 +306,9 @@ TEST_F(AlarmInPageTest, OutputMasksKeepTheBitsOfTheDeviceCounts)
         const char* saved;
     } cases[] = {
         {"four outputs", 4, "13", {0, 2, 3}, {0, 3}, "9"},
-        {"bits above the count", 4, "255", {0, 1, 2, 3}, {}, "15"},
+        // Unchanged, a mask is not the user's to cut: the device keeps its own.
+        {"bits above the count, nothing changed", 4, "255", {0, 1, 2, 3}, {}, "255"},
+        {"bits above the count, output 4 unticked", 4, "255", {0, 1, 2, 3}, {0, 1, 2}, "7"},
         {"no outputs: the mask stays as loaded", 0, "5", {}, {}, "5"},
     };
     for (const auto& c : cases) {
@@ -309,7 +323,7 @@ TEST_F(AlarmInPageTest, OutputMasksKeepTheBitsOfTheDeviceCounts)
             Tick("alarmOut", c.ticks);
         Save();
         EXPECT_EQ(QLatin1String(c.saved), OnDevice(0).alarmout_mask);
-        EXPECT_EQ(15u, OnDevice(0).record_mask);
+        EXPECT_EQ(255u, OnDevice(0).record_mask) << "not changed";
     }
 }
 
@@ -426,4 +440,28 @@ TEST_F(AlarmInPageTest, ACameraChoosesItsMailReceiversAndSwitchingMailOffClearsT
     EXPECT_TRUE(mail.title.isEmpty());
     EXPECT_TRUE(mail.context.isEmpty());
     EXPECT_TRUE(mail.email_list.empty());
+}
+
+// What must stay: on a DVR, whose page shows no subject, a sensor's mail left on keeps the
+// device's subject and content, and the mail switched off writes them empty.
+TEST_F(AlarmInPageTest, ADvrSensorsMailSwitchedOffWritesAnEmptySubjectAndContent)
+{
+    const unsigned int device = AddDevice();
+    SetSensors(QStringLiteral("<sensor index=\"0\"><email enable=\"yes\"><title max_len=\"64\">QWxhcm0=</title>"
+                              "<context max_len=\"128\">RG9vcg==</context></email></sensor>"));
+    Open(device);
+    ASSERT_TRUE(Find<QluCheckBox>("email")->isChecked());
+    EXPECT_FALSE(Find<QluLineEdit>("subject")->isVisible());
+    Find<QluCheckBox>("enable")->setChecked(true);
+    Save();
+    EXPECT_EQ(QStringLiteral("Alarm"), OnDevice(0).email.title);
+    EXPECT_EQ(QStringLiteral("Door"), OnDevice(0).email.context);
+
+    Open(device);
+    Find<QluCheckBox>("email")->setChecked(false);
+    Save();
+    const _EMAIL_TRIGGER_INFO_ mail = OnDevice(0).email;
+    EXPECT_FALSE(mail.enable);
+    EXPECT_TRUE(mail.title.isEmpty());
+    EXPECT_TRUE(mail.context.isEmpty());
 }

@@ -85,8 +85,8 @@ TEST_F(AlarmOutPageTest, EditsOfSeveralOutputsAndTheBuzzerAreSavedTogether)
     ASSERT_TRUE(OnDevice()->GetDevBuzzerInfo(sound));
     EXPECT_EQ(QStringLiteral("on"), sound.switch_state);
     EXPECT_EQ(30, sound.hold_time_sel);
-    // Every output shown has its schedule rewritten in the page's form.
-    EXPECT_EQ(QStringLiteral("24:0:00"), Week(1).at("sun").front().end_time);
+    // A schedule only looked at stays as the device wrote it.
+    EXPECT_EQ(QStringLiteral("23:59:59"), Week(1).at("sun").front().end_time);
 
     ASSERT_TRUE(Open(device));
     EXPECT_TRUE(Find<QluCheckBox>("buzzer")->isChecked());
@@ -124,10 +124,11 @@ TEST_F(AlarmOutPageTest, ScheduleDaysStayAsGivenUntilTheBoxIsConfirmed)
     EditSchedule(week, true);
     Save();
 
+    // Output 1, only looked at, keeps the device's texts.
     const WEEK_SCHEDULE_MAP first = Week(0);
     ASSERT_EQ(1u, first.size());
-    EXPECT_EQ(QStringLiteral("8:0:00"), first.at("mon").front().start_time);
-    EXPECT_EQ(QStringLiteral("24:0:00"), first.at("mon").front().end_time);
+    EXPECT_EQ(QStringLiteral("08:00:00"), first.at("mon").front().start_time);
+    EXPECT_EQ(QStringLiteral("23:59:00"), first.at("mon").front().end_time);
     const WEEK_SCHEDULE_MAP second = Week(1);
     ASSERT_EQ(7u, second.size());
     ASSERT_EQ(1u, second.at("wed").size());

@@ -372,7 +372,8 @@ TEST_F(AlarmPagesTest, MotionAlarmCopiesIntoAChannelTheReplyLacksAndWritesTheSch
         SCOPED_TRACE(copied);
         const std::string motion = Section(saved, copied, "motion_alarm");
         EXPECT_TRUE(Has(motion, "<switch>on</switch>")) << saved;
-        EXPECT_TRUE(Has(motion, "end_time=\"24:00:00\""));
+        // The page's own schedule, not edited, as the device wrote it; a copy's in the page's form.
+        EXPECT_TRUE(Has(motion, copied == 0 ? "end_time=\"23:59:00\"" : "end_time=\"24:00:00\"")) << motion;
         // Without alarm outputs the mask goes back as it came.
         EXPECT_TRUE(Has(motion, "<alarmout_mask>5</alarmout_mask>"));
     }
@@ -490,7 +491,8 @@ TEST_F(AlarmPagesTest, VideoLossLeavesAloneWhatTheReplyLacksOrThePageDoesNotKnow
     EXPECT_TRUE(Has(loss, "<switch>auto</switch>")) << loss;
     EXPECT_FALSE(Has(loss, "alarmout_mask"));
     EXPECT_FALSE(Has(loss, "<sms"));
-    EXPECT_TRUE(Has(loss, ">2</big_view_mask>"));
+    // Not changed: the device's mask stays, bits beyond the channels included.
+    EXPECT_TRUE(Has(loss, ">10</big_view_mask>"));
 }
 
 // --- Client-side linkage --------------------------------------------------------------------

@@ -257,56 +257,23 @@ TEST_F(ChannelPageSavesTest, TheReadBeforeASaveRunsBehindTheWaitBoxAndItsFailure
         << Leaves(0, "record");
 }
 
-// The document model's part: what is the same, what a channel taken whole and the root's edits
-// change in a fresh document, and nothing else.
-TEST(ChannelEditsMerge, AFreshDocumentTakesTheChannelsAndRootEditsItIsGivenAndKeepsTheRest)
+// The document model's part of a copy: the section the copy wrote goes whole into the channel of
+// the fresh document, whatever it held, and the channel's other sections stay as they are there.
+TEST(ChannelEditsMerge, ACopiedSectionGoesWholeIntoTheFreshChannel)
 {
-    const QString read = QStringLiteral("<device_config_info dev_type=\"dvr\" sn=\"A\"><channels total_rate=\"9\">"
-                                        "<channel index=\"0\"><a x=\"1\" y=\"2\">t</a></channel>"
-                                        "<channel index=\"1\"><a x=\"1\">t</a></channel>"
-                                        "</channels></device_config_info>");
-    XML_DEVICE_INFO::CXmlParse before, edited, fresh;
-    ASSERT_TRUE(before.LoadXml(read));
-    edited.CopyDocument(before);
-    EXPECT_EQ((std::vector<int>{0, 1}), edited.GetChannelIndexes());
-    for (int c : {0, 1, 5})
-        EXPECT_TRUE(edited.IsSameChannel(c, before)) << c;
-    // The same content with its attributes in another order is the same.
-    XML_DEVICE_INFO::CXmlParse reordered;
-    ASSERT_TRUE(reordered.LoadXml(QString(read).replace(QStringLiteral("x=\"1\" y=\"2\""), QStringLiteral("y=\"2\" x=\"1\""))));
-    EXPECT_TRUE(reordered.IsSameChannel(0, before));
-
-    // The page: channel 0 edited, channel 3 made by a copy, an edit command's url.
-    edited.SetNodeText(edited.GetChannelNode(0, QStringLiteral("channels"), QString()).firstChildElement(), QStringLiteral("u"));
-    QDomElement made = edited.AddElement(edited.GetDOMElementPtr(QStringLiteral("channels")), QStringLiteral("channel"), QString());
-    edited.AddAttribute(made, QStringLiteral("index"), QStringLiteral("3"));
-    edited.SetUrl(QStringLiteral("editThing"));
-    EXPECT_FALSE(edited.IsSameChannel(0, before));
-    EXPECT_FALSE(edited.IsSameChannel(3, before));
-    EXPECT_TRUE(edited.IsSameChannel(1, before));
-
-    // The device meanwhile: channel 1 changed by another client, the total rate too.
-    ASSERT_TRUE(fresh.LoadXml(QString(read).replace(QStringLiteral("<a x=\"1\">t</a>"), QStringLiteral("<a x=\"4\">t</a>"))
-                                  .replace(QStringLiteral("total_rate=\"9\""), QStringLiteral("total_rate=\"8\""))));
-    EXPECT_TRUE(fresh.TakeChannel(0, edited));
-    EXPECT_TRUE(fresh.TakeChannel(3, edited));
-    EXPECT_FALSE(fresh.TakeChannel(7, edited));
-    fresh.TakeRootEdits(edited, before);
-    XML_DEVICE_INFO::CXmlParse expected;
-    ASSERT_TRUE(expected.LoadXml(QStringLiteral(
-        "<device_config_info><channels>"
-        "<channel index=\"0\"><a x=\"1\" y=\"2\">u</a></channel>"
-        "<channel index=\"1\"><a x=\"4\">t</a></channel>"
-        "</channels></device_config_info>")));
-    EXPECT_EQ((std::vector<int>{0, 1, 3}), fresh.GetChannelIndexes());
-    for (int c : {0, 1})
-        EXPECT_TRUE(fresh.IsSameChannel(c, expected)) << c;
-    EXPECT_TRUE(fresh.IsSameChannel(3, edited));
-    const QDomElement root = fresh.GetRootEment();
-    EXPECT_EQ(QStringLiteral("dvr|A|editThing"), QStringList({root.attribute(QStringLiteral("dev_type")),
-                                                               root.attribute(QStringLiteral("sn")),
-                                                               root.attribute(QStringLiteral("url"))})
-                                                     .join(QLatin1Char('|')));
-    EXPECT_EQ(3, root.attributes().count());
-    EXPECT_EQ(QStringLiteral("8"), fresh.GetDOMElementPtr(QStringLiteral("channels")).attribute(QStringLiteral("total_rate")));
+    XML_DEVICE_INFO::CXmlParse edited, fresh;
+    ASSERT_TRUE(edited.LoadXml(QStringLiteral("<device_config_info><channels>"
+                                              "<channel index=\"1\"><a x=\"1\">t</a><b>1</b></channel>"
+                                              "</channels></device_config_info>")));
+    ASSERT_TRUE(fresh.LoadXml(QStringLiteral("<device_config_info><channels>"
+                                             "<channel index=\"1\"><a x=\"2\" y=\"3\">u</a><b>2</b></channel>"
+                                             "<channel index=\"2\"><b>2</b></channel>"
+                                             "</channels></device_config_info>")));
+    EXPECT_TRUE(fresh.TakeChannelSection(1, edited, QStringLiteral("a")));
+    EXPECT_TRUE(fresh.TakeChannelSection(1, edited, QStringLiteral("c"))) << "nothing to copy is no fault";
+    EXPECT_FALSE(fresh.TakeChannelSection(7, edited, QStringLiteral("a"))) << "a channel the device lacks";
+    const std::vector<std::string> expected{"channels/channel[0]@index=1",    "channels/channel[0]/a[0]@x=1",
+                                            "channels/channel[0]/a[0]=t",     "channels/channel[0]/b[1]=2",
+                                            "channels/channel[1]@index=2",    "channels/channel[1]/b[0]=2"};
+    EXPECT_EQ(expected, devsim::CSimConfigDocument::SectionLeaves(fresh.GetXml().toStdString(), {"channels"}));
 }

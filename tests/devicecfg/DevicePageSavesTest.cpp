@@ -1,9 +1,8 @@
-// A device page's save against the simulator, for every device page whose document holds several
-// entries (sensors, alarm outputs, exception kinds, accounts): an entry another client changed on
-// the device after the page's read keeps that change, the entry the page changed is written as
-// the page shows it, a save with no change leaves every entry the page never showed as the
-// device has it, and the read the save makes first, refused, sends nothing. The document's merge
-// of a page's section edits is checked on its own too.
+// A device page's save against the simulator, for every device page: an entry (or, on a page of
+// one entry, a value) another client changed on the device after the page's read keeps that
+// change, the value the page changed is written as the page shows it, a save with no change
+// leaves everything else as the device has it, and the read the save makes first, refused, sends
+// nothing. The document's merge of a page's edits is checked on its own too.
 #include "DevicePageFixture.h"
 
 #include "CSimHeldCommand.h"
@@ -11,7 +10,12 @@
 #include "device/UserInfoBox.h"
 #include "devicecfg/DeviceAlarmInTriggerAndScheduleConfigDlg.h"
 #include "devicecfg/DeviceAlarmOutputConfigDlg.h"
+#include "devicecfg/DeviceBaseConfigDlg.h"
+#include "devicecfg/DeviceDDNSConfigDlg.h"
+#include "devicecfg/DeviceEmailConfigDlg.h"
 #include "devicecfg/DeviceExceptionAlarmConfigDlg.h"
+#include "devicecfg/DeviceModifyNetworkConfigDlg.h"
+#include "devicecfg/DeviceModifyTimeConfigDlg.h"
 #include "devicecfg/DeviceUserManageDlg.h"
 #include "devicexml/CXmlParse.h"
 #include "funcpage/WaitingDlg.h"
@@ -20,7 +24,9 @@
 #include "widgets/QluLineEdit.h"
 #include "widgets/UiText.h"
 
+#include <QDomDocument>
 #include <QTest>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +39,8 @@ using namespace device_test;
 using namespace XML_DEVICE_INFO;
 
 namespace {
+
+class DevicePageSavesTest;
 
 // One page of the table: how it is made and opened, what another client saves on another entry
 // after the page's read, what the operator changes on the page, and what the device must hold
@@ -47,8 +55,8 @@ struct PageCase {
     // begins with own) are left out.
     std::vector<std::string> sections;
     const char* own;
-    // The other client's save, as the sections it sends.
-    const char* elsewhere;
+    // The other client's save (sections it sends, or one value changed in a section).
+    std::function<void(DevicePageSavesTest&)> elsewhere;
     // The operator's edit on the open page.
     std::function<void(DeviceBaseDlg&)> edit;
     // The page's own entry on the device after the save, as the page shows it.
@@ -58,6 +66,37 @@ struct PageCase {
 class DevicePageSavesTest : public DevicePageFixture
 {
 public:
+    // Another client's save of these sections.
+    static std::function<void(DevicePageSavesTest&)> Sends(const char* sections)
+    {
+        return [sections](DevicePageSavesTest& test) { test.SetOnDevice(QString::fromLatin1(sections)); };
+    }
+    // Another client's save of a whole section (the devices keep one below the root whole),
+    // with the text or attribute ("name@attribute") of one element of it changed.
+    static std::function<void(DevicePageSavesTest&)> Changes(const char* section, const char* element,
+                                                               const char* value)
+    {
+        return [=](DevicePageSavesTest& test) {
+            QDomDocument doc;
+            ASSERT_TRUE(doc.setContent(QString::fromStdString(test.m_pSim->ConfigCommands().Document().Text())));
+            QDomElement part = doc.documentElement().firstChildElement(QLatin1String(section));
+            const QStringList named = QString::fromLatin1(element).split(QLatin1Char('@'));
+            QDomElement target = named[0].isEmpty() ? part : part.firstChildElement(named[0]);
+            ASSERT_FALSE(target.isNull()) << element;
+            if (named.size() > 1) {
+                target.setAttribute(named[1], QLatin1String(value));
+            } else {
+                while (target.hasChildNodes())
+                    target.removeChild(target.firstChild());
+                target.appendChild(doc.createTextNode(QLatin1String(value)));
+            }
+            QString text;
+            QTextStream out(&text);
+            part.save(out, 0);
+            test.SetOnDevice(text);
+        };
+    }
+
     // Add on the device users page, with the box filled in.
     bool AddUser(DeviceBaseDlg& page, const QString& name)
     {
@@ -123,7 +162,7 @@ std::vector<PageCase> Cases(DevicePageSavesTest* test)
     return {
         {"alarm inputs", [] { return new DeviceAlarmInTriggerAndScheduleConfigDlg(nullptr); }, 0x102032,
          "CMDID_DEVICE_ALARM_IN_CONFIG", "sensor", {"sensors"}, "sensors/sensor[0]",
-         "<sensors><sensor index=\"3\"><buzzer>on</buzzer></sensor></sensors>",
+         DevicePageSavesTest::Sends("<sensors><sensor index=\"3\"><buzzer>on</buzzer></sensor></sensors>"),
          [](DeviceBaseDlg& page) { Child<QluCheckBox>(&page, "enable")->setChecked(true); },
          [](CXmlParse& doc) {
              _SENSOR_INFO_ info;
@@ -133,7 +172,7 @@ std::vector<PageCase> Cases(DevicePageSavesTest* test)
          }},
         {"alarm outputs", [] { return new DeviceAlarmOutputConfigDlg(nullptr); }, 0x102033,
          "CMDID_DEVICE_ALARM_OUT_CONFIG", "output", {"alarmouts", "buzzer"}, "alarmouts/alarmout[0]",
-         "<alarmouts><alarmout index=\"2\"><name>R2F0ZQ==</name></alarmout></alarmouts>",
+         DevicePageSavesTest::Sends("<alarmouts><alarmout index=\"2\"><name>R2F0ZQ==</name></alarmout></alarmouts>"),
          [](DeviceBaseDlg& page) { Child<QluLineEdit>(&page, "name")->setText(QStringLiteral("Siren")); },
          [](CXmlParse& doc) {
              _ALARM_OUT_INFO_ info;
@@ -143,7 +182,7 @@ std::vector<PageCase> Cases(DevicePageSavesTest* test)
         {"exception alarms", [] { return new DeviceExceptionAlarmConfigDlg(nullptr); }, 0x102034,
          "CMDID_DEVICE_OTHER_ALARM_CONFIG", "kind",
          {"ip_conflict", "net_disconnect", "disk_lost", "illegal_access", "disk_io_error", "disk_alarm_size"},
-         nullptr, "<ip_conflict buzzer=\"on\" email=\"off\" alarmout_mask=\"0\"/>",
+         nullptr, DevicePageSavesTest::Sends("<ip_conflict buzzer=\"on\" email=\"off\" alarmout_mask=\"0\"/>"),
          [](DeviceBaseDlg& page) { Child<QluCheckBox>(&page, "buzzer")->setChecked(true); },
          [](CXmlParse& doc) {
              _OTHER_ALARM_INFO_ info;
@@ -152,10 +191,53 @@ std::vector<PageCase> Cases(DevicePageSavesTest* test)
          }},
         {"device users", [] { return new DeviceUserManageDlg(nullptr); }, 0x102035, "CMDID_DEVICE_USERS_MANAGE",
          "users", {"users"}, nullptr,
-         "<users><addusers><user id=\"1\"><name>cG9ydGVy</name><password>cHc=</password><level>2</level>"
-         "<mac bind=\"no\">00:00:00:00:00:00</mac><right/></user></addusers></users>",
+         DevicePageSavesTest::Sends("<users><addusers><user id=\"1\"><name>cG9ydGVy</name><password>cHc=</password><level>2</level>"
+               "<mac bind=\"no\">00:00:00:00:00:00</mac><right/></user></addusers></users>"),
          [test](DeviceBaseDlg& page) { EXPECT_TRUE(test->AddUser(page, QStringLiteral("guard"))); },
          [](CXmlParse& doc) { EXPECT_EQ((QStringList{"0:admin", "1:porter", "2:guard"}), Accounts(doc)); }},
+        // The pages of one entry: another value of it saved elsewhere after the read stays.
+        {"basic settings", [] { return new DeviceBaseConfigDlg(nullptr); }, 0x10202D, "CMDID_DEVICE_BASIC_CONFIG",
+         "nameEdit", {"name", "id", "authorization", "rec_recycle", "video_format", "vga_resolution", "max_client_num"},
+         "name", DevicePageSavesTest::Sends("<rec_recycle>off</rec_recycle>"),
+         [](DeviceBaseDlg& page) { Child<QluLineEdit>(&page, "nameEdit")->setText(QStringLiteral("Lobby")); },
+         [](CXmlParse& doc) {
+             QString name;
+             doc.GetDeviceName(name);
+             EXPECT_EQ(QStringLiteral("Lobby"), name);
+         }},
+        {"network", [] { return new DeviceModifyNetworkConfigDlg(nullptr); }, 0x10202F, "CMDID_DEVICE_NETWORK_CONFIG",
+         "httpPortEdit", {"network"}, "network/http_port", DevicePageSavesTest::Changes("network", "dns2", "10.0.0.53"),
+         [](DeviceBaseDlg& page) { Child<QluLineEdit>(&page, "httpPortEdit")->setText(QStringLiteral("8080")); },
+         [](CXmlParse& doc) {
+             _NETWORK_INFO_ info;
+             ASSERT_TRUE(doc.GetNetWorkInfo(info));
+             EXPECT_EQ(8080, info.http_port);
+         }},
+        {"time", [] { return new DeviceModifyTimeConfigDlg(nullptr); }, 0x10202E, "CMDID_DEVICE_TIME_CONFIG",
+         "serverEdit", {"time_zone", "time_server", "date_format", "hour_format", "daylight_saving_time"},
+         "time_server", DevicePageSavesTest::Changes("time_zone", "", "30"),
+         [](DeviceBaseDlg& page) { Child<QluLineEdit>(&page, "serverEdit")->setText(QStringLiteral("ntp.example.net")); },
+         [](CXmlParse& doc) {
+             _TIME_SERVER_INFO_ info;
+             ASSERT_TRUE(doc.GetTimeServerInfo(info));
+             EXPECT_EQ(QStringLiteral("ntp.example.net"), info.server);
+         }},
+        {"DDNS", [] { return new DeviceDDNSConfigDlg(nullptr); }, 0x102037, "CMDID_DEVICE_DDNS_CONFIG", "protocolCombo",
+         {"ddns"}, "ddns/domain", DevicePageSavesTest::Changes("ddns", "server_port", "8246"),
+         [](DeviceBaseDlg& page) { Child<QluLineEdit>(&page, "domainEdit")->setText(QStringLiteral("hall.example.net")); },
+         [](CXmlParse& doc) {
+             _DDNS_INFO_ info;
+             ASSERT_TRUE(doc.GetDDNSInfo(info));
+             EXPECT_EQ(QStringLiteral("hall.example.net"), info.domain);
+         }},
+        {"e-mail", [] { return new DeviceEmailConfigDlg(nullptr); }, 0x102036, "CMDID_DEVICE_EMAIL_CONFIG", "portEdit",
+         {"email_info"}, "email_info/smtp_port", DevicePageSavesTest::Changes("email_info", "from_email", "desk@example.org"),
+         [](DeviceBaseDlg& page) { Child<QluLineEdit>(&page, "portEdit")->setText(QStringLiteral("2525")); },
+         [](CXmlParse& doc) {
+             _EMAIL_INFO_ info;
+             ASSERT_TRUE(doc.GetEmailInfo(info));
+             EXPECT_EQ(2525, info.smtp_port);
+         }},
     };
 }
 
@@ -181,7 +263,7 @@ TEST_F(DevicePageSavesTest, AnEntryChangedOnTheDeviceAfterThePagesReadKeepsItsCh
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(OpenPage(c, device));
         DeviceBaseDlg& page = *m_Pages.back();
-        ASSERT_NO_FATAL_FAILURE(SetOnDevice(QString::fromLatin1(c.elsewhere)));
+        ASSERT_NO_FATAL_FAILURE(c.elsewhere(*this));
         const std::vector<std::string> others = Others(c);
         c.edit(page);
         ASSERT_NO_FATAL_FAILURE(SaveAndWait(page));
@@ -238,63 +320,90 @@ TEST_F(DevicePageSavesTest, TheReadBeforeASaveRunsBehindTheWaitBoxAndItsFailureS
     c.written(*now);
 }
 
-// The document model's part: a section the same in edited and read keeps the fresh document's,
-// one that differs is taken whole, and a list of entries takes only the entries (and its own
-// attributes and other children) that differ; then the root's edits.
-TEST(SectionEditsMerge, AFreshDocumentTakesTheSectionsAndEntriesThatDifferFromTheRead)
+// The document model's part: each value the page holds differently from what it counts its edits
+// against goes into the fresh document at its place, and nothing else; an edited entry the fresh
+// document lacks is named and not put in.
+TEST(ValueEditsMerge, AFreshDocumentTakesTheValuesThatDifferFromTheBaseAndKeepsTheRest)
 {
-    const QString read = QStringLiteral(
-        "<device_config_info dev_type=\"dvr\"><name>A</name><flag on=\"no\"/>"
-        "<sensors count=\"3\"><sensor index=\"0\"><s>off</s></sensor><sensor index=\"1\"><s>off</s></sensor>"
-        "<sensor index=\"2\"><s>off</s></sensor><extra>1</extra></sensors><tail>t</tail></device_config_info>");
-    CXmlParse before, edited, fresh;
-    ASSERT_TRUE(before.LoadXml(read));
-    // The page: sensor 0 switched on, sensor 2 written as it was, the list's extra and the flag
-    // changed, an edit command's url.
-    ASSERT_TRUE(edited.LoadXml(QString(read)
-                                   .replace(QStringLiteral("<sensor index=\"0\"><s>off</s>"),
-                                            QStringLiteral("<sensor index=\"0\"><s>on</s>"))
-                                   .replace(QStringLiteral("<extra>1</extra>"), QStringLiteral("<extra>2</extra>"))
-                                   .replace(QStringLiteral("<flag on=\"no\"/>"), QStringLiteral("<flag on=\"yes\"/>"))));
-    edited.SetUrl(QStringLiteral("editThing"));
-    // The device meanwhile: sensor 0's other value, sensor 1, the name, the list's count and the
-    // tail changed by another client.
-    const QString now = QStringLiteral(
-        "<device_config_info dev_type=\"dvr\"><name>B</name><flag on=\"no\"/>"
-        "<sensors count=\"4\"><sensor index=\"0\"><s>off</s><t>x</t></sensor><sensor index=\"1\"><s>on</s></sensor>"
-        "<sensor index=\"2\"><s>off</s></sensor><extra>1</extra></sensors><tail>u</tail></device_config_info>");
-    ASSERT_TRUE(fresh.LoadXml(now));
-    const std::vector<CXmlParse::EntryList> lists{{QStringLiteral("sensors"), QStringLiteral("sensor"), QStringLiteral("index")}};
-    fresh.TakeSectionEdits(edited, before, lists);
-
-    const std::vector<std::string> sections{"name", "flag", "sensors", "tail"};
-    auto leaves = [&](const QString& text) {
-        return devsim::CSimConfigDocument::SectionLeaves(text.toStdString(), sections);
+    struct Case {
+        const char* name;
+        const char* base;   // what the page counts its edits against
+        const char* edited; // the page's document at the save
+        const char* fresh;  // the device's document at the save
+        const char* sent;   // the fresh document with the edits put in
+        std::vector<QString> gone;
     };
-    EXPECT_EQ(leaves(QStringLiteral(
-                  "<device_config_info><name>B</name><flag on=\"yes\"/>"
-                  "<sensors count=\"4\"><sensor index=\"0\"><s>on</s></sensor><sensor index=\"1\"><s>on</s></sensor>"
-                  "<sensor index=\"2\"><s>off</s></sensor><extra>2</extra></sensors><tail>u</tail></device_config_info>")),
-              leaves(fresh.GetXml()));
-    EXPECT_EQ(QStringLiteral("dvr|editThing"), fresh.GetRootEment().attribute(QStringLiteral("dev_type")) + "|" +
-                                                   fresh.GetRootEment().attribute(QStringLiteral("url")));
-
-    // Without the list named, a section that differs goes whole: sensor 1 back as read.
-    CXmlParse whole;
-    ASSERT_TRUE(whole.LoadXml(now));
-    whole.TakeSectionEdits(edited, before, {});
-    const std::vector<std::string> all = leaves(whole.GetXml());
-    EXPECT_NE(all.end(), std::find(all.begin(), all.end(), "sensors/sensor[1]/s[0]=off"));
-    EXPECT_NE(all.end(), std::find(all.begin(), all.end(), "name=B"));
-
-    // An entry or a section the fresh document lacks is appended as the page holds it; one the
-    // page did not change stays missing.
-    CXmlParse lacking;
-    ASSERT_TRUE(lacking.LoadXml(QStringLiteral("<device_config_info><sensors><sensor index=\"1\"><s>on</s></sensor>"
-                                               "</sensors></device_config_info>")));
-    lacking.TakeSectionEdits(edited, before, lists);
-    EXPECT_EQ((std::vector<std::string>{"name <missing>", "flag@on=yes", "flag=", "sensors/sensor[0]@index=1",
-                                        "sensors/sensor[0]/s[0]=on", "sensors/sensor[1]@index=0",
-                                        "sensors/sensor[1]/s[0]=on", "sensors/extra[2]=2", "tail <missing>"}),
-              leaves(lacking.GetXml()));
+    const Case cases[] = {
+        {"nothing edited: the device's document as it is",
+         "<a>1</a><s><e index=\"0\"><v>0:0:00</v></e></s>", "<a>1</a><s><e index=\"0\"><v>0:0:00</v></e></s>",
+         "<a>2</a><s><e index=\"0\"><v>00:00:00</v></e></s>", "<a>2</a><s><e index=\"0\"><v>00:00:00</v></e></s>", {}},
+        {"one value of an entry edited: another client's other value of it stays",
+         "<s><e index=\"0\"><on>no</on><buzz>off</buzz></e></s>", "<s><e index=\"0\"><on>yes</on><buzz>off</buzz></e></s>",
+         "<s><e index=\"0\"><on>no</on><buzz>on</buzz></e></s>", "<s><e index=\"0\"><on>yes</on><buzz>on</buzz></e></s>", {}},
+        {"entries by their index: another's edit of entry 1 and its new entry 2 stay",
+         "<s count=\"2\"><e index=\"0\"><v>a</v></e><e index=\"1\"><v>b</v></e></s>",
+         "<s count=\"2\"><e index=\"0\"><v>A</v></e><e index=\"1\"><v>b</v></e></s>",
+         "<s count=\"3\"><e index=\"1\"><v>B</v></e><e index=\"0\"><v>a</v></e><e index=\"2\"><v>c</v></e></s>",
+         "<s count=\"3\"><e index=\"1\"><v>B</v></e><e index=\"0\"><v>A</v></e><e index=\"2\"><v>c</v></e></s>", {}},
+        {"attributes: one changed, one dropped, one added, the root's url; the others as the device has them",
+         "<m x=\"1\" y=\"2\" z=\"3\"/>", "<m x=\"5\" z=\"3\" w=\"6\"/>", "<m x=\"1\" y=\"2\" z=\"4\"/>",
+         "<m x=\"5\" z=\"4\" w=\"6\"/>", {}},
+        {"a run told apart by position only goes whole once it differs at all",
+         "<week><mon><item s=\"0\" e=\"24\"/></mon><tue><item s=\"0\" e=\"24\"/></tue></week>",
+         "<week><mon><item s=\"1\" e=\"2\"/><item s=\"3\" e=\"4\"/></mon><tue><item s=\"0\" e=\"24\"/></tue></week>",
+         "<week><mon><item s=\"0\" e=\"12\"/></mon><tue><item s=\"5\" e=\"6\"/></tue></week>",
+         "<week><mon><item s=\"1\" e=\"2\"/><item s=\"3\" e=\"4\"/></mon><tue><item s=\"5\" e=\"6\"/></tue></week>", {}},
+        {"a list's one item without a key goes whole too",
+         "<mon><item s=\"0\" e=\"24\"/></mon>", "<mon><item s=\"1\" e=\"24\"/></mon>",
+         "<mon><item s=\"0\" e=\"12\"/></mon>", "<mon><item s=\"1\" e=\"24\"/></mon>", {}},
+        {"entries the page added go after the others as it holds them, one it dropped is dropped",
+         "<users><item id=\"0\">a</item><item id=\"1\">b</item></users>",
+         "<users><item id=\"0\">a</item><item id=\"5\">n</item><item id=\"6\">m</item></users>",
+         "<users><item id=\"0\">a</item><item id=\"1\">b</item><item id=\"2\">o</item></users>",
+         "<users><item id=\"0\">a</item><item id=\"2\">o</item><item id=\"5\">n</item><item id=\"6\">m</item></users>",
+         {}},
+        {"siblings that share an index are a run told apart by position",
+         "<cruises><cruise index=\"0\" name=\"R\"/></cruises>",
+         "<cruises><cruise index=\"0\" name=\"R\"/><cruise index=\"0\" name=\"W\"/></cruises>",
+         "<cruises><cruise index=\"0\" name=\"R\"/></cruises>",
+         "<cruises><cruise index=\"0\" name=\"R\"/><cruise index=\"0\" name=\"W\"/></cruises>", {}},
+        {"an edited entry the device no longer has is named and not put back",
+         "<s><e index=\"0\"><v>a</v></e><e index=\"1\"><v>b</v></e></s>",
+         "<s><e index=\"0\"><v>a</v></e><e index=\"1\"><v>B</v></e></s>", "<s><e index=\"0\"><v>a</v></e></s>",
+         "<s><e index=\"0\"><v>a</v></e></s>", {QStringLiteral("s/e[index=1]")}},
+        {"an entry the device no longer has, not edited, is no fault",
+         "<s><e index=\"0\"><v>a</v></e><e index=\"1\"><v>b</v></e></s>",
+         "<s><e index=\"0\"><v>A</v></e><e index=\"1\"><v>b</v></e></s>", "<s><e index=\"0\"><v>a</v></e></s>",
+         "<s><e index=\"0\"><v>A</v></e></s>", {}},
+        {"a section the device's document lacks, edited, is added",
+         "<a>1</a><n>x</n>", "<a>1</a><n>y</n>", "<a>1</a>", "<a>1</a><n>y</n>", {}},
+    };
+    auto load = [](CXmlParse& doc, const char* body, const QString& root) {
+        return doc.LoadXml("<device_config_info " + root + ">" + QString::fromUtf8(body) + "</device_config_info>");
+    };
+    auto leaves = [](const QString& text) {
+        QDomDocument doc;
+        doc.setContent(text);
+        std::vector<std::string> sections;
+        for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            if (std::find(sections.begin(), sections.end(), e.tagName().toStdString()) == sections.end())
+                sections.push_back(e.tagName().toStdString());
+        std::vector<std::string> lines = devsim::CSimConfigDocument::SectionLeaves(text.toStdString(), sections);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXmlParse base, edited, fresh, sent;
+        ASSERT_TRUE(load(base, c.base, QStringLiteral("dev_type=\"dvr\"")));
+        ASSERT_TRUE(load(edited, c.edited, QStringLiteral("dev_type=\"dvr\" url=\"editThing\"")));
+        ASSERT_TRUE(load(fresh, c.fresh, QStringLiteral("dev_type=\"dvr\" sn=\"B\"")));
+        ASSERT_TRUE(load(sent, c.sent, QString()));
+        EXPECT_EQ(c.gone, fresh.TakeValueEdits(edited, base));
+        EXPECT_EQ(leaves(sent.GetXml()), leaves(fresh.GetXml()));
+        const QDomElement root = fresh.GetRootEment();
+        EXPECT_EQ(QStringLiteral("dvr|B|editThing"), root.attribute(QStringLiteral("dev_type")) + "|" +
+                                                         root.attribute(QStringLiteral("sn")) + "|" +
+                                                         root.attribute(QStringLiteral("url")));
+    }
 }

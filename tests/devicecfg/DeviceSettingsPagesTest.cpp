@@ -435,11 +435,12 @@ TEST_F(DeviceSettingsPagesTest, TimePageSelectsTheDateFormatByTheReplysRule)
     } cases[] = {
         {"selected second", "<item id=\"0\">YY-MM-DD</item><item id=\"5\">DD MM YY</item>", 5,
          {Text("IDCS_DEVC_YEAR_MONTH_DAY"), Text("IDCS_DEVC_DD_MM_YY")}, 1, "5"},
-        {"selection not listed: first stays", "<item id=\"0\">YY-MM-DD</item><item id=\"5\">DD MM YY</item>", 7,
-         {Text("IDCS_DEVC_YEAR_MONTH_DAY"), Text("IDCS_DEVC_DD_MM_YY")}, 0, "0"},
+        // Unchanged, a choice the list lacks stays the device's own.
+        {"selection not listed: first shown", "<item id=\"0\">YY-MM-DD</item><item id=\"5\">DD MM YY</item>", 7,
+         {Text("IDCS_DEVC_YEAR_MONTH_DAY"), Text("IDCS_DEVC_DD_MM_YY")}, 0, "7"},
         {"unknown text selected after a known one",
          "<item id=\"1\">MM-DD-YY</item><item id=\"9\">YYYY/MM/DD</item><item id=\"2\">DD-MM-YY</item>", 9,
-         {Text("IDCS_DEVC_MONTH_DAY_YEAR"), Text("IDCS_DEVC_DAY_MONTH_YEAR")}, 0, "1"},
+         {Text("IDCS_DEVC_MONTH_DAY_YEAR"), Text("IDCS_DEVC_DAY_MONTH_YEAR")}, 0, "9"},
         {"all unknown: empty, the device's choice kept", "<item id=\"3\">Y.M.D</item>", 3, {}, -1, "3"},
     };
     for (const auto& c : cases) {
@@ -892,12 +893,13 @@ TEST_F(DeviceSettingsPagesTest, DdnsPageWithoutAPortHidesItAndAcceptsAnEmptyUser
                 "<server_addr max_len=\"63\">a.example</server_addr><domain max_len=\"63\">d</domain>"
                 "<username max_len=\"32\"></username><password max_len=\"32\"></password></ddns>");
     DeviceDDNSConfigDlg& page = Ddns(device);
-    // sel names no listed protocol: the first stays.
+    // sel names no listed protocol: the first shows, and a save with no change leaves the
+    // device's own.
     EXPECT_EQ(2, Child<QluComboBox>(&page, "protocolCombo")->currentData().toInt());
     EXPECT_FALSE(Child<PortLineEdit>(&page, "portEdit")->isVisible());
     SaveAndLeave(&page);
     EXPECT_EQ(QStringLiteral("off"), At(Document(), "ddns/enable"));
-    EXPECT_EQ(QStringLiteral("2"), At(Document(), "ddns/protocol@sel"));
+    EXPECT_EQ(QStringLiteral("4"), At(Document(), "ddns/protocol@sel"));
     EXPECT_EQ(QStringLiteral("<missing>"), At(Document(), "ddns/server_port"));
 }
 
@@ -1076,7 +1078,15 @@ TEST_F(EmailPageTest, AReplyWithoutSettingsShowsEmptyFieldsAndACorvaleRecorderKe
     ASSERT_TRUE(WaitLong([&] { return list->topLevelItemCount() == 2; }));
     SaveAndLeave(&nvr);
     EXPECT_EQ(QStringLiteral("editEmailCfg"), At(LastSave(), "@url"));
-    EXPECT_EQ(QString(), At(Document(), "email_info/receivers/receiver/name"));
+    // The receiver the page added has no name; the device's own it did not change.
+    QDomDocument dom;
+    ASSERT_TRUE(dom.setContent(QString::fromStdString(Document())));
+    QStringList names;
+    for (QDomElement r = dom.documentElement().firstChildElement("email_info").firstChildElement("receivers")
+                             .firstChildElement("receiver");
+         !r.isNull(); r = r.nextSiblingElement("receiver"))
+        names << r.firstChildElement("email_addr").text() + "=" + r.firstChildElement("name").text();
+    EXPECT_EQ((QStringList{"guard@example.org=R3VhcmQ=", "desk@example.org="}), names);
 }
 
 // --- Port fields --------------------------------------------------------------------------------

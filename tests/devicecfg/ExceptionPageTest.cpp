@@ -115,7 +115,9 @@ TEST_F(ExceptionPageTest, OutputMasksKeepTheBitsOfTheDeviceOutputs)
     } cases[] = {
         {"four outputs, output 3 unticked", 4, "13", {0, 2, 3}, {0, 3}, true, "9"},
         {"pop-up closed without OK", 4, "13", {0, 2, 3}, {}, false, "13"},
-        {"bits above the count", 4, "255", {0, 1, 2, 3}, {0, 1, 2, 3}, false, "15"},
+        // Unchanged, the mask is not the user's to cut: the device keeps its own.
+        {"bits above the count, nothing changed", 4, "255", {0, 1, 2, 3}, {0, 1, 2, 3}, false, "255"},
+        {"bits above the count, output 4 unticked", 4, "255", {0, 1, 2, 3}, {0, 1, 2}, true, "7"},
         {"no outputs: the mask stays as loaded", 0, "5", {}, {}, true, "5"},
     };
     for (const auto& c : cases) {

@@ -278,7 +278,9 @@ TEST_F(PtzPagesTest, PresetsAreAddedCalledAndDeletedByTheirIndexAndSavedInOneDoc
     Click(&page, "okButton");
     ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
     const std::string stored = Document();
-    EXPECT_EQ((QStringList{"2 North gate off", "0 Gate off", "1 Dock off"}), StoredPresets(stored, 0));
+    // By index, in the device's order; the presets the page added are written whole, the others
+    // keep the device's switch.
+    EXPECT_EQ((QStringList{"1 Dock on", "2 North gate on", "0 Gate off"}), StoredPresets(stored, 0));
     // The channel's protocol and cruises stay as they were.
     QDomDocument doc;
     EXPECT_EQ(QStringLiteral("1"), ChannelPtz(doc, stored, 0).firstChildElement(QStringLiteral("protocol")).attribute(QStringLiteral("sel")));
@@ -310,7 +312,7 @@ TEST_F(PtzPagesTest, AFullPresetListRefusesAnAddAndASaveBeforeAnyReplySendsNothi
     EXPECT_EQ(1, boxes.boxes());
     Click(&page, "okButton");
     ASSERT_TRUE(WaitLong([&] { return !page.isVisible(); }));
-    EXPECT_EQ((QStringList{"1 A off", QStringLiteral("2 %1B off").arg(QString(QChar::ReplacementCharacter))}),
+    EXPECT_EQ((QStringList{"1 A on", QStringLiteral("2 %1B on").arg(QString(QChar::ReplacementCharacter))}),
               StoredPresets(Document(), 1));
 }
 
@@ -327,7 +329,7 @@ TEST_F(PtzPagesTest, OnACorvaleRecorderEachPresetChangeIsItsOwnDocument)
 
     NamePreset(&page, "addPreset", QStringLiteral("Gate"));
     ASSERT_TRUE(WaitLong([&] { return Saves().size() == 1 && StoredPresets(Document(), 0).size() == 3; }));
-    EXPECT_EQ((QStringList{"1 Preset 1 off", "2 Preset 2 off", "0 Gate off"}), StoredPresets(Document(), 0));
+    EXPECT_EQ((QStringList{"1 Preset 1 on", "2 Preset 2 on", "0 Gate off"}), StoredPresets(Document(), 0));
     EXPECT_NE(std::string::npos, Saves()[0].find("url=\"createChlPreset\""));
     EXPECT_NE(std::string::npos, Saves()[0].find("addIndex=\"2\""));
     EXPECT_NE(std::string::npos, Saves()[0].find("id=\"0\""));
@@ -344,7 +346,7 @@ TEST_F(PtzPagesTest, OnACorvaleRecorderEachPresetChangeIsItsOwnDocument)
     list->setCurrentItem(RowOfPreset(list, 0));
     Click(&page, "deletePreset");
     ASSERT_TRUE(WaitLong([&] { return Saves().size() == 3 && StoredPresets(Document(), 0).size() == 2; }));
-    EXPECT_EQ((QStringList{"1 Preset 1 off", "2 Preset 2 off"}), StoredPresets(Document(), 0));
+    EXPECT_EQ((QStringList{"1 Preset 1 on", "2 Preset 2 on"}), StoredPresets(Document(), 0));
     EXPECT_NE(std::string::npos, Saves()[2].find("url=\"delChlPreset\""));
     EXPECT_NE(std::string::npos, Saves()[2].find("<item index=\"0\">Gate 2</item>"));
     EXPECT_TRUE(page.isVisible());

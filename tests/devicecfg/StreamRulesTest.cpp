@@ -94,11 +94,16 @@ public:
         m_dwChannelCount = static_cast<unsigned int>(channels);
         m_nDeviceType = m_XmlParse.GetDeviceType();
         m_bIpcMode = ipc;
+        m_Baseline.Reset(m_XmlParse);
         InitialParamer();
     }
     bool Write(int channel) { return GetConfigParamer(channel); }
     // The page's edits put into a document read again before a save.
-    bool PutInto(XML_DEVICE_INFO::CXmlParse& fresh) { return ApplyEdits(fresh); }
+    bool PutInto(XML_DEVICE_INFO::CXmlParse& fresh)
+    {
+        QString refusal;
+        return ApplyEdits(fresh, refusal);
+    }
     bool WriteTable() { return SaveConfigInfo(); }
     void CopyTo(const std::vector<std::pair<int, bool>>& choice)
     {

@@ -205,11 +205,14 @@ TEST(DeviceUserTest, AccountDiffCases)
 // of the page takes a number the later list leaves free.
 TEST(DeviceUserTest, ChangesAgainstTheListReadGoIntoALaterList)
 {
+    typedef CXmlParse::UserChangesFault Fault;
     struct Case {
         const char* name;
         std::function<void(_USER_INFO_&)> page;   // the page's edit of the accounts it read
         std::function<void(_USER_INFO_&)> device; // another client's, after the page's read
         Ids added, deleted, modified;
+        Fault::Reason fault = Fault::NONE;
+        const char* faultName = "";
     };
     const Case cases[] = {
         {"nothing changed anywhere", [](_USER_INFO_&) {}, [](_USER_INFO_&) {}, {}, {}, {}},
@@ -220,16 +223,38 @@ TEST(DeviceUserTest, ChangesAgainstTheListReadGoIntoALaterList)
          [](_USER_INFO_& d) { d.users[5] = NewAccount(QStringLiteral("other")); }, {}, {4}, {}},
         {"an account changed elsewhere and not here is not sent",
          [](_USER_INFO_&) {}, [](_USER_INFO_& d) { d.users.at(1).level = 0; }, {}, {}, {}},
-        {"an account deleted elsewhere is neither changed nor deleted again",
+        {"an account deleted elsewhere is not deleted again", [](_USER_INFO_& e) { e.users.erase(4); },
+         [](_USER_INFO_& d) { d.users.erase(4); }, {}, {}, {}},
+        // Fixed: the change was dropped without a word and the save reported as done.
+        {"a change of an account deleted elsewhere is a fault, and nothing is written",
          [](_USER_INFO_& e) {
              e.users.at(1).level = 0;
              e.users.erase(4);
          },
+         [](_USER_INFO_& d) { d.users.erase(1); }, {}, {}, {}, Fault::GONE, "Pf\xc3\xb6rtner"},
+        // Fixed: accounts were told by number alone, so the page's delete or change of its old
+        // account 4 hit the account another client had given the number since.
+        {"a number given to another account meanwhile is neither deleted nor changed",
+         [](_USER_INFO_& e) { e.users.erase(4); },
+         [](_USER_INFO_& d) { d.users.at(4) = NewAccount(QStringLiteral("clerk")); }, {}, {}, {}},
+        {"a change of an account whose number another has now is a fault",
+         [](_USER_INFO_& e) { e.users.at(4).level = 0; },
+         [](_USER_INFO_& d) { d.users.at(4) = NewAccount(QStringLiteral("clerk")); }, {}, {}, {}, Fault::GONE, "nacht"},
+        // Fixed: a save the device took whose answer was lost, saved again, added it twice.
+        {"a new account the device holds already as the page gives it is not added again",
+         [](_USER_INFO_& e) { e.users[9] = NewAccount(QStringLiteral("gast")); },
+         [](_USER_INFO_& d) { d.users[5] = NewAccount(QStringLiteral("gast")); }, {}, {}, {}},
+        {"a new account whose name the device holds for another is a fault",
+         [](_USER_INFO_& e) { e.users[9] = NewAccount(QStringLiteral("gast")); },
          [](_USER_INFO_& d) {
-             d.users.erase(1);
-             d.users.erase(4);
+             d.users[5] = NewAccount(QStringLiteral("gast"));
+             d.users[5].password = QStringLiteral("other");
          },
-         {}, {}, {}},
+         {}, {}, {}, Fault::NAME_TAKEN, "gast"},
+        {"a rename to a name another account holds now is a fault",
+         [](_USER_INFO_& e) { e.users.at(4).name = QStringLiteral("gast"); },
+         [](_USER_INFO_& d) { d.users[5] = NewAccount(QStringLiteral("gast")); }, {}, {}, {}, Fault::RENAME_TAKEN,
+         "gast"},
         {"an account changed here is sent whole", [](_USER_INFO_& e) { e.users.at(1).password = QStringLiteral("x"); },
          [](_USER_INFO_& d) { d.users.at(4).level = 0; }, {}, {}, {1}},
     };
@@ -252,7 +277,9 @@ TEST(DeviceUserTest, ChangesAgainstTheListReadGoIntoALaterList)
 
         _USER_INFO_ edit = readUsers;
         c.page(edit);
-        later->SetUserChanges(edit, readUsers);
+        const Fault fault = later->SetUserChanges(edit, readUsers);
+        EXPECT_EQ(c.fault, fault.reason);
+        EXPECT_EQ(QString::fromUtf8(c.faultName), fault.name);
         auto sent = Reparse(*later);
         EXPECT_EQ(c.added, BlockIds(*sent, "addusers"));
         EXPECT_EQ(c.deleted, BlockIds(*sent, "deleteusers"));

@@ -6,6 +6,8 @@
 // says it was saved, and the local log page lists it as failed. A recorder that stops before it
 // answers a save leaves its outcome not known: so the page, the record and the log page say.
 #include "BoxGuard.h"
+#include "SaveRecords.h"
+#include "StoppedOnSave.h"
 #include "ShellTestSupport.h"
 #include "WidgetTestSupport.h"
 
@@ -34,7 +36,6 @@
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
 #include "CSimDevice.h"
-#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "Courier.h"
 #include "Ledger.h"
@@ -96,19 +97,6 @@ struct NextBox {
     QStringList texts;
 };
 
-// The records of the save of a device's configuration since a time, as the local log keeps them.
-std::vector<ULMO_LOG_DEF::_alarm_log_info> DeviceSaveRecords(unsigned int device, unsigned int since)
-{
-    std::list<ULMO_LOG_DEF::_alarm_log_info> records;
-    EXPECT_TRUE(LOG_QueryRecord(0xFFFFFFF0u, since, static_cast<unsigned int>(std::time(nullptr)) + 1, 0,
-                                records));
-    std::vector<ULMO_LOG_DEF::_alarm_log_info> saves;
-    for (const auto& r : records)
-        if (r.dwType == 0x4003 && r.dwNodeID == device)
-            saves.push_back(r);
-    return saves;
-}
-
 // The content column of the local log page as the operator reads it: the page opened from its
 // tab and searched from a minute before since to a minute from now.
 void ReadLocalLog(MainWindow* window, unsigned int since, QStringList& contents)
@@ -164,7 +152,7 @@ TEST(SaveFailuresEndToEnd, ADevicePageAndASettingsPageOfTheProgramShowTheirFailu
     }
     EXPECT_EQ(1u, sim.GetRequests(kDeviceSave).size());
     // One record of the save, in the program's local log, and it failed.
-    const std::vector<ULMO_LOG_DEF::_alarm_log_info> saves = DeviceSaveRecords(device, sessionStart);
+    const std::vector<ULMO_LOG_DEF::_alarm_log_info> saves = e2e::DeviceSaveRecords(device, sessionStart);
     for (const auto& r : saves)
         EXPECT_EQ(static_cast<int>(CHelperBase::LOG_FAILED), static_cast<int>(r.bySuccess))
             << "a refused save recorded as saved or not known";
@@ -274,25 +262,8 @@ TEST(SaveFailuresEndToEnd, ASaveTheStoppedRecorderLeftUnansweredIsLoggedAsNotKno
     ASSERT_NE(nullptr, window);
     const unsigned int device = AddSimulatedRecorder(static_cast<unsigned short>(sim.GetPort()), 1);
     ASSERT_NE(0u, device) << "not stored, or no login";
-    // The recorder stops as it reads the save, before it answers: the save has reached it
-    // however slowly the program sent it, and it stores the save once it goes on.
-    const devsim::CSimDevice::Handler apply = sim.GetHandler(kDeviceSave);
-    devsim::CSimScopedHandler stopOnSave(
-        sim, kDeviceSave, [&sim, apply](devsim::CSimSession& session, const devsim::CSimPacket& packet) {
-            sim.Suspend();
-            sim.WaitWhileSuspended();
-            apply(session, packet);
-        });
-    // Whatever ends the test, the recorder goes on before the handler is put back, and the
-    // transport's limits are the program's again.
-    struct GoingOn {
-        devsim::CSimDevice& sim;
-        ~GoingOn()
-        {
-            COURIER_SetSilenceLimits(4000, 10000);
-            sim.Continue();
-        }
-    } goingOn{sim};
+    // The recorder stops as it reads the save, before it answers, and stores it as it goes on.
+    e2e::StoppedOnSave stopOnSave(sim);
 
     CFunPageShortcutManager::GetInstance()->ExecuteShortcut(kBasicPageCmd, device,
                                                            _tagFunc_Page_Jump_Param());
@@ -311,9 +282,9 @@ TEST(SaveFailuresEndToEnd, ASaveTheStoppedRecorderLeftUnansweredIsLoggedAsNotKno
         ASSERT_TRUE(WaitFor([&] { return sim.IsSuspended(); })) << "the save did not reach the recorder";
         // Only while the recorder is stopped: the transport gives its silent connection up
         // after a second, not ten.
-        COURIER_SetSilenceLimits(100, 1000);
+        e2e::StoppedOnSave::ShortSilence();
         ASSERT_TRUE(WaitFor([&] { return box.shown && !page->IsSaving(); }));
-        COURIER_SetSilenceLimits(4000, 10000);
+        e2e::StoppedOnSave::NormalSilence();
         EXPECT_TRUE(box.texts.contains(Text("IDCS_DEVC_SAVE_OUTCOME_UNKNOWN")))
             << box.texts.join(QLatin1Char('|')).toStdString();
     }
@@ -330,7 +301,7 @@ TEST(SaveFailuresEndToEnd, ASaveTheStoppedRecorderLeftUnansweredIsLoggedAsNotKno
 
     // One record of the save, kept in the log's format: not known, which an older reader of the
     // log reads as failed, never as saved.
-    const std::vector<ULMO_LOG_DEF::_alarm_log_info> saves = DeviceSaveRecords(device, sessionStart);
+    const std::vector<ULMO_LOG_DEF::_alarm_log_info> saves = e2e::DeviceSaveRecords(device, sessionStart);
     ASSERT_EQ(1u, saves.size());
     EXPECT_EQ(static_cast<int>(CHelperBase::LOG_OUTCOME_NOT_KNOWN), static_cast<int>(saves.front().bySuccess));
     // The local log page: the change's outcome is not known; nothing reads as failed or as a change.

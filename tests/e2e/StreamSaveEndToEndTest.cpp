@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -381,11 +382,9 @@ TEST(StreamSaveEndToEnd, AFrameRateSaveLeavesEveryValueThePageDoesNotShowAsTheDe
         sim->Stop();
 }
 
-// Fixed: the page sent back the whole document it had read when it opened, so a save put every
-// other channel back as it was then, undoing what another client had saved on it meanwhile.
-// Here a second operator's save of CH3's frame rate (12) lands between the page's read of CH1
-// and its save of CH1's rate (20).
-TEST(StreamSaveEndToEnd, AnotherChannelChangedOnTheDeviceAfterThePagesReadKeepsItsChange)
+// A DVR, a network video recorder and an IP camera started and added to a client; round runs for
+// each with the client's window, its simulator and the node of its first channel.
+void OnEachKind(const std::function<void(const DeviceKind&, devsim::CSimDevice&, MainWindow*, unsigned int)>& round)
 {
     const std::vector<DeviceKind> kinds{kDvr, kRecorder, kCamera};
     std::vector<std::unique_ptr<devsim::CSimDevice>> sims;
@@ -400,27 +399,62 @@ TEST(StreamSaveEndToEnd, AnotherChannelChangedOnTheDeviceAfterThePagesReadKeepsI
         std::vector<std::vector<unsigned int>> channels;
         ASSERT_NO_FATAL_FAILURE(AddDevices(kinds, Raw(sims), channels));
         for (size_t i = 0; i < sims.size(); ++i) {
-            const DeviceKind& k = kinds[i];
-            SCOPED_TRACE(k.name);
-            devsim::CSimDevice& sim = *sims[i];
-            DeviceMonitorSpotImgQualityDlg* page = nullptr;
-            ASSERT_NO_FATAL_FAILURE(OpenPage(window, channels[i][0], page));
-
-            ASSERT_NO_FATAL_FAILURE(HoldOnDevice(sim, 2, {{0, "rate", nullptr, "12"}}));
-            QStringList expected = AllOnDevice(sim, k.channels);
-            ASSERT_TRUE(OnDevice(sim, 2)[0].contains(QStringLiteral(" rate 12 ")));
-
-            QComboBox* rate = page->GetLayout() == DeviceMonitorSpotImgQualityDlg::LAYOUT_IPC
-                                  ? static_cast<QComboBox*>(page->GetIpcRow(0).rate)
-                                  : page->Column(0).rate;
-            ASSERT_NO_FATAL_FAILURE(Pick(rate, 20));
-            ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
-            Change(expected, 1, 0, "rate", QStringLiteral("20"));
-            EXPECT_EQ(expected, AllOnDevice(sim, k.channels));
+            SCOPED_TRACE(kinds[i].name);
+            round(kinds[i], *sims[i], window, channels[i][0]);
         }
     }
     for (auto& sim : sims)
         sim->Stop();
+}
+
+// The frame-rate list of a stream, in the layout the page shows.
+QComboBox* RateList(DeviceMonitorSpotImgQualityDlg* page, int stream)
+{
+    return page->GetLayout() == DeviceMonitorSpotImgQualityDlg::LAYOUT_IPC
+               ? static_cast<QComboBox*>(page->GetIpcRow(stream).rate)
+               : page->Column(stream).rate;
+}
+
+// Fixed: the page sent back the whole document it had read when it opened, so a save put every
+// other channel back as it was then, undoing what another client had saved on it meanwhile.
+// Here a second operator's save of CH3's frame rate (12) lands between the page's read of CH1
+// and its save of CH1's rate (20).
+TEST(StreamSaveEndToEnd, AnotherChannelChangedOnTheDeviceAfterThePagesReadKeepsItsChange)
+{
+    OnEachKind([](const DeviceKind& k, devsim::CSimDevice& sim, MainWindow* window, unsigned int channel) {
+        DeviceMonitorSpotImgQualityDlg* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenPage(window, channel, page));
+
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(sim, 2, {{0, "rate", nullptr, "12"}}));
+        QStringList expected = AllOnDevice(sim, k.channels);
+        ASSERT_TRUE(OnDevice(sim, 2)[0].contains(QStringLiteral(" rate 12 ")));
+
+        ASSERT_NO_FATAL_FAILURE(Pick(RateList(page, 0), 20));
+        ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+        Change(expected, 1, 0, "rate", QStringLiteral("20"));
+        EXPECT_EQ(expected, AllOnDevice(sim, k.channels));
+    });
+}
+
+// Fixed: the page's own channel went whole, every value the layout shows as the page had read it,
+// so a change of CH1's sub-stream alone wrote CH1's main frame rate back as read (20) over the 25
+// another client had saved meanwhile. Only the value the operator changed is written.
+TEST(StreamSaveEndToEnd, AnotherValueOfThePagesOwnChannelChangedAfterItsReadKeepsItsChange)
+{
+    OnEachKind([](const DeviceKind& k, devsim::CSimDevice& sim, MainWindow* window, unsigned int channel) {
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(sim, 0, {{0, "rate", nullptr, "20"}}));
+        DeviceMonitorSpotImgQualityDlg* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenPage(window, channel, page));
+
+        ASSERT_NO_FATAL_FAILURE(HoldOnDevice(sim, 0, {{0, "rate", nullptr, "25"}}));
+        QStringList expected = AllOnDevice(sim, k.channels);
+        ASSERT_TRUE(OnDevice(sim, 0)[0].contains(QStringLiteral(" rate 25 ")));
+
+        ASSERT_NO_FATAL_FAILURE(Pick(RateList(page, 1), 12));
+        ASSERT_NO_FATAL_FAILURE(ApplyAndWait(page, sim));
+        Change(expected, 1, 1, "rate", QStringLiteral("12"));
+        EXPECT_EQ(expected, AllOnDevice(sim, k.channels));
+    });
 }
 
 // Fixed: a switch of a camera row's bitrate type made the first quality ("Lowest") or bitrate
