@@ -243,14 +243,16 @@ bool DeviceBaseConfigDlg::VideoFormatChanged(int& format) const
            format != m_nVideoFormat;
 }
 
+bool DeviceBaseConfigDlg::ResolutionChanged(int& resolution) const
+{
+    return CDeviceRequest::CurrentData(m_pOutput, resolution) && resolution != m_nResolution;
+}
+
 void DeviceBaseConfigDlg::WriteVideoFormat()
 {
     int format = 0;
     if (VideoFormatChanged(format))
         m_XmlParse.SetVideoFormat(format);
-    else if (!m_pVideoFormat->isHidden())
-        // Unchanged: not sent, so the device does not restart its video for nothing.
-        m_XmlParse.RemoveVideoFormat();
 }
 
 void DeviceBaseConfigDlg::WriteDeviceID()
@@ -305,9 +307,7 @@ void DeviceBaseConfigDlg::WriteShown()
     } else if (m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR) {
         WriteDeviceID();
         WriteVideoFormat();
-        if (!CDeviceRequest::CurrentData(m_pOutput, value) || value == m_nResolution)
-            m_XmlParse.RemoveResolution();
-        else
+        if (ResolutionChanged(value))
             m_XmlParse.SetResolution(value);
     }
 }
@@ -316,10 +316,14 @@ bool DeviceBaseConfigDlg::ApplyEdits(CXmlParse& fresh, QString& refusal)
 {
     if (!DeviceBaseDlg::ApplyEdits(fresh, refusal))
         return false;
-    // What the page leaves out unchanged is not sent at all, the device's own value neither.
-    if (m_XmlParse.GetDOMElementPtr(QStringLiteral("video_format")).isNull())
+    // Unchanged, the video format is not sent, so the device does not restart its video for
+    // nothing, and a recorder's output resolution neither: the device's own value is left out too.
+    int value = 0;
+    const bool dvr = m_nDeviceType == CXmlParse::DEVICE_TYPE_DVR;
+    const bool nvr = m_nDeviceType == CXmlParse::DEVICE_TYPE_NVR;
+    if ((dvr || nvr) && !m_pVideoFormat->isHidden() && !VideoFormatChanged(value))
         fresh.RemoveVideoFormat();
-    if (m_XmlParse.GetDOMElementPtr(QStringLiteral("vga_resolution")).isNull())
+    if (nvr && !ResolutionChanged(value))
         fresh.RemoveResolution();
     return true;
 }

@@ -40,7 +40,9 @@ private:
     void WriteShown();
     // Whether the video format shown differs from the device's, and which it is.
     bool VideoFormatChanged(int& format) const;
-    // Writes the video format choice, or leaves the format out when it is unchanged.
+    // Whether the output resolution shown differs from the device's, and which it is.
+    bool ResolutionChanged(int& resolution) const;
+    // Writes the video format choice when it changed.
     void WriteVideoFormat();
     // Writes the device id, only while its row is shown.
     void WriteDeviceID();

@@ -6,6 +6,7 @@
 
 #include "CSimConfigCommands.h"
 #include "CSimConfigDocument.h"
+#include "CSimScopedHandler.h"
 #include "CSimSession.h"
 #include "Courier.h"
 #include "Lexa.h"
@@ -314,6 +315,26 @@ TEST_F(DeviceSettingsPagesTest, BasicPageAsksBeforeChangingTheVideoFormatAndRefu
     EXPECT_EQ(QStringList{Text("IDCS_DEVC_PROMPT_CHANG_VIDEO_FORMAT")}, boxes.texts());
     EXPECT_EQ(QStringLiteral("0"), At(Document(), "video_format@sel"));
     EXPECT_EQ(QStringLiteral("Gate"), FromBase64(At(Document(), "name")));
+}
+
+// Fixed: a save that failed before anything was sent had taken the unchanged video format out of
+// the page's document, so a format chosen after it was never sent.
+TEST_F(DeviceSettingsPagesTest, AVideoFormatChosenAfterASaveThatFailedIsSent)
+{
+    const unsigned int device = AddDevice(0);
+    DeviceBaseConfigDlg& page = Basic(device);
+    {
+        // The read a save makes first is refused: nothing is sent.
+        devsim::CSimScopedHandler refused(*m_Sims.back(), 0x903, [](devsim::CSimSession& session,
+                                                                    const devsim::CSimPacket& packet) {
+            session.ReplyError(packet, 0x20000016);
+        });
+        Refused(&page, "IDCS_DEVC_SAVE_DATA_FAIL");
+    }
+    Choose(Child<QluComboBox>(&page, "videoFormatCombo"), 0);
+    SaveAndLeave(&page);
+    EXPECT_EQ(QStringLiteral("0"), At(LastSave(), "video_format@sel"));
+    EXPECT_EQ(QStringLiteral("0"), At(Document(), "video_format@sel"));
 }
 
 // --- Network ------------------------------------------------------------------------------------

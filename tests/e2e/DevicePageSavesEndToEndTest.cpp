@@ -1,9 +1,13 @@
 // Device page saves on the program as quillview/app builds it, against a simulated DVR, network
-// video recorder and IP camera, the device's document read back after each: a sensor, an alarm
-// output or an account that another client changed on the device between the page's read and
-// its save keeps that change, while the entry the page changed is written as the page shows it;
-// and the video loss page shows the SMS and pop-up switches as the device holds them and, saved
-// unchanged, leaves them so.
+// video recorder and IP camera, the device's document read back after each: a save changes only
+// the values the user changed. A save with no edit leaves every value of every sensor as it was;
+// a sensor, an alarm output or an account that another client changed on the device between the
+// page's read and its save keeps that change, an entry the page only showed included, and so do
+// two clients' changes of different values of one sensor; the value the page changed is written
+// as the page shows it. Device accounts: a retry after a save the device took unanswered adds
+// the account once, and a number another client gave a new account is not the page's old one (a
+// change of it is said, sent nowhere and recorded as no success). The video loss page shows the
+// SMS and pop-up switches as the device holds them and, saved unchanged, leaves them so.
 #include "SaveRecords.h"
 #include "ShellTestSupport.h"
 #include "SimulatedDevices.h"
