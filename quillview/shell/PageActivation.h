@@ -6,6 +6,8 @@
 // Threads: the GUI thread only.
 #pragma once
 
+#include <cstdint>
+
 class QWidget;
 
 class PageActivation
@@ -19,6 +21,8 @@ public:
     // focus is nobody's (none, the root, or the window manager's own window, where a manager
     // leaves it for no client).
     static bool AnotherProgramHasKeyboard();
+    // That other program's window (its X id); 0 where the keyboard is the program's or nobody's.
+    static std::uint32_t OtherProgramsFocus();
     // The toolkit asks the X server for the keyboard for every modal window it maps, whatever
     // the window's input hint (without a window manager the server gives it at once, also when
     // the user gave it to another program a moment before): for the box, the X input focus goes
