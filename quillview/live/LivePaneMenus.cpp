@@ -13,6 +13,7 @@
 #include "funcpage/FuncPageCmdID.h"
 #include "funcpage/FuncPageJumpParam.h"
 #include "shell/CMonitorViewManager.h"
+#include "shell/PageActivation.h"
 #include "user/RIGHT_TYPE_DEF.h"
 #include "widgets/QluMenu.h"
 #include "widgets/UiText.h"
@@ -279,8 +280,11 @@ void LivePaneMenus::TalkBack(unsigned int nodeId)
     if (CLiveProgramServices::Instance()->CheckLoginUserRight(device,
                                                              RIGHT_TYPE_DEF::DEVICE_RIGHT_TALKBACK)) {
         TalkbackDlg* talk = m_Pane.Talkback();
-        if (talk->AttachNode(device) && talk->isHidden())
+        if (talk->AttachNode(device) && talk->isHidden()) {
             talk->show();
+            // Opened by the user's choice in the menu: the keyboard goes with it (Escape ends it).
+            PageActivation::Activate(talk);
+        }
         return;
     }
     Vyre_MessageBox::Error(Text("IDCS_NO_PERMISSION_DEVICE_TALKBACK").arg(NodeFullName(device, 64)),

@@ -34,6 +34,8 @@ void ShowFloating(QWidget* window, QPoint pos, QSize size)
     if (!window->isFullScreen())
         window->setGeometry(QRect(pos, size.isValid() ? size : window->size()));
     window->raise();
+    // An alarm's pop-up, for one, shows while the user may be at another program.
+    PageActivation::BeforeShow(window);
     window->show();
     PageActivation::Activate(window);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -86,6 +87,16 @@ void PageActivation::LeaveOtherProgramsKeyboard(QWidget* box)
     // Called as the box shows, a watch made now may not see that show.
     watch->Prepare();
 }
+void PageActivation::BeforeShow(QWidget* window)
+{
+    const bool away = AnotherProgramHasKeyboard();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, away);
+    // The attribute reaches the window system's window only as the toolkit makes it; the toolkit
+    // reads this as it maps a window made before.
+    if (QWindow* handle = window->windowHandle())
+        handle->setProperty("_q_showWithoutActivating", away);
+}
+
 void PageActivation::Activate(QWidget* page)
 {
     // The toolkit's active window may be a box gone a moment ago, or a window that the user

@@ -1,7 +1,7 @@
 // Gives a page's window the keyboard when the page is shown, unless the user has given it to
 // another program: a page shown at a save's end, once the user has clicked another program (or
-// that program took the keyboard itself), leaves the keyboard there. A box shown meanwhile gives
-// back what the toolkit took for it as it showed it.
+// that program took the keyboard itself), leaves the keyboard there, and so do a box and a
+// floating window that show meanwhile.
 //
 // Threads: the GUI thread only.
 #pragma once
@@ -23,13 +23,19 @@ public:
     static bool AnotherProgramHasKeyboard();
     // That other program's window (its X id); 0 where the keyboard is the program's or nobody's.
     static std::uint32_t OtherProgramsFocus();
-    // The toolkit asks the X server for the keyboard for every modal window it maps, whatever
-    // the window's input hint (without a window manager the server gives it at once, also when
-    // the user gave it to another program a moment before): for the box, the X input focus goes
-    // back to the other program's window that held it then. A box that takes the keyboard (a
-    // message box that opens late) maps without asking a window manager for it, and asks for the
-    // user's attention instead; once the user comes back to the program (a click on the window it
-    // blocks, or a window manager's focus), the toolkit hands it the keyboard. Called before the
-    // box maps (at its construction, or as it shows); a second call changes nothing.
+    // The toolkit asks for the keyboard for every modal window once it hears of its map,
+    // whatever the window's input hint, and a window manager takes that for the user's request:
+    // a modal box (a wait box, a message box that opens late) shown while another program has the
+    // keyboard leaves it there and leaves the client under that program (AwayBoxWatch). A box that
+    // takes the keyboard asks the window manager for the user's attention instead, and has the
+    // keyboard once the user is back (a click or a key on a window of the program, the window
+    // manager's activation). Called before the box maps (at its construction, or as it shows); a
+    // second call changes nothing.
     static void LeaveOtherProgramsKeyboard(QWidget* box);
+    // Just before a window that takes no part in a modal run shows (a floating window the program
+    // brings up, such as the alarm preview's pop-up): while another program has the keyboard, the
+    // window maps without asking the window manager for it (its _NET_WM_USER_TIME 0, the desktop's
+    // mark of a window mapped without the user's action); a click on it, or the manager's
+    // activation, gives it the keyboard. Otherwise it maps as the toolkit maps it.
+    static void BeforeShow(QWidget* window);
 };

@@ -79,18 +79,25 @@ bool WindowPlaceKeeper::nativeEventFilter(const QByteArray& eventType, void* mes
     const QWindow* window = map->event == map->window && !map->override_redirect
         ? XServerConnection::OwnWindow(map->window)
         : nullptr;
-    if (!window || window->parent())
-        return false;
+    if (window)
+        TellPlace(window);
+    return false;
+}
+
+void WindowPlaceKeeper::TellPlace(const QWindow* window)
+{
     xcb_connection_t* c = XServerConnection::Get();
+    if (!window || window->parent() || !window->handle() || !c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     // Held while the place is read and told: a move the manager makes after the reading tells the
     // toolkit of it after this.
     xcb_grab_server(c);
-    const QRect server = ServerGeometry(c, map->window);
+    const QRect server = ServerGeometry(c, id);
     const QRect held = window->geometry();
     // A size that differs is a change the toolkit asked for and the server has not made yet.
     if (!server.isEmpty() && server.size() == held.size() && server.topLeft() != held.topLeft())
-        SendPlace(c, map->window, server);
+        SendPlace(c, id, server);
     xcb_ungrab_server(c);
     xcb_flush(c);
-    return false;
 }

@@ -18,6 +18,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+class QWindow;
+
 class WindowPlaceKeeper : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     // Once per process, after the application object; on the X platform only (elsewhere, and on
     // later calls, nothing).
     static void Install();
+    // Tells the toolkit the window's place now, as the keeper does when it sees the window's map:
+    // for a window whose map is held from the toolkit for a while.
+    static void TellPlace(const QWindow* window);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 

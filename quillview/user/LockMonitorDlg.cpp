@@ -45,16 +45,23 @@ LockMonitorDlg::LockMonitorDlg(QWidget* parent)
 
 void LockMonitorDlg::slot_login()
 {
+    QluLineEdit* field = m_Rows.Password();
+    // No password typed yet (a Return meant for the question that locked, pressed twice): no
+    // attempt, and the field keeps the keyboard.
+    if (field->text().isEmpty()) {
+        field->setFocus();
+        return;
+    }
     COnlineUserManager* users = CSingleton<COnlineUserManager>::GetInstance();
     CPasswordRetryDelay& delay = users->GetRetryDelay(COnlineUserManager::ATTEMPT_UNLOCK);
     if (!W::MayTryPassword(delay, nullptr))
         return;
     const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
-    const QString password = m_Rows.Password()->text();
+    const QString password = field->text();
     W::ShowWaitBox(m_pWaitBox, this, Text("IDCS_LOGIN_THE_SYSTEM"));
     CWorkerCall::Run(
         this, [users, userId, password] { return users->CheckUserPwd(userId, password); },
-        [this](bool right) {
+        [this, field](bool right) {
             m_pWaitBox->hide();
             CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
                 COnlineUserManager::ATTEMPT_UNLOCK);
@@ -65,6 +72,9 @@ void LockMonitorDlg::slot_login()
             }
             delay.Failed();
             Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
+            // The wrong password stays, selected: the one typed next replaces it.
+            field->selectAll();
+            field->setFocus();
         });
 }
 

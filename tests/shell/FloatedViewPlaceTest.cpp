@@ -13,6 +13,7 @@
 #include "shell/CMonitorViewManager.h"
 #include "shell/CTabButton.h"
 #include "shell/CViewElement.h"
+#include "shell/CViewTopWidget.h"
 #include "shell/CViewUIManagerBase.h"
 #include "shell/PopupDialog.h"
 #include "widgets/QluMenu.h"

@@ -22,20 +22,26 @@ unsigned int KeyBurst::Code(const char* name) const
     return XKeysymToKeycode(Dpy(m_pDisplay), XStringToKeysym(name));
 }
 
+void KeyBurst::Add(Step::Kind kind, unsigned int code, int x, int y)
+{
+    m_Steps.push_back({kind, code, x, y, m_Pause});
+    m_Pause = 0;
+}
+
 KeyBurst& KeyBurst::Key(const char* name)
 {
     const unsigned int code = Code(name);
-    m_Steps.push_back({Step::Down, code, 0, 0});
-    m_Steps.push_back({Step::Up, code, 0, 0});
+    Add(Step::Down, code);
+    Add(Step::Up, code);
     return *this;
 }
 
 KeyBurst& KeyBurst::With(const char* modifier, const char* name)
 {
     const unsigned int held = Code(modifier);
-    m_Steps.push_back({Step::Down, held, 0, 0});
+    Add(Step::Down, held);
     Key(name);
-    m_Steps.push_back({Step::Up, held, 0, 0});
+    Add(Step::Up, held);
     return *this;
 }
 
@@ -53,9 +59,15 @@ KeyBurst& KeyBurst::Text(const std::string& text)
 
 KeyBurst& KeyBurst::Click(int x, int y)
 {
-    m_Steps.push_back({Step::Motion, 0, x, y});
-    m_Steps.push_back({Step::ButtonDown, 0, 0, 0});
-    m_Steps.push_back({Step::ButtonUp, 0, 0, 0});
+    Add(Step::Motion, 0, x, y);
+    Add(Step::ButtonDown);
+    Add(Step::ButtonUp);
+    return *this;
+}
+
+KeyBurst& KeyBurst::Pause(unsigned int milliseconds)
+{
+    m_Pause += milliseconds;
     return *this;
 }
 
@@ -68,17 +80,18 @@ void KeyBurst::Send()
         switch (s.kind) {
         case Step::Down:
         case Step::Up:
-            XTestFakeKeyEvent(display, s.code, s.kind == Step::Down, CurrentTime);
+            XTestFakeKeyEvent(display, s.code, s.kind == Step::Down, s.delay);
             break;
         case Step::Motion:
-            XTestFakeMotionEvent(display, DefaultScreen(display), s.x, s.y, CurrentTime);
+            XTestFakeMotionEvent(display, DefaultScreen(display), s.x, s.y, s.delay);
             break;
         case Step::ButtonDown:
         case Step::ButtonUp:
-            XTestFakeButtonEvent(display, Button1, s.kind == Step::ButtonDown, CurrentTime);
+            XTestFakeButtonEvent(display, Button1, s.kind == Step::ButtonDown, s.delay);
             break;
         }
     }
     m_Steps.clear();
+    m_Pause = 0;
     XSync(display, False);
 }

@@ -22,6 +22,9 @@ public:
     KeyBurst& Text(const std::string& text);
     // The left button clicked at the place on the screen.
     KeyBurst& Click(int x, int y);
+    // The next key or click comes that many milliseconds after the one before, as a person
+    // types: the server holds it back (the burst is still sent at once).
+    KeyBurst& Pause(unsigned int milliseconds);
     // Sends what was queued and returns once the server has handled it; the burst is empty again.
     void Send();
 
@@ -32,9 +35,12 @@ private:
         unsigned int code;
         int x;
         int y;
+        unsigned long delay; // milliseconds after the step before
     };
     unsigned int Code(const char* name) const;
+    void Add(Step::Kind kind, unsigned int code = 0, int x = 0, int y = 0);
 
     void* m_pDisplay;
     std::vector<Step> m_Steps;
+    unsigned long m_Pause = 0; // for the next step
 };

@@ -16,6 +16,9 @@
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "live/CLivePreviewFuncPageMain.h"
+#include "live/CLivePreviewOPCtrl.h"
+#include "live/CPictureDisplayStatic.h"
+#include "live/CVideoDisplayWndManager.h"
 #include "live/TalkbackDlg.h"
 #include "live/Vyre_LiveVideoDisplayAndFuncUI.h"
 #include "playback/PBBackupByTime.h"
@@ -24,7 +27,9 @@
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/QluDateTimeEdit.h"
 #include "playback/ScaleChannel.h"
+#include "shell/CFrameTabCtrl.h"
 #include "shell/CMonitorViewManager.h"
+#include "shell/CTabButton.h"
 #include "shell/CViewElement.h"
 #include "shell/CViewUIManagerBase.h"
 #include "widgets/QluLineEdit.h"
@@ -41,10 +46,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QWindow>
 
@@ -373,9 +380,12 @@ TEST_F(KeyboardAfterInnerBox, AClickOnAnotherProgramAfterTheFolderBoxKeepsTheKey
     EXPECT_EQ("", ClickAway(x, other));
 }
 
-// The talk box opens beside the live view without the keyboard, and the keyboard stays with the
-// main window: typed into a page's field after the page's wait box went, keys reach the field.
-TEST_F(KeyboardAfterInnerBox, TheTalkBoxBesideTheLiveViewLeavesTheKeyboardWithTheMainWindow)
+// The talk box opened from a live cell's menu, as the user opens it (a right click on the cell, a
+// click on the menu's talk entry): it takes the keyboard, and Escape closes it. Opened again and
+// left beside the live view, with the user back at the main window: keys typed into a page's
+// field after the page's wait box went reach the field. Fixed: the talk box opened without the
+// keyboard, and Escape did nothing until a click on it.
+TEST_F(KeyboardAfterInnerBox, TheTalkBoxOpenedFromACellsMenuTakesTheKeyboard)
 {
     CViewElement* live = nullptr;
     for (CViewElement* element : CMonitorViewManager::GetInstance()->GetAllViews())
@@ -384,19 +394,85 @@ TEST_F(KeyboardAfterInnerBox, TheTalkBoxBesideTheLiveViewLeavesTheKeyboardWithTh
     ASSERT_NE(nullptr, live);
     auto* page = qobject_cast<CLivePreviewFuncPageMain*>(live->m_pViewUI->GetViewWndElement(0x1002));
     ASSERT_NE(nullptr, page);
-    // As the live view's talk entry opens it.
+    // Its tab clicked, as the user brings the live view forward.
+    CTabButton* tab = window->tabCtrl()->FindTab(live->m_dwViewID);
+    ASSERT_NE(nullptr, tab);
+    const QPoint onTab = tab->mapToGlobal(QPoint(20, tab->height() / 2));
+    x.Click(onTab.x(), onTab.y());
+    ASSERT_TRUE(waitFor([&] { return live->IsShowView() && page->isVisible(); })) << "the live view is not shown";
+    CLivePreviewOPCtrl* ctrl = page->VideoPane()->Controller();
+    ASSERT_NE(nullptr, ctrl);
+    ASSERT_TRUE(ctrl->OpenStream(channel, 0));
+    ASSERT_TRUE(waitFor([&] {
+        CLivePreviewOPCtrl::CLivePreviewIterator cell(ctrl, 0);
+        return cell.HasNext() && cell.IsHasImage(cell.GetNext());
+    })) << "the channel did not open in the first cell";
+    QWidget* cell = ctrl->GetVideoDisplayWndManager()->GetCellWidget(0);
+    ASSERT_NE(nullptr, cell);
     TalkbackDlg* talk = page->VideoPane()->Talkback();
-    ASSERT_TRUE(talk->AttachNode(device));
-    talk->show();
-    // Aside, where it covers no field of the pages.
+
+    // Returns once the talk box shows, or what went wrong.
+    const auto openFromTheMenu = [&]() -> std::string {
+        x.AskWindowManager();
+        if (!waitFor([&] { return x.WindowManagerAnswered() && HasKeyboard(x, window); }))
+            return "the main window never had the keyboard; " + KeyboardHolder();
+        // The menu runs a loop of its own: its talk entry is clicked from inside it.
+        std::string menuFailed;
+        bool chosen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll.stop();
+            QAction* entry = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == Text("IDCS_PTZ_TALKBACK"))
+                    entry = action;
+            if (!entry) {
+                menuFailed = "the cell's menu has no talk entry";
+                menu->close();
+                return;
+            }
+            const QPoint item = menu->mapToGlobal(menu->actionGeometry(entry).center());
+            x.Click(item.x(), item.y());
+            chosen = true;
+        });
+        poll.start(10);
+        const QPoint at = cell->mapToGlobal(cell->rect().center());
+        x.RightClick(at.x(), at.y());
+        if (!waitFor([&] { return chosen || !menuFailed.empty(); })) {
+            poll.stop();
+            return "the cell's menu did not open";
+        }
+        if (!menuFailed.empty())
+            return menuFailed;
+        if (!waitFor([&] { return talk->isVisible() && talk->windowHandle()->isExposed(); }))
+            return "the talk box did not show";
+        return std::string();
+    };
+
+    ASSERT_EQ("", openFromTheMenu());
+    EXPECT_TRUE(waitFor([&] { return HasKeyboard(x, talk); })) << "the talk box has no keyboard; " << KeyboardHolder();
+    x.Press("Escape");
+    EXPECT_TRUE(waitFor([&] { return !talk->isVisible(); })) << "Escape did not close the talk box; " << KeyboardHolder();
+    if (talk->isVisible()) {
+        talk->StopTalkback();
+        talk->hide();
+    }
+
+    // Beside the live view, where it covers no field of the pages.
+    ASSERT_EQ("", openFromTheMenu());
     talk->move(QGuiApplication::primaryScreen()->availableGeometry().bottomRight()
                - QPoint(talk->width() + 20, talk->height() + 20));
-    ASSERT_TRUE(waitFor([&] { return talk->windowHandle()->isExposed(); }));
     x.AskWindowManager();
     ASSERT_TRUE(waitFor([&] { return x.WindowManagerAnswered(); }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(HasKeyboard(x, window)) << "the talk box took the keyboard; " << KeyboardHolder();
-
+    // The user clicks the main window, clear of the talk box.
+    const QPoint corner = window->mapToGlobal(QPoint(40, window->height() - 40));
+    x.Click(corner.x(), corner.y());
+    x.AskWindowManager();
+    ASSERT_TRUE(waitFor([&] { return x.WindowManagerAnswered() && HasKeyboard(x, window); }))
+        << "the main window did not take the keyboard back; " << KeyboardHolder();
     for (int round = 0; round < 2; ++round) {
         const std::string failed = TypeIntoPageField(x, window, FUNC_PAGE_CMD_ID::CMDID_DEVICE_NETWORK_CONFIG,
                                                      device, "httpPortEdit", "1");
@@ -405,6 +481,7 @@ TEST_F(KeyboardAfterInnerBox, TheTalkBoxBesideTheLiveViewLeavesTheKeyboardWithTh
     EXPECT_TRUE(talk->isVisible());
     talk->StopTalkback();
     talk->hide();
+    ctrl->CloseAllStream();
 }
 
 // A key typed into the backup panel's time field while a page's wait box is up over the main

@@ -13,21 +13,35 @@
 #include "WidgetTestSupport.h"
 
 #include "BoxGuard.h"
+#include "ScreenReadBack.h"
 
+#include "Alarm/CAlarmPreviewSettings.h"
 #include "app/MainWindow.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "widgets/MyIpAddrEdit.h"
 #include "widgets/QluComboBoxTree.h"
+#include "shell/CMonitorViewManager.h"
+#include "shell/CViewElement.h"
+#include "shell/CViewTopWidget.h"
+#include "shell/CViewUIManagerBase.h"
 #include "widgets/Vyre_MessageBox.h"
 
+#include "CAlarmTriggerIterator.h"
+#include "CConfigPack.h"
+#include "CDatabaseManager.h"
+#include "CIteratorBase.h"
+#include "CLocalNode.h"
+#include "CSimAlarmScript.h"
 #include "CSimDevice.h"
 #include "Courier.h"
+#include "Tessel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -39,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -154,11 +169,19 @@ protected:
     }
 };
 
+// Whether the screen shows the window as it draws itself (all but a hundredth of its pixels).
+bool ShowsItself(QWidget* window)
+{
+    const long differing = DifferingPixels(window, window->geometry());
+    return differing >= 0 && differing * 100 <= static_cast<long>(window->width()) * window->height();
+}
+
 } // namespace other_program
 
 using other_program::ClientKeys;
 using other_program::kOtherText;
 using other_program::OtherProgram;
+using other_program::ShowsItself;
 
 class OtherProgramTest : public ClientWithRecorder
 {
@@ -419,11 +442,16 @@ TEST_F(OtherProgramTest, AnotherProgramClickedWhileALongSaveWaitsKeepsItsText)
 
 // A box that opens late, at the end of a save or a login that the recorder held: with another
 // program clicked and typed into meanwhile, the box comes up over the client without the keyboard,
-// the other program keeps it and takes the keys typed next, and the window manager is asked for
-// the user's attention; a click on the client gives the box the keyboard, and its Return answers
-// it. What is left alone: with the client still holding the keyboard, the box takes it, and its
-// Return answers it. Fixed: the box took the keyboard from the other program as it opened, so that
-// the keys typed for that program went to the box (a Return or a Space answered it unread).
+// the other program keeps it, stays above the main window and takes the keys typed next, and the
+// window manager is asked for the user's attention; each way back to the client (a click on the
+// main window or on the box's text, the window manager's activation of the main window or of the
+// box, as a task bar or Alt+Tab asks for it) gives the box the keyboard at once, its attention
+// request is taken back, and its Return answers it. What is left alone: with the client still holding the keyboard, the box
+// takes it, and its Return answers it. Fixed: the box took the keyboard from the other program as
+// it opened, so that the keys typed for that program went to the box (a Return or a Space
+// answered it unread); under openbox it raised the main window over the other program as it
+// showed; a click on the box, and an activation through the window manager, left the keyboard
+// with the other program (the Return typed next went there).
 TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHasIt)
 {
     devsim::CSimDeviceConfig config;
@@ -433,19 +461,44 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
     const devsim::CSimDeviceConfig asStarted = sim->GetConfig();
 
     enum Kind { SAVE_REFUSED, LOGIN_REFUSED };
+    // How the user comes back to the client once the box is up; KEPT: the client kept the
+    // keyboard all along.
+    enum Back { CLICK_MAIN, CLICK_BOX_TEXT, ACTIVATE_MAIN, ACTIVATE_BOX, KEPT };
     const struct
     {
         const char* row;
         Kind kind;
-        bool clickAway; // another program clicked and typed into while the recorder holds
+        Back back;
     } rows[] = {
-        {"a save the recorder refuses once let go, another program typed into", SAVE_REFUSED, true},
-        {"the login of Add a Device refused once let go, another program typed into", LOGIN_REFUSED, true},
-        {"a save the recorder refuses once let go, the client kept", SAVE_REFUSED, false},
-        {"the login of Add a Device refused once let go, the client kept", LOGIN_REFUSED, false},
+        {"a save the recorder refuses once let go, another program typed into; back by a click on the main window",
+         SAVE_REFUSED, CLICK_MAIN},
+        {"the login of Add a Device refused once let go, another program typed into; back by a click on the main "
+         "window",
+         LOGIN_REFUSED, CLICK_MAIN},
+        {"a save the recorder refuses once let go, another program typed into; back by one click on the box's text",
+         SAVE_REFUSED, CLICK_BOX_TEXT},
+        {"a save the recorder refuses once let go, another program typed into; back by the window manager's "
+         "activation of the main window (a task bar entry)",
+         SAVE_REFUSED, ACTIVATE_MAIN},
+        {"a save the recorder refuses once let go, another program typed into; back by the window manager's "
+         "activation of the box",
+         SAVE_REFUSED, ACTIVATE_BOX},
+        {"a save the recorder refuses once let go, the client kept", SAVE_REFUSED, KEPT},
+        {"the login of Add a Device refused once let go, the client kept", LOGIN_REFUSED, KEPT},
     };
+    const auto demandsAttention = [&](unsigned long id) {
+        const std::vector<std::string> state = x.NetWmState(id);
+        return std::find(state.begin(), state.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") != state.end();
+    };
+    // Where the window manager keeps the request for attention of a box in full view (metacity
+    // marks only a window something covers).
+    const bool attentionKept = x.HasWindowManager() && x.WindowManagerName() != "Metacity";
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
+        const bool clickAway = r.back != KEPT;
+        // Without a window manager nothing activates a window but a click.
+        if ((r.back == ACTIVATE_MAIN || r.back == ACTIVATE_BOX) && !x.HasWindowManager())
+            continue;
         // An answer left waiting (no box came) ends with the locals it uses.
         struct Drop
         {
@@ -479,7 +532,7 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
 
         ClientKeys keys;
         std::string failed;
-        if (r.clickAway) {
+        if (clickAway) {
             failed = ReturnAndClickAway(keys);
         } else {
             x.Press("Return");
@@ -487,7 +540,7 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
         // Whether the other program took the keyboard first or the client read the Return first,
         // the wait box comes.
         EXPECT_TRUE(waitFor([&] { return !IsReadyPage(window); })) << "the wait box did not come";
-        if (r.clickAway && failed.empty() && other->FocusLosses() > 0)
+        if (clickAway && failed.empty() && other->FocusLosses() > 0)
             failed = "the other program lost the keyboard before the box; it reported: " + other->Reported();
 
         std::string boxFailed;
@@ -500,32 +553,60 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
             x.AskWindowManager();
             if (!waitFor([&] { return x.Viewable(id) && x.WindowManagerAnswered(); })) {
                 boxFailed = "the box did not show";
-            } else if (r.clickAway) {
+            } else if (clickAway) {
+                const auto mainId = static_cast<unsigned long>(window->winId());
                 if (x.KeyboardFocus() != otherWindow || other->FocusLosses() > 0)
                     boxFailed = "the other program lost the keyboard as the box opened; " + KeyboardHolder()
                                 + "; it reported: " + other->Reported();
                 // Over the client, for the user to see.
-                else if (!x.StackedAbove(id, static_cast<unsigned long>(window->winId())))
+                else if (!x.StackedAbove(id, mainId))
                     boxFailed = "the box is under the main window";
-                else if (x.HasWindowManager() && !waitFor([&] {
-                             const std::vector<std::string> state = x.NetWmState(id);
-                             return std::find(state.begin(), state.end(), "_NET_WM_STATE_DEMANDS_ATTENTION")
-                                    != state.end();
-                         }))
+                // What it says on the screen, though the client is not the user's program now.
+                else if (!waitFor([&] { return ShowsItself(box); }))
+                    boxFailed = "the screen does not show the box (" + std::to_string(DifferingPixels(box, box->geometry()))
+                                + " of its pixels differ)";
+                else if (attentionKept && !waitFor([&] { return demandsAttention(id); }))
                     boxFailed = "the window manager was not asked for the user's attention";
                 // The keys typed next are the other program's.
                 if (boxFailed.empty() && !other->Arm("later"))
                     boxFailed = "the other program did not read its text";
                 if (boxFailed.empty())
                     boxFailed = OtherProgramKeepsTheKeyboardAndTheText(keys, "later");
-                // The user comes back: a click on the main window, clear of the box.
+                // The client stays where the user left it, under the program with the keyboard.
+                if (boxFailed.empty() && !x.StackedAbove(otherWindow, mainId))
+                    boxFailed = "the main window came up over the other program";
+                // The user comes back.
                 if (boxFailed.empty()) {
-                    const QPoint corner = window->mapToGlobal(QPoint(40, window->height() - 40));
-                    x.Click(corner.x(), corner.y());
+                    switch (r.back) {
+                    case CLICK_MAIN: {
+                        // Clear of the box.
+                        const QPoint corner = window->mapToGlobal(QPoint(40, window->height() - 40));
+                        x.Click(corner.x(), corner.y());
+                        break;
+                    }
+                    case CLICK_BOX_TEXT:
+                        if (QLabel* text = box->findChild<QLabel*>(QStringLiteral("messageText")))
+                            ClickOn(x, text);
+                        else
+                            boxFailed = "the box shows no text";
+                        break;
+                    case ACTIVATE_MAIN:
+                        x.Activate(mainId);
+                        break;
+                    case ACTIVATE_BOX:
+                        x.Activate(id);
+                        break;
+                    case KEPT:
+                        break;
+                    }
                 }
             }
             if (boxFailed.empty() && !waitFor([&] { return HasKeyboard(x, box); }))
                 boxFailed = "the box never had the keyboard; " + KeyboardHolder();
+            // The user is back: the request for attention is taken back.
+            if (boxFailed.empty() && clickAway && attentionKept
+                && !waitFor([&] { return !demandsAttention(static_cast<unsigned long>(box->winId())); }))
+                boxFailed = "the request for the user's attention stayed";
             if (boxFailed.empty()) {
                 x.Press("Return");
                 if (!waitFor([&] { return !box->isVisible(); }))
@@ -545,4 +626,79 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
         ASSERT_EQ("", Ready());
         ASSERT_TRUE(LeavePage(name));
     }
+}
+
+// A sensor alarm with the alarm preview's automatic pop-up on, while another program has the
+// keyboard: the preview pops up as a floating window, without the keyboard; the other program
+// keeps it and the text typed into it. One click on the pop-up gives it the keyboard. Fixed: the
+// pop-up took the keyboard as it showed under openbox, and the keys typed for the other program
+// went to the client (its tab menu opened on them).
+TEST_F(OtherProgramTest, TheAlarmPreviewThatPopsUpLeavesTheKeyboardWithTheProgramThatHasIt)
+{
+    CMonitorViewManager* views = CMonitorViewManager::GetInstance();
+    CViewElement* alarm = views->GetViewContentByType(CViewElement::VIEW_TYPE_ALARM_PREVIEW);
+    ASSERT_NE(nullptr, alarm);
+    ASSERT_FALSE(alarm->IsShowView()) << "the preview waits in a tab behind";
+    // Automatic pop-up on, full screen off, four cells.
+    CAlarmPreviewSettings::Write({1, 0, -1, 4, 5});
+    // The recorder's first sensor shows its first channel in the preview.
+    unsigned int sensor = 0;
+    {
+        CDevSensorIterator sensors(device);
+        ASSERT_TRUE(sensors.HasNext()) << "the recorder has no sensors";
+        sensor = sensors.GetNext()->GetNodeID();
+    }
+    CConfigPack pack;
+    ASSERT_TRUE(TESSEL_CreateAlarmTrigger(pack, sensor, ULMO_ALARM_SENSOR, ZORM_DEFINE::ALARM_TRIGGER_PREVIEW,
+                                          channel, 0));
+    CDatabaseManager::GetInstance()->UpdateCfgData(&pack, nullptr);
+    ASSERT_TRUE(waitFor([&] { return CAlarmTriggerIterator(sensor, ULMO_ALARM_SENSOR).HasNext(); }))
+        << "the rule was not stored";
+
+    // The user turns to the other program and types into it.
+    ASSERT_EQ("", Ready());
+    ClientKeys keys;
+    ASSERT_TRUE(other->Arm(kOtherText)) << "the other program did not read its text";
+    const QRect frame = x.FrameOf(otherWindow);
+    KeyBurst().Click(frame.center().x(), frame.center().y()).Send();
+    ASSERT_TRUE(waitFor([&] { return other->Typed() || keys.keys > 0; }))
+        << "the other program never had the keyboard; " << KeyboardHolder();
+    ASSERT_EQ("", OtherProgramKeepsTheKeyboardAndTheText(keys));
+
+    // The recorder raises the alarm, as the simulator program takes it on its standard input.
+    std::FILE* answers = std::tmpfile();
+    ASSERT_NE(nullptr, answers);
+    {
+        devsim::CSimAlarmScript script({sim.get()}, answers, nullptr);
+        script.Execute("alarm 1 sensor 0 on");
+    }
+    std::fclose(answers);
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        if (!alarm->IsShowView() || !alarm->IsFloatingMode())
+            return false;
+        popup = alarm->m_pViewUI->GetViewTopWnd()->window();
+        return popup && popup != window && popup->isVisible() && x.Viewable(static_cast<unsigned long>(popup->winId()));
+    })) << "the alarm preview did not pop up";
+    x.AskWindowManager();
+    ASSERT_TRUE(waitFor([&] { return x.WindowManagerAnswered(); }));
+
+    // The keys typed next are the other program's.
+    ASSERT_TRUE(other->Arm("later")) << "the other program did not read its text";
+    EXPECT_EQ("", OtherProgramKeepsTheKeyboardAndTheText(keys, "later"));
+
+    // The user clicks the pop-up once.
+    ClickOn(x, popup);
+    EXPECT_TRUE(waitFor([&] { return HasKeyboard(x, popup); }))
+        << "the click gave the pop-up no keyboard; " << KeyboardHolder();
+
+    answers = std::tmpfile();
+    ASSERT_NE(nullptr, answers);
+    {
+        devsim::CSimAlarmScript script({sim.get()}, answers, nullptr);
+        script.Execute("alarm 1 sensor 0 off");
+    }
+    std::fclose(answers);
+    views->SwitchViewMode(alarm->m_dwViewID, CViewElement::VIEW_MODE_TABBED);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

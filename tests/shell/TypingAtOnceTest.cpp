@@ -19,6 +19,8 @@
 #include "config/CAppBasicConfig.h"
 #include "device/AreaBodyDlg.h"
 #include "device/UserInfoBox.h"
+#include "user/COnlineUserManager.h"
+#include "user/CPasswordRetryDelay.h"
 #include "funcpage/CFunPageShortcutManager.h"
 #include "funcpage/FuncPageCmdID.h"
 #include "widgets/QluComboBoxTree.h"
@@ -240,14 +242,27 @@ protected:
     }
 
     // What became of a lock: asked, locked, unlocked (the lock gone by the password), what its
-    // password field held, what the lock's message boxes said, and the step that failed.
+    // password field held (and of it selected), whether the field had the keyboard, the failed
+    // attempts counted, what the lock's message boxes said, and the step that failed.
     struct LockEnd {
         bool asked = false;
         bool locked = false;
         bool unlocked = false;
         QString held;
+        QString selected;
+        bool fieldHasKeyboard = false;
+        int failures = 0;
         QStringList errors;
         std::string failed;
+    };
+
+    // How a lock is typed into beyond the burst on the question: keys sent once the lock has the
+    // keyboard (their presses counted in LockAndType's), and how a lock that stays locked is
+    // opened: the password typed in place of what its field holds (Ctrl+A first), or typed
+    // straight in.
+    struct LockKeys {
+        KeyBurst* atTheLock = nullptr;
+        bool typedStraightIn = false;
     };
 
     // Start -> Lock, by the menu's command.
@@ -268,8 +283,16 @@ protected:
     // ended by hand where it stayed.
     LockEnd LockAndType(const std::function<std::string()>& open, KeyBurst& burst, int presses)
     {
+        return LockAndType(open, burst, presses, LockKeys());
+    }
+    LockEnd LockAndType(const std::function<std::string()>& open, KeyBurst& burst, int presses,
+                        const LockKeys& then)
+    {
         LockEnd end;
         EXPECT_EQ("", WaitForKeyboard(x, window));
+        const CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
+            COnlineUserManager::ATTEMPT_UNLOCK);
+        const int failuresBefore = delay.FailureCount();
         ServerKeyPresses keys;
         // The answers left waiting (a box that never came) end with the locals they use.
         struct Drop
@@ -298,6 +321,12 @@ protected:
         whenDialogShown("LockMonitorDlg", [&](QWidget* lock) {
             end.locked = true;
             auto* field = lock->findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+            if (then.atTheLock) {
+                if (waitFor([&] { return HasKeyboard(x, lock) || !lock->isVisible(); }) && lock->isVisible())
+                    then.atTheLock->Send();
+                else if (end.failed.empty())
+                    end.failed = "the lock never had the keyboard; " + KeyboardHolder();
+            }
             waitFor([&] { return keys.presses >= presses || !lock->isVisible(); });
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
@@ -309,8 +338,14 @@ protected:
             if (lock->isVisible() && checking())
                 waitFor([&] { return !lock->isVisible() || !end.errors.isEmpty(); });
             end.unlocked = !lock->isVisible();
-            if (field)
+            end.failures = delay.FailureCount() - failuresBefore;
+            if (field) {
                 end.held = field->text();
+                end.selected = field->selectedText();
+                // Once the lock has the keyboard, that is.
+                end.fieldHasKeyboard = !end.unlocked && waitFor([&] { return HasKeyboard(x, lock); })
+                                       && QApplication::focusWidget() == field;
+            }
             if (end.unlocked)
                 return;
             // Unlocked as the user unlocks it, once it has the keyboard: the password typed in
@@ -318,7 +353,10 @@ protected:
             // window that has the keyboard when the window manager is slow; no user ends it so).
             const QStringList judged = end.errors;
             if (waitFor([&] { return HasKeyboard(x, lock); })) {
-                KeyBurst().With("Control_L", "a").Text(kPassword).Key("Return").Send();
+                KeyBurst typed;
+                if (!then.typedStraightIn)
+                    typed.With("Control_L", "a");
+                typed.Text(kPassword).Key("Return").Send();
                 waitFor([&] { return !lock->isVisible() || end.errors.size() > judged.size(); });
             }
             if (lock->isVisible()) {
@@ -677,40 +715,61 @@ TEST_F(TypingAtOnce, ThePasswordTypedAtOnceAfterTheLockQuestionUnlocks)
     EXPECT_TRUE(end.errors.isEmpty()) << end.errors.join(QLatin1String(" / ")).toStdString();
 }
 
-// Return typed twice on "Lock the client?", in one burst: the second Return was typed for the
-// question, and presses nothing on the lock, which shows with an empty field and no message. What
-// is left alone: a wrong password and Return keep the client locked, with the lock's message.
-// Fixed: the second Return pressed the lock's Login with an empty password: "Wrong password. The
-// client stays locked.", and a failed attempt counted.
+// Return typed twice on "Lock the client?": the second Return was typed for the question, or
+// comes once the lock has the keyboard, and presses Login with the field empty, which is no
+// attempt: the lock shows with an empty field that has the keyboard, no message, and no failed
+// attempt counted; the password typed next unlocks. What is left alone: a wrong password and
+// Return keep the client locked, with the lock's message, and count a failed attempt; its field
+// keeps the wrong password, selected, so that the right one typed next unlocks. Fixed: the second
+// Return pressed the lock's Login with an empty password: "Wrong password. The client stays
+// locked.", and a failed attempt counted (in one burst, and with a person's pause between the
+// Returns); the wrong password stayed unselected, and the right one typed next was appended to it.
 TEST_F(TypingAtOnce, ReturnTypedTwiceOnTheLockQuestionPressesNothingOnTheLock)
 {
     const struct
     {
         const char* row;
+        int pause;            // milliseconds between the two Returns; -1: the second once the lock has the keyboard
         const char* password; // typed after the Returns; null: none
         bool message;         // the lock says the password is wrong
     } rows[] = {
-        {"Return twice", nullptr, false},
-        {"Return, a wrong password and Return", "Wrong1", true},
+        {"Return twice in one burst", 0, nullptr, false},
+        {"Return twice, 50 ms apart", 50, nullptr, false},
+        {"Return twice, 150 ms apart", 150, nullptr, false},
+        {"Return, and Return again once the lock has the keyboard", -1, nullptr, false},
+        {"Return, a wrong password and Return", 0, "Wrong1", true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row);
         KeyBurst& burst = Burst().Key("Return");
+        KeyBurst atTheLock;
+        LockKeys then;
+        then.typedStraightIn = true;
         int keys = 2;
-        if (r.password) {
-            burst.Text(r.password);
-            keys += static_cast<int>(std::strlen(r.password));
+        if (r.pause < 0) {
+            atTheLock.Key("Return");
+            then.atTheLock = &atTheLock;
+        } else {
+            if (r.password) {
+                burst.Text(r.password);
+                keys += static_cast<int>(std::strlen(r.password));
+            }
+            burst.Pause(static_cast<unsigned int>(r.pause)).Key("Return");
         }
-        burst.Key("Return");
-        const LockEnd end = LockAndType(LockFromTheMenu(), burst, keys);
+        const LockEnd end = LockAndType(LockFromTheMenu(), burst, keys, then);
         ASSERT_EQ("", end.failed);
         ASSERT_TRUE(end.locked) << "the client did not lock";
         EXPECT_FALSE(end.unlocked);
         EXPECT_EQ(r.password ? r.password : "", end.held.toStdString());
         EXPECT_EQ(r.message ? 1 : 0, end.errors.size()) << end.errors.join(QLatin1String(" / ")).toStdString();
+        EXPECT_EQ(r.message ? 1 : 0, end.failures) << "failed attempts counted";
         if (r.message && end.errors.size() == 1) {
             EXPECT_TRUE(end.errors.first().contains(Text("IDCS_UNLOCK_FAIL_PSW_WRONG")))
                 << end.errors.first().toStdString();
+            EXPECT_EQ(r.password, end.selected.toStdString()) << "the wrong password is not selected";
+        }
+        if (!r.message) {
+            EXPECT_TRUE(end.fieldHasKeyboard) << KeyboardHolder();
         }
     }
 }

@@ -4,6 +4,7 @@
 // the window showed before, over the page opened next, until something drew there again.
 #include "ClientWithRecorder.h"
 #include "KeyboardSteps.h"
+#include "ScreenReadBack.h"
 #include "WidgetTestSupport.h"
 
 #include "app/MainWindow.h"
@@ -13,11 +14,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QImage>
 #include <QPushButton>
 #include <QRect>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,26 +41,6 @@ protected:
         return false;
     }
 };
-
-// The pixels of the area (global coordinates) where the screen differs from what the window
-// draws there itself.
-long Differing(QWidget* window, const QRect& global)
-{
-    const QRect inside = global & window->geometry();
-    const QRect local(window->mapFromGlobal(inside.topLeft()), inside.size());
-    const QImage own = window->grab(local).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage screen = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
-    if (own.isNull() || own.size() != screen.size())
-        return -1;
-    long differing = 0;
-    for (int y = 0; y < own.height(); ++y)
-        for (int px = 0; px < own.width(); ++px)
-            differing += own.pixel(px, y) != screen.pixel(px, y);
-    return differing;
-}
 
 QWidget* OpenBasicSettings(XDriver& x, QWidget* window, unsigned int device)
 {
@@ -101,7 +79,7 @@ TEST_F(UnderMetacity, WhatTheWaitBoxCoveredShowsThePageOnceItGoes)
             if (!boxes.covered.isValid() || IsReadyPage(window))
                 return false;
             x.AskWindowManager();
-            return waitFor([&] { return x.WindowManagerAnswered(); }) && Differing(window, boxes.covered) > 0;
+            return waitFor([&] { return x.WindowManagerAnswered(); }) && DifferingPixels(window, boxes.covered) > 0;
         });
         sim->Continue();
         ASSERT_TRUE(boxShown) << "the save showed no wait box";
@@ -111,7 +89,7 @@ TEST_F(UnderMetacity, WhatTheWaitBoxCoveredShowsThePageOnceItGoes)
         ASSERT_NE(nullptr, OpenBasicSettings(x, window, device)) << "Basic settings did not open again";
         // The manager draws in its own time: the screen comes to show the page, or stays so.
         long differing = -1;
-        const bool shown = waitFor([&] { return (differing = Differing(window, boxes.covered)) == 0; });
+        const bool shown = waitFor([&] { return (differing = DifferingPixels(window, boxes.covered)) == 0; });
         EXPECT_TRUE(shown) << differing << " pixels of " << boxes.covered.width() << "x"
                            << boxes.covered.height() << " at " << boxes.covered.x() << ","
                            << boxes.covered.y() << " show something else";

@@ -233,6 +233,15 @@ void XDriver::Click(int x, int y)
     XSync(display, False);
 }
 
+void XDriver::RightClick(int x, int y)
+{
+    Display* display = Dpy(m_pDisplay);
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XTestFakeButtonEvent(display, Button3, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button3, False, CurrentTime);
+    XSync(display, False);
+}
+
 void XDriver::ButtonDown(int x, int y)
 {
     Display* display = Dpy(m_pDisplay);
@@ -254,6 +263,15 @@ void XDriver::Close(unsigned long window)
     const ErrorsIgnored ignored(display);
     SendClientMessage(display, window, NoEventMask, window, "WM_PROTOCOLS",
                       static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime);
+}
+
+void XDriver::Activate(unsigned long window)
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    // Source 2: a pager's request, the user's.
+    SendClientMessage(display, DefaultRootWindow(display), SubstructureRedirectMask | SubstructureNotifyMask,
+                      window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
 }
 
 void XDriver::Fill(unsigned long window, unsigned long rgb)
@@ -289,6 +307,34 @@ bool XDriver::HasWindowManager()
     if (data)
         XFree(data);
     return managed;
+}
+
+std::string XDriver::WindowManagerName()
+{
+    Display* display = Dpy(m_pDisplay);
+    const ErrorsIgnored ignored(display);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    Window check = None;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                           0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success
+        && data && items == 1)
+        check = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    data = nullptr;
+    std::string name;
+    if (check != None
+        && XGetWindowProperty(display, check, XInternAtom(display, "_NET_WM_NAME", False), 0, 64, False,
+                              XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after, &data)
+               == Success
+        && data)
+        name.assign(reinterpret_cast<const char*>(data), items);
+    if (data)
+        XFree(data);
+    return name;
 }
 
 void XDriver::AskWindowManager()

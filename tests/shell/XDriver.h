@@ -44,19 +44,26 @@ public:
     // Types the text (letters, digits, blanks) and presses keys by name ("Tab", "Return").
     void Type(const std::string& text);
     void Press(const char* keyName);
-    // Moves the pointer to the place on the screen and clicks the left button there.
+    // Moves the pointer to the place on the screen and clicks the left button there; the right
+    // one (for a context menu).
     void Click(int x, int y);
+    void RightClick(int x, int y);
     // The click's two halves: the left button pressed there, and released where the pointer is.
     void ButtonDown(int x, int y);
     void ButtonUp();
     // Asks the window to close, as its close button would.
     void Close(unsigned long window);
+    // Asks the window manager to activate the window, as a task bar or a pager does (and as
+    // xdotool's windowactivate does): a request from the user, without a time.
+    void Activate(unsigned long window);
     // Fills the window with one colour (0xRRGGBB, a 24-bit screen) past the toolkit, as a
     // video player draws into its cell's window; done when it returns.
     void Fill(unsigned long window, unsigned long rgb);
 
     // Whether a window manager manages the screen (its check window is named on the root).
     bool HasWindowManager();
+    // The window manager's name (_NET_WM_NAME of its check window); empty without one.
+    std::string WindowManagerName();
     // A question to the window manager (the frame extents of a window of the driver's own) that
     // it answers in turn, after what was sent to it before: once WindowManagerAnswered, the
     // manager has handled every window the program mapped or withdrew until the question. Without

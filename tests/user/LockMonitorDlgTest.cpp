@@ -171,6 +171,36 @@ TEST_F(LockMonitorDlgTest, CloseRequestsAndRejectLeaveItLocked)
     EXPECT_TRUE(Locked(dlg));
 }
 
+// Login with the field empty, by Return or the button, as a Return typed twice on the question
+// that locks presses it: no attempt. Fixed: it was checked as a wrong password, with its message,
+// and counted towards the wait.
+TEST_F(LockMonitorDlgTest, LoginWithTheFieldEmptyIsNoAttempt)
+{
+    LockMonitorDlg dlg;
+    dlg.show();
+    const CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
+        COnlineUserManager::ATTEMPT_UNLOCK);
+    const int failures = delay.FailureCount();
+    ModalAnswerer boxes;
+    QTest::keyClick(Password(dlg), Qt::Key_Return);
+    QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+    EXPECT_EQ(0, CWorkerCall::Pending());
+    const QDialog* wait = dlg.findChild<QDialog*>(QStringLiteral("waitBox"));
+    EXPECT_TRUE(!wait || !wait->isVisible()) << "the wait box came";
+    FinishWorkerCalls();
+    EXPECT_TRUE(Locked(dlg));
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1String(" / ")).toStdString();
+    EXPECT_EQ(failures, delay.FailureCount());
+    EXPECT_EQ(dlg.focusWidget(), Password(dlg));
+    // The password typed then unlocks.
+    QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
+    QTest::keyClick(Password(dlg), Qt::Key_Return);
+    FinishWorkerCalls();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The wrong password stays in the field, selected, and the field has the keyboard: the password
+// typed next replaces it. Fixed: the caret stood after it, and what was typed next was appended.
 TEST_F(LockMonitorDlgTest, WrongPasswordKeepsItLockedWithAMessage)
 {
     LockMonitorDlg dlg;
@@ -179,8 +209,7 @@ TEST_F(LockMonitorDlgTest, WrongPasswordKeepsItLockedWithAMessage)
     {
         const char* name;
         const char* password;
-    } cases[] = {
-        {"empty", ""}, {"other user's", "rootpw"}, {"case", "GUARDPW"}, {"prefix", "guard"}};
+    } cases[] = {{"other user's", "rootpw"}, {"case", "GUARDPW"}, {"prefix", "guard"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CSingleton<COnlineUserManager>::GetInstance()
@@ -195,7 +224,14 @@ TEST_F(LockMonitorDlgTest, WrongPasswordKeepsItLockedWithAMessage)
         EXPECT_EQ(boxes.Texts(), QStringList{Text("IDCS_UNLOCK_FAIL_PSW_WRONG")});
         EXPECT_TRUE(Locked(dlg));
         EXPECT_EQ(Password(dlg)->text(), QLatin1String(c.password));
+        EXPECT_EQ(Password(dlg)->selectedText(), QLatin1String(c.password));
+        EXPECT_EQ(dlg.focusWidget(), Password(dlg));
     }
+    CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(COnlineUserManager::ATTEMPT_UNLOCK).Succeeded();
+    QTest::keyClicks(Password(dlg), QStringLiteral("guardpw"));
+    QTest::keyClick(Password(dlg), Qt::Key_Return);
+    FinishWorkerCalls();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 TEST_F(LockMonitorDlgTest, APasswordChangedWhileLockedIsTheOneThatUnlocks)
