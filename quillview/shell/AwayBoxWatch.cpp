@@ -141,10 +141,11 @@ bool AwayBoxWatch::nativeEventFilter(const QByteArray& eventType, void* message,
         || reinterpret_cast<const xcb_map_notify_event_t*>(event)->window != BoxWindow()
         || BoxWindow() == XCB_WINDOW_NONE)
         return false;
-    // The held notice handed over; one that comes after the box went is stale (the toolkit
-    // would take the unmapped box for mapped).
-    if (event->response_type & 0x80)
-        return !m_pBox->isVisible();
+    // A notice that comes after the box went, the held one handed over or not, goes on as the
+    // server sent it: the toolkit and the active window keeper know a box hidden before its map.
+    // The held notice handed over goes on too.
+    if (!m_pBox->isVisible() || (event->response_type & 0x80))
+        return false;
     // Shown while the program had the keyboard, mapped after the user left it.
     if (!m_bAway && PageActivation::OtherProgramsFocus() != XCB_WINDOW_NONE)
         SetAway(true);

@@ -71,7 +71,7 @@ void LockMonitorDlg::slot_login()
                 return;
             }
             delay.Failed();
-            Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), nullptr);
+            Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), this);
             // The wrong password stays, selected: the one typed next replaces it.
             field->selectAll();
             field->setFocus();
