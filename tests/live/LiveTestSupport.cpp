@@ -211,12 +211,18 @@ unsigned short CLiveRig::UnusedPort()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    unsigned short port = 0;
+    // Left bound and never listening until the process ends: connects are reset, and no other
+    // test process's simulator can take the port and be logged in to by this process's SDK. With
+    // SO_REUSEADDR a simulator of this test that names the port can still listen on it.
+    if (fd < 0)
+        return 0;
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
+        return ntohs(address.sin_port);
     close(fd);
-    return port;
+    return 0;
 }
 
 bool CLiveRig::AddRecorders(const std::vector<Recorder>& recorders)

@@ -80,7 +80,7 @@ public:
     void DeleteChannel(const Recorder& recorder, int index);
     void Shutdown();
 
-    // A loopback port on which nothing listens.
+    // A loopback port on which nothing listens, kept bound for the process's life.
     static unsigned short UnusedPort();
 
 private:

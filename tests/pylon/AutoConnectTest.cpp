@@ -301,7 +301,7 @@ TEST_F(AutoConnectTest, PassDialsStorageAndTransferServersAndDevicesOnly)
     ASSERT_TRUE(PYLON_Start());
     CNodeAutoConnectMan* connector = CNodeAutoConnectMan::Instance();
     connector->Stop(); // one pass by hand over the tree below
-    const tuint16 port = pylontest::FreePort();
+    const tuint16 port = pylontest::RefusingPort();
     DeviceSpec device;
     device.id = 100;
     device.port = port;

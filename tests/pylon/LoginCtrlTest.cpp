@@ -213,7 +213,7 @@ TEST_F(LoginCtrlTest, UnreachableNodesEndInStateTwoOnly)
         const char* address;
         unsigned short port;
     } cases[] = {
-        {"refused", "127.0.0.1", pylontest::FreePort()},
+        {"refused", "127.0.0.1", pylontest::RefusingPort()},
         {"P2P id (no dot)", "DEVICE0042", 80},
     };
     for (const Case& c : cases) {

@@ -76,6 +76,28 @@ unsigned short FreePort()
     return ntohs(a.sin_port);
 }
 
+unsigned short RefusingPort()
+{
+    // Bound and never listening: the kernel answers connects with a reset, and the port is never
+    // given to another socket that asks for any port. The socket is left open on purpose (the
+    // process's end closes it).
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    const int one = 1;
+    if (fd >= 0)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return 0;
+    }
+    return ntohs(a.sin_port);
+}
+
 void AddDevice(const DeviceSpec& device)
 {
     const CONFIGPACK_STRUCT::_ncfg_device_info record = DeviceRecord(device);

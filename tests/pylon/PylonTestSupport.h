@@ -20,6 +20,10 @@ bool WaitFor(const std::function<bool()>& condition);
 // A loopback port nobody listens on at the moment of the call.
 unsigned short FreePort();
 
+// A loopback port that refuses every connection until the process ends: it stays bound, so no
+// other test process's simulator can take it and be dialled by this process's client.
+unsigned short RefusingPort();
+
 struct DeviceSpec {
     tuint32 id = 0;
     tuint16 type = 258;

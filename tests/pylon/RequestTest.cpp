@@ -92,7 +92,7 @@ TEST_F(RequestTest, UnknownNodeQueuesNothing)
 
 TEST_F(RequestTest, NoConnectionGivesTheErrorReply)
 {
-    m_spec.port = FreePort(); // nobody answers there
+    m_spec.port = RefusingPort(); // nobody answers there
     AddDevice(m_spec);
     WaitRecorder observer;
     int context = 0;

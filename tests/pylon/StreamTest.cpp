@@ -300,7 +300,7 @@ TEST_F(StreamTest, MultiChannelPlaybackOfOneDevice)
     ASSERT_TRUE(ConnectDevice());
     DeviceSpec other;
     other.id = 2000;
-    other.port = FreePort();
+    other.port = RefusingPort();
     AddDevice(other);
     unsigned int both[] = {kDevice + 1, kDevice + 4};
     const unsigned int id
@@ -447,7 +447,7 @@ TEST_F(StreamTest, SynchronousStartsReachTheDevice)
     // Without a connection the synchronous start fails at once.
     DeviceSpec other;
     other.id = 2000;
-    other.port = FreePort();
+    other.port = RefusingPort();
     AddDevice(other);
     EXPECT_FALSE(PYLON_PlaybackControlPlay(2001, 0, 1, 2, 0, 1));
     EXPECT_EQ(0x20000017u, PYLON_GetLastError());
