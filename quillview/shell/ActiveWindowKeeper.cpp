@@ -120,7 +120,7 @@ ActiveWindowKeeper::ActiveWindowKeeper(QObject* parent, std::uint32_t activeWind
 {
     m_pFocus = QGuiApplication::focusWindow();
     if (IsMainWindow(m_pFocus))
-        m_pMainFocus = m_pFocus;
+        NoteMainFocus(m_pFocus);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActiveWindowKeeper::FocusWindowChanged);
     qApp->installEventFilter(this);
 }
@@ -245,7 +245,7 @@ void ActiveWindowKeeper::FocusWindowChanged(QWindow* window)
     if (window && window->isVisible()) {
         m_pFocus = window;
         if (IsMainWindow(window))
-            m_pMainFocus = window;
+            NoteMainFocus(window);
         return;
     }
     // The keyboard left while the window that had it stays and no box of the program is going:
@@ -301,5 +301,21 @@ QWindow* ActiveWindowKeeper::WorkWindow(QWindow* gone) const
 {
     if (QWindow* over = ShownOver(gone))
         return over;
-    return m_pMainFocus && m_pMainFocus->isVisible() ? m_pMainFocus.data() : nullptr;
+    // A box shown with no window under it counts as a main window while it is up; once it has
+    // gone, the one that had the keyboard before it takes it back.
+    for (int i = m_MainFocus.size() - 1; i >= 0; --i)
+        if (m_MainFocus[i] && m_MainFocus[i] != gone && m_MainFocus[i]->isVisible())
+            return m_MainFocus[i].data();
+    return nullptr;
+}
+
+void ActiveWindowKeeper::NoteMainFocus(QWindow* window)
+{
+    for (int i = m_MainFocus.size() - 1; i >= 0; --i)
+        if (!m_MainFocus[i] || m_MainFocus[i] == window)
+            m_MainFocus.remove(i);
+    // A few are plenty: boxes without a window under them seldom stand over one another.
+    if (m_MainFocus.size() == 8)
+        m_MainFocus.remove(0);
+    m_MainFocus.append(window);
 }

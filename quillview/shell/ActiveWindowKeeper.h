@@ -13,8 +13,10 @@
 //   window or leaves the program because the window that held it went, gives it back: to the
 //   program's window that holds the X input focus, or, where the focus is nobody's or still the
 //   gone window's, to the window the gone one was shown over (its transient parent, else the
-//   last main window that had the keyboard: shown over no other, and not a tool window). A focus held by another program's window is left
-//   alone.
+//   last main window that had the keyboard and is still shown: shown over no other, and not a
+//   tool window). A box shown without a window under it is such a window while it is up; the
+//   one before it has the keyboard back once it goes. A focus held by another program's window
+//   is left alone.
 // - hands the X input focus of a box that goes, before the toolkit asks the server to unmap it,
 //   to the window the box was shown over where that is still shown. Left to the focus the box
 //   took along, a window manager picks a window of its own choice: openbox never a tool window
@@ -78,12 +80,15 @@ private:
     // is still shown); null for none.
     static QWindow* ShownOver(QWindow* gone);
     // Where the toolkit should see the keyboard: the window it was shown over, else the last
-    // main window that had it; null when neither is shown.
+    // main window that had it and is still shown; null when there is none.
     QWindow* WorkWindow(QWindow* gone) const;
+    // The window, one shown over no other and not a tool window, has the keyboard.
+    void NoteMainFocus(QWindow* window);
 
     const std::uint32_t m_ActiveWindowAtom;
     QPointer<QWindow> m_pFocus;      // the window that last had the keyboard
-    QPointer<QWindow> m_pMainFocus;  // the last one of them shown over no other, not a tool window
+    // Those of them shown over no other and not tool windows, the latest last.
+    QVector<QPointer<QWindow>> m_MainFocus;
     struct GoingWindow
     {
         std::uint32_t id;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -311,5 +312,36 @@ TEST_F(ActiveWindowKeeperTest, AToolWindowShownWithoutTheKeyboardStaysWithoutIt)
         typed += QLatin1Char('a');
         ASSERT_TRUE(waitFor([&] { return edit->text() == typed; })) << row << "; " << KeyboardHolder();
         EXPECT_EQ(QString(), toolEdit->text()) << row;
+    }
+}
+
+// Boxes shown with no window under them (a message box made without a parent), over the window
+// with the keyboard: as each is answered with Escape, the keyboard is the one's under it again,
+// the window's last, with no click.
+// Fixed: such a box counted as the last main window with the keyboard, so once it went the
+// keyboard was nobody's without a window manager.
+TEST_F(ActiveWindowKeeperTest, TheKeyboardComesBackAfterBoxesShownWithoutAWindowUnderThem)
+{
+    for (int count = 1; count <= 2; ++count) {
+        const std::string row = std::to_string(count) + " box(es)";
+        std::vector<std::unique_ptr<QDialog>> boxes;
+        for (int i = 0; i < count; ++i) {
+            boxes.emplace_back(new QDialog(nullptr, Qt::FramelessWindowHint));
+            QDialog* box = boxes.back().get();
+            box->setModal(true);
+            box->setGeometry(100 + 50 * i, 100 + 50 * i, 200, 100);
+            box->show();
+            ASSERT_TRUE(waitFor([&] { return HasKeyboard(x, box); })) << row << "; " << KeyboardHolder();
+        }
+        for (int i = count - 1; i >= 0; --i) {
+            x.Press("Escape");
+            ASSERT_TRUE(waitFor([&] { return !boxes[i]->isVisible(); })) << row;
+            QWidget* under = i > 0 ? static_cast<QWidget*>(boxes[i - 1].get()) : window.get();
+            EXPECT_TRUE(waitFor([&] { return HasKeyboard(x, under); }))
+                << row << ": box " << i + 1 << " went; " << KeyboardHolder();
+        }
+        const QString typed = edit->text() + QLatin1Char('b');
+        x.Type("b");
+        EXPECT_TRUE(waitFor([&] { return edit->text() == typed; })) << row << "; " << KeyboardHolder();
     }
 }
