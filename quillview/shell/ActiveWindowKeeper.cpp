@@ -63,11 +63,11 @@ void SetInputFocus(xcb_connection_t* c, std::uint32_t window)
         c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
 }
 
-// Whether the window could take the keyboard: a box of the program's own, not a tool tip, menu,
-// pop-up or a native child of another window.
-bool CouldTakeKeyboard(const QWindow* window)
+// Whether the window is a box of the program's own: not a tool tip, menu, pop-up or a native
+// child of another window.
+bool IsBox(const QWindow* window)
 {
-    if (window->parent() || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    if (window->parent())
         return false;
     switch (window->type()) {
     case Qt::Window:
@@ -79,6 +79,12 @@ bool CouldTakeKeyboard(const QWindow* window)
     default:
         return false;
     }
+}
+
+// Whether the window could take the keyboard now: a box that accepts it.
+bool CouldTakeKeyboard(const QWindow* window)
+{
+    return IsBox(window) && !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 // Whether the keyboard goes back to the window when a window without one to go back to goes:
@@ -165,8 +171,10 @@ bool ActiveWindowKeeper::eventFilter(QObject* watched, QEvent* event)
         for (int i = m_Going.size() - 1; i >= 0; --i)
             if (m_Going[i].window == window)
                 m_Going.remove(i);
-        // Its hiding is heard before the toolkit asks the server to unmap it.
-        if (CouldTakeKeyboard(window))
+        // Its hiding is heard before the toolkit asks the server to unmap it. Also that of a box
+        // shown without taking the keyboard: it may take it later (one shown while the user was at
+        // another program, once the user is back).
+        if (IsBox(window))
             connect(window, &QWindow::visibleChanged, this, &ActiveWindowKeeper::VisibleChanged,
                     Qt::UniqueConnection);
     }
@@ -178,11 +186,13 @@ void ActiveWindowKeeper::VisibleChanged(bool visible)
     auto* window = qobject_cast<QWindow*>(sender());
     if (visible || !window || !window->handle())
         return;
-    QWindow* over = ShownOver(window);
+    // A box shown with no window under it leaves the focus to the last main window still shown.
+    QWindow* over = WorkWindow(window);
     if (!over)
         return;
     // A box that went with the X input focus would leave the focus to the window manager's
-    // choice; the window it was shown over takes it first, so the manager has nothing to choose.
+    // choice (openbox gives it to another program's window the user had before); the window it
+    // was shown over takes it first, so the manager has nothing to choose.
     // A focus that is not the box's (another program's, one that never reached the box) stays.
     xcb_connection_t* c = XServerConnection::Get();
     bool nobodys = false;

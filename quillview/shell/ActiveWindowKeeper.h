@@ -18,7 +18,8 @@
 //   one before it has the keyboard back once it goes. A focus held by another program's window
 //   is left alone.
 // - hands the X input focus of a box that goes, before the toolkit asks the server to unmap it,
-//   to the window the box was shown over where that is still shown. Left to the focus the box
+//   to the window the box was shown over where that is still shown (for a box shown over none,
+//   the last main window still shown: openbox gave the keyboard to another program's window). Left to the focus the box
 //   took along, a window manager picks a window of its own choice: openbox never a tool window
 //   (the backup panel under its folder box), so the main window had the keyboard while the tool
 //   window stayed open, and the keeper took that for where the keyboard belonged. Where another
@@ -61,7 +62,8 @@ private:
     // A box of the program goes (its Hide, before the unmap is sent).
     void Going(QWindow* window);
     // A box's visibility changes (before the toolkit asks the server to map or unmap it): one
-    // that goes with the X input focus gives it to the window it was shown over.
+    // that goes with the X input focus gives it to the window it was shown over (for one shown
+    // over none, the last main window still shown).
     void VisibleChanged(bool visible);
     // Queued after a box went and after the server reported an unmap of one: the boxes the
     // server has unmapped are done with; where one of them left the keyboard with nobody, or

@@ -477,6 +477,10 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
          LOGIN_REFUSED, CLICK_MAIN},
         {"a save the recorder refuses once let go, another program typed into; back by one click on the box's text",
          SAVE_REFUSED, CLICK_BOX_TEXT},
+        // Its box is shown over no window of the client's.
+        {"the login of Add a Device refused once let go, another program typed into; back by one click on the box's "
+         "text",
+         LOGIN_REFUSED, CLICK_BOX_TEXT},
         {"a save the recorder refuses once let go, another program typed into; back by the window manager's "
          "activation of the main window (a task bar entry)",
          SAVE_REFUSED, ACTIVATE_MAIN},
