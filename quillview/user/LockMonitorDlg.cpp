@@ -46,23 +46,29 @@ LockMonitorDlg::LockMonitorDlg(QWidget* parent)
 void LockMonitorDlg::slot_login()
 {
     QluLineEdit* field = m_Rows.Password();
-    // No password typed yet (a Return meant for the question that locked, pressed twice): no
-    // attempt, and the field keeps the keyboard.
-    if (field->text().isEmpty()) {
-        field->setFocus();
-        return;
-    }
     COnlineUserManager* users = CSingleton<COnlineUserManager>::GetInstance();
     CPasswordRetryDelay& delay = users->GetRetryDelay(COnlineUserManager::ATTEMPT_UNLOCK);
-    if (!W::MayTryPassword(delay, nullptr))
+    // The field empty (a Return meant for the question that locked, pressed twice) is tried
+    // quietly: it unlocks for a user whose password is empty, and is otherwise no attempt, with
+    // no wait box, no message and no failure counted; the field keeps the keyboard.
+    const bool quiet = field->text().isEmpty();
+    if (quiet) {
+        field->setFocus();
+        if (delay.RemainingMs() > 0)
+            return;
+    } else if (!W::MayTryPassword(delay, nullptr)) {
         return;
+    }
     const unsigned int userId = CSingleton<CAppBasicConfig>::GetInstance()->GetCurrLoginUserID();
     const QString password = field->text();
-    W::ShowWaitBox(m_pWaitBox, this, Text("IDCS_LOGIN_THE_SYSTEM"));
+    if (!quiet)
+        W::ShowWaitBox(m_pWaitBox, this, Text("IDCS_LOGIN_THE_SYSTEM"));
     CWorkerCall::Run(
         this, [users, userId, password] { return users->CheckUserPwd(userId, password); },
-        [this, field](bool right) {
-            m_pWaitBox->hide();
+        [this, field, quiet](bool right) {
+            // A quiet check shows no wait box, and leaves that of an attempt made meanwhile.
+            if (!quiet)
+                m_pWaitBox->hide();
             CPasswordRetryDelay& delay = CSingleton<COnlineUserManager>::GetInstance()->GetRetryDelay(
                 COnlineUserManager::ATTEMPT_UNLOCK);
             if (right) {
@@ -70,6 +76,8 @@ void LockMonitorDlg::slot_login()
                 accept();
                 return;
             }
+            if (quiet)
+                return;
             delay.Failed();
             Vyre_MessageBox::Error(Text("IDCS_UNLOCK_FAIL_PSW_WRONG"), this);
             // The wrong password stays, selected: the one typed next replaces it.

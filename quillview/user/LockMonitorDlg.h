@@ -4,8 +4,9 @@
 // against the user store at each attempt, so a password changed meanwhile is the one that
 // unlocks; the check runs on a worker thread behind the modal wait box. Repeated wrong
 // passwords make the next attempt wait; a wrong one stays in the field, selected, so that the
-// password typed next replaces it. Login with the field empty is no attempt (a Return typed twice
-// on the question that locked). Keys typed before the dialog has the keyboard (for the main
+// password typed next replaces it. Login with the field empty (a Return typed twice on the
+// question that locked) is checked quietly: it unlocks for a user whose password is empty and is
+// otherwise no attempt. Keys typed before the dialog has the keyboard (for the main
 // window it blocks, or for the gone question that locked) go to it; a Return typed twice on the
 // question in one burst presses no Login.
 #pragma once

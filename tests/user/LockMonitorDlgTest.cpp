@@ -2,6 +2,8 @@
 // password, the password read from the store at each attempt, and the wait after wrong ones.
 #include "UserTestSupport.h"
 
+#include "BoxGuard.h"
+
 #include "config/CAppBasicConfig.h"
 #include "funcpage/CWorkerCall.h"
 #include "user/COnlineUserManager.h"
@@ -16,6 +18,7 @@
 #include <Warden.h>
 
 #include <QTest>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <qpa/qwindowsysteminterface.h>
@@ -184,7 +187,6 @@ TEST_F(LockMonitorDlgTest, LoginWithTheFieldEmptyIsNoAttempt)
     ModalAnswerer boxes;
     QTest::keyClick(Password(dlg), Qt::Key_Return);
     QTest::mouseClick(dlg.findChild<QluPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
-    EXPECT_EQ(0, CWorkerCall::Pending());
     const QDialog* wait = dlg.findChild<QDialog*>(QStringLiteral("waitBox"));
     EXPECT_TRUE(!wait || !wait->isVisible()) << "the wait box came";
     FinishWorkerCalls();
@@ -197,6 +199,60 @@ TEST_F(LockMonitorDlgTest, LoginWithTheFieldEmptyIsNoAttempt)
     QTest::keyClick(Password(dlg), Qt::Key_Return);
     FinishWorkerCalls();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// A user may have an empty password: Login with the field empty unlocks for that user.
+// Fixed: the empty field was never tried, and the lock could not be opened.
+TEST_F(LockMonitorDlgTest, AnEmptyPasswordUnlocksForAUserWhoseItIs)
+{
+    StoreUsers({User(10, "root", LEVEL_SUPER, "rootpw"), User(14, "desk", LEVEL_OPERATOR, "")});
+    CSingleton<CAppBasicConfig>::GetInstance()->SetCurrLoginUserID(14);
+    LockMonitorDlg dlg;
+    dlg.show();
+    ModalAnswerer boxes;
+    QTest::keyClick(Password(dlg), Qt::Key_Return);
+    FinishWorkerCalls();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1String(" / ")).toStdString();
+}
+
+// The Return of the question typed twice, then the password at once: the quiet check of the empty
+// field, still under way when the password's check starts, leaves that check's wait box up and
+// its answer alone.
+TEST_F(LockMonitorDlgTest, AnEmptyLoginStillBeingCheckedLeavesTheNextAttemptAlone)
+{
+    // One worker: the quiet check ends first, while the password's waits behind it.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    struct Restore
+    {
+        QThreadPool* pool;
+        int count;
+        ~Restore() { pool->setMaxThreadCount(count); }
+    } restore{pool, pool->maxThreadCount()};
+    pool->setMaxThreadCount(1);
+    const struct
+    {
+        const char* row;
+        const char* password;
+        bool unlocks;
+    } rows[] = {{"the right password", "guardpw", true}, {"a wrong password", "nope", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        LockMonitorDlg dlg;
+        dlg.show();
+        ModalAnswerer boxes;
+        QTest::keyClick(Password(dlg), Qt::Key_Return);
+        QTest::keyClicks(Password(dlg), QString::fromLatin1(r.password));
+        QTest::keyClick(Password(dlg), Qt::Key_Return);
+        const QDialog* wait = dlg.findChild<QDialog*>(QStringLiteral("waitBox"));
+        ASSERT_NE(nullptr, wait);
+        ASSERT_TRUE(WaitGuarded([] { return CWorkerCall::Pending() <= 1; }, 120000));
+        EXPECT_TRUE(wait->isVisible() || CWorkerCall::Pending() == 0) << "the quiet check hid the wait box";
+        FinishWorkerCalls();
+        EXPECT_EQ(r.unlocks, dlg.result() == QDialog::Accepted);
+        EXPECT_EQ(r.unlocks ? 0 : 1, boxes.Texts().size()) << boxes.Texts().join(QLatin1String(" / ")).toStdString();
+        EXPECT_FALSE(wait->isVisible());
+    }
 }
 
 // The wrong password stays in the field, selected, and the field has the keyboard: the password
