@@ -17,6 +17,10 @@ class CEditBaseline
 public:
     // After a read, or a save of the edits the device stored: edits count from doc as it is.
     void Reset(const XML_DEVICE_INFO::CXmlParse& doc) { m_Base.CopyDocument(doc); }
+    // After a save of doc the device stored: edits count from doc, but the root keeps the
+    // attributes as read. Those a page sets there name a save's command (its url, the entry it
+    // is about), which the device does not keep, so every save of the page carries them.
+    void Stored(const XML_DEVICE_INFO::CXmlParse& doc);
     void Release() { m_Base.ReleaseDocument(); }
     // Runs writeBack, which writes widgets just filled from doc back into it, and counts what
     // it changes as no edit; doc is left as it was, so looking at an entry changes nothing.

@@ -232,10 +232,18 @@ void DeviceAlarmInTriggerAndScheduleConfigDlg::GetConfigInfo()
     m_nSensorNum = CDeviceValueLimits::Count(m_XmlParse.GetSensorNum(), CDeviceValueLimits::MAX_SENSORS);
     m_nAlarmOutNum = CDeviceValueLimits::Count(m_XmlParse.GetAlarmOutNum(), CDeviceValueLimits::MAX_ALARM_OUTS);
 
-    for (int i = 0; i < m_nSensorNum; ++i) {
-        _SENSOR_INFO_ info;
-        m_XmlParse.GetSensorInfoBySensorNum(i, info);
-        m_pSensor->addItem(info.name, info.index);
+    {
+        // Sensor 0 is counted as read once the type and hold time lists are filled, below.
+        const QSignalBlocker block(m_pSensor);
+        for (int i = 0; i < m_nSensorNum; ++i) {
+            _SENSOR_INFO_ info;
+            m_XmlParse.GetSensorInfoBySensorNum(i, info);
+            m_pSensor->addItem(info.name, info.index);
+        }
+    }
+    if (m_nSensorNum > 0) {
+        m_nCurSensor = 0;
+        InitSensorRes(0);
     }
 
     _SENSOR_INFO_ first;
@@ -270,6 +278,8 @@ void DeviceAlarmInTriggerAndScheduleConfigDlg::GetConfigInfo()
     m_pCancelBtn->setGeometry(545, m_nCursor, 90, 32);
     m_pBodyWidget->setMinimumSize(kBodyWidth, m_nCursor + 70);
     m_pBodyWidget->show();
+    if (m_nSensorNum > 0)
+        CountAsRead([this] { SetSensorRes(0); });
 }
 
 void DeviceAlarmInTriggerAndScheduleConfigDlg::initGeometry()

@@ -288,7 +288,7 @@ CSaveRun::Kind DeviceMonitorSpotConfigBaseDlg::SaveKind(unsigned int device)
         m_bSavingEdits = false;
         if (edits && outcome.Stored()) {
             // The device holds what the page sent: later edits count from here.
-            m_Baseline.Reset(m_XmlParse);
+            m_Baseline.Stored(m_XmlParse);
             m_CopiedSections.clear();
             EditsStored();
         }

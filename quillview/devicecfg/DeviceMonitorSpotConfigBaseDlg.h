@@ -203,8 +203,8 @@ protected:
     int m_nLeaveAfterSave;
     XML_DEVICE_INFO::CXmlParse m_XmlParse;
     // What a save of the edits compares m_XmlParse with: the document as the page read it (or
-    // as its last stored save of the edits left it), with the page's write-back of what it
-    // showed (CountAsRead).
+    // as its last stored save of the edits left it, the root's attributes as read), with the
+    // page's write-back of what it showed (CountAsRead).
     CEditBaseline m_Baseline;
     CLiveVideoOPCtrl* m_pLiveVideoCtrl;
     CameraLabel* m_pCameraLabel;

@@ -231,11 +231,13 @@ public:
     // The change blocks of the accounts in edited against those of read (the list the page
     // started from), written into this document, which may hold a later list of the device's.
     // An account of read is still on the device while this list holds its number under the
-    // same name: changed in edited it is modified, lacking in edited deleted; otherwise it is
-    // gone, and a change of it is a fault. An account read lacks is added under a number this
-    // list leaves free, unless this list has one of that name: the same in what the page gives
-    // it, it is there already and nothing is sent for it; else a fault. Accounts of this list
-    // that read lacks are left alone. On a fault no change block is written.
+    // same name (or, changed in edited, under its new name: a rename already taken): changed in
+    // edited it is modified, lacking in edited deleted; otherwise it is gone, and a change of it
+    // is a fault. An account read lacks is added under a number this list leaves free, unless
+    // this list has one of that name other than an account of read under that name: the same
+    // in what the page gives it, it is there already and nothing is sent for it; else a fault.
+    // A rename to a name such an account holds is a fault too. Accounts of this list that read
+    // lacks are left alone. On a fault no change block is written.
     UserChangesFault SetUserChanges(const _USER_INFO_& edited, const _USER_INFO_& read);
     bool IsChangeUserInfo(const _USER_ITEM_INFO_& before, const _USER_ITEM_INFO_& after) const;
     // Whether the device's account holds what the page gives its new one (list: the device's,

@@ -205,12 +205,16 @@ private:
             if (was.isNull()) {
                 // The page's new entry, or one it made from another: as the page holds it.
                 const QDomNode copy = m_Document.importNode(e, true);
-                if (!now.isNull())
+                if (!now.isNull()) {
                     target.replaceChild(copy, now);
-                else if (!last.isNull())
+                    // The run's last entry swapped out: the next new one goes after its copy.
+                    if (now == last)
+                        last = copy;
+                } else if (!last.isNull()) {
                     last = target.insertAfter(copy, last);
-                else
+                } else {
                     last = target.appendChild(copy);
+                }
             } else if (now.isNull()) {
                 // Edited, but no longer on the device: nothing of it goes.
                 m_Gone.push_back(path + QLatin1Char('[') + key + QLatin1Char('=') + value + QLatin1Char(']'));

@@ -146,15 +146,20 @@ CXmlParse::UserChangesFault CXmlParse::SetUserChanges(const _USER_INFO_& edited,
             users.removeChild(old);
     }
 
-    // A number another client gave a new account after the page's read is not the page's.
-    auto stillThere = [&](qint64 number, const _USER_ITEM_INFO_& was) {
+    // A number another client gave a new account after the page's read is not the page's. The
+    // name the page gives it counts too: a rename the device took although its answer was lost.
+    auto stillThere = [&](qint64 number, const _USER_ITEM_INFO_& was, const QString& renamed) {
         const auto now = device.users.find(number);
-        return now != device.users.end() && now->second.name == was.name;
+        return now != device.users.end() && (now->second.name == was.name || now->second.name == renamed);
     };
+    // The device's account of that name, not one of the page's own as it read them: the page
+    // deletes or renames those in the same save.
     auto holder = [&](const QString& name) {
-        for (const auto& entry : device.users)
-            if (entry.second.name == name)
+        for (const auto& entry : device.users) {
+            const auto mine = read.users.find(entry.first);
+            if (entry.second.name == name && (mine == read.users.end() || mine->second.name != name))
                 return &entry.second;
+        }
         return static_cast<const _USER_ITEM_INFO_*>(nullptr);
     };
     std::vector<std::pair<qint64, const _USER_ITEM_INFO_*>> adds, modifies;
@@ -175,7 +180,7 @@ CXmlParse::UserChangesFault CXmlParse::SetUserChanges(const _USER_INFO_& edited,
             }
             adds.emplace_back(0, &mine);
         } else if (IsChangeUserInfo(known->second, mine)) {
-            if (!stillThere(entry.first, known->second)) {
+            if (!stillThere(entry.first, known->second, mine.name)) {
                 fault.reason = UserChangesFault::GONE;
                 fault.name = known->second.name;
                 return fault;
@@ -190,7 +195,7 @@ CXmlParse::UserChangesFault CXmlParse::SetUserChanges(const _USER_INFO_& edited,
         }
     }
     for (const auto& entry : read.users)
-        if (edited.users.count(entry.first) == 0 && stillThere(entry.first, entry.second))
+        if (edited.users.count(entry.first) == 0 && stillThere(entry.first, entry.second, entry.second.name))
             deletes.push_back(entry.first);
 
     const QDomElement added = AddElement(users, QString::fromLatin1(kChangeBlocks[0]), QString());

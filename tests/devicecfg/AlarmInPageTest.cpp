@@ -465,3 +465,46 @@ TEST_F(AlarmInPageTest, ADvrSensorsMailSwitchedOffWritesAnEmptySubjectAndContent
     EXPECT_TRUE(mail.title.isEmpty());
     EXPECT_TRUE(mail.context.isEmpty());
 }
+
+// Fixed: the first sensor was counted as read before the hold times were listed, so its hold
+// time, written back in the page's form, went as an edit: "010" became "10" and another
+// client's change of it meanwhile was undone.
+TEST_F(AlarmInPageTest, AHoldTimeTheUserLeftStaysAsTheDeviceHasIt)
+{
+    const struct {
+        const char* name;
+        int sensor;            // the sensor the user looks at
+        int chosen;            // the hold time chosen there, in seconds; -1 none
+        const char* meanwhile; // another client's hold time of it before the save; null none
+        const char* saved;
+    } cases[] = {
+        {"the first sensor left as read", 0, -1, nullptr, "010"},
+        {"the first sensor left, another client's hold time meanwhile", 0, -1, "60", "60"},
+        {"the first sensor's hold time chosen", 0, 30, nullptr, "30"},
+        {"another sensor left as read", 1, -1, nullptr, "010"},
+        {"another sensor's hold time chosen", 1, 60, nullptr, "60"},
+    };
+    const QString hold = QStringLiteral("<hold_time_list_sec sel=\"%1\"><item id=\"10\">10</item>"
+                                        "<item id=\"30\">30</item><item id=\"60\">60</item>"
+                                        "<item id=\"0\">always</item></hold_time_list_sec>");
+    const unsigned int device = AddDevice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSensors(QStringLiteral("<sensor index=\"0\">%1</sensor><sensor index=\"1\">%1</sensor>")
+                       .arg(hold.arg(QStringLiteral("010"))));
+        Open(device);
+        Choose("sensor", c.sensor);
+        QluComboBox* holdTime = Find<QluComboBox>("holdTime");
+        EXPECT_EQ(10, holdTime->currentData().toInt());
+        Find<QluCheckBox>("enable")->setChecked(true);
+        if (c.chosen >= 0)
+            holdTime->setCurrentIndex(holdTime->findData(c.chosen));
+        if (c.meanwhile)
+            SetSensors(QStringLiteral("<sensor index=\"%1\">%2</sensor>")
+                           .arg(c.sensor)
+                           .arg(hold.arg(QLatin1String(c.meanwhile))));
+        Save();
+        EXPECT_EQ(QLatin1String(c.saved), OnDevice(c.sensor).hold_time);
+        EXPECT_EQ(QStringLiteral("010"), OnDevice(1 - c.sensor).hold_time) << "the other sensor, not changed";
+    }
+}

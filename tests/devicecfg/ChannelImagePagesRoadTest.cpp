@@ -223,6 +223,38 @@ TEST_F(ChannelImagePagesRoadTest, AnEncodingSaveReachesTheDeviceAndItsStreamNoti
     }
 }
 
+// Fixed: once an Apply was stored, the next one of the page went without the url that names
+// its command on a Corvale recorder.
+TEST_F(ChannelImagePagesRoadTest, OnACorvaleRecorderEveryApplyNamesItsCommand)
+{
+    const unsigned int channel = ChannelOf(AddDevice(3), 1);
+    auto url = [](const std::string& save) {
+        QDomDocument doc;
+        doc.setContent(QByteArray::fromStdString(save));
+        return doc.documentElement().attribute(QStringLiteral("url"), QStringLiteral("<missing>"));
+    };
+    DeviceMonitorSpotImgQualityDlg& quality = Quality();
+    OpenAndWait(kQualityCmd, quality, channel);
+    const DeviceMonitorSpotImgQualityDlg::StreamColumn& main = quality.Column(0);
+    main.resolution->setCurrentIndex(main.resolution->findText(QStringLiteral("D1")));
+    ApplyAndWait(quality);
+    main.resolution->setCurrentIndex(main.resolution->findText(QStringLiteral("CIF")));
+    ApplyAndWait(quality);
+    DeviceMonitorSpotImgDisplayDlg& display = Display();
+    OpenAndWait(kDisplayCmd, display, channel);
+    display.NameEdit()->setText(QStringLiteral("Gate"));
+    ApplyAndWait(display);
+    display.NameEdit()->setText(QStringLiteral("Dock"));
+    ApplyAndWait(display);
+
+    const std::vector<std::string> saves = Saves();
+    ASSERT_EQ(4u, saves.size());
+    EXPECT_EQ(QStringLiteral("editNodeEncodeInfo"), url(saves[0]));
+    EXPECT_EQ(QStringLiteral("editNodeEncodeInfo"), url(saves[1]));
+    EXPECT_EQ(QStringLiteral("editIPChlORChlOSD"), url(saves[2]));
+    EXPECT_EQ(QStringLiteral("editIPChlORChlOSD"), url(saves[3]));
+}
+
 TEST_F(ChannelImagePagesRoadTest, TheIpcTableSavesItsRowsToTheCamera)
 {
     const unsigned int device = AddDevice(2, 1);

@@ -362,6 +362,11 @@ TEST(ValueEditsMerge, AFreshDocumentTakesTheValuesThatDifferFromTheBaseAndKeepsT
          "<users><item id=\"0\">a</item><item id=\"1\">b</item><item id=\"2\">o</item></users>",
          "<users><item id=\"0\">a</item><item id=\"2\">o</item><item id=\"5\">n</item><item id=\"6\">m</item></users>",
          {}},
+        // Fixed: the first, taking the place of the run's last entry, left the second out.
+        {"two entries the page added, the first one's key given to the device's last entry meanwhile",
+         "<s><e index=\"0\">a</e></s>", "<s><e index=\"0\">a</e><e index=\"5\">n</e><e index=\"6\">m</e></s>",
+         "<s><e index=\"0\">a</e><e index=\"5\">o</e></s>",
+         "<s><e index=\"0\">a</e><e index=\"5\">n</e><e index=\"6\">m</e></s>", {}},
         {"siblings that share an index are a run told apart by position",
          "<cruises><cruise index=\"0\" name=\"R\"/></cruises>",
          "<cruises><cruise index=\"0\" name=\"R\"/><cruise index=\"0\" name=\"W\"/></cruises>",

@@ -27,11 +27,13 @@
 
 #include <QComboBox>
 #include <QDomDocument>
+#include <QDomNamedNodeMap>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <mutex>
 
 using namespace device_test;
@@ -144,6 +146,19 @@ QStringList StoredCruises(const std::string& document, int channel)
         cruises << text;
     }
     return cruises;
+}
+
+// The attributes a document's root holds, as "name=value" in name order.
+QStringList RootAttributes(const std::string& document)
+{
+    QDomDocument doc;
+    doc.setContent(QByteArray::fromStdString(document));
+    const QDomNamedNodeMap attributes = doc.documentElement().attributes();
+    QStringList named;
+    for (int i = 0; i < attributes.count(); ++i)
+        named << attributes.item(i).nodeName() + QLatin1Char('=') + attributes.item(i).nodeValue();
+    named.sort();
+    return named;
 }
 
 // A save the device leaves unanswered ends soon: the transport's wait and the answer limit
@@ -357,6 +372,55 @@ TEST_F(PtzPagesTest, OnACorvaleRecorderEachPresetChangeIsItsOwnDocument)
     EXPECT_EQ(3u, Saves().size());
 }
 
+// Fixed: once a save was stored, the next one of the page lacked the root attributes that
+// name its command where they equalled the stored one's: a second add went without its url and
+// channel, a second rename of the same preset without its url and index.
+TEST_F(PtzPagesTest, OnACorvaleRecorderEverySaveOfThePageNamesItsCommand)
+{
+    const unsigned int channel = Channels(AddDevice(3)).at(0);
+    DeviceMonitorSpotPTZPresetSetupDlg page(nullptr);
+    Register(kPresetCmd, "CMDID_MONITOR_SPOT_PTZ_PRESET_SETUP", &page);
+    m_Rig.Open(kPresetCmd, channel);
+    auto* list = Child<QTreeWidget>(&page, "variablePresets");
+    ASSERT_TRUE(WaitLong([&] { return list->isVisible(); }));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList named; // of the save's root attributes, those that name the command
+        const char* stored;
+    } steps[] = {
+        {"an add", [&] { NamePreset(&page, "addPreset", QStringLiteral("Gate")); },
+         {"addIndex=2", "id=0", "url=createChlPreset"}, "0 Gate off"},
+        {"another add", [&] { NamePreset(&page, "addPreset", QStringLiteral("Dock")); },
+         {"addIndex=3", "id=0", "url=createChlPreset"}, "3 Dock off"},
+        {"a rename",
+         [&] {
+             list->setCurrentItem(RowOfPreset(list, 0));
+             NamePreset(&page, "renamePreset", QStringLiteral("Gate 2"));
+         },
+         {"index=0", "url=editChlPreset"}, "0 Gate 2 off"},
+        {"the same preset renamed again",
+         [&] {
+             list->setCurrentItem(RowOfPreset(list, 0));
+             NamePreset(&page, "renamePreset", QStringLiteral("Gate 3"));
+         },
+         {"index=0", "url=editChlPreset"}, "0 Gate 3 off"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const size_t saves = Saves().size();
+        step.act();
+        ASSERT_TRUE(WaitLong([&] { return Saves().size() == saves + 1; }));
+        const QStringList root = RootAttributes(Saves().back());
+        for (const QString& attribute : step.named)
+            EXPECT_TRUE(root.contains(attribute)) << attribute.toStdString() << " in " << root.join(' ').toStdString();
+        // The page has the device's answer once its wait box goes.
+        ASSERT_TRUE(WaitLong([&] { return !page.GetWaitWnd() || !page.GetWaitWnd()->isVisible(); }));
+        EXPECT_TRUE(StoredPresets(Document(), 0).contains(QLatin1String(step.stored)));
+        EXPECT_TRUE(page.isVisible());
+    }
+}
+
 TEST_F(PtzPagesTest, AFixedPresetSetKeepsItsCountAndOnACorvaleRecorderSendsEachRename)
 {
     DeviceMonitorSpotPTZPresetSetupDlg page(nullptr);
@@ -387,6 +451,8 @@ TEST_F(PtzPagesTest, AFixedPresetSetKeepsItsCountAndOnACorvaleRecorderSendsEachR
     EXPECT_NE(std::string::npos, Saves()[0].find("url=\"editChlPreset\""));
     EXPECT_NE(std::string::npos, Saves()[0].find("index=\"4\""));
     EXPECT_NE(std::string::npos, Saves()[1].find("index=\"7\""));
+    EXPECT_TRUE(RootAttributes(Saves()[1]).contains(QStringLiteral("url=editChlPreset")));
+    EXPECT_TRUE(RootAttributes(Saves()[1]).contains(QStringLiteral("index=7")));
     EXPECT_EQ((QStringList{"4 North on", "7 South on"}), StoredPresets(Document(), 0));
 }
 

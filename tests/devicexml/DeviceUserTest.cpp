@@ -257,6 +257,44 @@ TEST(DeviceUserTest, ChangesAgainstTheListReadGoIntoALaterList)
          "gast"},
         {"an account changed here is sent whole", [](_USER_INFO_& e) { e.users.at(1).password = QStringLiteral("x"); },
          [](_USER_INFO_& d) { d.users.at(4).level = 0; }, {}, {}, {1}},
+        // Fixed: the device's copy of an account the page deleted or renamed in the same save was
+        // taken for a new account of that name: as given, the add was left out and the account
+        // gone; otherwise the save was refused.
+        {"an account deleted and one of its name added as it was: both go",
+         [](_USER_INFO_& e) {
+             e.users[9] = e.users.at(4);
+             e.users.erase(4);
+         },
+         [](_USER_INFO_&) {}, {5}, {4}, {}},
+        {"an account deleted and another of its name added: both go",
+         [](_USER_INFO_& e) {
+             e.users.erase(4);
+             e.users[9] = NewAccount(QStringLiteral("nacht"));
+         },
+         [](_USER_INFO_&) {}, {5}, {4}, {}},
+        {"an account renamed and a new one given its old name: both go",
+         [](_USER_INFO_& e) {
+             e.users.at(4).name = QStringLiteral("tag");
+             e.users[9] = NewAccount(QStringLiteral("nacht"));
+         },
+         [](_USER_INFO_&) {}, {5}, {}, {4}},
+        {"an account renamed to the name of one deleted in the same save",
+         [](_USER_INFO_& e) {
+             e.users.erase(4);
+             e.users.at(1).name = QStringLiteral("nacht");
+         },
+         [](_USER_INFO_&) {}, {}, {4}, {1}},
+        {"a new account whose name another client gave an account the page read is a fault",
+         [](_USER_INFO_& e) { e.users[9] = NewAccount(QStringLiteral("gast")); },
+         [](_USER_INFO_& d) { d.users.at(4).name = QStringLiteral("gast"); }, {}, {}, {}, Fault::NAME_TAKEN, "gast"},
+        // Fixed: a rename the device took although its answer was lost, saved again, was refused
+        // as the account gone.
+        {"a rename the device holds already is sent again",
+         [](_USER_INFO_& e) { e.users.at(4).name = QStringLiteral("gast"); },
+         [](_USER_INFO_& d) { d.users.at(4).name = QStringLiteral("gast"); }, {}, {}, {4}},
+        {"a rename of an account another client renamed otherwise is a fault",
+         [](_USER_INFO_& e) { e.users.at(4).name = QStringLiteral("gast"); },
+         [](_USER_INFO_& d) { d.users.at(4).name = QStringLiteral("tag"); }, {}, {}, {}, Fault::GONE, "nacht"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -579,7 +579,9 @@ TEST_F(DevicePageSavesEndToEnd, ANumberAnotherClientGaveANewAccountIsNotThePages
     ASSERT_TRUE(AnswerAccountBox(page, "modify", QString(), 1)) << "no account box";
     EXPECT_TRUE(RefusedSave(page, sim).contains(
         LANGUAGE_SRC_GetResourceString("IDCS_DEVC_USER_GONE_S").arg(QStringLiteral("op2"))));
-    for (const auto& record : e2e::DeviceSaveRecords(device, sessionStart))
+    const std::vector<ULMO_LOG_DEF::_alarm_log_info> records = e2e::DeviceSaveRecords(device, sessionStart);
+    ASSERT_FALSE(records.empty()) << "the refused save left no record";
+    for (const auto& record : records)
         EXPECT_NE(static_cast<int>(CHelperBase::LOG_SUCCEEDED), static_cast<int>(record.bySuccess));
     EXPECT_EQ((QStringList{"0:admin", "1:clerk"}), Accounts(sim));
 
