@@ -624,9 +624,10 @@ TEST_F(OtherProgramTest, ABoxThatOpensLateLeavesTheKeyboardWithTheProgramThatHas
             << "no box came";
         // The user is back at the client: once the box is answered, the keyboard is the main
         // window's, with no help.
-        if (shown && boxFailed.empty())
+        if (shown && boxFailed.empty()) {
             EXPECT_TRUE(waitFor([&] { return HasKeyboard(x, window); }))
                 << "the main window did not have the keyboard after the box; " << KeyboardHolder();
+        }
         sim->SetConfig(asStarted);
         second.SetConfig(config);
         ASSERT_EQ("", failed);
